@@ -1,0 +1,287 @@
+#include "devserver.h"
+
+#include "handlers.h"
+#include "multipart.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcDevServer, "zor.devserver", QtInfoMsg)
+
+namespace {
+const QString kCallPrefix = QStringLiteral("/zor/app/");
+const QString kFilePrefix = QStringLiteral("/zor/files/");
+
+QJsonObject parseObject(const QString &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+QString settingsValue(const QString &key)
+{
+    // The same defaults the client ships with: the server must agree on them.
+    const QSettings settings(QStringLiteral(":/zor/defaults.ini"), QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+} // namespace
+
+CallReply CallReply::json(const QJsonObject &object)
+{
+    CallReply reply;
+    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+DevServer::DevServer(QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QHttpServer>())
+{
+    m_server->setMissingHandler(
+        [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            handle(request, std::move(responder));
+        });
+    registerAllHandlers(*this);
+}
+
+DevServer::~DevServer() = default;
+
+bool DevServer::listen(quint16 port, QString *error)
+{
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    if (m_port == 0) {
+        if (error)
+            *error = QStringLiteral("cannot listen on 127.0.0.1:%1 (port in use?)").arg(port);
+        return false;
+    }
+    return true;
+}
+
+QUrl DevServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+AuthCheck DevServer::authCheck() const
+{
+    AuthCheck check;
+    check.appKey = settingsValue(QStringLiteral("envelope/appKey"));
+    check.digests = m_fixtures.signingDigests(
+        AuthCheck::md5Upper(settingsValue(QStringLiteral("envelope/appConstant"))));
+    return check;
+}
+
+void DevServer::addHandler(const QString &call, Handler handler)
+{
+    m_handlers.insert(call, std::move(handler));
+}
+
+void DevServer::addFile(const QString &name, const QByteArray &data, const QByteArray &contentType)
+{
+    m_files.insert(name, {data, contentType});
+}
+
+void DevServer::setOverride(const QString &call, const Override &override)
+{
+    m_overrides.insert(call, override);
+}
+
+void DevServer::replyWith(const QString &call, const QJsonObject &envelope)
+{
+    Override o;
+    o.kind = Override::Reply;
+    o.reply = envelope;
+    setOverride(call, o);
+}
+
+void DevServer::refuse(const QString &call, const QString &code, const QString &msg)
+{
+    Override o;
+    o.kind = Override::Refuse;
+    o.code = code;
+    o.msg = msg;
+    setOverride(call, o);
+}
+
+void DevServer::failWithStatus(const QString &call, int status)
+{
+    Override o;
+    o.kind = Override::HttpStatus;
+    o.status = status;
+    setOverride(call, o);
+}
+
+void DevServer::replyNotJson(const QString &call)
+{
+    Override o;
+    o.kind = Override::NotJson;
+    setOverride(call, o);
+}
+
+void DevServer::replyWithContentType(const QString &call, const QByteArray &contentType)
+{
+    Override o;
+    o.kind = Override::ContentType;
+    o.contentType = contentType;
+    setOverride(call, o);
+}
+
+void DevServer::delay(const QString &call, int ms)
+{
+    Override o;
+    o.kind = Override::Delay;
+    o.delayMs = ms;
+    setOverride(call, o);
+}
+
+void DevServer::clearOverrides()
+{
+    m_overrides.clear();
+}
+
+CallRequest DevServer::lastRequest(const QString &call) const
+{
+    for (auto it = m_requests.crbegin(); it != m_requests.crend(); ++it) {
+        if (it->call == call)
+            return *it;
+    }
+    return {};
+}
+
+int DevServer::requestCount(const QString &call) const
+{
+    int n = 0;
+    for (const CallRequest &r : m_requests)
+        n += r.call == call ? 1 : 0;
+    return n;
+}
+
+QJsonObject DevServer::success(const QJsonValue &resultData)
+{
+    QJsonObject o{{QStringLiteral("errCode"), QStringLiteral("0")},
+                  {QStringLiteral("msg"), QStringLiteral("成功")}};
+    if (!resultData.isUndefined() && !resultData.isNull())
+        o.insert(QStringLiteral("resultData"), resultData);
+    return o;
+}
+
+QJsonObject DevServer::refusal(const QString &code, const QString &msg)
+{
+    return {{QStringLiteral("errCode"), code}, {QStringLiteral("msg"), msg}};
+}
+
+void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const QString path = request.url().path();
+    if (path.startsWith(kFilePrefix)) {
+        const auto it = m_files.constFind(path.mid(kFilePrefix.size()));
+        if (it == m_files.constEnd()) {
+            responder.write(QHttpServerResponder::StatusCode::NotFound);
+            return;
+        }
+        responder.write(it->first, it->second);
+        return;
+    }
+    if (!path.startsWith(kCallPrefix)) {
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return;
+    }
+
+    CallRequest call;
+    call.call = path.mid(kCallPrefix.size());
+    call.received = QDateTime::currentDateTime();
+    QString authText;
+    if (request.method() == QHttpServerRequest::Method::Post) {
+        call.method = "POST";
+        QList<MultipartPart> parts;
+        parseMultipart(request.value("Content-Type"), request.body(), &parts);
+        for (const MultipartPart &part : std::as_const(parts)) {
+            if (!part.fileName.isEmpty())
+                call.files.append({part.name, part.fileName, part.contentType, part.data});
+            else if (part.name == QLatin1String("info"))
+                call.infoText = QString::fromUtf8(part.data);
+            else if (part.name == QLatin1String("auth"))
+                authText = QString::fromUtf8(part.data);
+            else
+                call.fields.insert(part.name, part.data);
+        }
+    } else {
+        call.method = "GET";
+        const QUrlQuery query = request.query();
+        call.infoText = query.queryItemValue(QStringLiteral("info"), QUrl::FullyDecoded);
+        authText = query.queryItemValue(QStringLiteral("auth"), QUrl::FullyDecoded);
+    }
+    call.info = parseObject(call.infoText);
+    call.auth = parseObject(authText);
+    call.authError = authCheck().verify(call.auth, call.infoText);
+    call.authOk = call.authError.isEmpty();
+
+    const CallReply reply = answer(call);
+    m_requests.append(call);
+    qCInfo(lcDevServer) << call.method << call.call << "status" << reply.status
+                        << (call.authOk ? "auth ok" : "auth refused");
+    Q_EMIT requestReceived(call.call);
+
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (reply.delayMs <= 0) {
+        responder.write(reply.body, reply.contentType, status);
+        return;
+    }
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QTimer::singleShot(reply.delayMs, this, [held, reply, status] {
+        held->write(reply.body, reply.contentType, status);
+    });
+}
+
+CallReply DevServer::answer(CallRequest &call)
+{
+    const auto overrideIt = m_overrides.constFind(call.call);
+    const Override *override = overrideIt == m_overrides.constEnd() ? nullptr : &*overrideIt;
+
+    auto normal = [&]() -> CallReply {
+        if (!call.authOk)
+            return CallReply::json(refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
+        const auto handler = m_handlers.constFind(call.call);
+        if (handler == m_handlers.constEnd())
+            return CallReply::json(refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
+        return CallReply::json((*handler)(call, *this));
+    };
+
+    if (!override)
+        return normal();
+    switch (override->kind) {
+    case Override::Reply:
+        return CallReply::json(override->reply);
+    case Override::Refuse:
+        return CallReply::json(refusal(override->code, override->msg));
+    case Override::HttpStatus: {
+        CallReply r = CallReply::json(refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
+        r.status = override->status;
+        return r;
+    }
+    case Override::NotJson: {
+        CallReply r;
+        r.contentType = "text/html";
+        r.body = "<html><body>Service temporarily unavailable</body></html>";
+        return r;
+    }
+    case Override::ContentType: {
+        CallReply r = normal();
+        r.contentType = override->contentType;
+        return r;
+    }
+    case Override::Delay: {
+        CallReply r = normal();
+        r.delayMs = override->delayMs;
+        return r;
+    }
+    }
+    return normal();
+}

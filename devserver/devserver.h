@@ -1,0 +1,137 @@
+#pragma once
+
+#include "authcheck.h"
+#include "fixtures.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+// One file part of a multipart upload.
+struct UploadedFile
+{
+    QString field;
+    QString fileName;
+    QByteArray contentType;
+    QByteArray data;
+};
+
+// A service call as the server understood it.
+struct CallRequest
+{
+    QString call;      // "user_login" for /zor/app/user_login
+    QByteArray method; // "GET" or "POST"
+    QString infoText;  // exactly as received
+    QJsonObject info;
+    QJsonObject auth;
+    bool authOk = false;
+    QString authError;
+    QMap<QString, QByteArray> fields; // multipart fields besides info and auth
+    QList<UploadedFile> files;
+    QDateTime received;
+};
+
+// What the server sends back.
+struct CallReply
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    int delayMs = 0;
+
+    static CallReply json(const QJsonObject &object);
+};
+
+// A per-test replacement of a call's normal answer.
+struct Override
+{
+    enum Kind {
+        Reply,          // send `reply` as the envelope
+        Refuse,         // errCode `code` with `msg`
+        HttpStatus,     // an HTTP error status with a JSON body
+        NotJson,        // status 200, a body that is not JSON
+        ContentType,    // the normal answer under another content type
+        Delay,          // the normal answer after `delayMs`
+    };
+    Kind kind = Reply;
+    QJsonObject reply;
+    QString code;
+    QString msg;
+    int status = 500;
+    QByteArray contentType;
+    int delayMs = 0;
+};
+
+// The local department service: answers the client's "app/" calls from fixture data and
+// checks every request's authentication block.
+class DevServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<QJsonObject(const CallRequest &request, DevServer &server)>;
+
+    explicit DevServer(QObject *parent = nullptr);
+    ~DevServer() override;
+
+    // Listens on loopback; port 0 picks a free one. Returns false with `error` set otherwise.
+    bool listen(quint16 port = 0, QString *error = nullptr);
+    quint16 port() const { return m_port; }
+    // The department server's address: the client appends "/zor/app/<call>".
+    QUrl baseUrl() const;
+
+    Fixtures &fixtures() { return m_fixtures; }
+    AuthCheck authCheck() const;
+
+    // Handlers for the calls; feature code registers its own.
+    void addHandler(const QString &call, Handler handler);
+    bool hasHandler(const QString &call) const { return m_handlers.contains(call); }
+
+    // Static files (the reference database, images) under /zor/files/<name>.
+    void addFile(const QString &name, const QByteArray &data, const QByteArray &contentType);
+
+    void setOverride(const QString &call, const Override &override);
+    void replyWith(const QString &call, const QJsonObject &envelope);
+    void refuse(const QString &call, const QString &code, const QString &msg);
+    void failWithStatus(const QString &call, int status);
+    void replyNotJson(const QString &call);
+    void replyWithContentType(const QString &call, const QByteArray &contentType);
+    void delay(const QString &call, int ms);
+    void clearOverrides();
+
+    QList<CallRequest> requests() const { return m_requests; }
+    // The last request of a call, or an empty one.
+    CallRequest lastRequest(const QString &call) const;
+    int requestCount(const QString &call) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Envelope helpers for handlers.
+    static QJsonObject success(const QJsonValue &resultData = QJsonValue());
+    static QJsonObject refusal(const QString &code, const QString &msg);
+
+Q_SIGNALS:
+    void requestReceived(const QString &call);
+
+private:
+    void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    CallReply answer(CallRequest &call);
+
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+    Fixtures m_fixtures;
+    QHash<QString, Handler> m_handlers;
+    QHash<QString, Override> m_overrides;
+    QHash<QString, QPair<QByteArray, QByteArray>> m_files;
+    QList<CallRequest> m_requests;
+};

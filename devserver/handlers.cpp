@@ -1,0 +1,6 @@
+#include "handlers.h"
+
+void registerAllHandlers(DevServer &server)
+{
+    registerAccountHandlers(server);
+}

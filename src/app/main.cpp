@@ -1,0 +1,67 @@
+#include "core/startup.h"
+#include "platform/environment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "zor: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!hasDisplay())
+        return fail(QStringLiteral("no display: set DISPLAY (X11) or WAYLAND_DISPLAY to open "
+                                   "the application window"));
+    // The screens are laid out in phone points; scale them up for a desktop screen.
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "1.5");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("众安行"));
+    QApplication::setApplicationVersion(QStringLiteral(ZOR_VERSION));
+
+    StartupOptions options;
+    QString error;
+    if (!readStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment(),
+                            &options, &error))
+        return fail(error);
+    if (options.showHelp) {
+        std::fputs(qPrintable(startupUsage()), stdout);
+        return 0;
+    }
+
+    auto environment = Environment::createProduction(options.config, &error);
+    if (!environment)
+        return fail(error);
+    Environment::install(std::move(environment));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("众安行"));
+    window.setFixedSize(320, 568);
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel(QStringLiteral("众安行"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    window.show();
+
+    const int status = app.exec();
+    Environment::uninstall();
+    return status;
+}

@@ -1,0 +1,291 @@
+#include "devserver.h"
+#include "multipart.h"
+#include "testenvironment.h"
+
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+const QString kStamp = QStringLiteral("20261213103000");
+const QString kImei = QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
+
+QString appConstantMd5()
+{
+    return AuthCheck::md5Upper(QStringLiteral("7C4E2A91B3D5F60818E9A7C2D"));
+}
+
+QJsonObject authBlock(const QString &uid, const QString &digest, const QString &infoText)
+{
+    return {{QStringLiteral("ver"), QStringLiteral("0.9")},
+            {QStringLiteral("uid"), uid},
+            {QStringLiteral("time_stamp"), kStamp},
+            {QStringLiteral("os"), QStringLiteral("Linux")},
+            {QStringLiteral("os_version"), QStringLiteral("12")},
+            {QStringLiteral("imei"), kImei},
+            {QStringLiteral("app_version"), QStringLiteral("1.0.0")},
+            {QStringLiteral("app_key"), QStringLiteral("520731")},
+            {QStringLiteral("crc"), AuthCheck::crc(kStamp, kImei, uid.isEmpty() ? QStringLiteral("-1") : uid,
+                                                   digest, infoText)}};
+}
+
+QString text(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+}
+
+// Encodes every character outside the unreserved set, so "+" and "&" survive.
+QByteArray encode(const QString &s)
+{
+    return QUrl::toPercentEncoding(s);
+}
+
+struct Reply
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+Reply wait(QNetworkReply *reply)
+{
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    Reply r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    r.body = reply->readAll();
+    r.error = reply->error();
+    reply->deleteLater();
+    return r;
+}
+} // namespace
+
+class TestDevServer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void crcKnownAnswer();
+    void verifyTable_data();
+    void verifyTable();
+    void acceptsFormulaRefusesWrongCrc();
+    void loginByDigest();
+    void overrides();
+    void multipartUpload();
+    void parseMultipartEdges();
+
+private:
+    Reply get(const QString &call, const QString &infoText, const QJsonObject &auth)
+    {
+        QUrl url = m_env->server().baseUrl();
+        url.setPath(QStringLiteral("/zor/app/") + call);
+        url.setQuery(QString::fromLatin1("info=" + encode(infoText) + "&auth=" + encode(text(auth))),
+                     QUrl::StrictMode);
+        return wait(m_nam.get(QNetworkRequest(url)));
+    }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    QNetworkAccessManager m_nam;
+};
+
+void TestDevServer::crcKnownAnswer()
+{
+    // MD5 of "2026121310300012345-1ABCDEF{}" computed independently.
+    QCOMPARE(AuthCheck::crc(QStringLiteral("20261213103000"), QStringLiteral("12345"),
+                            QStringLiteral("-1"), QStringLiteral("ABCDEF"), QStringLiteral("{}")),
+             AuthCheck::md5Upper(QStringLiteral("2026121310300012345-1ABCDEF{}")));
+    QCOMPARE(AuthCheck::md5Upper(QStringLiteral("abc")), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+    QCOMPARE(AuthCheck::md5Lower(QStringLiteral("")), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+}
+
+void TestDevServer::verifyTable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // "<drop>" removes the key
+    QTest::addColumn<QString>("errorPart");
+
+    QTest::newRow("sound") << QString() << QString() << QString();
+    QTest::newRow("missing imei") << QStringLiteral("imei") << QStringLiteral("<drop>") << QStringLiteral("imei");
+    QTest::newRow("wrong version") << QStringLiteral("ver") << QStringLiteral("1.0") << QStringLiteral("ver");
+    QTest::newRow("stamp form") << QStringLiteral("time_stamp") << QStringLiteral("2026-12-13 10:30")
+                                << QStringLiteral("time_stamp");
+    QTest::newRow("stamp date") << QStringLiteral("time_stamp") << QStringLiteral("20261345103000")
+                                << QStringLiteral("time_stamp");
+    QTest::newRow("app key") << QStringLiteral("app_key") << QStringLiteral("000000") << QStringLiteral("app_key");
+    QTest::newRow("extra key") << QStringLiteral("extra") << QStringLiteral("x") << QStringLiteral("9");
+    QTest::newRow("crc") << QStringLiteral("crc") << QStringLiteral("00000000000000000000000000000000")
+                         << QStringLiteral("crc");
+}
+
+void TestDevServer::verifyTable()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, errorPart);
+    const QString info = QStringLiteral("{\n    \"a\": \"1\"\n}\n");
+    QJsonObject auth = authBlock(QString(), appConstantMd5(), info);
+    if (value == QLatin1String("<drop>"))
+        auth.remove(key);
+    else if (!key.isEmpty())
+        auth.insert(key, value);
+    const QString error = m_env->server().authCheck().verify(auth, info);
+    if (errorPart.isEmpty())
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    else
+        QVERIFY2(error.contains(errorPart), qPrintable(error));
+}
+
+void TestDevServer::acceptsFormulaRefusesWrongCrc()
+{
+    const QJsonObject info{{QStringLiteral("mobile"), QStringLiteral("13900000001")},
+                           {QStringLiteral("note"), QStringLiteral("+&=#\"中文 ")}};
+    const QString infoText = text(info);
+
+    // Built by the formula: accepted, and the info arrives byte for byte.
+    Reply r = get(QStringLiteral("user_login"), infoText, authBlock(QString(), appConstantMd5(), infoText));
+    QCOMPARE(r.status, 200);
+    CallRequest seen = m_env->server().lastRequest(QStringLiteral("user_login"));
+    QVERIFY2(seen.authOk, qPrintable(seen.authError));
+    QCOMPARE(seen.infoText, infoText);
+    QCOMPARE(seen.info, info);
+    QCOMPARE(seen.auth.value(QStringLiteral("imei")).toString(), kImei);
+
+    // Logged in as a fixture user, signed with that user's digest.
+    const QString digest = AuthCheck::md5Lower(QStringLiteral("lanhe123"));
+    r = get(QStringLiteral("user_login"), infoText, authBlock(QStringLiteral("10001"), digest, infoText));
+    QVERIFY(m_env->server().lastRequest(QStringLiteral("user_login")).authOk);
+
+    // The crc of another text: refused, and recorded as refused.
+    r = get(QStringLiteral("user_login"), infoText,
+            authBlock(QString(), appConstantMd5(), infoText + QLatin1Char(' ')));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.json().value(QStringLiteral("errCode")).toString(), QStringLiteral("401"));
+    seen = m_env->server().lastRequest(QStringLiteral("user_login"));
+    QVERIFY(!seen.authOk);
+    QVERIFY(seen.authError.contains(QStringLiteral("crc")));
+    QCOMPARE(m_env->server().requestCount(QStringLiteral("user_login")), 3);
+}
+
+void TestDevServer::loginByDigest()
+{
+    auto login = [&](const QString &mobile, const QString &password) {
+        const QString infoText = text({{QStringLiteral("mobile"), mobile},
+                                       {QStringLiteral("password"), AuthCheck::md5Lower(password)}});
+        return get(QStringLiteral("user_login"), infoText,
+                   authBlock(QString(), appConstantMd5(), infoText)).json();
+    };
+    QJsonObject ok = login(QStringLiteral("13900000001"), QStringLiteral("lanhe123"));
+    QCOMPARE(ok.value(QStringLiteral("errCode")).toString(), QStringLiteral("0"));
+    QCOMPARE(ok.value(QStringLiteral("muserid")).toString(), QStringLiteral("10001"));
+    QCOMPARE(ok.value(QStringLiteral("username")).toString(), QStringLiteral("林晓岚"));
+    QCOMPARE(login(QStringLiteral("13900000001"), QStringLiteral("wrong")).value(QStringLiteral("errCode")).toString(),
+             QStringLiteral("2"));
+    QCOMPARE(login(QStringLiteral("13000000000"), QStringLiteral("x")).value(QStringLiteral("errCode")).toString(),
+             QStringLiteral("1"));
+}
+
+void TestDevServer::overrides()
+{
+    const QString infoText = QStringLiteral("{}");
+    const QJsonObject auth = authBlock(QString(), appConstantMd5(), infoText);
+    DevServer &server = m_env->server();
+
+    server.replyWith(QStringLiteral("user_login"), DevServer::success(QStringLiteral("given")));
+    QCOMPARE(get(QStringLiteral("user_login"), infoText, auth).json().value(QStringLiteral("resultData")).toString(),
+             QStringLiteral("given"));
+
+    server.refuse(QStringLiteral("user_login"), QStringLiteral("7"), QStringLiteral("不行"));
+    QJsonObject refused = get(QStringLiteral("user_login"), infoText, auth).json();
+    QCOMPARE(refused.value(QStringLiteral("errCode")).toString(), QStringLiteral("7"));
+    QCOMPARE(refused.value(QStringLiteral("msg")).toString(), QStringLiteral("不行"));
+
+    server.failWithStatus(QStringLiteral("user_login"), 500);
+    QCOMPARE(get(QStringLiteral("user_login"), infoText, auth).status, 500);
+
+    server.replyNotJson(QStringLiteral("user_login"));
+    Reply notJson = get(QStringLiteral("user_login"), infoText, auth);
+    QCOMPARE(notJson.status, 200);
+    QVERIFY(QJsonDocument::fromJson(notJson.body).isNull());
+
+    server.replyWithContentType(QStringLiteral("user_login"), "application/xml");
+    QCOMPARE(get(QStringLiteral("user_login"), infoText, auth).contentType, QByteArray("application/xml"));
+
+    server.delay(QStringLiteral("user_login"), 50);
+    Reply late = get(QStringLiteral("user_login"), infoText, auth);
+    QCOMPARE(late.status, 200);
+    QCOMPARE(late.json().value(QStringLiteral("errCode")).toString(), QStringLiteral("1"));
+
+    server.clearOverrides();
+    QCOMPARE(get(QStringLiteral("unknown_call"), infoText, auth).json().value(QStringLiteral("errCode")).toString(),
+             QStringLiteral("404"));
+}
+
+void TestDevServer::multipartUpload()
+{
+    const QString infoText = text({{QStringLiteral("userId"), QStringLiteral("10001")}});
+    const QJsonObject auth = authBlock(QString(), appConstantMd5(), infoText);
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    auto field = [&](const QString &name, const QByteArray &value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value);
+        multi->append(part);
+    };
+    field(QStringLiteral("info"), infoText.toUtf8());
+    field(QStringLiteral("auth"), text(auth).toUtf8());
+    field(QStringLiteral("CPHM"), "澜A12345");
+    QHttpPart photo;
+    photo.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    photo.setHeader(QNetworkRequest::ContentDispositionHeader,
+                    QStringLiteral("form-data; name=\"file\"; filename=\"a.png\""));
+    photo.setBody(QByteArray("\xff\xd8\r\n--fake\r\n\xff\xd9", 14));
+    multi->append(photo);
+
+    QUrl url = m_env->server().baseUrl();
+    url.setPath(QStringLiteral("/zor/app/move_upload"));
+    QNetworkReply *reply = m_nam.post(QNetworkRequest(url), multi);
+    multi->setParent(reply);
+    wait(reply);
+
+    const CallRequest seen = m_env->server().lastRequest(QStringLiteral("move_upload"));
+    QCOMPARE(seen.method, QByteArray("POST"));
+    QVERIFY2(seen.authOk, qPrintable(seen.authError));
+    QCOMPARE(seen.infoText, infoText);
+    QCOMPARE(QString::fromUtf8(seen.fields.value(QStringLiteral("CPHM"))), QStringLiteral("澜A12345"));
+    QCOMPARE(seen.files.size(), 1);
+    QCOMPARE(seen.files.first().field, QStringLiteral("file"));
+    QCOMPARE(seen.files.first().fileName, QStringLiteral("a.png"));
+    QCOMPARE(seen.files.first().contentType, QByteArray("image/png"));
+    QCOMPARE(seen.files.first().data, QByteArray("\xff\xd8\r\n--fake\r\n\xff\xd9", 14));
+}
+
+void TestDevServer::parseMultipartEdges()
+{
+    QList<MultipartPart> parts;
+    QVERIFY(!parseMultipart("multipart/form-data", "x", &parts));
+    QVERIFY(!parseMultipart("multipart/form-data; boundary=b", "--b\r\nno end", &parts));
+    QVERIFY(parseMultipart("multipart/form-data; boundary=\"b\"",
+                           "--b\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\r\n--b--\r\n",
+                           &parts));
+    QCOMPARE(parts.size(), 1);
+    QCOMPARE(parts.first().name, QStringLiteral("k"));
+    QCOMPARE(parts.first().data, QByteArray("v"));
+}
+
+QTEST_MAIN(TestDevServer)
+#include "tst_devserver.moc"

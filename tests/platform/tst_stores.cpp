@@ -1,0 +1,139 @@
+#include "platform/deviceinfo.h"
+#include "platform/paths.h"
+#include "platform/securestore.h"
+#include "platform/userdefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStores : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void secureStoreRoundTrip();
+    void secureStoreIsOwnerOnly();
+    void secureStoreReportsFailedWrites();
+    void secureStoreRefusesCorruptFile();
+    void userDefaultsIniRoundTrip();
+    void userDefaultsReportsBadFile();
+    void deviceIdentifierIsKept();
+    void uploadFolderCreatedOnDemand();
+};
+
+void TestStores::secureStoreRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data/keychain"));
+    {
+        FileSecureStore store(file);
+        QVERIFY(!store.read(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
+        QVERIFY(store.write(QStringLiteral("svc"), QStringLiteral("acc"), "0123"));
+        QVERIFY(store.write(QStringLiteral("svc"), QStringLiteral("<帐号>"), QByteArray("\0\1x", 3)));
+        QVERIFY(store.write(QStringLiteral("other"), QStringLiteral("acc"), "other"));
+    }
+    FileSecureStore store(file);
+    QCOMPARE(store.read(QStringLiteral("svc"), QStringLiteral("acc")).value(), QByteArray("0123"));
+    QCOMPARE(store.read(QStringLiteral("svc"), QStringLiteral("<帐号>")).value(),
+             QByteArray("\0\1x", 3));
+    QVERIFY(store.remove(QStringLiteral("svc"), QStringLiteral("acc")));
+    QVERIFY(store.remove(QStringLiteral("svc"), QStringLiteral("never")));
+    QVERIFY(!store.read(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
+    QCOMPARE(store.read(QStringLiteral("other"), QStringLiteral("acc")).value(), QByteArray("other"));
+}
+
+void TestStores::secureStoreIsOwnerOnly()
+{
+    QTemporaryDir dir;
+    FileSecureStore store(dir.filePath(QStringLiteral("keychain")));
+    QVERIFY(store.write(QStringLiteral("svc"), QStringLiteral("acc"), "secret"));
+    const QFileDevice::Permissions perms = QFileInfo(store.fileName()).permissions();
+    QVERIFY(perms & QFileDevice::ReadOwner);
+    QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                       | QFileDevice::WriteOther)));
+}
+
+void TestStores::secureStoreReportsFailedWrites()
+{
+    QTemporaryDir dir;
+    // The data folder's place is taken by a file: nothing can be written below it.
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    FileSecureStore store(dir.filePath(QStringLiteral("data/keychain")));
+    QVERIFY(!store.write(QStringLiteral("svc"), QStringLiteral("acc"), "secret"));
+    QVERIFY(!store.problem().isEmpty());
+    QVERIFY(!store.read(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
+
+    MemorySecureStore memory;
+    memory.setFailWrites(true);
+    QVERIFY(!memory.write(QStringLiteral("svc"), QStringLiteral("acc"), "secret"));
+    QCOMPARE(memory.count(), 0);
+}
+
+void TestStores::secureStoreRefusesCorruptFile()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("keychain")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    FileSecureStore store(file.fileName());
+    // A damaged store is left for inspection, never overwritten with an empty one.
+    QVERIFY(!store.write(QStringLiteral("svc"), QStringLiteral("acc"), "x"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not json"));
+}
+
+void TestStores::userDefaultsIniRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("userdefaults.ini"));
+    {
+        IniUserDefaults defaults(file);
+        QVERIFY(defaults.problem().isEmpty());
+        defaults.setValue(QStringLiteral("defaultAddress"), QStringLiteral("澜州市"));
+        defaults.setBool(QStringLiteral("everLaunched"), true);
+        QVERIFY(defaults.synchronize());
+    }
+    IniUserDefaults defaults(file);
+    QCOMPARE(defaults.string(QStringLiteral("defaultAddress")), QStringLiteral("澜州市"));
+    QVERIFY(defaults.boolValue(QStringLiteral("everLaunched")));
+    QVERIFY(!defaults.boolValue(QStringLiteral("firstLaunch")));
+    defaults.remove(QStringLiteral("everLaunched"));
+    QVERIFY(!defaults.contains(QStringLiteral("everLaunched")));
+}
+
+void TestStores::userDefaultsReportsBadFile()
+{
+    QTemporaryDir dir;
+    // A folder where the settings file should be cannot be read as one.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("userdefaults.ini")));
+    IniUserDefaults defaults(dir.filePath(QStringLiteral("userdefaults.ini")));
+    defaults.setValue(QStringLiteral("k"), 1);
+    QVERIFY(!defaults.synchronize());
+    QVERIFY(!defaults.problem().isEmpty());
+}
+
+void TestStores::deviceIdentifierIsKept()
+{
+    MemorySecureStore store;
+    const QString first = SystemDeviceInfo(&store).identifier();
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(SystemDeviceInfo(&store).identifier(), first);
+    MemorySecureStore other;
+    QVERIFY(SystemDeviceInfo(&other).identifier() != first);
+}
+
+void TestStores::uploadFolderCreatedOnDemand()
+{
+    QTemporaryDir dir;
+    const Paths paths(dir.filePath(QStringLiteral("Documents")), {}, {}, {}, {});
+    const QString folder = paths.uploadFolder();
+    QCOMPARE(folder, dir.filePath(QStringLiteral("Documents/uploadfile")));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestStores)
+#include "tst_stores.moc"

@@ -1,0 +1,100 @@
+#include "testenvironment.h"
+
+#include "devserver.h"
+#include "core/startup.h"
+#include "platform/deviceinfo.h"
+#include "platform/reachability.h"
+#include "platform/scheduler.h"
+#include "platform/securestore.h"
+#include "platform/userdefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTest>
+#include <QWidget>
+
+#include <ctime>
+
+void pinTimeZoneAndLocale()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}
+
+TestEnvironment::TestEnvironment()
+    : TestEnvironment(Options())
+{
+}
+
+TestEnvironment::TestEnvironment(const Options &options)
+{
+    pinTimeZoneAndLocale();
+    Q_ASSERT(m_dir.isValid());
+    const QString root = m_dir.path();
+    for (const char *folder : {"Documents", "Caches", "Bundle", "Data", "Config"})
+        QDir(root).mkpath(QLatin1String(folder));
+
+    auto env = std::make_unique<Environment>();
+    env->setPaths(Paths(root + QStringLiteral("/Documents"), root + QStringLiteral("/Caches"),
+                        root + QStringLiteral("/Bundle"), root + QStringLiteral("/Data"),
+                        root + QStringLiteral("/Config")));
+
+    auto defaults = std::make_unique<MemoryUserDefaults>();
+    m_defaults = defaults.get();
+    env->setUserDefaults(std::move(defaults));
+    auto store = std::make_unique<MemorySecureStore>();
+    m_secureStore = store.get();
+    env->setSecureStore(std::move(store));
+    auto device = std::make_unique<FakeDeviceInfo>();
+    m_device = device.get();
+    env->setDeviceInfo(std::move(device));
+    auto reachability = std::make_unique<FakeReachability>();
+    m_reachability = reachability.get();
+    env->setReachability(std::move(reachability));
+    m_clock = std::make_shared<ManualScheduler>(
+        QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
+    env->setScheduler(m_clock, m_clock);
+
+    StartupOptions startup;
+    QString error;
+    const bool loaded = readStartupOptions({QStringLiteral("test")}, QProcessEnvironment(),
+                                           &startup, &error);
+    Q_ASSERT_X(loaded, "TestEnvironment", qPrintable(error));
+
+    if (options.startServer) {
+        m_server = std::make_unique<DevServer>();
+        const bool listening = m_server->listen(0, &error);
+        Q_ASSERT_X(listening, "TestEnvironment", qPrintable(error));
+        startup.config.set(ConfigKey::serverBaseUrl, m_server->baseUrl().toString());
+    }
+    env->setConfig(startup.config);
+    Environment::install(std::move(env));
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    Environment::uninstall();
+    m_server.reset();
+}
+
+void TestEnvironment::advance(qint64 ms)
+{
+    QCoreApplication::processEvents();
+    m_clock->advance(ms);
+    QCoreApplication::processEvents();
+}
+
+void saveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZOR_SCREENSHOTS");
+    if (folder.isEmpty() || !widget)
+        return;
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}

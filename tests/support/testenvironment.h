@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/environment.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class DevServer;
+class FakeDeviceInfo;
+class FakeReachability;
+class ManualScheduler;
+class MemorySecureStore;
+class MemoryUserDefaults;
+class QWidget;
+
+// Installs a fake environment for one test: temporary folders, in-memory settings and secure
+// store, a manual clock, fixed device facts, a switchable network, and the local department
+// service running in-process on a free loopback port. Uninstalled when destroyed.
+class TestEnvironment
+{
+public:
+    struct Options
+    {
+        bool startServer = true;
+    };
+
+    TestEnvironment();
+    explicit TestEnvironment(const Options &options);
+    ~TestEnvironment();
+
+    Environment &env() { return Environment::current(); }
+    ManualScheduler &clock() { return *m_clock; }
+    MemoryUserDefaults &defaults() { return *m_defaults; }
+    MemorySecureStore &secureStore() { return *m_secureStore; }
+    FakeReachability &reachability() { return *m_reachability; }
+    FakeDeviceInfo &device() { return *m_device; }
+    DevServer &server() { return *m_server; }
+    QString root() const { return m_dir.path(); }
+
+    // Advances the manual clock and lets queued events (replies, posted calls) run.
+    void advance(qint64 ms);
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<ManualScheduler> m_clock;
+    MemoryUserDefaults *m_defaults = nullptr;
+    MemorySecureStore *m_secureStore = nullptr;
+    FakeReachability *m_reachability = nullptr;
+    FakeDeviceInfo *m_device = nullptr;
+    std::unique_ptr<DevServer> m_server;
+};
+
+// Pins the time zone and locale of the test process. Called by TestEnvironment; tests that
+// do not use one call it from initTestCase().
+void pinTimeZoneAndLocale();
+
+// Saves the widget as <name>.png in the folder that ZOR_SCREENSHOTS names, if it names one.
+void saveScreenshot(QWidget *widget, const QString &name);
