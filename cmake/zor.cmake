@@ -1,7 +1,10 @@
-# zor_library(<name> <sources...> LIBS <deps...>): one static library per src/ folder.
+# zor_library(<name> LIBS <deps...>): one static library per src/ folder, from every source
+# file in the folder and its subfolders.
 function(zor_library name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} STATIC ${sources} ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
@@ -20,4 +23,14 @@ function(zor_bench name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${name}.cpp ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# zor_tests(LIBS <deps...>): every tst_*.cpp of the current folder as a test.
+function(zor_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${tests})
+        get_filename_component(name ${source} NAME_WE)
+        zor_test(${name} LIBS ${ARG_LIBS})
+    endforeach()
 endfunction()

@@ -3,4 +3,13 @@
 void registerAllHandlers(DevServer &server)
 {
     registerAccountHandlers(server);
+    registerSystemHandlers(server);
+    registerHomeHandlers(server);
+    registerVehicleHandlers(server);
+    registerAppointmentHandlers(server);
+    registerGuideHandlers(server);
+    registerProgressHandlers(server);
+    registerUserCentreHandlers(server);
+    registerMapHandlers(server);
+    registerCarMoveHandlers(server);
 }

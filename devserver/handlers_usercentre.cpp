@@ -1,0 +1,7 @@
+#include "devserver.h"
+#include "handlers.h"
+
+void registerUserCentreHandlers(DevServer &server)
+{
+    Q_UNUSED(server)
+}
