@@ -1,0 +1,55 @@
+#pragma once
+
+#include "database.h"
+
+#include <QJsonObject>
+#include <QList>
+
+// One row of the message table pushinfo_msg.
+struct PushInfoMessage
+{
+    qint64 id = 0;
+    QString title;
+    QString type;
+    QString trafficId;
+    QString msg;
+    QString wzjlId;
+    QString billId;
+    QString idea;
+    QString userId;
+    QString notifactionId;
+};
+
+// The cache database "Cache.sqlite" in the documents folder: the news cache CACHEDATA and
+// the message table pushinfo_msg. Every call opens its own connection, creates whichever of
+// the two tables is missing, and closes the connection before it returns.
+class CacheDatabase
+{
+public:
+    // The file in the documents folder of the current environment.
+    CacheDatabase();
+    explicit CacheDatabase(const QString &path);
+
+    static QString defaultPath();
+    QString path() const { return m_path; }
+
+    // Creates the file and the missing tables.
+    DbError ensureTables();
+
+    // Replaces the cached reply of a feed: the old rows of the key go and the new one comes
+    // in one transaction, so a failure leaves the previous entry in place. The reply is
+    // stored as pretty-printed JSON text with the current time ("yyyyMMddHHmmss").
+    DbError writeCache(const QString &key, const QString &type, const QJsonObject &reply);
+
+    // The cached replies of a key, in the order stored; a row whose text does not parse
+    // gives an empty object.
+    DbResult<QList<QJsonObject>> readCache(const QString &key);
+
+    // The rows of the message table, in the order stored.
+    DbResult<QList<PushInfoMessage>> pushMessages();
+
+private:
+    DbError openWithTables(Database &db);
+
+    QString m_path;
+};

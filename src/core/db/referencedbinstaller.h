@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkReply;
+
+// How a download of a newer reference database ended.
+struct ReferenceDbInstallResult
+{
+    enum Outcome {
+        Installed,
+        BadAddress,     // no http(s) address was offered
+        DownloadFailed, // the transfer failed or was cut off
+        BadStatus,      // the server answered with another status than 200
+        TooLarge,       // the file grew past the size limit
+        NotADatabase,   // not an SQLite file, or it failed its integrity check
+        MissingTables,  // a table the screens read is not there
+        WrongVersion,   // its version is not the one the server offered
+        WriteFailed,    // the file could not be written or put in place
+    };
+    Outcome outcome = DownloadFailed;
+    QString detail;
+
+    bool ok() const { return outcome == Installed; }
+};
+
+// Downloads a newer "zor.db" and puts it in place of the documents copy. The bytes go to a
+// temporary file first; only a file that came with status 200, stayed under the size limit,
+// passes SQLite's quick check, has every expected table and carries the offered version is
+// renamed over "zor.db" in one step. On any failure the old copy stays untouched.
+class ReferenceDbInstaller : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 defaultMaxBytes = 32 * 1024 * 1024;
+
+    explicit ReferenceDbInstaller(QObject *parent = nullptr);
+    ~ReferenceDbInstaller() override;
+
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    qint64 maxBytes() const { return m_maxBytes; }
+
+    // Starts the download; finished() follows exactly once (at once for a bad address).
+    // A second start while one runs is ignored.
+    void start(const QUrl &url, int offeredVersion);
+    bool isRunning() const { return m_reply != nullptr; }
+
+    // The checks and the replacement on their own: tests `downloaded` and, when it passes,
+    // renames it over `target`. `downloaded` is removed when it fails.
+    static ReferenceDbInstallResult installFile(const QString &downloaded, int offeredVersion,
+                                                const QString &target);
+
+Q_SIGNALS:
+    void progress(qint64 received, qint64 total);
+    void finished(const ReferenceDbInstallResult &result);
+
+private:
+    void onReadyRead();
+    void onFinished();
+    void finish(ReferenceDbInstallResult::Outcome outcome, const QString &detail = {});
+    void abortWith(ReferenceDbInstallResult::Outcome outcome, const QString &detail);
+
+    qint64 m_maxBytes = defaultMaxBytes;
+    int m_offeredVersion = 0;
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;
+    QString m_target;
+    bool m_aborted = false;
+    ReferenceDbInstallResult m_abortResult;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Records read from the reference database "zor.db". Plain values; the screens keep lists
+// of them.
+
+// A plate type (table chePaiType).
+struct CarType
+{
+    qint32 rowid = 0;
+    QString dm_code; // sent to the service as HPZL
+    QString dm_name; // shown to the user
+    QString yx_biaoshi;
+};
+
+// A plate prefix of one of the province's cities (table chePaiCity).
+struct CarCity
+{
+    qint32 rowid = 0;
+    QString cp_daihao; // as stored, possibly with blanks between the characters
+    QString city_name;
+
+    // The prefix as it is shown, put into fields and sent: every blank (U+0020) removed.
+    QString prefixText() const { return QString(cp_daihao).remove(QLatin1Char(' ')); }
+};
+
+// A city of the province to switch to (table kj).
+struct CurCity
+{
+    QString GUID;
+    QString name;
+};
+
+// A public-security organisation (table sys_org).
+struct GAModel
+{
+    QString GUID;
+    QString ORGID;
+    QString ORGNAME;
+    QString ORGFULLNAME;
+    QString PARENTGUID;
+};
+
+// A business-guide item (an element of resultData in ZOR_CASELIST.casedata).
+struct znModel
+{
+    qint32 rowid = 0;
+    QString GUID;
+    QString department;
+    QString name;
+    QString number;
+
+    static znModel fromAttributes(const QJsonObject &item);
+};
+
+// A traffic-police guide category (table JGYETYPE).
+struct bsznModel
+{
+    qint32 rowid = 0;
+    QString guid;     // the category's code, the YWLX of its guide in JGBusincess
+    QString caseName;
+};
+
+// An office where business is handled (tables jg, CRJ, kj, xf).
+struct bldzModel
+{
+    QString rowid;
+    QString guid;
+    QString dept;
+    QString phone;
+    QString gzsj;
+    QString address;
+};
