@@ -59,6 +59,7 @@ private:
 class DbRow
 {
 public:
+    DbRow() = default;
     explicit DbRow(const QSqlRecord &record)
         : m_record(record)
     {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/environment.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+// The reference database built from resources/db/zor.sql (see resources/CMakeLists.txt).
+inline QString builtReferenceDb()
+{
+    return QStringLiteral(ZOR_REFERENCE_DB);
+}
+
+// Copies the built database into the fake environment's bundle folder, where the
+// application looks for it; returns the copy's path.
+inline QString installBundledReferenceDb()
+{
+    const QString target = Environment::current().paths().bundleFile(QStringLiteral("zor.db"));
+    QFile::remove(target);
+    QFile::copy(builtReferenceDb(), target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+inline QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
