@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-
-class QNetworkReply;
 
 // How a download of a newer reference database ended.
 struct ReferenceDbInstallResult

@@ -13,6 +13,8 @@ struct CarType
     QString dm_code; // sent to the service as HPZL
     QString dm_name; // shown to the user
     QString yx_biaoshi;
+
+    friend bool operator==(const CarType &, const CarType &) = default;
 };
 
 // A plate prefix of one of the province's cities (table chePaiCity).
@@ -24,6 +26,8 @@ struct CarCity
 
     // The prefix as it is shown, put into fields and sent: every blank (U+0020) removed.
     QString prefixText() const { return QString(cp_daihao).remove(QLatin1Char(' ')); }
+
+    friend bool operator==(const CarCity &, const CarCity &) = default;
 };
 
 // A city of the province to switch to (table kj).
@@ -31,6 +35,8 @@ struct CurCity
 {
     QString GUID;
     QString name;
+
+    friend bool operator==(const CurCity &, const CurCity &) = default;
 };
 
 // A public-security organisation (table sys_org).
@@ -41,6 +47,8 @@ struct GAModel
     QString ORGNAME;
     QString ORGFULLNAME;
     QString PARENTGUID;
+
+    friend bool operator==(const GAModel &, const GAModel &) = default;
 };
 
 // A business-guide item (an element of resultData in ZOR_CASELIST.casedata).
@@ -53,6 +61,8 @@ struct znModel
     QString number;
 
     static znModel fromAttributes(const QJsonObject &item);
+
+    friend bool operator==(const znModel &, const znModel &) = default;
 };
 
 // A traffic-police guide category (table JGYETYPE).
@@ -61,6 +71,8 @@ struct bsznModel
     qint32 rowid = 0;
     QString guid;     // the category's code, the YWLX of its guide in JGBusincess
     QString caseName;
+
+    friend bool operator==(const bsznModel &, const bsznModel &) = default;
 };
 
 // An office where business is handled (tables jg, CRJ, kj, xf).
@@ -72,4 +84,6 @@ struct bldzModel
     QString phone;
     QString gzsj;
     QString address;
+
+    friend bool operator==(const bldzModel &, const bldzModel &) = default;
 };
