@@ -17,7 +17,7 @@ void registerSystemHandlers(DevServer &server)
                           reply.insert(QStringLiteral("number"), ZOR_OFFERED_DB_VERSION);
                           reply.insert(QStringLiteral("url"),
                                        QString(server.baseUrl().toString()
-                                           + QStringLiteral("/zor/files/zor.db")));
+                                               + QStringLiteral("/zor/files/zor.db")));
                           return reply;
                       });
 }

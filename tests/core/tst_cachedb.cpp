@@ -63,7 +63,8 @@ QList<DbRow> TestCacheDb::cacheRows(const QString &key)
 
 void TestCacheDb::firstUseCreatesFileAndTables()
 {
-    const QString path = Environment::current().paths().documentsFile(QStringLiteral("Cache.sqlite"));
+    const QString path
+        = Environment::current().paths().documentsFile(QStringLiteral("Cache.sqlite"));
     QCOMPARE(CacheDatabase::defaultPath(), path);
     QVERIFY(!QFile::exists(path));
     const auto rows = CacheDatabase().readCache(QStringLiteral("app/mediaNews_sendNews"));
@@ -80,7 +81,8 @@ void TestCacheDb::writeThenReadGivesTheWholeReply()
         {"resultData", QJsonArray{QJsonObject{{"title", "澜州交警发布春运出行提示"}, {"id", 12}}}},
         {"total", 1}};
     CacheDatabase cache;
-    QVERIFY(cache.writeCache(QStringLiteral("NewsCenter_ST"), QStringLiteral("省厅新闻"), reply).ok());
+    QVERIFY(
+        cache.writeCache(QStringLiteral("NewsCenter_ST"), QStringLiteral("省厅新闻"), reply).ok());
 
     const auto read = cache.readCache(QStringLiteral("NewsCenter_ST"));
     QVERIFY(read.ok());
@@ -107,7 +109,8 @@ void TestCacheDb::rewritingAKeyKeepsOneRow()
     const QList<DbRow> rows = cacheRows(key);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().text("Time_stamp"), QStringLiteral("20261213103105"));
-    QCOMPARE(cache.readCache(key).value().first().value("msg").toString(), QStringLiteral("second"));
+    QCOMPARE(cache.readCache(key).value().first().value("msg").toString(),
+             QStringLiteral("second"));
     QCOMPARE(cacheRows(QStringLiteral("other")).size(), 1);
 }
 
@@ -183,12 +186,13 @@ void TestCacheDb::pushMessagesAreRead()
     {
         Database db;
         QVERIFY(db.open(cache.path(), Database::ReadWriteCreate).ok());
-        QVERIFY(db.exec(QStringLiteral("INSERT INTO pushinfo_msg (title, type, trafficId, msg, "
-                                       "wzjlId, billId, idea, userId, notifactionId) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {"违法提醒", "1", "38", "您的车辆有一条新违法记录", "w1", "b1", "",
-                         "1001", "n1"})
-                    .ok());
+        QVERIFY(
+            db.exec(
+                  QStringLiteral("INSERT INTO pushinfo_msg (title, type, trafficId, msg, "
+                                 "wzjlId, billId, idea, userId, notifactionId) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {"违法提醒", "1", "38", "您的车辆有一条新违法记录", "w1", "b1", "", "1001", "n1"})
+                .ok());
     }
     const auto messages = cache.pushMessages();
     QCOMPARE(messages.value().size(), 1);

@@ -61,8 +61,8 @@ void TestReferenceDb::schemaHasEveryTableAndColumn()
         {"chePaiType", {"dm_code", "dm_name", "yx_biaoshi"}},
         {"chePaiCity", {"city_name", "cp_daihao"}},
         {"RecordProvinceCode", {"CodeName"}},
-        {"sys_org", {"GUID", "ORGID", "ORGNAME", "ORGFULLNAME", "PARENTGUID", "ISSTATIONED",
-                     "ORDERINDEX"}},
+        {"sys_org",
+         {"GUID", "ORGID", "ORGNAME", "ORGFULLNAME", "PARENTGUID", "ISSTATIONED", "ORDERINDEX"}},
         {"ZOR_CASELIST", {"case_type", "casedata"}},
         {"JGYETYPE", {"id", "value", "text"}},
         {"JGBusincess", {"YWLX", "casedata"}},
@@ -72,7 +72,8 @@ void TestReferenceDb::schemaHasEveryTableAndColumn()
     QVERIFY(db.open(m_bundle, Database::ReadOnly).ok());
     for (const auto &[table, columns] : schema) {
         tables.append(table);
-        const auto info = db.select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+        const auto info
+            = db.select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
         QVERIFY2(info.ok(), qPrintable(table));
         QStringList present;
         for (const DbRow &row : info.value())
@@ -196,8 +197,8 @@ void TestReferenceDb::lookupsReturnTheRowsOfTheOldStatements()
     QCOMPARE(ref.cityGuid(QStringLiteral("禾阳")).value(),
              oldKj.value().constLast().text(QStringLiteral("guid")));
 
-    const auto oldCity =
-        db.select(QStringLiteral("SELECT rowid, * FROM chePaiCity WHERE city_name =\"禾阳\""));
+    const auto oldCity
+        = db.select(QStringLiteral("SELECT rowid, * FROM chePaiCity WHERE city_name =\"禾阳\""));
     QCOMPARE(ref.plateCity(QStringLiteral("禾阳")).value()->cp_daihao,
              oldCity.value().constLast().text(QStringLiteral("cp_daihao")));
 
@@ -217,16 +218,16 @@ void TestReferenceDb::lookupsReturnTheRowsOfTheOldStatements()
         QCOMPARE(ref.caseListData(QLatin1String(type)).value(), texts);
     }
 
-    const auto oldGuide =
-        db.select(QStringLiteral("select rowid,* from JGBusincess where YWLX ='C'"));
+    const auto oldGuide
+        = db.select(QStringLiteral("select rowid,* from JGBusincess where YWLX ='C'"));
     QCOMPARE(ref.guideDetails(QStringLiteral("C")).value(),
              ReferenceDatabase::jsonObject(
                  oldGuide.value().constLast().text(QStringLiteral("casedata"))));
 
-    const auto oldOffices = db.select(
-        QStringLiteral("SELECT rowid, * FROM \"xf\" where guid = '990400000000'"));
-    const QList<bldzModel> offices = ref.offices(QStringLiteral("8"),
-                                                 QStringLiteral("990400000000")).value();
+    const auto oldOffices
+        = db.select(QStringLiteral("SELECT rowid, * FROM \"xf\" where guid = '990400000000'"));
+    const QList<bldzModel> offices
+        = ref.offices(QStringLiteral("8"), QStringLiteral("990400000000")).value();
     QCOMPARE(offices.size(), oldOffices.value().size());
     QCOMPARE(offices.constFirst().address, oldOffices.value().constFirst().text("address"));
 }
@@ -271,8 +272,8 @@ void TestReferenceDb::plateTables()
         QVERIFY(types.at(i - 1).rowid < types.at(i).rowid);
     QCOMPARE(types.first().dm_code, QStringLiteral("02"));
     QCOMPARE(types.first().dm_name, QStringLiteral("小型汽车"));
-    const auto big = std::find_if(types.begin(), types.end(),
-                                  [](const CarType &t) { return t.dm_code == "01"; });
+    const auto big = std::find_if(
+        types.begin(), types.end(), [](const CarType &t) { return t.dm_code == "01"; });
     QVERIFY(big != types.end());
     QCOMPARE(big->dm_name, QStringLiteral("大型汽车"));
 
@@ -345,21 +346,28 @@ void TestReferenceDb::offices_data()
 {
     QTest::addColumn<QString>("policeType");
     QTest::addColumn<QString>("deptPart");
-    QTest::newRow("traffic") << "3" << "交通警察";
-    QTest::newRow("exit-entry") << "1" << "出入境";
-    QTest::newRow("household reads exit-entry") << "6" << "出入境";
-    QTest::newRow("public order reads exit-entry") << "9" << "出入境";
-    QTest::newRow("science") << "15" << "禾阳";
-    QTest::newRow("fire") << "8" << "消防";
-    QTest::newRow("unknown") << "2" << "";
+    QTest::newRow("traffic") << "3"
+                             << "交通警察";
+    QTest::newRow("exit-entry") << "1"
+                                << "出入境";
+    QTest::newRow("household reads exit-entry") << "6"
+                                                << "出入境";
+    QTest::newRow("public order reads exit-entry") << "9"
+                                                   << "出入境";
+    QTest::newRow("science") << "15"
+                             << "禾阳";
+    QTest::newRow("fire") << "8"
+                          << "消防";
+    QTest::newRow("unknown") << "2"
+                             << "";
 }
 
 void TestReferenceDb::offices()
 {
     QFETCH(QString, policeType);
     QFETCH(QString, deptPart);
-    const QList<bldzModel> list =
-        ReferenceDatabase().offices(policeType, QStringLiteral("990200000000")).value();
+    const QList<bldzModel> list
+        = ReferenceDatabase().offices(policeType, QStringLiteral("990200000000")).value();
     QCOMPARE(list.isEmpty(), deptPart.isEmpty());
     for (const bldzModel &office : list) {
         QCOMPARE(office.guid, QStringLiteral("990200000000"));

@@ -5,13 +5,13 @@
 #include "referencedbtesting.h"
 #include "testenvironment.h"
 
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrlQuery>
-#include <QJsonDocument>
 
 Q_DECLARE_METATYPE(ReferenceDbInstallResult::Outcome)
 
@@ -54,8 +54,8 @@ QUrl TestReferenceDbUpdate::fileUrl(const QString &name) const
     return QUrl(m_env->server().baseUrl().toString() + QStringLiteral("/zor/files/") + name);
 }
 
-ReferenceDbInstallResult TestReferenceDbUpdate::install(const QUrl &url, int version,
-                                                        qint64 maxBytes)
+ReferenceDbInstallResult
+TestReferenceDbUpdate::install(const QUrl &url, int version, qint64 maxBytes)
 {
     ReferenceDbInstaller installer;
     if (maxBytes > 0)
@@ -95,34 +95,44 @@ void TestReferenceDbUpdate::serverOffersTheNewerDatabase()
     const QString stamp = QStringLiteral("20261213103000");
     const QString imei = QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
     const QJsonObject auth{
-        {"ver", "0.9"}, {"uid", ""}, {"time_stamp", stamp}, {"os", "Linux"},
-        {"os_version", "12"}, {"imei", imei}, {"app_version", "1.0.0"},
+        {"ver", "0.9"},
+        {"uid", ""},
+        {"time_stamp", stamp},
+        {"os", "Linux"},
+        {"os_version", "12"},
+        {"imei", imei},
+        {"app_version", "1.0.0"},
         {"app_key", Environment::current().config().string(QStringLiteral("envelope/appKey"))},
-        {"crc", AuthCheck::crc(stamp, imei, QStringLiteral("-1"),
-                               AuthCheck::md5Upper(Environment::current().config().string(
-                                   QStringLiteral("envelope/appConstant"))),
-                               info)}};
+        {"crc",
+         AuthCheck::crc(stamp,
+                        imei,
+                        QStringLiteral("-1"),
+                        AuthCheck::md5Upper(Environment::current().config().string(
+                            QStringLiteral("envelope/appConstant"))),
+                        info)}};
     QUrl url = m_env->server().baseUrl();
     url.setPath(QStringLiteral("/zor/app/system_DbVersions"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("info"), QString::fromLatin1(QUrl::toPercentEncoding(info)));
-    query.addQueryItem(QStringLiteral("auth"), QString::fromLatin1(QUrl::toPercentEncoding(
-        QString::fromUtf8(QJsonDocument(auth).toJson()))));
+    query.addQueryItem(QStringLiteral("auth"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(
+                           QString::fromUtf8(QJsonDocument(auth).toJson()))));
     url.setQuery(query);
     std::unique_ptr<QNetworkReply> reply(
         Environment::current().network().get(QNetworkRequest(url)));
     QSignalSpy done(reply.get(), &QNetworkReply::finished);
     QVERIFY(done.wait(10000));
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-    QVERIFY2(m_env->server().lastRequest(QStringLiteral("system_DbVersions")).authOk,
-             qPrintable(m_env->server().lastRequest(QStringLiteral("system_DbVersions")).authError));
+    QVERIFY2(
+        m_env->server().lastRequest(QStringLiteral("system_DbVersions")).authOk,
+        qPrintable(m_env->server().lastRequest(QStringLiteral("system_DbVersions")).authError));
     QCOMPARE(envelope.value("errCode").toString(), QStringLiteral("0"));
     const int offered = envelope.value("number").toInt();
     QCOMPARE(offered, ZOR_REFERENCE_DB_VERSION + 1);
 
     // Its address serves that very version, with the bundle's rows.
-    const ReferenceDbInstallResult result =
-        install(QUrl(envelope.value("url").toString()), offered);
+    const ReferenceDbInstallResult result
+        = install(QUrl(envelope.value("url").toString()), offered);
     QCOMPARE(result.outcome, ReferenceDbInstallResult::Installed);
     QCOMPARE(ReferenceDatabase::documentsCopyVersion(), offered);
     const QString bundle = Environment::current().paths().bundleFile(QStringLiteral("zor.db"));
@@ -132,8 +142,8 @@ void TestReferenceDbUpdate::serverOffersTheNewerDatabase()
 void TestReferenceDbUpdate::downloadReplacesTheDocumentsCopy()
 {
     QCOMPARE(NSConfig::filePath(), Environment::current().paths().bundleFile("zor.db"));
-    const ReferenceDbInstallResult result =
-        install(fileUrl(QStringLiteral("zor.db")), ZOR_REFERENCE_DB_VERSION + 1);
+    const ReferenceDbInstallResult result
+        = install(fileUrl(QStringLiteral("zor.db")), ZOR_REFERENCE_DB_VERSION + 1);
     QCOMPARE(result.outcome, ReferenceDbInstallResult::Installed);
     QCOMPARE(NSConfig::filePath(), m_documentsCopy);
     QCOMPARE(ReferenceDatabase::documentsCopyVersion(), ZOR_REFERENCE_DB_VERSION + 1);
@@ -158,13 +168,19 @@ void TestReferenceDbUpdate::refusedDownloadsLeaveTheOldCopy_data()
     QTest::addColumn<ReferenceDbInstallResult::Outcome>("outcome");
 
     using R = ReferenceDbInstallResult;
-    QTest::newRow("not found") << "" << "" << 1 << qint64(0) << R::BadStatus;
-    QTest::newRow("not a database") << "bad.db" << "junk" << 1 << qint64(0) << R::NotADatabase;
-    QTest::newRow("table missing") << "bad.db" << "DROP TABLE JGBusincess" << 0 << qint64(0)
-                                   << R::MissingTables;
-    QTest::newRow("other version") << "bad.db" << "" << 1 << qint64(0) << R::WrongVersion;
-    QTest::newRow("too large") << "bad.db" << "" << 0 << qint64(16 * 1024) << R::TooLarge;
-    QTest::newRow("no address") << "-" << "" << 1 << qint64(0) << R::BadAddress;
+    QTest::newRow("not found") << ""
+                               << "" << 1 << qint64(0) << R::BadStatus;
+    QTest::newRow("not a database") << "bad.db"
+                                    << "junk" << 1 << qint64(0) << R::NotADatabase;
+    QTest::newRow("table missing")
+        << "bad.db"
+        << "DROP TABLE JGBusincess" << 0 << qint64(0) << R::MissingTables;
+    QTest::newRow("other version") << "bad.db"
+                                   << "" << 1 << qint64(0) << R::WrongVersion;
+    QTest::newRow("too large") << "bad.db"
+                               << "" << 0 << qint64(16 * 1024) << R::TooLarge;
+    QTest::newRow("no address") << "-"
+                                << "" << 1 << qint64(0) << R::BadAddress;
 }
 
 void TestReferenceDbUpdate::refusedDownloadsLeaveTheOldCopy()
@@ -180,13 +196,14 @@ void TestReferenceDbUpdate::refusedDownloadsLeaveTheOldCopy()
     const QByteArray before = fileDigest(m_documentsCopy);
 
     if (!file.isEmpty() && file != QLatin1String("-")) {
-        const QByteArray bytes = content == QLatin1String("junk")
-                                     ? QByteArray(64 * 1024, '\x5a')
-                                     : databaseBytes(content);
+        const QByteArray bytes = content == QLatin1String("junk") ? QByteArray(64 * 1024, '\x5a')
+                                                                  : databaseBytes(content);
         m_env->server().addFile(file, bytes, "application/octet-stream");
     }
-    const QUrl url = file == QLatin1String("-") ? QUrl() : fileUrl(file.isEmpty() ? "gone.db" : file);
-    const ReferenceDbInstallResult result = install(url, ZOR_REFERENCE_DB_VERSION + offered, maxBytes);
+    const QUrl url
+        = file == QLatin1String("-") ? QUrl() : fileUrl(file.isEmpty() ? "gone.db" : file);
+    const ReferenceDbInstallResult result
+        = install(url, ZOR_REFERENCE_DB_VERSION + offered, maxBytes);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(fileDigest(m_documentsCopy), before);
     QVERIFY(!QFile::exists(Environment::current().paths().documentsFile("tmpfile.db")));
@@ -198,8 +215,8 @@ void TestReferenceDbUpdate::unreachableServerLeavesTheOldCopy()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    const ReferenceDbInstallResult result =
-        install(QUrl(QStringLiteral("http://127.0.0.1:%1/zor/files/zor.db").arg(port)), 9);
+    const ReferenceDbInstallResult result
+        = install(QUrl(QStringLiteral("http://127.0.0.1:%1/zor/files/zor.db").arg(port)), 9);
     QCOMPARE(result.outcome, ReferenceDbInstallResult::DownloadFailed);
     QVERIFY(!QFile::exists(m_documentsCopy));
     QCOMPARE(NSConfig::filePath(), Environment::current().paths().bundleFile("zor.db"));

@@ -10,10 +10,10 @@
 
 namespace {
 
-const QString kCreateCacheData = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS CACHEDATA (id integer PRIMARY KEY AUTOINCREMENT, "
-    "API_Str text NOT NULL, type text NOT NULL, Time_stamp text NOT NULL, "
-    "Content text NOT NULL);");
+const QString kCreateCacheData
+    = QStringLiteral("CREATE TABLE IF NOT EXISTS CACHEDATA (id integer PRIMARY KEY AUTOINCREMENT, "
+                     "API_Str text NOT NULL, type text NOT NULL, Time_stamp text NOT NULL, "
+                     "Content text NOT NULL);");
 
 const QString kCreatePushInfo = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS pushinfo_msg (id integer PRIMARY KEY AUTOINCREMENT, "
@@ -25,13 +25,11 @@ const QString kCreatePushInfo = QStringLiteral(
 
 CacheDatabase::CacheDatabase()
     : m_path(defaultPath())
-{
-}
+{}
 
 CacheDatabase::CacheDatabase(const QString &path)
     : m_path(path)
-{
-}
+{}
 
 QString CacheDatabase::defaultPath()
 {
@@ -58,16 +56,15 @@ DbError CacheDatabase::ensureTables()
     return openWithTables(db);
 }
 
-DbError CacheDatabase::writeCache(const QString &key, const QString &type,
-                                  const QJsonObject &reply)
+DbError CacheDatabase::writeCache(const QString &key, const QString &type, const QJsonObject &reply)
 {
     Database db;
     DbError error = openWithTables(db);
     if (!error.ok())
         return error;
     const QString content = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Indented));
-    const QString stamp = Environment::current().clock().now().toString(
-        QStringLiteral("yyyyMMddHHmmss"));
+    const QString stamp
+        = Environment::current().clock().now().toString(QStringLiteral("yyyyMMddHHmmss"));
 
     error = db.transaction();
     if (!error.ok())
@@ -97,8 +94,8 @@ DbResult<QList<QJsonObject>> CacheDatabase::readCache(const QString &key)
     QList<QJsonObject> replies;
     for (const DbRow &row : rows.value()) {
         QJsonParseError error;
-        const QJsonDocument document =
-            QJsonDocument::fromJson(row.text(QStringLiteral("Content")).toUtf8(), &error);
+        const QJsonDocument document
+            = QJsonDocument::fromJson(row.text(QStringLiteral("Content")).toUtf8(), &error);
         if (error.error != QJsonParseError::NoError) {
             qCWarning(lcDatabase).noquote()
                 << QStringLiteral("json解析失败：%1").arg(error.errorString());

@@ -32,8 +32,7 @@ QString DbRow::text(const QString &column) const
 
 Database::Database()
     : m_connection(nextConnectionName())
-{
-}
+{}
 
 Database::~Database()
 {

@@ -36,13 +36,11 @@ class DbResult
 public:
     DbResult(T value)
         : m_value(std::move(value))
-    {
-    }
+    {}
     DbResult(DbError error, T fallback = T())
         : m_value(std::move(fallback))
         , m_error(std::move(error))
-    {
-    }
+    {}
 
     bool ok() const { return m_error.ok(); }
     bool isOpenFailure() const { return m_error.isOpenFailure(); }
@@ -62,8 +60,7 @@ public:
     DbRow() = default;
     explicit DbRow(const QSqlRecord &record)
         : m_record(record)
-    {
-    }
+    {}
 
     bool contains(const QString &column) const { return m_record.indexOf(column) >= 0; }
     bool isNull(const QString &column) const;

@@ -12,8 +12,10 @@ namespace {
 
 GAModel organisation(const DbRow &row)
 {
-    return {row.text(QStringLiteral("GUID")), row.text(QStringLiteral("ORGID")),
-            row.text(QStringLiteral("ORGNAME")), row.text(QStringLiteral("ORGFULLNAME")),
+    return {row.text(QStringLiteral("GUID")),
+            row.text(QStringLiteral("ORGID")),
+            row.text(QStringLiteral("ORGNAME")),
+            row.text(QStringLiteral("ORGFULLNAME")),
             row.text(QStringLiteral("PARENTGUID"))};
 }
 
@@ -48,22 +50,26 @@ znModel znModel::fromAttributes(const QJsonObject &item)
 
 ReferenceDatabase::ReferenceDatabase()
     : m_path(NSConfig::filePath())
-{
-}
+{}
 
 ReferenceDatabase::ReferenceDatabase(const QString &path)
     : m_path(path)
-{
-}
+{}
 
 QStringList ReferenceDatabase::expectedTables()
 {
-    return {QStringLiteral("version"),     QStringLiteral("kj"),
-            QStringLiteral("jg"),          QStringLiteral("CRJ"),
-            QStringLiteral("xf"),          QStringLiteral("chePaiType"),
-            QStringLiteral("chePaiCity"),  QStringLiteral("RecordProvinceCode"),
-            QStringLiteral("sys_org"),     QStringLiteral("ZOR_CASELIST"),
-            QStringLiteral("JGYETYPE"),    QStringLiteral("JGBusincess")};
+    return {QStringLiteral("version"),
+            QStringLiteral("kj"),
+            QStringLiteral("jg"),
+            QStringLiteral("CRJ"),
+            QStringLiteral("xf"),
+            QStringLiteral("chePaiType"),
+            QStringLiteral("chePaiCity"),
+            QStringLiteral("RecordProvinceCode"),
+            QStringLiteral("sys_org"),
+            QStringLiteral("ZOR_CASELIST"),
+            QStringLiteral("JGYETYPE"),
+            QStringLiteral("JGBusincess")};
 }
 
 DbResult<QList<DbRow>> ReferenceDatabase::query(const QString &sql, const QVariantList &values)
@@ -124,7 +130,8 @@ DbResult<QList<CarType>> ReferenceDatabase::plateTypes()
     QList<CarType> types;
     for (const DbRow &row : rows.value()) {
         types.append({qint32(row.integer(QStringLiteral("rowid"))),
-                      row.text(QStringLiteral("dm_code")), row.text(QStringLiteral("dm_name")),
+                      row.text(QStringLiteral("dm_code")),
+                      row.text(QStringLiteral("dm_name")),
                       row.text(QStringLiteral("yx_biaoshi"))});
     }
     return types;
@@ -132,7 +139,8 @@ DbResult<QList<CarType>> ReferenceDatabase::plateTypes()
 
 static CarCity plateCityOf(const DbRow &row)
 {
-    return {qint32(row.integer(QStringLiteral("rowid"))), row.text(QStringLiteral("cp_daihao")),
+    return {qint32(row.integer(QStringLiteral("rowid"))),
+            row.text(QStringLiteral("cp_daihao")),
             row.text(QStringLiteral("city_name"))};
 }
 
@@ -149,8 +157,8 @@ DbResult<QList<CarCity>> ReferenceDatabase::plateCities()
 
 DbResult<std::optional<CarCity>> ReferenceDatabase::plateCity(const QString &cityName)
 {
-    const auto rows = query(QStringLiteral("SELECT rowid, * FROM chePaiCity WHERE city_name = ?"),
-                            {cityName});
+    const auto rows
+        = query(QStringLiteral("SELECT rowid, * FROM chePaiCity WHERE city_name = ?"), {cityName});
     if (!rows.ok())
         return failed<std::optional<CarCity>>(rows);
     std::optional<CarCity> city;
@@ -161,8 +169,8 @@ DbResult<std::optional<CarCity>> ReferenceDatabase::plateCity(const QString &cit
 
 DbResult<QStringList> ReferenceDatabase::provincePrefixes()
 {
-    const auto rows =
-        query(QStringLiteral("SELECT rowid, * FROM RecordProvinceCode ORDER BY rowid ASC;"));
+    const auto rows
+        = query(QStringLiteral("SELECT rowid, * FROM RecordProvinceCode ORDER BY rowid ASC;"));
     if (!rows.ok())
         return failed<QStringList>(rows);
     QStringList prefixes;
@@ -210,8 +218,8 @@ DbResult<QStringList> ReferenceDatabase::caseListData(const QString &caseType)
             return failed<QStringList>(rows);
         return QStringList();
     }
-    const auto rows =
-        query(QStringLiteral("SELECT rowid, * FROM ZOR_CASELIST WHERE case_type = ?"), {type});
+    const auto rows
+        = query(QStringLiteral("SELECT rowid, * FROM ZOR_CASELIST WHERE case_type = ?"), {type});
     if (!rows.ok())
         return failed<QStringList>(rows);
     QStringList data;
@@ -227,7 +235,8 @@ std::optional<QJsonObject> ReferenceDatabase::jsonObject(const QString &text)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcDatabase).noquote() << QStringLiteral("json解析失败：%1").arg(error.errorString());
+        qCWarning(lcDatabase).noquote()
+            << QStringLiteral("json解析失败：%1").arg(error.errorString());
         return std::nullopt;
     }
     if (!document.isObject())
@@ -268,15 +277,16 @@ DbResult<QList<bsznModel>> ReferenceDatabase::guideCategories()
     QList<bsznModel> categories;
     for (const DbRow &row : rows.value()) {
         categories.append({qint32(row.integer(QStringLiteral("id"))),
-                           row.text(QStringLiteral("value")), row.text(QStringLiteral("text"))});
+                           row.text(QStringLiteral("value")),
+                           row.text(QStringLiteral("text"))});
     }
     return categories;
 }
 
 DbResult<std::optional<QJsonObject>> ReferenceDatabase::guideDetails(const QString &categoryCode)
 {
-    const auto rows = query(QStringLiteral("SELECT rowid, * FROM JGBusincess WHERE YWLX = ?"),
-                            {categoryCode});
+    const auto rows
+        = query(QStringLiteral("SELECT rowid, * FROM JGBusincess WHERE YWLX = ?"), {categoryCode});
     if (!rows.ok())
         return failed<std::optional<QJsonObject>>(rows);
     std::optional<QJsonObject> details;
@@ -312,9 +322,12 @@ DbResult<QList<bldzModel>> ReferenceDatabase::offices(const QString &policeType,
         return failed<QList<bldzModel>>(rows);
     QList<bldzModel> offices;
     for (const DbRow &row : rows.value()) {
-        offices.append({row.text(QStringLiteral("rowid")), row.text(QStringLiteral("guid")),
-                        row.text(QStringLiteral("dept")), row.text(QStringLiteral("phone")),
-                        row.text(QStringLiteral("gzsj")), row.text(QStringLiteral("address"))});
+        offices.append({row.text(QStringLiteral("rowid")),
+                        row.text(QStringLiteral("guid")),
+                        row.text(QStringLiteral("dept")),
+                        row.text(QStringLiteral("phone")),
+                        row.text(QStringLiteral("gzsj")),
+                        row.text(QStringLiteral("address"))});
     }
     return offices;
 }

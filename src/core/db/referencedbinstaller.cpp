@@ -2,8 +2,8 @@
 
 #include "core/startup.h"
 #include "database.h"
-#include "referencedatabase.h"
 #include "platform/environment.h"
+#include "referencedatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +54,7 @@ ReferenceDbInstallResult checkFile(const QString &path, int offeredVersion)
 
 ReferenceDbInstaller::ReferenceDbInstaller(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 ReferenceDbInstaller::~ReferenceDbInstaller()
 {
@@ -79,9 +78,11 @@ ReferenceDbInstallResult ReferenceDbInstaller::installFile(const QString &downlo
         // rename(2) replaces the target in one step: readers see the old file or the new.
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(downloaded).toStdString(),
-                                QFile::encodeName(target).toStdString(), error);
+                                QFile::encodeName(target).toStdString(),
+                                error);
         if (error)
-            result = {ReferenceDbInstallResult::WriteFailed, QString::fromStdString(error.message())};
+            result
+                = {ReferenceDbInstallResult::WriteFailed, QString::fromStdString(error.message())};
     }
     if (!result.ok())
         QFile::remove(downloaded);
@@ -110,7 +111,9 @@ void ReferenceDbInstaller::start(const QUrl &url, int offeredVersion)
         // Reported after start() returns, like every other outcome.
         QMetaObject::invokeMethod(
             this,
-            [this] { Q_EMIT finished({ReferenceDbInstallResult::BadAddress, {}}); },
+            [this] {
+                Q_EMIT finished({ReferenceDbInstallResult::BadAddress, {}});
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -120,7 +123,9 @@ void ReferenceDbInstaller::start(const QUrl &url, int offeredVersion)
         const QString detail = m_file.errorString();
         QMetaObject::invokeMethod(
             this,
-            [this, detail] { Q_EMIT finished({ReferenceDbInstallResult::WriteFailed, detail}); },
+            [this, detail] {
+                Q_EMIT finished({ReferenceDbInstallResult::WriteFailed, detail});
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -131,12 +136,11 @@ void ReferenceDbInstaller::start(const QUrl &url, int offeredVersion)
     m_reply = Environment::current().network().get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &ReferenceDbInstaller::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &ReferenceDbInstaller::onFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64 total) {
-                if (total > 0)
-                    qCDebug(lcReferenceUpdate, "is download：%f", double(received) / total);
-                Q_EMIT progress(received, total);
-            });
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (total > 0)
+            qCDebug(lcReferenceUpdate, "is download：%f", double(received) / total);
+        Q_EMIT progress(received, total);
+    });
 }
 
 void ReferenceDbInstaller::onReadyRead()
@@ -197,18 +201,17 @@ void ReferenceDbInstaller::onFinished()
         return;
     }
     m_file.close();
-    const ReferenceDbInstallResult result =
-        installFile(m_file.fileName(), m_offeredVersion, m_target);
+    const ReferenceDbInstallResult result
+        = installFile(m_file.fileName(), m_offeredVersion, m_target);
     if (result.ok())
         qCInfo(lcReferenceUpdate) << "reference database updated to version" << m_offeredVersion;
     else
-        qCWarning(lcReferenceUpdate) << "downloaded reference database refused:" << result.outcome
-                                     << result.detail;
+        qCWarning(lcReferenceUpdate)
+            << "downloaded reference database refused:" << result.outcome << result.detail;
     Q_EMIT finished(result);
 }
 
-void ReferenceDbInstaller::finish(ReferenceDbInstallResult::Outcome outcome,
-                                  const QString &detail)
+void ReferenceDbInstaller::finish(ReferenceDbInstallResult::Outcome outcome, const QString &detail)
 {
     if (m_file.isOpen())
         m_file.close();

@@ -49,8 +49,8 @@ public:
 
     // The checks and the replacement on their own: tests `downloaded` and, when it passes,
     // renames it over `target`. `downloaded` is removed when it fails.
-    static ReferenceDbInstallResult installFile(const QString &downloaded, int offeredVersion,
-                                                const QString &target);
+    static ReferenceDbInstallResult
+    installFile(const QString &downloaded, int offeredVersion, const QString &target);
 
 Q_SIGNALS:
     void progress(qint64 received, qint64 total);

@@ -69,7 +69,7 @@ struct znModel
 struct bsznModel
 {
     qint32 rowid = 0;
-    QString guid;     // the category's code, the YWLX of its guide in JGBusincess
+    QString guid; // the category's code, the YWLX of its guide in JGBusincess
     QString caseName;
 
     friend bool operator==(const bsznModel &, const bsznModel &) = default;
