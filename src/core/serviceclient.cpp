@@ -186,7 +186,8 @@ QNetworkReply *ServiceClient::post(const QUrl &url, QHttpMultiPart *body, const 
         QPointer<const QObject> guard(context);
         connect(reply, &QNetworkReply::uploadProgress, this,
                 [onProgress, hasContext, guard](qint64 sent, qint64 total) {
-                    if (!hasContext || guard)
+                    // Qt ends with a (0, 0) report once the reply is done; it says nothing.
+                    if (total > 0 && (!hasContext || guard))
                         onProgress(sent, total);
                 });
     }
