@@ -45,9 +45,10 @@ QJsonObject bigReply()
     QJsonArray rows;
     int i = 0;
     while (QJsonDocument(rows).toJson(QJsonDocument::Compact).size() < 100 * 1024) {
-        rows.append(QJsonObject{{QStringLiteral("id"), QString::number(i)},
-                                {QStringLiteral("title"), QStringLiteral("澜禾省公安厅新闻标题 %1").arg(i)},
-                                {QStringLiteral("time"), QStringLiteral("2026-12-13 10:30:00")}});
+        rows.append(
+            QJsonObject{{QStringLiteral("id"), QString::number(i)},
+                        {QStringLiteral("title"), QStringLiteral("澜禾省公安厅新闻标题 %1").arg(i)},
+                        {QStringLiteral("time"), QStringLiteral("2026-12-13 10:30:00")}});
         ++i;
     }
     return DevServer::success(rows);
@@ -93,15 +94,17 @@ int main(int argc, char **argv)
     const QJsonObject info = sampleInfo();
     const int runs = 5000;
     print("envelope build (info + auth)",
-          microsPerRun(runs, [&] { (void)ServiceCall::envelope(info); }), "us");
+          microsPerRun(runs, [&] { (void)ServiceCall::envelope(info); }),
+          "us");
     const QueryItems items = ServiceCall::envelope(info);
-    print("query encoding", microsPerRun(runs, [&] { (void)ServiceClient::encodeQuery(items); }),
+    print("query encoding",
+          microsPerRun(runs, [&] { (void)ServiceClient::encodeQuery(items); }),
           "us");
     const QByteArray body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
     print("reply size", body.size() / 1024.0, "KB");
-    print("reply decode (100 KB)", microsPerRun(200, [&] {
-              (void)ServiceResult::fromReply(QJsonDocument::fromJson(body).object());
-          }),
+    print("reply decode (100 KB)",
+          microsPerRun(
+              200, [&] { (void)ServiceResult::fromReply(QJsonDocument::fromJson(body).object()); }),
           "us");
 
     // Round trips: both sides fetch the same URL; ours also builds the envelope each time.
@@ -112,9 +115,12 @@ int main(int argc, char **argv)
 
     auto ours = [&] {
         QEventLoop loop;
-        client.get(QStringLiteral("app/bench_list"), ServiceCall::envelope(info), nullptr,
-                   [&](const QJsonObject &) { loop.quit(); },
-                   [&](const ServiceError &) { loop.quit(); });
+        client.get(
+            QStringLiteral("app/bench_list"),
+            ServiceCall::envelope(info),
+            nullptr,
+            [&](const QJsonObject &) { loop.quit(); },
+            [&](const ServiceError &) { loop.quit(); });
         loop.exec();
     };
     auto reference = [&] {

@@ -29,7 +29,9 @@ std::optional<QByteArray> runCipher(bool encrypt, const QByteArray &input, const
     QByteArray out(input.size() + 16, Qt::Uninitialized);
     int written = 0;
     auto *outPtr = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), outPtr, &written,
+    if (EVP_CipherUpdate(ctx.get(),
+                         outPtr,
+                         &written,
                          reinterpret_cast<const unsigned char *>(input.constData()),
                          static_cast<int>(input.size()))
         != 1)

@@ -22,6 +22,7 @@ public:
 
     // Building blocks, also used by the second variant of the string helpers.
     static std::optional<QByteArray> encryptBytes(const QByteArray &plain, const QByteArray &key16);
-    static std::optional<QByteArray> decryptBytes(const QByteArray &cipher, const QByteArray &key16);
+    static std::optional<QByteArray> decryptBytes(const QByteArray &cipher,
+                                                  const QByteArray &key16);
     static std::optional<QByteArray> bytesFromHex(const QString &hexText);
 };

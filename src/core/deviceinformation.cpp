@@ -79,14 +79,17 @@ SampleApiClient::SampleApiClient()
     : m_baseUrl(QStringLiteral("https://api.example.com/"))
 {
     Reachability &reachability = Environment::current().reachability();
-    QObject::connect(&reachability, &Reachability::statusChanged, &reachability,
+    QObject::connect(&reachability,
+                     &Reachability::statusChanged,
+                     &reachability,
                      [](Reachability::Status status) {
                          switch (status) {
                          case Reachability::NotReachable:
                              qCInfo(lcCore) << "sample service: not reachable";
                              break;
                          case Reachability::ReachableViaWWAN:
-                             qCInfo(lcCore) << "sample service: reachable through the mobile network";
+                             qCInfo(lcCore)
+                                 << "sample service: reachable through the mobile network";
                              break;
                          case Reachability::ReachableViaWiFi:
                              qCInfo(lcCore) << "sample service: reachable through Wi-Fi";

@@ -33,7 +33,9 @@ NetworkStatusMonitor *NetworkStatusMonitor::StartWithBlock(const Callback &callB
     Reachability &reachability = Environment::current().reachability();
     if (!m->m_connected) {
         m->m_connected = true;
-        connect(&reachability, &Reachability::statusChanged, m,
+        connect(&reachability,
+                &Reachability::statusChanged,
+                m,
                 &NetworkStatusMonitor::applicationNetworkStatusChanged);
     }
     reachability.startMonitoring();
@@ -75,21 +77,25 @@ void NetworkStatusMonitor::unknowNetwork()
 
 void NetworkStatusMonitor::wwanNetwork()
 {
-    const int value = valueForRadioTechnology(
-        Environment::current().reachability().radioTechnology());
+    const int value
+        = valueForRadioTechnology(Environment::current().reachability().radioTechnology());
     if (value >= 2)
         report(value);
 }
 
 int NetworkStatusMonitor::valueForRadioTechnology(const QString &technology)
 {
-    static const QHash<QString, int> values = {
-        {QStringLiteral("CDMA1x"), 2}, {QStringLiteral("CDMAEVDORev0"), 3},
-        {QStringLiteral("CDMAEVDORevA"), 4}, {QStringLiteral("CDMAEVDORevB"), 5},
-        {QStringLiteral("Edge"), 6}, {QStringLiteral("GPRS"), 7},
-        {QStringLiteral("HSDPA"), 8}, {QStringLiteral("HSUPA"), 9},
-        {QStringLiteral("LTE"), 10}, {QStringLiteral("WCDMA"), 11},
-        {QStringLiteral("eHRPD"), 12}};
+    static const QHash<QString, int> values = {{QStringLiteral("CDMA1x"), 2},
+                                               {QStringLiteral("CDMAEVDORev0"), 3},
+                                               {QStringLiteral("CDMAEVDORevA"), 4},
+                                               {QStringLiteral("CDMAEVDORevB"), 5},
+                                               {QStringLiteral("Edge"), 6},
+                                               {QStringLiteral("GPRS"), 7},
+                                               {QStringLiteral("HSDPA"), 8},
+                                               {QStringLiteral("HSUPA"), 9},
+                                               {QStringLiteral("LTE"), 10},
+                                               {QStringLiteral("WCDMA"), 11},
+                                               {QStringLiteral("eHRPD"), 12}};
     // Names are matched without regard to case ("EDGE", "Edge").
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (it.key().compare(technology, Qt::CaseInsensitive) == 0)

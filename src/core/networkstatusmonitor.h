@@ -30,6 +30,9 @@ public:
     // The value of a mobile radio technology ("GPRS" → 7, "LTE" → 10...); -2 when it is none
     // of the eleven known ones (then nothing is reported).
     static int valueForRadioTechnology(const QString &technology);
+    // Whether a reported value means the network can be used: every value but 0 (on Linux an
+    // unknown state counts as online).
+    static bool isOnline(int status) { return status != 0; }
 
 private:
     NetworkStatusMonitor() = default;

@@ -28,8 +28,8 @@ QJsonObject NSConfig::authDict(const QString &infoText)
     const QString imei = NSHelper::getDeviceUDID();
     const QString userId = session->muserid();
     const QString checkId = session->Online() ? userId : QStringLiteral("-1");
-    const QString crc = NSStringEx::MD5(timeStamp + imei + checkId + session->passwordWithMd5()
-                                        + infoText);
+    const QString crc
+        = NSStringEx::MD5(timeStamp + imei + checkId + session->passwordWithMd5() + infoText);
     return QJsonObject{
         {QStringLiteral("ver"), QStringLiteral("0.9")},
         {QStringLiteral("uid"), userId},

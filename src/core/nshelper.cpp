@@ -31,8 +31,10 @@ void NSHelper::showAlertTitle(const QString &text, QWidget *view)
         Toast::show(view, text);
 }
 
-void NSHelper::showAlertTitle(const QString &title, const QString &message,
-                              const QString &cancel, QWidget *host)
+void NSHelper::showAlertTitle(const QString &title,
+                              const QString &message,
+                              const QString &cancel,
+                              QWidget *host)
 {
     AlertView::show(title, message, cancel, {}, {}, host);
 }
@@ -96,7 +98,8 @@ QString NSHelper::readDocumentsWithFileName(const QString &name)
 bool NSHelper::isCameraAvailable()
 {
     // Video capture devices of the system; none on a headless machine.
-    return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System)
+    return !QDir(QStringLiteral("/dev"))
+                .entryList({QStringLiteral("video*")}, QDir::System)
                 .isEmpty();
 }
 
@@ -152,7 +155,8 @@ QStringList NSHelper::getFilenamelistOfType(const QString &type, const QString &
 QStringList NSHelper::getAllFileAtPath(const QString &dirPath)
 {
     QStringList paths;
-    QDirIterator it(dirPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+    QDirIterator it(dirPath,
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << it.next();
@@ -165,7 +169,8 @@ bool NSHelper::isFileExists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-QString NSHelper::CreateFileAtPath(const QString &path, const std::function<void()> &success,
+QString NSHelper::CreateFileAtPath(const QString &path,
+                                   const std::function<void()> &success,
                                    const std::function<void(const QString &)> &error)
 {
     if (QFileInfo(path).isDir())
@@ -185,8 +190,7 @@ qint64 NSHelper::fileSizeAtPath(const QString &path)
     return info.isFile() ? info.size() : 0;
 }
 
-void NSHelper::performBlock(const std::function<void()> &block, int delayMs,
-                            const QObject *context)
+void NSHelper::performBlock(const std::function<void()> &block, int delayMs, const QObject *context)
 {
     if (!block)
         return;

@@ -2,8 +2,8 @@
 
 #include <QImage>
 #include <QJsonDocument>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,8 +19,10 @@ public:
     // The toast over `view` (see Toast::show).
     static void showAlertTitle(const QString &text, QWidget *view);
     // A one-button alert that only closes; over `host`'s window (the active one when null).
-    static void showAlertTitle(const QString &title, const QString &message,
-                               const QString &cancel, QWidget *host = nullptr);
+    static void showAlertTitle(const QString &title,
+                               const QString &message,
+                               const QString &cancel,
+                               QWidget *host = nullptr);
 
     // Now, on the environment's clock, in the given format (for example "yyyyMMddHHmmss").
     static QString getCurrentTime(const QString &format);
@@ -55,12 +57,13 @@ public:
     static bool isFileExists(const QString &path);
     // Creates the folder (with parents) unless it exists; `success` after creating it,
     // `error` on failure. Returns the path.
-    static QString CreateFileAtPath(const QString &path, const std::function<void()> &success,
+    static QString CreateFileAtPath(const QString &path,
+                                    const std::function<void()> &success,
                                     const std::function<void(const QString &)> &error);
     static qint64 fileSizeAtPath(const QString &path);
     // Runs `block` after `delayMs` on the scheduler, dropped when `context` is destroyed.
-    static void performBlock(const std::function<void()> &block, int delayMs,
-                             const QObject *context = nullptr);
+    static void
+    performBlock(const std::function<void()> &block, int delayMs, const QObject *context = nullptr);
     static QString NSHomeDirectoryPath();
     static QString getCachesPath();
     static QString getLibrarysPath();

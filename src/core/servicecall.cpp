@@ -51,8 +51,11 @@ QueryItems ServiceCall::envelope(const QJsonObject &info)
     return {{QStringLiteral("info"), text}, {QStringLiteral("auth"), auth}};
 }
 
-void ServiceCall::deliver(QWidget *view, const ServiceResult &result, const Options &options,
-                          const Success &onSuccess, const Failure &onFailure)
+void ServiceCall::deliver(QWidget *view,
+                          const ServiceResult &result,
+                          const Options &options,
+                          const Success &onSuccess,
+                          const Failure &onFailure)
 {
     switch (result.kind) {
     case ServiceResult::Success:
@@ -65,15 +68,13 @@ void ServiceCall::deliver(QWidget *view, const ServiceResult &result, const Opti
             NSHelper::showAlertTitle(*own, view);
         } else if (options.refusalToast) {
             // A refusal without a message still tells the user something went wrong.
-            NSHelper::showAlertTitle(NSStringEx::isNullOrEmpty(result.msg) ? serverErrorText()
-                                                                           : result.msg,
-                                     view);
+            NSHelper::showAlertTitle(
+                NSStringEx::isNullOrEmpty(result.msg) ? serverErrorText() : result.msg, view);
         }
         break;
     }
     case ServiceResult::Failed:
-        NSHelper::showAlertTitle(options.timeoutText
-                                         && result.error.kind == ServiceError::TimedOut
+        NSHelper::showAlertTitle(options.timeoutText && result.error.kind == ServiceError::TimedOut
                                      ? timeoutText()
                                      : serverErrorText(),
                                  view);
@@ -89,8 +90,10 @@ void ServiceCall::deliver(QWidget *view, const ServiceResult &result, const Opti
 namespace {
 
 // The shared start of every call: the network flag, then the overlay.
-bool begin(QWidget *view, const ServiceCall::Options &options,
-           const ServiceCall::Failure &onFailure, QPointer<ProgressOverlay> *overlay)
+bool begin(QWidget *view,
+           const ServiceCall::Options &options,
+           const ServiceCall::Failure &onFailure,
+           QPointer<ProgressOverlay> *overlay)
 {
     if (!ShareModel::shareInstance()->NetWorking()) {
         ServiceResult r;
@@ -103,9 +106,12 @@ bool begin(QWidget *view, const ServiceCall::Options &options,
     return true;
 }
 
-void finish(const QPointer<QWidget> &view, const QPointer<ProgressOverlay> &overlay,
-            const ServiceResult &result, const ServiceCall::Options &options,
-            const ServiceCall::Success &onSuccess, const ServiceCall::Failure &onFailure)
+void finish(const QPointer<QWidget> &view,
+            const QPointer<ProgressOverlay> &overlay,
+            const ServiceResult &result,
+            const ServiceCall::Options &options,
+            const ServiceCall::Success &onSuccess,
+            const ServiceCall::Failure &onFailure)
 {
     if (overlay)
         overlay->hide(true);
@@ -116,15 +122,21 @@ void finish(const QPointer<QWidget> &view, const QPointer<ProgressOverlay> &over
 
 } // namespace
 
-bool ServiceCall::get(QWidget *view, const QString &path, const QJsonObject &info,
-                      const Options &options, Success onSuccess, Failure onFailure)
+bool ServiceCall::get(QWidget *view,
+                      const QString &path,
+                      const QJsonObject &info,
+                      const Options &options,
+                      Success onSuccess,
+                      Failure onFailure)
 {
     QPointer<ProgressOverlay> overlay;
     if (!begin(view, options, onFailure, &overlay))
         return false;
     QPointer<QWidget> guard(view);
     ServiceClient::sharedClient().get(
-        path, envelope(info), view,
+        path,
+        envelope(info),
+        view,
         [guard, overlay, options, onSuccess, onFailure](const QJsonObject &reply) {
             finish(guard, overlay, ServiceResult::fromReply(reply), options, onSuccess, onFailure);
         },
@@ -134,9 +146,14 @@ bool ServiceCall::get(QWidget *view, const QString &path, const QJsonObject &inf
     return true;
 }
 
-bool ServiceCall::upload(QWidget *view, const QString &path, const QJsonObject &info,
-                         const QMap<QString, QString> &fields, const QList<UploadPhoto> &photos,
-                         const Options &options, Progress onProgress, Success onSuccess,
+bool ServiceCall::upload(QWidget *view,
+                         const QString &path,
+                         const QJsonObject &info,
+                         const QMap<QString, QString> &fields,
+                         const QList<UploadPhoto> &photos,
+                         const Options &options,
+                         Progress onProgress,
+                         Success onSuccess,
                          Failure onFailure)
 {
     QPointer<ProgressOverlay> overlay;
@@ -165,8 +182,7 @@ bool ServiceCall::upload(QWidget *view, const QString &path, const QJsonObject &
             error.kind = ServiceError::FileUnreadable;
             error.detail = photo.fileName;
             qCWarning(lcService) << "upload photo unreadable:" << photo.fileName;
-            finish(guard, overlay, ServiceResult::fromError(error), options, onSuccess,
-                   onFailure);
+            finish(guard, overlay, ServiceResult::fromError(error), options, onSuccess, onFailure);
             return true;
         }
         QHttpPart part;
@@ -183,7 +199,10 @@ bool ServiceCall::upload(QWidget *view, const QString &path, const QJsonObject &
     // The full URL: the base address text followed by the call's path.
     const QUrl url(client->options().baseUrl.toString() + path);
     client->post(
-        url, multi, view, std::move(onProgress),
+        url,
+        multi,
+        view,
+        std::move(onProgress),
         [guard, overlay, options, onSuccess, onFailure](const QJsonObject &reply) {
             finish(guard, overlay, ServiceResult::fromReply(reply), options, onSuccess, onFailure);
         },

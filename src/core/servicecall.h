@@ -22,9 +22,9 @@ struct ServiceResult
         NoNetwork, // the session's network flag was off: nothing was sent
     };
     Kind kind = Failed;
-    QJsonObject reply; // Success and Refused: the whole reply
-    QString errCode;   // Success and Refused
-    QString msg;       // Refused: the reply's message ("" when it has none)
+    QJsonObject reply;  // Success and Refused: the whole reply
+    QString errCode;    // Success and Refused
+    QString msg;        // Refused: the reply's message ("" when it has none)
     ServiceError error; // Failed
 
     bool ok() const { return kind == Success; }
@@ -69,14 +69,23 @@ public:
 
     // GET `path` ("app/<call>") through the shared client with `info`. Returns false when
     // nothing was sent (network flag off).
-    static bool get(QWidget *view, const QString &path, const QJsonObject &info,
-                    const Options &options, Success onSuccess, Failure onFailure = {});
+    static bool get(QWidget *view,
+                    const QString &path,
+                    const QJsonObject &info,
+                    const Options &options,
+                    Success onSuccess,
+                    Failure onFailure = {});
 
     // A multipart POST to the full URL on a new client: `info` and `auth`, `fields`, then one
     // "image/png" part per photo of the upload folder; only "text/html" replies are accepted.
-    static bool upload(QWidget *view, const QString &path, const QJsonObject &info,
-                       const QMap<QString, QString> &fields, const QList<UploadPhoto> &photos,
-                       const Options &options, Progress onProgress, Success onSuccess,
+    static bool upload(QWidget *view,
+                       const QString &path,
+                       const QJsonObject &info,
+                       const QMap<QString, QString> &fields,
+                       const QList<UploadPhoto> &photos,
+                       const Options &options,
+                       Progress onProgress,
+                       Success onSuccess,
                        Failure onFailure = {});
 
     // The query of a call: `info` as pretty-printed JSON and `auth` signed over that text.
@@ -87,6 +96,9 @@ public:
     // Handles a finished call for `view`: hides nothing, shows the toast the outcome asks
     // for and calls the matching handler. Shared by get() and upload(); screens that send on
     // their own (the location upload) may use it too.
-    static void deliver(QWidget *view, const ServiceResult &result, const Options &options,
-                        const Success &onSuccess, const Failure &onFailure);
+    static void deliver(QWidget *view,
+                        const ServiceResult &result,
+                        const Options &options,
+                        const Success &onSuccess,
+                        const Failure &onFailure);
 };

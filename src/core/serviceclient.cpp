@@ -25,17 +25,25 @@ ServiceClient *&sharedPointer()
     return client;
 }
 
-const QStringList kJsonTypes = {QStringLiteral("application/json"), QStringLiteral("text/json"),
-                                QStringLiteral("text/javascript"), QStringLiteral("text/plain"),
-                                QStringLiteral("text/html"), QStringLiteral("application/text")};
+const QStringList kJsonTypes = {QStringLiteral("application/json"),
+                                QStringLiteral("text/json"),
+                                QStringLiteral("text/javascript"),
+                                QStringLiteral("text/plain"),
+                                QStringLiteral("text/html"),
+                                QStringLiteral("application/text")};
 
 bool isSensitiveKey(const QString &key)
 {
-    static const QStringList words = {QStringLiteral("password"), QStringLiteral("idnum"),
-                                      QStringLiteral("sfzmhm"),   QStringLiteral("mobile"),
-                                      QStringLiteral("imei"),     QStringLiteral("crc"),
-                                      QStringLiteral("auth"),     QStringLiteral("sfz"),
-                                      QStringLiteral("phone"),    QStringLiteral("udid")};
+    static const QStringList words = {QStringLiteral("password"),
+                                      QStringLiteral("idnum"),
+                                      QStringLiteral("sfzmhm"),
+                                      QStringLiteral("mobile"),
+                                      QStringLiteral("imei"),
+                                      QStringLiteral("crc"),
+                                      QStringLiteral("auth"),
+                                      QStringLiteral("sfz"),
+                                      QStringLiteral("phone"),
+                                      QStringLiteral("udid")};
     const QString lower = key.toLower();
     for (const QString &w : words) {
         if (lower.contains(w))
@@ -50,8 +58,9 @@ QJsonValue redacted(const QJsonValue &value)
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), isSensitiveKey(it.key()) ? QJsonValue(QStringLiteral("***"))
-                                                          : redacted(it.value()));
+            out.insert(it.key(),
+                       isSensitiveKey(it.key()) ? QJsonValue(QStringLiteral("***"))
+                                                : redacted(it.value()));
         return out;
     }
     if (value.isArray()) {
@@ -139,8 +148,7 @@ QString ServiceClient::encodeQuery(const QueryItems &items)
 ServiceClient::ServiceClient(const Options &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
-{
-}
+{}
 
 ServiceClient *ServiceClient::createForOneRequest(const Options &options)
 {
@@ -154,14 +162,20 @@ QUrl ServiceClient::urlForPath(const QString &path) const
     return m_options.baseUrl.resolved(QUrl(path));
 }
 
-QNetworkReply *ServiceClient::get(const QString &path, const QueryItems &params,
-                                  const QObject *context, Success onSuccess, Failure onFailure)
+QNetworkReply *ServiceClient::get(const QString &path,
+                                  const QueryItems &params,
+                                  const QObject *context,
+                                  Success onSuccess,
+                                  Failure onFailure)
 {
     return getUrl(urlForPath(path), params, context, std::move(onSuccess), std::move(onFailure));
 }
 
-QNetworkReply *ServiceClient::getUrl(const QUrl &target, const QueryItems &params,
-                                     const QObject *context, Success onSuccess, Failure onFailure)
+QNetworkReply *ServiceClient::getUrl(const QUrl &target,
+                                     const QueryItems &params,
+                                     const QObject *context,
+                                     Success onSuccess,
+                                     Failure onFailure)
 {
     QUrl url = target;
     if (!params.isEmpty())
@@ -170,12 +184,19 @@ QNetworkReply *ServiceClient::getUrl(const QUrl &target, const QueryItems &param
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = Environment::current().network().get(request);
-    return track(reply, QStringLiteral("GET ") + target.path(), context, std::move(onSuccess),
+    return track(reply,
+                 QStringLiteral("GET ") + target.path(),
+                 context,
+                 std::move(onSuccess),
                  std::move(onFailure));
 }
 
-QNetworkReply *ServiceClient::post(const QUrl &url, QHttpMultiPart *body, const QObject *context,
-                                   Progress onProgress, Success onSuccess, Failure onFailure)
+QNetworkReply *ServiceClient::post(const QUrl &url,
+                                   QHttpMultiPart *body,
+                                   const QObject *context,
+                                   Progress onProgress,
+                                   Success onSuccess,
+                                   Failure onFailure)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
@@ -184,31 +205,39 @@ QNetworkReply *ServiceClient::post(const QUrl &url, QHttpMultiPart *body, const 
     if (onProgress) {
         const bool hasContext = context != nullptr;
         QPointer<const QObject> guard(context);
-        connect(reply, &QNetworkReply::uploadProgress, this,
+        connect(reply,
+                &QNetworkReply::uploadProgress,
+                this,
                 [onProgress, hasContext, guard](qint64 sent, qint64 total) {
                     // Qt ends with a (0, 0) report once the reply is done; it says nothing.
                     if (total > 0 && (!hasContext || guard))
                         onProgress(sent, total);
                 });
     }
-    return track(reply, QStringLiteral("POST ") + url.path(), context, std::move(onSuccess),
+    return track(reply,
+                 QStringLiteral("POST ") + url.path(),
+                 context,
+                 std::move(onSuccess),
                  std::move(onFailure));
 }
 
-QNetworkReply *ServiceClient::track(QNetworkReply *reply, const QString &label,
-                                    const QObject *context, Success onSuccess, Failure onFailure)
+QNetworkReply *ServiceClient::track(QNetworkReply *reply,
+                                    const QString &label,
+                                    const QObject *context,
+                                    Success onSuccess,
+                                    Failure onFailure)
 {
     auto state = std::make_shared<CallState>();
     const qint64 limit = m_options.maxBodyBytes;
     QPointer<QNetworkReply> guardReply(reply);
 
-    state->timer = Environment::current().scheduler().after(
-        m_options.timeoutMs, reply, [state, guardReply] {
-            if (!guardReply || state->done)
-                return;
-            state->timedOut = true;
-            guardReply->abort();
-        });
+    state->timer
+        = Environment::current().scheduler().after(m_options.timeoutMs, reply, [state, guardReply] {
+              if (!guardReply || state->done)
+                  return;
+              state->timedOut = true;
+              guardReply->abort();
+          });
 
     auto checkSize = [state, reply, limit] {
         if (state->tooLarge || state->done)
@@ -225,7 +254,9 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply, const QString &label,
     const bool hasContext = context != nullptr;
     QPointer<const QObject> guard(context);
     const QStringList accepted = m_options.acceptedContentTypes;
-    connect(reply, &QNetworkReply::finished, this,
+    connect(reply,
+            &QNetworkReply::finished,
+            this,
             [this, state, reply, label, hasContext, guard, accepted, limit, onSuccess, onFailure] {
                 if (state->done)
                     return;
@@ -239,8 +270,8 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply, const QString &label,
                 ServiceError error;
                 bool failed = true;
                 QJsonObject object;
-                const QVariant statusAttr = reply->attribute(
-                    QNetworkRequest::HttpStatusCodeAttribute);
+                const QVariant statusAttr
+                    = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                 const int status = statusAttr.toInt();
                 if (state->timedOut) {
                     error.kind = ServiceError::TimedOut;
@@ -294,9 +325,9 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply, const QString &label,
                     qCInfo(lcService) << label << "failed:" << error.kind << error.httpStatus;
                 } else {
                     const QJsonValue code = object.value(QStringLiteral("errCode"));
-                    qCInfo(lcService) << label << "errCode"
-                                      << (code.isString() ? code.toString()
-                                                          : code.toVariant().toString());
+                    qCInfo(lcService)
+                        << label << "errCode"
+                        << (code.isString() ? code.toString() : code.toVariant().toString());
                 }
                 if (hasContext && !guard)
                     return;

@@ -19,12 +19,12 @@ struct ServiceError
     enum Kind {
         NoConnection, // refused, unreachable, reset
         TimedOut,
-        HttpStatus,   // a status outside 200-299
-        ContentType,  // a content type the client does not accept
-        NotJson,      // a body that is not JSON
-        NotAnObject,  // JSON, but not an object
-        TooLarge,     // a body over the size limit
-        Tls,          // a certificate or handshake failure (never ignored)
+        HttpStatus,  // a status outside 200-299
+        ContentType, // a content type the client does not accept
+        NotJson,     // a body that is not JSON
+        NotAnObject, // JSON, but not an object
+        TooLarge,    // a body over the size limit
+        Tls,         // a certificate or handshake failure (never ignored)
         Cancelled,
         FileUnreadable, // an upload's photo could not be read
     };
@@ -49,7 +49,7 @@ class ServiceClient : public QObject
 public:
     struct Options
     {
-        QUrl baseUrl;   // ends in "/zor/"
+        QUrl baseUrl; // ends in "/zor/"
         int timeoutMs = 15000;
         QStringList acceptedContentTypes;
         qint64 maxBodyBytes = 8 * 1024 * 1024;
@@ -78,20 +78,33 @@ public:
     // `path` ("app/user_login") resolved against the base URL.
     QUrl urlForPath(const QString &path) const;
 
-    QNetworkReply *get(const QString &path, const QueryItems &params, const QObject *context,
-                       Success onSuccess, Failure onFailure);
-    QNetworkReply *getUrl(const QUrl &url, const QueryItems &params, const QObject *context,
-                          Success onSuccess, Failure onFailure);
+    QNetworkReply *get(const QString &path,
+                       const QueryItems &params,
+                       const QObject *context,
+                       Success onSuccess,
+                       Failure onFailure);
+    QNetworkReply *getUrl(const QUrl &url,
+                          const QueryItems &params,
+                          const QObject *context,
+                          Success onSuccess,
+                          Failure onFailure);
     // Posts a multipart body (the reply takes ownership of it).
-    QNetworkReply *post(const QUrl &url, QHttpMultiPart *body, const QObject *context,
-                        Progress onProgress, Success onSuccess, Failure onFailure);
+    QNetworkReply *post(const QUrl &url,
+                        QHttpMultiPart *body,
+                        const QObject *context,
+                        Progress onProgress,
+                        Success onSuccess,
+                        Failure onFailure);
 
     // A new client for one request that goes away with its reply (uploads, location upload).
     static ServiceClient *createForOneRequest(const Options &options);
 
 private:
-    QNetworkReply *track(QNetworkReply *reply, const QString &label, const QObject *context,
-                         Success onSuccess, Failure onFailure);
+    QNetworkReply *track(QNetworkReply *reply,
+                         const QString &label,
+                         const QObject *context,
+                         Success onSuccess,
+                         Failure onFailure);
 
     Options m_options;
     bool m_oneRequest = false;

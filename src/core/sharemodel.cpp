@@ -87,8 +87,8 @@ ShareModel::ShareModel()
     m_switchcity = QStringLiteral("");
     m_timerEnd = true;
     m_Num = 5;
-    m_passwordWithMd5 = NSStringEx::MD5(
-        Environment::current().config().string(ConfigKey::appConstant));
+    m_passwordWithMd5
+        = NSStringEx::MD5(Environment::current().config().string(ConfigKey::appConstant));
 }
 
 void ShareModel::setCity(const QString &city)
@@ -147,7 +147,8 @@ void ShareModel::Logout()
 }
 
 void ShareModel::startTimer(const std::function<void(const QString &)> &tick,
-                            const std::function<void()> &timerEnd, const QObject *receiver)
+                            const std::function<void()> &timerEnd,
+                            const QObject *receiver)
 {
     if (!m_timerEnd)
         return;

@@ -74,7 +74,8 @@ public:
     // timerEnd to true from outside ends it at the next tick. With a `receiver`, the callbacks
     // are skipped once it is destroyed (the countdown itself goes on).
     void startTimer(const std::function<void(const QString &)> &tick,
-                    const std::function<void()> &timerEnd, const QObject *receiver = nullptr);
+                    const std::function<void()> &timerEnd,
+                    const QObject *receiver = nullptr);
 
 Q_SIGNALS:
     void cityChanged(const QString &oldValue, const QString &newValue);

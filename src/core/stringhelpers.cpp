@@ -71,9 +71,11 @@ bool isValidPersonID(const QString &text)
         id.insert(6, QStringLiteral("19"));
         id.append(checkCharacter(id));
     }
-    static const QStringList areas = QStringLiteral(
-        "11 12 13 14 15 21 22 23 31 32 33 34 35 36 37 41 42 43 44 45 46 50 51 52 53 54 "
-        "61 62 63 64 65 71 81 82 91").split(QLatin1Char(' '));
+    static const QStringList areas
+        = QStringLiteral(
+              "11 12 13 14 15 21 22 23 31 32 33 34 35 36 37 41 42 43 44 45 46 50 51 52 53 54 "
+              "61 62 63 64 65 71 81 82 91")
+              .split(QLatin1Char(' '));
     if (!areas.contains(id.left(2)))
         return false;
     const QDate birth(id.mid(6, 4).toInt(), id.mid(10, 2).toInt(), id.mid(12, 2).toInt());

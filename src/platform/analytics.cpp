@@ -10,16 +10,15 @@
 std::unique_ptr<Analytics> Analytics::createDefault(Environment &environment)
 {
     Environment *env = &environment;
-    return std::make_unique<JsonLinesAnalytics>(
-        environment.paths().data() + QStringLiteral("/analytics.jsonl"),
-        [env] { return env->clock().now(); });
+    return std::make_unique<JsonLinesAnalytics>(environment.paths().data()
+                                                    + QStringLiteral("/analytics.jsonl"),
+                                                [env] { return env->clock().now(); });
 }
 
 JsonLinesAnalytics::JsonLinesAnalytics(const QString &fileName, Now now)
     : m_fileName(fileName)
     , m_now(std::move(now))
-{
-}
+{}
 
 void JsonLinesAnalytics::append(const QString &kind, const QString &name, int policy)
 {
@@ -34,7 +33,8 @@ void JsonLinesAnalytics::append(const QString &kind, const QString &name, int po
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
-void JsonLinesAnalytics::startWithAppKey(const QString &appKey, int reportPolicy,
+void JsonLinesAnalytics::startWithAppKey(const QString &appKey,
+                                         int reportPolicy,
                                          const QString &channel)
 {
     Q_UNUSED(appKey)
@@ -66,7 +66,8 @@ void MemoryAnalytics::add(const QString &kind, const QString &name)
     m_records.append({kind, name, QDateTime()});
 }
 
-void MemoryAnalytics::startWithAppKey(const QString &appKey, int reportPolicy,
+void MemoryAnalytics::startWithAppKey(const QString &appKey,
+                                      int reportPolicy,
                                       const QString &channel)
 {
     m_appKey = appKey;

@@ -25,8 +25,8 @@ public:
     virtual ~Analytics() = default;
 
     // The key identifies the application to the service; it is not recorded locally.
-    virtual void startWithAppKey(const QString &appKey, int reportPolicy,
-                                 const QString &channel) = 0;
+    virtual void startWithAppKey(const QString &appKey, int reportPolicy, const QString &channel)
+        = 0;
     virtual void setAppVersion(const QString &version) = 0;
     virtual void beginLogPageView(const QString &pageName) = 0;
     virtual void endLogPageView(const QString &pageName) = 0;

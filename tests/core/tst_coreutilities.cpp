@@ -35,18 +35,30 @@ public:
     QList<Field> fields() const override
     {
         return {
-            {QStringLiteral("flag"), Field::Bool,
+            {QStringLiteral("flag"),
+             Field::Bool,
              [](const JsonModel &m) { return QVariant(self(m).flag); },
-             [](JsonModel &m, const QVariant &v) { self(m).flag = v.toBool(); }},
-            {QStringLiteral("count"), Field::Int,
+             [](JsonModel &m, const QVariant &v) {
+                 self(m).flag = v.toBool();
+             }},
+            {QStringLiteral("count"),
+             Field::Int,
              [](const JsonModel &m) { return QVariant(self(m).count); },
-             [](JsonModel &m, const QVariant &v) { self(m).count = v.toInt(); }},
-            {QStringLiteral("price"), Field::Double,
+             [](JsonModel &m, const QVariant &v) {
+                 self(m).count = v.toInt();
+             }},
+            {QStringLiteral("price"),
+             Field::Double,
              [](const JsonModel &m) { return QVariant(self(m).price); },
-             [](JsonModel &m, const QVariant &v) { self(m).price = v.toDouble(); }},
-            {QStringLiteral("name"), Field::Object,
+             [](JsonModel &m, const QVariant &v) {
+                 self(m).price = v.toDouble();
+             }},
+            {QStringLiteral("name"),
+             Field::Object,
              [](const JsonModel &m) { return self(m).name; },
-             [](JsonModel &m, const QVariant &v) { self(m).name = v; }},
+             [](JsonModel &m, const QVariant &v) {
+                 self(m).name = v;
+             }},
         };
     }
     static SampleModel &self(JsonModel &m) { return static_cast<SampleModel &>(m); }
@@ -86,8 +98,8 @@ void TestCoreUtilities::networkStatusValues_data()
                           << QList<int>{7};
     QTest::newRow("eHRPD") << int(Reachability::ReachableViaWWAN) << QStringLiteral("eHRPD")
                            << QList<int>{12};
-    QTest::newRow("unknown radio") << int(Reachability::ReachableViaWWAN) << QStringLiteral("NR")
-                                   << QList<int>{};
+    QTest::newRow("unknown radio")
+        << int(Reachability::ReachableViaWWAN) << QStringLiteral("NR") << QList<int>{};
 }
 
 void TestCoreUtilities::networkStatusValues()
@@ -239,7 +251,9 @@ void TestCoreUtilities::modelConversion()
     QCOMPARE(dict.value(QStringLiteral("name")).toString(), QStringLiteral("42"));
     QCOMPARE(dict.value(QStringLiteral("flag")).toString(), QStringLiteral("1"));
     QCOMPARE(NSJSONModel::propertiesInModel(model.get()),
-             (QStringList{QStringLiteral("flag"), QStringLiteral("count"), QStringLiteral("price"),
+             (QStringList{QStringLiteral("flag"),
+                          QStringLiteral("count"),
+                          QStringLiteral("price"),
                           QStringLiteral("name")}));
     QVERIFY(NSJSONModel::dictionaryWithModel(nullptr).isEmpty());
 }
@@ -263,17 +277,21 @@ void TestCoreUtilities::interfaceTables()
         return e;
     };
     const QList<Entry> entries = {
-        link("wlan0", QByteArray::fromHex("0a1b2c3d4e5f")), link("eth1", QByteArray::fromHex("010203040506")),
-        v4("lo", "127.0.0.1", true),     v4("wlan0", "192.168.1.5", true),
-        v4("wlan0:1", "192.168.1.6", true), v4("eth1", "10.0.0.2", false),
+        link("wlan0", QByteArray::fromHex("0a1b2c3d4e5f")),
+        link("eth1", QByteArray::fromHex("010203040506")),
+        v4("lo", "127.0.0.1", true),
+        v4("wlan0", "192.168.1.5", true),
+        v4("wlan0:1", "192.168.1.6", true),
+        v4("eth1", "10.0.0.2", false),
         v4("rmnet0", "10.64.0.9", true),
     };
     InterfaceTables::resetInterfaceTables();
     InterfaceTables::collectInterfaceAddresses(entries);
     InterfaceTables::collectHardwareAddresses(entries);
     QCOMPARE(InterfaceTables::interfaceCount(), 3);
-    QCOMPARE(InterfaceTables::interfaceNames(),
-             (QStringList{QStringLiteral("lo"), QStringLiteral("wlan0"), QStringLiteral("rmnet0")}));
+    QCOMPARE(
+        InterfaceTables::interfaceNames(),
+        (QStringList{QStringLiteral("lo"), QStringLiteral("wlan0"), QStringLiteral("rmnet0")}));
     QCOMPARE(InterfaceTables::ipAddressTexts().at(1), QStringLiteral("192.168.1.5"));
     QCOMPARE(InterfaceTables::ipAddresses().at(1), quint32(inet_addr("192.168.1.5")));
     QCOMPARE(InterfaceTables::hardwareAddressTexts(),

@@ -96,12 +96,17 @@ struct Outcome
     QJsonObject reply;
 };
 
-Outcome call(QWidget *view, const QJsonObject &info, const ServiceCall::Options &options = {},
+Outcome call(QWidget *view,
+             const QJsonObject &info,
+             const ServiceCall::Options &options = {},
              const QString &path = kEchoPath)
 {
     auto outcome = std::make_shared<Outcome>();
     outcome->sent = ServiceCall::get(
-        view, path, info, options,
+        view,
+        path,
+        info,
+        options,
         [outcome](const QJsonObject &reply) {
             outcome->done = outcome->success = true;
             outcome->reply = reply;
@@ -250,8 +255,13 @@ void TestServiceClient::contentTypesAndStatus_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("accepted");
-    for (const char *type : {"application/json", "text/json", "text/javascript", "text/plain",
-                             "text/html", "application/text", "text/html; charset=utf-8"})
+    for (const char *type : {"application/json",
+                             "text/json",
+                             "text/javascript",
+                             "text/plain",
+                             "text/html",
+                             "application/text",
+                             "text/html; charset=utf-8"})
         QTest::newRow(type) << QByteArray(type) << 200 << true;
     QTest::newRow("application/xml") << QByteArray("application/xml") << 200 << false;
     QTest::newRow("image/png") << QByteArray("image/png") << 200 << false;
@@ -290,7 +300,8 @@ void TestServiceClient::refusals_data()
     QTest::addColumn<bool>("success");
     QTest::newRow("own code") << DevServer::refusal(QStringLiteral("2"), QStringLiteral("x"))
                               << QStringLiteral("获取失败") << false;
-    QTest::newRow("server msg") << DevServer::refusal(QStringLiteral("3"), QStringLiteral("无此记录"))
+    QTest::newRow("server msg") << DevServer::refusal(QStringLiteral("3"),
+                                                      QStringLiteral("无此记录"))
                                 << QStringLiteral("无此记录") << false;
     QTest::newRow("no msg") << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("9")}}
                             << ServiceCall::serverErrorText() << false;
@@ -298,10 +309,10 @@ void TestServiceClient::refusals_data()
                                 << QStringLiteral("怪") << false;
     QTest::newRow("errCode null") << QJsonObject{{QStringLiteral("errCode"), QJsonValue::Null}}
                                   << ServiceCall::serverErrorText() << false;
-    QTest::newRow("numeric errCode 0") << QJsonObject{{QStringLiteral("errCode"), 0}} << QString()
-                                       << true;
-    QTest::newRow("numeric errCode 2") << QJsonObject{{QStringLiteral("errCode"), 2}}
-                                       << QStringLiteral("获取失败") << false;
+    QTest::newRow("numeric errCode 0")
+        << QJsonObject{{QStringLiteral("errCode"), 0}} << QString() << true;
+    QTest::newRow("numeric errCode 2")
+        << QJsonObject{{QStringLiteral("errCode"), 2}} << QStringLiteral("获取失败") << false;
     QTest::newRow("resultData wrong kind")
         << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("0")},
                        {QStringLiteral("resultData"), QStringLiteral("oops")}}
@@ -330,7 +341,8 @@ void TestServiceClient::badReplies_data()
 {
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<int>("kind");
-    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+    const QByteArray head
+        = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
     auto with = [&](const QByteArray &body) -> QByteArray {
         return head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
@@ -376,7 +388,8 @@ void TestServiceClient::refusedConnection()
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
     }
-    m_te->env().config().set(ConfigKey::serverBaseUrl, QStringLiteral("http://127.0.0.1:%1").arg(port));
+    m_te->env().config().set(ConfigKey::serverBaseUrl,
+                             QStringLiteral("http://127.0.0.1:%1").arg(port));
     ServiceClient::resetSharedClient();
     const Outcome o = call(m_view.get(), {});
     QCOMPARE(o.result.error.kind, ServiceError::NoConnection);
@@ -392,11 +405,11 @@ void TestServiceClient::timeout()
         auto finished = std::make_shared<bool>(false);
         ServiceCall::Options options;
         options.timeoutText = ownText;
-        ServiceCall::get(m_view.get(), kEchoPath, {}, options, {},
-                         [done, finished](const ServiceResult &r) {
-                             *done = r;
-                             *finished = true;
-                         });
+        ServiceCall::get(
+            m_view.get(), kEchoPath, {}, options, {}, [done, finished](const ServiceResult &r) {
+                *done = r;
+                *finished = true;
+            });
         QTRY_COMPARE(m_te->server().requestCount(kEcho), ownText ? 1 : 2);
         m_te->advance(14999);
         QVERIFY(!*finished);
@@ -414,9 +427,13 @@ void TestServiceClient::closedScreenGetsNothing()
     m_te->server().delay(kEcho, 200);
     auto *screen = new QWidget;
     bool called = false;
-    ServiceCall::get(screen, kEchoPath, {}, {QStringLiteral("正在查询..."), {}, false, true},
-                     [&](const QJsonObject &) { called = true; },
-                     [&](const ServiceResult &) { called = true; });
+    ServiceCall::get(
+        screen,
+        kEchoPath,
+        {},
+        {QStringLiteral("正在查询..."), {}, false, true},
+        [&](const QJsonObject &) { called = true; },
+        [&](const ServiceResult &) { called = true; });
     QTRY_COMPARE(m_te->server().requestCount(kEcho), 1);
     delete screen;
     QTest::qWait(400);
@@ -446,7 +463,8 @@ void TestServiceClient::secretsNeverLogged()
     QVERIFY(all.contains(QStringLiteral("core_echo"))); // the path is logged
     for (const QString &secret : {r.auth.value(QStringLiteral("crc")).toString(),
                                   r.auth.value(QStringLiteral("imei")).toString(),
-                                  s->passwordWithMd5(), QStringLiteral("p4ss"),
+                                  s->passwordWithMd5(),
+                                  QStringLiteral("p4ss"),
                                   QStringLiteral("440524188001010014")})
         QVERIFY2(!all.contains(secret), qPrintable(secret));
 }
@@ -465,9 +483,14 @@ void TestServiceClient::upload()
     // The shared client's JSON reply is refused by an upload: only text/html counts.
     bool done = false;
     ServiceResult failure;
-    ServiceCall::upload(m_view.get(), QStringLiteral("app/core_upload"),
-                        {{QStringLiteral("note"), QStringLiteral("a+b")}}, {},
-                        {{QStringLiteral("file"), QStringLiteral("photo1.png")}}, {}, {}, {},
+    ServiceCall::upload(m_view.get(),
+                        QStringLiteral("app/core_upload"),
+                        {{QStringLiteral("note"), QStringLiteral("a+b")}},
+                        {},
+                        {{QStringLiteral("file"), QStringLiteral("photo1.png")}},
+                        {},
+                        {},
+                        {},
                         [&](const ServiceResult &r) {
                             failure = r;
                             done = true;
@@ -479,18 +502,20 @@ void TestServiceClient::upload()
     done = false;
     bool succeeded = false;
     qint64 lastSent = 0;
-    ServiceCall::upload(m_view.get(), QStringLiteral("app/core_upload"),
-                        {{QStringLiteral("note"), QStringLiteral("a+b")}},
-                        {{QStringLiteral("kind"), QStringLiteral("1")}},
-                        {{QStringLiteral("file"), QStringLiteral("photo1.png")},
-                         {QStringLiteral("file"), QStringLiteral("photo2.png")}},
-                        {QStringLiteral("正在上传..."), {}, false, true},
-                        [&](qint64 sent, qint64 total) {
-                            QVERIFY(total > 0);
-                            lastSent = sent;
-                        },
-                        [&](const QJsonObject &) { succeeded = done = true; },
-                        [&](const ServiceResult &) { done = true; });
+    ServiceCall::upload(
+        m_view.get(),
+        QStringLiteral("app/core_upload"),
+        {{QStringLiteral("note"), QStringLiteral("a+b")}},
+        {{QStringLiteral("kind"), QStringLiteral("1")}},
+        {{QStringLiteral("file"), QStringLiteral("photo1.png")},
+         {QStringLiteral("file"), QStringLiteral("photo2.png")}},
+        {QStringLiteral("正在上传..."), {}, false, true},
+        [&](qint64 sent, qint64 total) {
+            QVERIFY(total > 0);
+            lastSent = sent;
+        },
+        [&](const QJsonObject &) { succeeded = done = true; },
+        [&](const ServiceResult &) { done = true; });
     QVERIFY(overlayShown(m_view.get()));
     QTRY_VERIFY(done);
     QVERIFY(succeeded);
@@ -511,8 +536,14 @@ void TestServiceClient::uploadWithMissingPhoto()
 {
     bool done = false;
     ServiceResult failure;
-    ServiceCall::upload(m_view.get(), QStringLiteral("app/core_upload"), {}, {},
-                        {{QStringLiteral("file"), QStringLiteral("gone.png")}}, {}, {}, {},
+    ServiceCall::upload(m_view.get(),
+                        QStringLiteral("app/core_upload"),
+                        {},
+                        {},
+                        {{QStringLiteral("file"), QStringLiteral("gone.png")}},
+                        {},
+                        {},
+                        {},
                         [&](const ServiceResult &r) {
                             failure = r;
                             done = true;

@@ -1,6 +1,6 @@
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "core/startup.h"
+#include "core/stringhelpers.h"
 
 #include "testenvironment.h"
 
@@ -57,11 +57,10 @@ void TestShareModel::savedCity_data()
     QTest::newRow("both saved") << QStringLiteral("澜江市") << QStringLiteral("990200000000")
                                 << QStringLiteral("澜江市") << QStringLiteral("990200000000");
     QTest::newRow("GUID blank") << QStringLiteral("澜江市") << QStringLiteral("  ")
-                                << ShareModel::capitalCityName()
-                                << QStringLiteral("990100000000");
-    QTest::newRow("address missing") << QString() << QStringLiteral("990200000000")
-                                     << ShareModel::capitalCityName()
-                                     << QStringLiteral("990100000000");
+                                << ShareModel::capitalCityName() << QStringLiteral("990100000000");
+    QTest::newRow("address missing")
+        << QString() << QStringLiteral("990200000000") << ShareModel::capitalCityName()
+        << QStringLiteral("990100000000");
 }
 
 void TestShareModel::savedCity()

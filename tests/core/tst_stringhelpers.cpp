@@ -35,8 +35,13 @@ void TestStringHelpers::mobile_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
-    for (const char *ok : {"13900000001", "15800000003", "17012345678", "18600000004",
-                           "14712345678", "16612345678", "19912345678"})
+    for (const char *ok : {"13900000001",
+                           "15800000003",
+                           "17012345678",
+                           "18600000004",
+                           "14712345678",
+                           "16612345678",
+                           "19912345678"})
         QTest::newRow(ok) << QString::fromLatin1(ok) << true;
     QTest::newRow("12 prefix") << QStringLiteral("12012345678") << false;
     QTest::newRow("letter second") << QStringLiteral("1a012345678") << false;
@@ -138,7 +143,8 @@ void TestStringHelpers::digests()
     QCOMPARE(MD5(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
     // UTF-8 bytes, up to a first zero byte.
     QCOMPARE(md5(QStringLiteral("中文")), QStringLiteral("a7bac2239fcdcb3a067903d8077c4a07"));
-    QCOMPARE(MD5(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), MD5(QStringLiteral("ab")));
+    QCOMPARE(MD5(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")),
+             MD5(QStringLiteral("ab")));
 }
 
 void TestStringHelpers::jsonText()
@@ -146,7 +152,7 @@ void TestStringHelpers::jsonText()
     const QJsonObject info{{QStringLiteral("userId"), QStringLiteral("10001")},
                            {QStringLiteral("note"), QStringLiteral("+&=#\"中文")}};
     const QString text = dataToJsonString(info);
-    QVERIFY(text.contains(QLatin1Char('\n'))); // pretty-printed, one member a line
+    QVERIFY(text.contains(QLatin1Char('\n')));      // pretty-printed, one member a line
     QVERIFY(text.contains(QStringLiteral("中文"))); // UTF-8, not escaped
     QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(), info);
     QVERIFY(dataToJsonString(QVariant(5)).isNull());
@@ -155,9 +161,9 @@ void TestStringHelpers::jsonText()
 
 void TestStringHelpers::stringForKey()
 {
-    const QJsonObject o = QJsonDocument::fromJson(
-                              R"({"n":12,"f":12.5,"s":"x","z":null,"l":[1],"d":{},"b":true})")
-                              .object();
+    const QJsonObject o
+        = QJsonDocument::fromJson(R"({"n":12,"f":12.5,"s":"x","z":null,"l":[1],"d":{},"b":true})")
+              .object();
     using NSDictionaryExtend::stringForKey;
     QCOMPARE(stringForKey(o, QStringLiteral("n")), QStringLiteral("12"));
     QCOMPARE(stringForKey(o, QStringLiteral("f")), QStringLiteral("12.5"));
@@ -191,8 +197,8 @@ void TestStringHelpers::aesKnownAnswers_data()
     QTest::addColumn<QString>("cipher");
     QTest::newRow("password") << QStringLiteral("lanhe123")
                               << QStringLiteral("8E9650F80D9DAD296BEE582C793DC161");
-    QTest::newRow("empty: one padding block") << QString()
-                                              << QStringLiteral("C5AB3C0EB591C57D5ECF437F5500776C");
+    QTest::newRow("empty: one padding block")
+        << QString() << QStringLiteral("C5AB3C0EB591C57D5ECF437F5500776C");
     QTest::newRow("16 bytes: two blocks")
         << QStringLiteral("0123456789abcdef")
         << QStringLiteral("5A14C862DAE7BEB52818ACE4B411FCF1C5AB3C0EB591C57D5ECF437F5500776C");
@@ -224,8 +230,12 @@ void TestStringHelpers::aesRoundTripAndBadInput()
 
     QVERIFY(!AESForZOR::aes256Encrypt(fifteen, QString()));
     QVERIFY(!AESForZOR::aes256Decrypt(*c, QString()));
-    for (const QString &bad : QStringList{QString(), QStringLiteral("ABC"), QString(QStringLiteral("ZZ") + c->mid(2)),
-                               c->left(30), c->left(16), QStringLiteral("密码")}) {
+    for (const QString &bad : QStringList{QString(),
+                                          QStringLiteral("ABC"),
+                                          QString(QStringLiteral("ZZ") + c->mid(2)),
+                                          c->left(30),
+                                          c->left(16),
+                                          QStringLiteral("密码")}) {
         QVERIFY2(!AESForZOR::aes256Decrypt(bad, key), qPrintable(bad));
     }
     // Another key: the padding check fails (or, rarely, gives bytes that are not our text).
