@@ -1,0 +1,104 @@
+#pragma once
+
+#include "serviceclient.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What became of a service call.
+struct ServiceResult
+{
+    enum Kind {
+        Success,   // errCode "0"
+        Refused,   // the server answered with another errCode
+        Failed,    // no usable reply (see `error`)
+        NoNetwork, // the session's network flag was off: nothing was sent
+    };
+    Kind kind = Failed;
+    QJsonObject reply;  // Success and Refused: the whole reply
+    QString errCode;    // Success and Refused
+    QString msg;        // Refused: the reply's message ("" when it has none)
+    ServiceError error; // Failed
+
+    bool ok() const { return kind == Success; }
+    QJsonValue resultData() const { return reply.value(QStringLiteral("resultData")); }
+    // resultData when it is an object / a list, else an empty one.
+    QJsonObject resultObject() const { return resultData().toObject(); }
+    QJsonArray resultArray() const { return resultData().toArray(); }
+
+    // Sorts a decoded reply by its errCode (a text; a number is read as its text).
+    static ServiceResult fromReply(const QJsonObject &reply);
+    static ServiceResult fromError(const ServiceError &error);
+};
+
+// A photo of an upload: `fileName` in the upload folder, sent as part `partName`.
+struct UploadPhoto
+{
+    QString partName;
+    QString fileName;
+};
+
+// The one way screens call the service: network flag → toast; overlay; request; decode;
+// errCode → the handler, the screen's own text or the reply's message; failure toast.
+// Nothing is retried. Handlers run only while `view` exists.
+class ServiceCall
+{
+public:
+    struct Options
+    {
+        QString overlayText;              // no overlay when empty
+        QHash<QString, QString> ownTexts; // errCode → the screen's own toast text
+        bool timeoutText = false;         // "请求超时。" instead of the server-error text
+        bool refusalToast = true;         // toast the reply's msg on a refusal
+    };
+    using Success = std::function<void(const QJsonObject &reply)>;
+    // Every other outcome, after its toast (NoNetwork, Refused, Failed).
+    using Failure = std::function<void(const ServiceResult &result)>;
+    using Progress = ServiceClient::Progress;
+
+    static QString noNetworkText() { return QStringLiteral("网络不可用，请检查网络连接。"); }
+    static QString serverErrorText() { return QStringLiteral("服务器异常，请稍后再试。"); }
+    static QString timeoutText() { return QStringLiteral("请求超时。"); }
+
+    // GET `path` ("app/<call>") through the shared client with `info`. Returns false when
+    // nothing was sent (network flag off).
+    static bool get(QWidget *view,
+                    const QString &path,
+                    const QJsonObject &info,
+                    const Options &options,
+                    Success onSuccess,
+                    Failure onFailure = {});
+
+    // A multipart POST to the full URL on a new client: `info` and `auth`, `fields`, then one
+    // "image/png" part per photo of the upload folder; only "text/html" replies are accepted.
+    static bool upload(QWidget *view,
+                       const QString &path,
+                       const QJsonObject &info,
+                       const QMap<QString, QString> &fields,
+                       const QList<UploadPhoto> &photos,
+                       const Options &options,
+                       Progress onProgress,
+                       Success onSuccess,
+                       Failure onFailure = {});
+
+    // The query of a call: `info` as pretty-printed JSON and `auth` signed over that text.
+    static QueryItems envelope(const QJsonObject &info);
+    // The envelope's two texts.
+    static QString infoText(const QJsonObject &info);
+
+    // Handles a finished call for `view`: hides nothing, shows the toast the outcome asks
+    // for and calls the matching handler. Shared by get() and upload(); screens that send on
+    // their own (the location upload) may use it too.
+    static void deliver(QWidget *view,
+                        const ServiceResult &result,
+                        const Options &options,
+                        const Success &onSuccess,
+                        const Failure &onFailure);
+};

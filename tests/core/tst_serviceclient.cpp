@@ -1,0 +1,558 @@
+#include "core/nsconfig.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/serviceclient.h"
+#include "core/sharemodel.h"
+#include "core/startup.h"
+#include "core/stringhelpers.h"
+
+#include "devserver.h"
+#include "testenvironment.h"
+
+#include "platform/deviceinfo.h"
+#include "platform/progressoverlay.h"
+#include "platform/scheduler.h"
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+const QString kEcho = QStringLiteral("core_echo");
+const QString kEchoPath = QStringLiteral("app/core_echo");
+const QString kInfoText = QStringLiteral("{\"a\":\"1\"}");
+
+// Answers every connection with one fixed raw HTTP response.
+class RawServer : public QTcpServer
+{
+public:
+    explicit RawServer(const QByteArray &response)
+        : m_response(response)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    socket->write(m_response);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+private:
+    QByteArray m_response;
+    QByteArray m_request;
+};
+
+QStringList toastTexts(const QWidget *view)
+{
+    QStringList texts;
+    for (const QLabel *label : view->findChildren<QLabel *>()) {
+        if (!qobject_cast<const ProgressOverlay *>(label->parentWidget()))
+            texts << label->text();
+    }
+    return texts;
+}
+
+bool overlayShown(const QWidget *view)
+{
+    for (const ProgressOverlay *o : view->findChildren<ProgressOverlay *>()) {
+        if (o->isVisible())
+            return true;
+    }
+    return false;
+}
+
+QStringList &captured()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    captured() << message;
+}
+
+// Runs one call through the pattern and waits for its end.
+struct Outcome
+{
+    bool sent = false;
+    bool done = false;
+    bool success = false;
+    ServiceResult result;
+    QJsonObject reply;
+};
+
+Outcome call(QWidget *view,
+             const QJsonObject &info,
+             const ServiceCall::Options &options = {},
+             const QString &path = kEchoPath)
+{
+    auto outcome = std::make_shared<Outcome>();
+    outcome->sent = ServiceCall::get(
+        view,
+        path,
+        info,
+        options,
+        [outcome](const QJsonObject &reply) {
+            outcome->done = outcome->success = true;
+            outcome->reply = reply;
+        },
+        [outcome](const ServiceResult &r) {
+            outcome->done = true;
+            outcome->result = r;
+        });
+    if (outcome->sent) {
+        for (int i = 0; i < 500 && !outcome->done; ++i)
+            QTest::qWait(10);
+    }
+    return *outcome;
+}
+
+} // namespace
+
+class TestServiceClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void crcKnownAnswer();
+    void roundTripSignsAndKeepsFieldsIntact();
+    void loggedInRoundTrip();
+    void contentTypesAndStatus_data();
+    void contentTypesAndStatus();
+    void refusals_data();
+    void refusals();
+    void badReplies_data();
+    void badReplies();
+    void noNetworkSendsNothing();
+    void refusedConnection();
+    void timeout();
+    void closedScreenGetsNothing();
+    void secretsNeverLogged();
+    void upload();
+    void uploadWithMissingPhoto();
+
+private:
+    std::unique_ptr<TestEnvironment> m_te;
+    std::unique_ptr<QWidget> m_view;
+};
+
+void TestServiceClient::init()
+{
+    m_te = std::make_unique<TestEnvironment>();
+    m_te->server().addHandler(kEcho, [](const CallRequest &request, DevServer &) {
+        return DevServer::success(request.info);
+    });
+    ShareModel::shareInstance()->setNetWorking(true);
+    m_view = std::make_unique<QWidget>();
+    m_view->resize(320, 568);
+    m_view->show();
+}
+
+void TestServiceClient::cleanup()
+{
+    m_view.reset();
+    m_te.reset();
+}
+
+void TestServiceClient::crcKnownAnswer()
+{
+    ShareModel *s = ShareModel::shareInstance();
+    QVERIFY(s->muserid().isNull());
+    // Logged out: an empty uid, "-1" and the constant's digest in the crc.
+    QJsonObject auth = NSConfig::authDict(kInfoText);
+    QCOMPARE(auth.size(), 9);
+    QCOMPARE(auth.value(QStringLiteral("uid")).toString(), QStringLiteral(""));
+    QCOMPARE(s->muserid(), QStringLiteral(""));
+    QCOMPARE(auth.value(QStringLiteral("ver")).toString(), QStringLiteral("0.9"));
+    QCOMPARE(auth.value(QStringLiteral("time_stamp")).toString(), QStringLiteral("20261213103000"));
+    QCOMPARE(auth.value(QStringLiteral("os")).toString(), QStringLiteral("Linux"));
+    QCOMPARE(auth.value(QStringLiteral("os_version")).toString(), QStringLiteral("12"));
+    QCOMPARE(auth.value(QStringLiteral("app_version")).toString(), QStringLiteral("1.0.0"));
+    QCOMPARE(auth.value(QStringLiteral("app_key")).toString(),
+             m_te->env().config().string(ConfigKey::appKey));
+    QCOMPARE(auth.value(QStringLiteral("imei")).toString(),
+             QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9"));
+    QCOMPARE(auth.value(QStringLiteral("crc")).toString(),
+             QStringLiteral("268F3C6D2F31FE893FC13FD5863E3C7D"));
+
+    // Logged in: the user id in uid and crc, the typed password's digest.
+    s->setOnline(true);
+    s->setMuserid(QStringLiteral("10001"));
+    s->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("lanhe123")));
+    auth = NSConfig::authDict(kInfoText);
+    QCOMPARE(auth.value(QStringLiteral("uid")).toString(), QStringLiteral("10001"));
+    QCOMPARE(auth.value(QStringLiteral("crc")).toString(),
+             QStringLiteral("BFE9A653AAC87D84E0B97FAA870EEF16"));
+
+    // After a logout: "-1" again, but the last typed password's digest.
+    s->Logout();
+    auth = NSConfig::authDict(kInfoText);
+    QCOMPARE(auth.value(QStringLiteral("uid")).toString(), QStringLiteral(""));
+    QCOMPARE(auth.value(QStringLiteral("crc")).toString(),
+             QStringLiteral("91B77484C21AAD70AF0DA0768A47061A"));
+
+    // No short version: "0.00".
+    m_te->device().m_appShortVersion.clear();
+    QCOMPARE(NSConfig::authDict(kInfoText).value(QStringLiteral("app_version")).toString(),
+             QStringLiteral("0.00"));
+}
+
+void TestServiceClient::roundTripSignsAndKeepsFieldsIntact()
+{
+    const QString tricky = QStringLiteral("a+b&c=d#e\"f 中文 %2B\\n");
+    const QJsonObject info{{QStringLiteral("userId"), QStringLiteral("")},
+                           {QStringLiteral("note"), tricky}};
+    const Outcome o = call(m_view.get(), info, {QStringLiteral("正在查询..."), {}, false, true});
+    QVERIFY(o.success);
+    const CallRequest r = m_te->server().lastRequest(kEcho);
+    QVERIFY2(r.authOk, qPrintable(r.authError));
+    QCOMPARE(r.method, QByteArray("GET"));
+    QCOMPARE(r.infoText, ServiceCall::infoText(info)); // byte for byte what was signed
+    QCOMPARE(r.info.value(QStringLiteral("note")).toString(), tricky);
+    QCOMPARE(r.auth.value(QStringLiteral("uid")).toString(), QStringLiteral(""));
+    QCOMPARE(o.reply.value(QStringLiteral("resultData")).toObject(), info);
+    QVERIFY(!overlayShown(m_view.get()));
+    QVERIFY(toastTexts(m_view.get()).isEmpty());
+}
+
+void TestServiceClient::loggedInRoundTrip()
+{
+    ShareModel *s = ShareModel::shareInstance();
+    s->setOnline(true);
+    s->setMuserid(QStringLiteral("10001"));
+    s->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("lanhe123")));
+    QVERIFY(call(m_view.get(), {{QStringLiteral("userId"), s->muserid()}}).success);
+    const CallRequest r = m_te->server().lastRequest(kEcho);
+    QVERIFY2(r.authOk, qPrintable(r.authError));
+    QCOMPARE(r.auth.value(QStringLiteral("uid")).toString(), QStringLiteral("10001"));
+
+    // A wrong digest is refused by the server: its msg reaches the screen.
+    s->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("wrong")));
+    const Outcome o = call(m_view.get(), {});
+    QCOMPARE(o.result.kind, ServiceResult::Refused);
+    QCOMPARE(o.result.errCode, QStringLiteral("401"));
+    QCOMPARE(toastTexts(m_view.get()), QStringList{QStringLiteral("身份校验失败")});
+}
+
+void TestServiceClient::contentTypesAndStatus_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("accepted");
+    for (const char *type : {"application/json",
+                             "text/json",
+                             "text/javascript",
+                             "text/plain",
+                             "text/html",
+                             "application/text",
+                             "text/html; charset=utf-8"})
+        QTest::newRow(type) << QByteArray(type) << 200 << true;
+    QTest::newRow("application/xml") << QByteArray("application/xml") << 200 << false;
+    QTest::newRow("image/png") << QByteArray("image/png") << 200 << false;
+    QTest::newRow("status 201") << QByteArray("application/json") << 201 << true;
+    QTest::newRow("status 404") << QByteArray("application/json") << 404 << false;
+    QTest::newRow("status 500") << QByteArray("application/json") << 500 << false;
+}
+
+void TestServiceClient::contentTypesAndStatus()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, status);
+    QFETCH(bool, accepted);
+    if (status != 200)
+        m_te->server().failWithStatus(kEcho, status);
+    else
+        m_te->server().replyWithContentType(kEcho, contentType);
+    const Outcome o = call(m_view.get(), {}, {QStringLiteral("刷新中..."), {}, false, true});
+    QVERIFY(o.done);
+    QVERIFY(!overlayShown(m_view.get()));
+    if (accepted) {
+        // 201 carries a refusal body: the client accepted it, the pattern shows its msg.
+        QVERIFY(o.success || o.result.kind == ServiceResult::Refused);
+    } else {
+        QCOMPARE(o.result.kind, ServiceResult::Failed);
+        QCOMPARE(o.result.error.kind,
+                 status != 200 ? ServiceError::HttpStatus : ServiceError::ContentType);
+        QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    }
+}
+
+void TestServiceClient::refusals_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("own code") << DevServer::refusal(QStringLiteral("2"), QStringLiteral("x"))
+                              << QStringLiteral("获取失败") << false;
+    QTest::newRow("server msg") << DevServer::refusal(QStringLiteral("3"),
+                                                      QStringLiteral("无此记录"))
+                                << QStringLiteral("无此记录") << false;
+    QTest::newRow("no msg") << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("9")}}
+                            << ServiceCall::serverErrorText() << false;
+    QTest::newRow("no errCode") << QJsonObject{{QStringLiteral("msg"), QStringLiteral("怪")}}
+                                << QStringLiteral("怪") << false;
+    QTest::newRow("errCode null") << QJsonObject{{QStringLiteral("errCode"), QJsonValue::Null}}
+                                  << ServiceCall::serverErrorText() << false;
+    QTest::newRow("numeric errCode 0")
+        << QJsonObject{{QStringLiteral("errCode"), 0}} << QString() << true;
+    QTest::newRow("numeric errCode 2")
+        << QJsonObject{{QStringLiteral("errCode"), 2}} << QStringLiteral("获取失败") << false;
+    QTest::newRow("resultData wrong kind")
+        << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("0")},
+                       {QStringLiteral("resultData"), QStringLiteral("oops")}}
+        << QString() << true;
+}
+
+void TestServiceClient::refusals()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(QString, toast);
+    QFETCH(bool, success);
+    m_te->server().replyWith(kEcho, reply);
+    ServiceCall::Options options;
+    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("获取失败"));
+    const Outcome o = call(m_view.get(), {}, options);
+    QVERIFY(o.done);
+    QCOMPARE(o.success, success);
+    QCOMPARE(toastTexts(m_view.get()), toast.isEmpty() ? QStringList() : QStringList{toast});
+    if (success) {
+        const ServiceResult r = ServiceResult::fromReply(o.reply);
+        QVERIFY(r.resultArray().isEmpty()); // a wrong kind reads as empty, never a crash
+    }
+}
+
+void TestServiceClient::badReplies_data()
+{
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<int>("kind");
+    const QByteArray head
+        = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+    auto with = [&](const QByteArray &body) -> QByteArray {
+        return head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    QTest::newRow("list") << with("[1,2]") << int(ServiceError::NotAnObject);
+    QTest::newRow("string") << with("\"x\"") << int(ServiceError::NotJson);
+    QTest::newRow("number") << with("12") << int(ServiceError::NotJson);
+    QTest::newRow("truncated") << with("{\"errCode\":") << int(ServiceError::NotJson);
+    QTest::newRow("empty") << with("") << int(ServiceError::NotJson);
+    QTest::newRow("declared 10 MB")
+        << QByteArray(head + "Content-Length: 10485760\r\n\r\n{") << int(ServiceError::TooLarge);
+}
+
+void TestServiceClient::badReplies()
+{
+    QFETCH(QByteArray, response);
+    QFETCH(int, kind);
+    RawServer raw(response);
+    m_te->env().config().set(ConfigKey::serverBaseUrl, raw.base());
+    ServiceClient::resetSharedClient();
+    const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
+    QVERIFY(o.done);
+    QCOMPARE(int(o.result.error.kind), kind);
+    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QVERIFY(!overlayShown(m_view.get()));
+}
+
+void TestServiceClient::noNetworkSendsNothing()
+{
+    ShareModel::shareInstance()->setNetWorking(false);
+    const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
+    QVERIFY(!o.sent);
+    QCOMPARE(o.result.kind, ServiceResult::NoNetwork);
+    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::noNetworkText()});
+    QVERIFY(!overlayShown(m_view.get()));
+    QCOMPARE(m_te->server().requestCount(kEcho), 0);
+}
+
+void TestServiceClient::refusedConnection()
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    m_te->env().config().set(ConfigKey::serverBaseUrl,
+                             QStringLiteral("http://127.0.0.1:%1").arg(port));
+    ServiceClient::resetSharedClient();
+    const Outcome o = call(m_view.get(), {});
+    QCOMPARE(o.result.error.kind, ServiceError::NoConnection);
+    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+}
+
+void TestServiceClient::timeout()
+{
+    QCOMPARE(ServiceClient::sharedClient().options().timeoutMs, 15000);
+    m_te->server().delay(kEcho, 60000);
+    for (bool ownText : {true, false}) {
+        auto done = std::make_shared<ServiceResult>();
+        auto finished = std::make_shared<bool>(false);
+        ServiceCall::Options options;
+        options.timeoutText = ownText;
+        ServiceCall::get(
+            m_view.get(), kEchoPath, {}, options, {}, [done, finished](const ServiceResult &r) {
+                *done = r;
+                *finished = true;
+            });
+        QTRY_COMPARE(m_te->server().requestCount(kEcho), ownText ? 1 : 2);
+        m_te->advance(14999);
+        QVERIFY(!*finished);
+        m_te->advance(1);
+        QTRY_VERIFY(*finished);
+        QCOMPARE(done->error.kind, ServiceError::TimedOut);
+        QCOMPARE(done->error.code(), -1001);
+        QCOMPARE(toastTexts(m_view.get()).last(),
+                 ownText ? ServiceCall::timeoutText() : ServiceCall::serverErrorText());
+    }
+}
+
+void TestServiceClient::closedScreenGetsNothing()
+{
+    m_te->server().delay(kEcho, 200);
+    auto *screen = new QWidget;
+    bool called = false;
+    ServiceCall::get(
+        screen,
+        kEchoPath,
+        {},
+        {QStringLiteral("正在查询..."), {}, false, true},
+        [&](const QJsonObject &) { called = true; },
+        [&](const ServiceResult &) { called = true; });
+    QTRY_COMPARE(m_te->server().requestCount(kEcho), 1);
+    delete screen;
+    QTest::qWait(400);
+    QVERIFY(!called);
+}
+
+void TestServiceClient::secretsNeverLogged()
+{
+    ShareModel *s = ShareModel::shareInstance();
+    s->setOnline(true);
+    s->setMuserid(QStringLiteral("10001"));
+    s->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("lanhe123")));
+    m_te->server().replyWith(kEcho,
+                             {{QStringLiteral("errCode"), QStringLiteral("0")},
+                              {QStringLiteral("idNum"), QStringLiteral("440524188001010014")},
+                              {QStringLiteral("resultData"),
+                               QJsonObject{{QStringLiteral("password"), QStringLiteral("p4ss")}}}});
+    QLoggingCategory::setFilterRules(QStringLiteral("zor.core.*=true"));
+    captured().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    const Outcome o = call(m_view.get(), {{QStringLiteral("password"), QStringLiteral("p4ss")}});
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(o.success);
+    const CallRequest r = m_te->server().lastRequest(kEcho);
+    const QString all = captured().join(QLatin1Char('\n'));
+    QVERIFY(all.contains(QStringLiteral("core_echo"))); // the path is logged
+    for (const QString &secret : {r.auth.value(QStringLiteral("crc")).toString(),
+                                  r.auth.value(QStringLiteral("imei")).toString(),
+                                  s->passwordWithMd5(),
+                                  QStringLiteral("p4ss"),
+                                  QStringLiteral("440524188001010014")})
+        QVERIFY2(!all.contains(secret), qPrintable(secret));
+}
+
+void TestServiceClient::upload()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(NSHelper::saveImage(image, QStringLiteral("photo1.png")));
+    QVERIFY(NSHelper::saveImage(image, QStringLiteral("photo2.png")));
+    const QString call = QStringLiteral("core_upload");
+    m_te->server().addHandler(call, [](const CallRequest &, DevServer &) {
+        return DevServer::success(QStringLiteral("ok"));
+    });
+
+    // The shared client's JSON reply is refused by an upload: only text/html counts.
+    bool done = false;
+    ServiceResult failure;
+    ServiceCall::upload(m_view.get(),
+                        QStringLiteral("app/core_upload"),
+                        {{QStringLiteral("note"), QStringLiteral("a+b")}},
+                        {},
+                        {{QStringLiteral("file"), QStringLiteral("photo1.png")}},
+                        {},
+                        {},
+                        {},
+                        [&](const ServiceResult &r) {
+                            failure = r;
+                            done = true;
+                        });
+    QTRY_VERIFY(done);
+    QCOMPARE(failure.error.kind, ServiceError::ContentType);
+
+    m_te->server().replyWithContentType(call, "text/html");
+    done = false;
+    bool succeeded = false;
+    qint64 lastSent = 0;
+    ServiceCall::upload(
+        m_view.get(),
+        QStringLiteral("app/core_upload"),
+        {{QStringLiteral("note"), QStringLiteral("a+b")}},
+        {{QStringLiteral("kind"), QStringLiteral("1")}},
+        {{QStringLiteral("file"), QStringLiteral("photo1.png")},
+         {QStringLiteral("file"), QStringLiteral("photo2.png")}},
+        {QStringLiteral("正在上传..."), {}, false, true},
+        [&](qint64 sent, qint64 total) {
+            QVERIFY(total > 0);
+            lastSent = sent;
+        },
+        [&](const QJsonObject &) { succeeded = done = true; },
+        [&](const ServiceResult &) { done = true; });
+    QVERIFY(overlayShown(m_view.get()));
+    QTRY_VERIFY(done);
+    QVERIFY(succeeded);
+    QVERIFY(lastSent > 0);
+    const CallRequest r = m_te->server().lastRequest(call);
+    QCOMPARE(r.method, QByteArray("POST"));
+    QVERIFY2(r.authOk, qPrintable(r.authError));
+    QCOMPARE(r.info.value(QStringLiteral("note")).toString(), QStringLiteral("a+b"));
+    QCOMPARE(r.fields.value(QStringLiteral("kind")), QByteArray("1"));
+    QCOMPARE(r.files.size(), 2);
+    QCOMPARE(r.files.at(0).field, QStringLiteral("file"));
+    QCOMPARE(r.files.at(0).fileName, QStringLiteral("photo1.png"));
+    QCOMPARE(r.files.at(0).contentType, QByteArray("image/png"));
+    QVERIFY(r.files.at(0).data.startsWith("\xFF\xD8")); // JPEG data whatever the name says
+}
+
+void TestServiceClient::uploadWithMissingPhoto()
+{
+    bool done = false;
+    ServiceResult failure;
+    ServiceCall::upload(m_view.get(),
+                        QStringLiteral("app/core_upload"),
+                        {},
+                        {},
+                        {{QStringLiteral("file"), QStringLiteral("gone.png")}},
+                        {},
+                        {},
+                        {},
+                        [&](const ServiceResult &r) {
+                            failure = r;
+                            done = true;
+                        });
+    QVERIFY(done);
+    QCOMPARE(failure.error.kind, ServiceError::FileUnreadable);
+    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(m_te->server().requestCount(QStringLiteral("core_upload")), 0);
+}
+
+QTEST_MAIN(TestServiceClient)
+#include "tst_serviceclient.moc"
