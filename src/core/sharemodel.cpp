@@ -60,7 +60,7 @@ void ShareModel::resetSharedInstance()
 
 QString ShareModel::capitalCityName()
 {
-    return QStringLiteral("澜禾市");
+    return QStringLiteral("澜州");
 }
 
 QString ShareModel::defaultGUID()

@@ -1,5 +1,6 @@
 #include "core/db/referencedatabase.h"
 #include "core/nsconfig.h"
+#include "core/sharemodel.h"
 #include "referencedbtesting.h"
 #include "testenvironment.h"
 
@@ -120,6 +121,9 @@ void TestReferenceDb::everyCityHasItsRows()
     const QList<CurCity> cities = ref.cities().value();
     QVERIFY(cities.size() >= 12);
     QCOMPARE(cities.first().GUID, QStringLiteral("990100000000"));
+    // The session's default city is the capital as the database names it.
+    QCOMPARE(cities.first().name, ShareModel::capitalCityName());
+    QCOMPARE(ref.cityGuid(ShareModel::capitalCityName()).value(), ShareModel::defaultGUID());
     const QList<GAModel> bureaus = ref.cityBureaus().value();
     QCOMPARE(bureaus.size(), cities.size());
     for (int i = 0; i < cities.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include "devserver.h"
+#include "core/sharemodel.h"
 #include "core/startup.h"
 #include "platform/deviceinfo.h"
 #include "platform/reachability.h"
@@ -75,6 +76,9 @@ TestEnvironment::TestEnvironment(const Options &options)
     }
     env->setConfig(startup.config);
     Environment::install(std::move(env));
+    // As in the application, where the network monitor reports the (fake) WiFi at start.
+    if (options.startServer && options.networkUp)
+        ShareModel::shareInstance()->setNetWorking(true);
 }
 
 TestEnvironment::~TestEnvironment()

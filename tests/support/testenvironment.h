@@ -23,6 +23,10 @@ public:
     struct Options
     {
         bool startServer = true;
+        // With the server: the session's network flag is set, as the network monitor does in
+        // the application. This creates the session; switch it off to prepare user defaults
+        // that the session reads when it is created.
+        bool networkUp = true;
     };
 
     TestEnvironment();
