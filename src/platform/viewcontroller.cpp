@@ -43,6 +43,13 @@ BarButtonItem *BarButtonItem::fixedSpace(qreal width, QObject *parent)
     return item;
 }
 
+BarButtonItem *BarButtonItem::flexibleSpace(QObject *parent)
+{
+    auto *item = fixedSpace(0, parent);
+    item->m_flexible = true;
+    return item;
+}
+
 void BarButtonItem::setTitle(const QString &title)
 {
     m_title = title;

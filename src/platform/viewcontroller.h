@@ -24,6 +24,9 @@ public:
     // A custom view (a button, usually); the item does not own it until it is shown.
     explicit BarButtonItem(QWidget *customView, QObject *parent = nullptr);
     static BarButtonItem *fixedSpace(qreal width, QObject *parent = nullptr);
+    // Takes whatever room is left in a toolbar.
+    static BarButtonItem *flexibleSpace(QObject *parent = nullptr);
+    bool isFlexibleSpace() const { return m_flexible; }
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -48,6 +51,7 @@ private:
     QPointer<QWidget> m_customView;
     Action m_action;
     bool m_fixedSpace = false;
+    bool m_flexible = false;
     qreal m_width = 0;
     bool m_enabled = true;
 };
