@@ -129,6 +129,12 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
 Animator::Id Animator::animate(const QObject *context, const AnimationOptions &options, Step step,
                                Completion completion)
 {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // Frames belong to the scheduler of the environment they started in.
+        Environment::addResetHook([] { running().clear(); });
+    }
     const Id id = g_nextId++;
     Running r;
     r.context = context;

@@ -185,7 +185,7 @@ ViewController::~ViewController()
     }
     if (m_presented)
         release(m_presented);
-    delete m_view;
+    delete m_view.data();
 }
 
 void ViewController::release(ViewController *controller)
@@ -211,8 +211,6 @@ void ViewController::teardown()
         return;
     m_tornDown = true;
     NotificationCenter::defaultCenter().removeObserver(this);
-    if (m_parent)
-        m_parent->m_children.removeAll(this);
     const auto children = m_children;
     for (const auto &child : children) {
         if (child)
@@ -271,7 +269,7 @@ void ViewController::setView(QWidget *view)
 {
     if (m_view == view)
         return;
-    delete m_view;
+    delete m_view.data();
     m_view = view;
     if (view && view->objectName().isEmpty())
         view->setObjectName(metaObject()->className() + QStringLiteral("View"));

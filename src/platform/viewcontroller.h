@@ -192,7 +192,7 @@ private:
     void runViewDidLoad();
     ViewController *presentationRoot();
 
-    QWidget *m_view = nullptr;
+    QPointer<QWidget> m_view;
     QString m_title;
     NavigationItem *m_navigationItem = nullptr;
     QPointer<ViewController> m_parent;
