@@ -69,8 +69,9 @@ QLabel *Toast::show(QWidget *view, const QString &text)
                                         "border-radius: 10px; font-size: 14px; }"));
     // The view's centre in its parent's coordinates, placed inside the view. A window has no
     // parent: its own middle then (its geometry is in desktop coordinates).
-    const QPoint centre = view->isWindow() ? view->rect().center() : view->geometry().center();
-    label->move(centre.x() - 115, centre.y() - 25);
+    const QPointF centre = view->isWindow() ? QRectF(view->rect()).center()
+                                            : QRectF(view->geometry()).center();
+    label->move(qRound(centre.x() - 115), qRound(centre.y() - 25));
     label->raise();
     ViewProps::setAlpha(label, 0.0);
     label->show();
