@@ -98,6 +98,9 @@ QImage ImageUtil::imageCompress(const QImage &image, const QSizeF &limit)
         return image;
     const QSizeF target = fitsize(QSizeF(image.size()), limit);
     const QSize pixels = target.toSize().expandedTo(QSize(1, 1));
+    // Always a new image, also when the size stays (as a redraw gives).
+    if (pixels == image.size())
+        return image.copy();
     return image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
