@@ -1,27 +1,43 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
+class AlertView;
 class QLabel;
 class QPushButton;
+
+// The delegate form of an alert: told which button was pressed.
+class AlertViewDelegate
+{
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) = 0;
+};
 
 // A modal alert over the application window: title, message, a cancel button and other
 // buttons. The pressed button's index reaches the completion: the cancel button is 0, the
 // others follow from 1 in the order given (without a cancel button they start at 0).
+//
+// A custom content view can stand in place of the message, and typed buttons may have their
+// own action and keep the alert open (a form inside an alert that checks its input).
 class AlertView : public QWidget
 {
     Q_OBJECT
 public:
     using Completion = std::function<void(int buttonIndex)>;
+    enum class ButtonType { Cancel, Default, Destructive };
 
     AlertView(const QString &title, const QString &message, const QString &cancelTitle,
               const QStringList &otherTitles);
+    ~AlertView() override;
 
-    // Shows the alert over `host`'s window (the active window when null).
+    // Shows the alert over `host`'s window (the active window when null). A completion
+    // given here replaces the one attached before; none keeps it.
     void show(QWidget *host = nullptr, Completion completion = {});
     static AlertView *show(const QString &title, const QString &message, const QString &cancelTitle,
                            const QStringList &otherTitles, Completion completion = {},
@@ -29,10 +45,25 @@ public:
 
     QString title() const { return m_title; }
     QString message() const { return m_message; }
-    QStringList buttonTitles() const { return m_buttonTitles; }
+    QStringList buttonTitles() const;
     int cancelButtonIndex() const { return m_cancelTitle.isEmpty() ? -1 : 0; }
     // Presses a button as the user would.
     void clickButton(int index);
+    // Closes the alert without a button (nothing is reported).
+    void dismiss();
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    void setDelegate(AlertViewDelegate *delegate) { m_delegate = delegate; }
+
+    // Replaces the message; the alert owns the view.
+    void setContentView(QWidget *view);
+    QWidget *contentView() const { return m_contentView; }
+    // Adds a button after the others; returns its index. A button that does not dismiss runs
+    // its action and leaves the alert open (nothing reaches the completion then).
+    int addButton(const QString &title, ButtonType type, std::function<void()> action = {},
+                  bool dismisses = true);
+    QPushButton *button(int index) const;
 
     // The alerts currently shown, oldest first (for tests and for closing them on background).
     static QList<AlertView *> visibleAlerts();
@@ -41,10 +72,58 @@ Q_SIGNALS:
     void buttonClicked(int index);
 
 private:
+    struct Button
+    {
+        QString title;
+        ButtonType type;
+        std::function<void()> action;
+        bool dismisses;
+        QPointer<QPushButton> widget;
+    };
+    void build();
     QString m_title;
     QString m_message;
     QString m_cancelTitle;
-    QStringList m_buttonTitles;
+    QList<Button> m_buttons;
     Completion m_completion;
+    AlertViewDelegate *m_delegate = nullptr;
+    QPointer<QWidget> m_contentView;
+    int m_tag = 0;
+    bool m_done = false;
+    bool m_built = false;
+};
+
+// A sheet of choices rising from the bottom: a destructive choice first (index 0), the other
+// choices, and the cancel choice last.
+class ActionSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(int buttonIndex)>;
+
+    ActionSheet(const QString &title, const QString &cancelTitle,
+                const QString &destructiveTitle, const QStringList &otherTitles);
+    ~ActionSheet() override;
+
+    void show(QWidget *host = nullptr, Completion completion = {});
+    QStringList buttonTitles() const { return m_titles; }
+    int cancelButtonIndex() const { return m_hasCancel ? int(m_titles.size()) - 1 : -1; }
+    int destructiveButtonIndex() const { return m_hasDestructive ? 0 : -1; }
+    void clickButton(int index);
+    static QList<ActionSheet *> visibleSheets();
+
+Q_SIGNALS:
+    void buttonClicked(int index);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_title;
+    QStringList m_titles;
+    bool m_hasCancel = false;
+    bool m_hasDestructive = false;
+    Completion m_completion;
+    QWidget *m_panel = nullptr;
     bool m_done = false;
 };

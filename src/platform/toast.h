@@ -5,12 +5,15 @@
 class QLabel;
 class QWidget;
 
-// A short message over a view: a rounded dark label that fades in and out by itself.
-// Several toasts in a row stack, the newest on top.
+// A short message over a view: a rounded dark label 230 × 50 that fades in over 0.5 s and out
+// over 2.0 s, then goes. Toasts do not queue: several in a row lie on top of each other.
 class Toast
 {
 public:
-    // Shows `text` centred on `view`'s centre as its parent reports it. Returns the label,
-    // which deletes itself when it has faded out.
+    static constexpr int FadeInMs = 500;
+    static constexpr int FadeOutMs = 2000;
+
+    // Shows `text` centred on `view`'s centre as its parent reports it (a window: its own
+    // middle). Returns the label, which deletes itself when it has faded out.
     static QLabel *show(QWidget *view, const QString &text);
 };

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class ViewController;
+
+// The application object: one phone-sized window with a root screen, the background,
+// foreground and memory-warning notifications, URLs and the badge.
+class Application final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ScreenWidth = 320;
+    static constexpr int ScreenHeight = 568;
+
+    // Names of the notifications posted through NotificationCenter::defaultCenter().
+    static const QString DidEnterBackgroundNotification;
+    static const QString WillEnterForegroundNotification;
+    static const QString DidBecomeActiveNotification;
+    static const QString DidReceiveMemoryWarningNotification;
+
+    enum class State { Active, Background };
+
+    // Created on first use; dropped when the environment changes (each test starts afresh).
+    static Application &shared();
+    static bool exists();
+
+    QWidget *window();
+    // Installs `controller` as the root screen (the application owns it; the previous root is
+    // released after it has disappeared).
+    void setRootViewController(ViewController *controller);
+    ViewController *rootViewController() const { return m_root; }
+    // The screen at the top: the root, or the last screen presented over it.
+    ViewController *topViewController() const;
+    void showWindow();
+
+    State state() const { return m_state; }
+    // On the desktop: the window minimised or hidden is the background, shown is the
+    // foreground. Tests call these directly.
+    void enterBackground();
+    void enterForeground();
+    void receiveMemoryWarning();
+
+    // Opens http and https addresses in the system browser; any other scheme is refused.
+    bool openUrl(const QUrl &url);
+    static bool canOpenUrl(const QUrl &url);
+    // Replaces the browser (tests record the address instead of opening it).
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_opener = std::move(opener); }
+
+    int badgeNumber() const { return m_badge; }
+    void setBadgeNumber(int number);
+
+Q_SIGNALS:
+    void badgeNumberChanged(int number);
+    void stateChanged(Application::State state);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Application();
+    ~Application() override;
+    static void destroyShared();
+
+    QPointer<QWidget> m_window;
+    QPointer<ViewController> m_root;
+    State m_state = State::Active;
+    int m_badge = 0;
+    std::function<bool(const QUrl &)> m_opener;
+};

@@ -1,0 +1,398 @@
+#include "testenvironment.h"
+
+#include "devserver.h"
+#include "platform/alertview.h"
+#include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/imageloader.h"
+#include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
+#include "platform/tableview.h"
+#include "platform/toast.h"
+#include "platform/viewcontroller.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QPixmap barImage()
+{
+    QPixmap pm(40, 64);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, 64);
+    g.setColorAt(0, QColor(0x23, 0x7b, 0xe8));
+    g.setColorAt(1, QColor(0x15, 0x5c, 0xc2));
+    p.fillRect(pm.rect(), g);
+    return pm;
+}
+
+// Every control of the layer on one screen, laid out as a phone form.
+class DemoScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    KvBtn *button = nullptr;
+    TextField *mobile = nullptr;
+    TextField *password = nullptr;
+    TextField *plate = nullptr;
+    PickerView *platePicker = nullptr;
+    TextView *notes = nullptr;
+    Switch *lockSwitch = nullptr;
+    SegmentedControl *segments = nullptr;
+    PageControl *pages = nullptr;
+    DatePicker *date = nullptr;
+    ImageView *image = nullptr;
+    Toolbar *toolbar = nullptr;
+
+protected:
+    void createViews() override
+    {
+        setTitle(QStringLiteral("控件演示"));
+        QWidget *root = view();
+        auto *scroll = new ScrollView(root);
+        scroll->setGeometry(0, 0, 320, 460);
+        QWidget *c = scroll->contentView();
+        int y = 10;
+        auto place = [&](QWidget *w, int h, int x = 15, int width = 290) {
+            w->setParent(c);
+            w->setGeometry(x, y, width, h);
+            y += h + 10;
+        };
+        auto *label = new QLabel(QStringLiteral("手机号"));
+        label->setFixedSize(60, 40);
+        mobile = new TextField;
+        mobile->setPlaceholderText(QStringLiteral("请输入手机号码"));
+        mobile->setLeftView(label);
+        mobile->setKeyboardType(TextField::Keyboard::NumberPad);
+        mobile->setMaxLength(11);
+        place(mobile, 40);
+        password = new TextField;
+        password->setPlaceholderText(QStringLiteral("请输入密码"));
+        password->setSecureTextEntry(true);
+        place(password, 40);
+        plate = new TextField;
+        plate->setPlaceholderText(QStringLiteral("号牌种类"));
+        platePicker = new PickerView;
+        platePicker->setComponents({{QStringLiteral("小型汽车"), QStringLiteral("大型汽车"),
+                                     QStringLiteral("两、三轮摩托车")}});
+        plate->setInputView(platePicker);
+        connect(platePicker, &PickerView::didSelectRow, plate, [this](int row, int comp) {
+            plate->setText(platePicker->titleForRow(row, comp));
+        });
+        place(plate, 40);
+        notes = new TextView;
+        notes->setPlaceholder(QStringLiteral("请输入您的意见和建议"));
+        notes->setMaximumLength(200);
+        place(notes, 70);
+        lockSwitch = new Switch;
+        place(lockSwitch, 31, 15, 51);
+        segments = new SegmentedControl({QStringLiteral("身份证"), QStringLiteral("出入境"),
+                                         QStringLiteral("网上办事")});
+        segments->setSelectedSegmentIndex(0);
+        place(segments, 30);
+        image = new ImageView(QPixmap::fromImage(QImage(120, 60, QImage::Format_RGB32)));
+        image->setContentMode(ImageView::ContentMode::AspectFit);
+        place(image, 60);
+        pages = new PageControl;
+        pages->setNumberOfPages(5);
+        pages->setPageIndicatorTintColor(QColor(200, 200, 200));
+        pages->setCurrentPageIndicatorTintColor(QColor(30, 111, 217));
+        place(pages, 20);
+        button = new KvBtn(QStringLiteral("提交"));
+        place(button, 44);
+        date = new DatePicker(DatePicker::Mode::Date);
+        place(date, 180);
+        scroll->setContentSize(QSizeF(320, y));
+        toolbar = new Toolbar(root);
+        toolbar->setGeometry(0, 460, 320, 44);
+        toolbar->setItems({new BarButtonItem(QStringLiteral("上一步")),
+                           BarButtonItem::flexibleSpace(),
+                           new BarButtonItem(QStringLiteral("下一步"))});
+        navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("保存")));
+    }
+};
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void demonstrationScreen();
+    void kvBtnIsGreyOnlyWhilePressed();
+    void textFieldsOfferNoEditMenu();
+    void keyboardsAndMaximumLength_data();
+    void keyboardsAndMaximumLength();
+    void pickerInputViewWithDoneBar();
+    void switchSegmentsAndPages();
+    void datePickerKeepsItsBounds();
+    void imageViewContentModes();
+    void imageLoaderCachesInMemoryAndOnDisk();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    DemoScreen *showDemo();
+};
+
+void TestControls::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    Animator::setInstant(false);
+}
+
+void TestControls::cleanup()
+{
+    m_env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DemoScreen *TestControls::showDemo()
+{
+    auto *demo = new DemoScreen;
+    auto *nav = new NavigationController(demo);
+    nav->navigationBar()->setBackgroundImage(barImage());
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    m_env->advance(0);
+    return demo;
+}
+
+void TestControls::demonstrationScreen()
+{
+    DemoScreen *demo = showDemo();
+    QWidget *window = Application::shared().window();
+    QCOMPARE(window->size(), QSize(320, 568));
+    QVERIFY(demo->button->isVisible());
+    saveScreenshot(window, QStringLiteral("platform_demo"));
+    Toast::show(demo->view(), QStringLiteral("网络不可用，请检查网络连接。"));
+    m_env->advance(600);
+    saveScreenshot(window, QStringLiteral("platform_demo_toast"));
+    AlertView *alert = AlertView::show(QStringLiteral("提示"), QStringLiteral("确定要删除该车辆吗？"),
+                                       QStringLiteral("取消"), {QStringLiteral("确定")}, {},
+                                       demo->view());
+    saveScreenshot(window, QStringLiteral("platform_demo_alert"));
+    alert->clickButton(0);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
+                                  {QStringLiteral("拍照"), QStringLiteral("从手机相册选择")});
+    sheet->show(demo->view());
+    m_env->advance(300);
+    saveScreenshot(window, QStringLiteral("platform_demo_sheet"));
+    sheet->clickButton(2);
+    m_env->advance(300);
+}
+
+void TestControls::kvBtnIsGreyOnlyWhilePressed()
+{
+    KvBtn button(QStringLiteral("登录"));
+    button.resize(100, 40);
+    button.show();
+    QCOMPARE(button.currentBackground(), QColor(Qt::transparent));
+    QTest::mousePress(&button, Qt::LeftButton);
+    QCOMPARE(button.currentBackground(), QColor::fromRgbF(0.6, 0.6, 0.6));
+    QCOMPARE(button.grab().toImage().pixelColor(2, 2), QColor::fromRgbF(0.6, 0.6, 0.6));
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    QCOMPARE(button.currentBackground(), QColor(Qt::transparent));
+}
+
+void TestControls::textFieldsOfferNoEditMenu()
+{
+    QWidget window;
+    auto *field = new TextField(&window);
+    auto *other = new TextField(&window);
+    auto *text = new TextView(&window);
+    window.show();
+    field->setText(QStringLiteral("13800138000"));
+    QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
+    QCOMPARE(text->contextMenuPolicy(), Qt::NoContextMenu);
+    // No select-all, copy or paste from the keyboard either.
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!field->hasSelectedText());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(other, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(other->text().isEmpty());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &menu);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void TestControls::keyboardsAndMaximumLength_data()
+{
+    QTest::addColumn<int>("keyboard");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits") << int(TextField::Keyboard::NumberPad) << 11
+                            << "138a0013-80001234" << "13800138000";
+    QTest::newRow("decimal") << int(TextField::Keyboard::DecimalPad) << 32 << "12.5元" << "12.5";
+    QTest::newRow("phone") << int(TextField::Keyboard::PhonePad) << 32 << "+86 110#" << "+86110#";
+    QTest::newRow("default") << int(TextField::Keyboard::Default) << 6 << "浙A12345" << "浙A1234";
+}
+
+void TestControls::keyboardsAndMaximumLength()
+{
+    QFETCH(int, keyboard);
+    QFETCH(int, maxLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TextField field;
+    field.setKeyboardType(TextField::Keyboard(keyboard));
+    field.setMaxLength(maxLength);
+    field.show();
+    // Typed as the keyboard sends it, Chinese characters included.
+    for (const QChar ch : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&field, &press);
+    }
+    QCOMPARE(field.text(), expected);
+}
+
+void TestControls::pickerInputViewWithDoneBar()
+{
+    DemoScreen *demo = showDemo();
+    int ended = 0;
+    connect(demo->plate, &TextField::editingDidEnd, this, [&] { ++ended; });
+    demo->plate->becomeFirstResponder();
+    m_env->advance(300);
+    QVERIFY(demo->plate->isInputPanelVisible());
+    QWidget *panel = demo->platePicker->parentWidget();
+    QCOMPARE(panel->geometry().bottom(), Application::shared().window()->height() - 1);
+    saveScreenshot(Application::shared().window(), QStringLiteral("platform_demo_picker"));
+    demo->platePicker->selectRow(1, 0);
+    Q_EMIT demo->platePicker->didSelectRow(1, 0);
+    QCOMPARE(demo->plate->text(), QStringLiteral("大型汽车"));
+    QToolButton *done = nullptr;
+    for (QToolButton *b : panel->findChildren<QToolButton *>()) {
+        if (b->text() == QStringLiteral("完成"))
+            done = b;
+    }
+    QVERIFY(done);
+    QTest::mouseClick(done, Qt::LeftButton);
+    m_env->advance(300);
+    QVERIFY(!demo->plate->isInputPanelVisible());
+    QCOMPARE(ended, 1);
+}
+
+void TestControls::switchSegmentsAndPages()
+{
+    QWidget window;
+    auto *sw = new Switch(&window);
+    QPixmap on(51, 31);
+    on.fill(Qt::green);
+    QPixmap off(51, 31);
+    off.fill(Qt::gray);
+    sw->setOnImage(on);
+    sw->setOffImage(off);
+    QList<bool> values;
+    connect(sw, &Switch::valueChanged, this, [&](bool v) { values << v; });
+    window.show();
+    QCOMPARE(sw->grab().toImage().pixelColor(25, 15), QColor(Qt::gray));
+    QTest::mouseClick(sw, Qt::LeftButton);
+    QCOMPARE(values, QList<bool>{true});
+    QCOMPARE(sw->grab().toImage().pixelColor(25, 15), QColor(Qt::green));
+    sw->setOn(false);
+    QCOMPARE(values.size(), 1); // set by code: no report
+
+    SegmentedControl seg({QStringLiteral("一"), QStringLiteral("二")});
+    QList<int> picked;
+    connect(&seg, &SegmentedControl::valueChanged, this, [&](int i) { picked << i; });
+    seg.show();
+    QCOMPARE(seg.selectedSegmentIndex(), -1);
+    QTest::mouseClick(seg.segment(1), Qt::LeftButton);
+    QTest::mouseClick(seg.segment(1), Qt::LeftButton);
+    QCOMPARE(picked, QList<int>{1});
+
+    PageControl pc;
+    pc.resize(100, 20);
+    pc.setNumberOfPages(3);
+    pc.setCurrentPage(7);
+    QCOMPARE(pc.currentPage(), 2);
+    QTest::mouseClick(&pc, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(pc.currentPage(), 1);
+}
+
+void TestControls::datePickerKeepsItsBounds()
+{
+    DatePicker picker(DatePicker::Mode::Date);
+    picker.setMinimumDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    picker.setMaximumDate(QDateTime(QDate(2030, 12, 31), QTime(0, 0)));
+    picker.setDate(QDateTime(QDate(2026, 3, 31), QTime(0, 0)));
+    QList<QDateTime> changes;
+    connect(&picker, &DatePicker::valueChanged, this, [&](const QDateTime &d) { changes << d; });
+    // February has no 31st: the day falls back to the month's last.
+    picker.picker()->selectRow(1, 1);
+    Q_EMIT picker.picker()->didSelectRow(1, 1);
+    QCOMPARE(picker.date().date(), QDate(2026, 2, 28));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(picker.picker()->numberOfRows(2), 28);
+    picker.setDate(QDateTime(QDate(2040, 1, 1), QTime(0, 0)));
+    QCOMPARE(picker.date().date(), QDate(2030, 12, 31));
+}
+
+void TestControls::imageViewContentModes()
+{
+    ImageView view(QPixmap::fromImage(QImage(200, 100, QImage::Format_RGB32)));
+    view.resize(100, 100);
+    view.setContentMode(ImageView::ContentMode::AspectFit);
+    QCOMPARE(view.imageRect(), QRectF(0, 25, 100, 50));
+    view.setContentMode(ImageView::ContentMode::AspectFill);
+    QCOMPARE(view.imageRect(), QRectF(-50, 0, 200, 100));
+    view.setContentMode(ImageView::ContentMode::Center);
+    QCOMPARE(view.imageRect(), QRectF(-50, 0, 200, 100));
+    view.setContentMode(ImageView::ContentMode::ScaleToFill);
+    QCOMPARE(view.imageRect(), QRectF(0, 0, 100, 100));
+}
+
+void TestControls::imageLoaderCachesInMemoryAndOnDisk()
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    m_env->server().addFile(QStringLiteral("avatar.png"), png, "image/png");
+    const QUrl url = m_env->server().baseUrl().resolved(QUrl(QStringLiteral("/zor/files/avatar.png")));
+
+    auto *view = new ImageView;
+    QPixmap placeholder(8, 8);
+    placeholder.fill(Qt::gray);
+    view->setImageUrl(url, placeholder);
+    QCOMPARE(view->image().toImage().pixelColor(0, 0), QColor(Qt::gray));
+    QTRY_COMPARE(view->image().toImage().pixelColor(0, 0), QColor(Qt::red));
+    ImageLoader &loader = ImageLoader::shared();
+    QVERIFY(loader.diskCacheSize() > 0);
+    loader.clearMemory();
+    QCOMPARE(loader.cachedImage(url).pixelColor(0, 0), QColor(Qt::red)); // from disk
+    loader.clearMemory();
+    loader.clearDisk();
+    QCOMPARE(loader.diskCacheSize(), 0);
+    QVERIFY(loader.cachedImage(url).isNull());
+
+    // A screen closed before the image arrives hears nothing.
+    bool called = false;
+    auto *context = new QObject;
+    loader.load(url, context, [&](const QImage &) { called = true; });
+    delete context;
+    int done = 0;
+    loader.load(url, nullptr, [&](const QImage &) { ++done; });
+    QTRY_COMPARE(done, 1);
+    QVERIFY(!called);
+    // No local files through the loader.
+    QImage local(QStringLiteral("x"));
+    loader.load(QUrl(QStringLiteral("file:///etc/hostname")), nullptr,
+                [&](const QImage &i) { local = i; });
+    QVERIFY(local.isNull());
+    delete view;
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

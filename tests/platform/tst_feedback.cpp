@@ -1,0 +1,239 @@
+#include "testenvironment.h"
+
+#include "platform/alertview.h"
+#include "platform/animation.h"
+#include "platform/progressoverlay.h"
+#include "platform/toast.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestFeedback : public QObject, public AlertViewDelegate
+{
+    Q_OBJECT
+public:
+    void alertViewClickedButtonAtIndex(AlertView *alert, int index) override
+    {
+        m_delegateCalls << qMakePair(alert->tag(), index);
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void alertButtonIndices_data();
+    void alertButtonIndices();
+    void alertShowsServerTextPlainAndReportsOnce();
+    void alertDelegateAndTag();
+    void typedButtonsCanKeepTheAlertOpen();
+    void actionSheetIndices();
+    void toastFadesInAndOutOnTheClock();
+    void toastsStack();
+    void toastOnAWindowLandsInItsMiddle();
+    void overlayHidesAnimated();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<QWidget> m_window;
+    QList<QPair<int, int>> m_delegateCalls;
+};
+
+void TestFeedback::init()
+{
+    TestEnvironment::Options o;
+    o.startServer = false;
+    m_env = std::make_unique<TestEnvironment>(o);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(320, 568);
+    m_window->show();
+    m_delegateCalls.clear();
+}
+
+void TestFeedback::cleanup()
+{
+    m_window.reset();
+    m_env.reset();
+}
+
+void TestFeedback::alertButtonIndices_data()
+{
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("index");
+    QTest::newRow("cancel") << "取消" << QStringList{"确定"} << "取消" << 0;
+    QTest::newRow("other") << "取消" << QStringList{"确定"} << "确定" << 1;
+    QTest::newRow("second other") << "取消" << QStringList{"拍照", "相册"} << "相册" << 2;
+    QTest::newRow("no cancel") << "" << QStringList{"知道了"} << "知道了" << 0;
+}
+
+void TestFeedback::alertButtonIndices()
+{
+    QFETCH(QString, cancel);
+    QFETCH(QStringList, others);
+    QFETCH(QString, pressed);
+    QFETCH(int, index);
+    int got = -1;
+    AlertView *alert = AlertView::show(QStringLiteral("提示"), QStringLiteral("确定删除吗？"),
+                                       cancel, others, [&](int i) { got = i; }, m_window.get());
+    QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{alert});
+    QPushButton *button = nullptr;
+    for (QPushButton *b : alert->findChildren<QPushButton *>()) {
+        if (b->text() == pressed)
+            button = b;
+    }
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(got, index);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+}
+
+void TestFeedback::alertShowsServerTextPlainAndReportsOnce()
+{
+    int calls = 0;
+    AlertView *alert = AlertView::show(QString(), QStringLiteral("<b>粗体</b>"),
+                                       QStringLiteral("确定"), {}, [&](int) { ++calls; },
+                                       m_window.get());
+    bool plain = false;
+    for (QLabel *l : alert->findChildren<QLabel *>()) {
+        if (l->text() == QStringLiteral("<b>粗体</b>"))
+            plain = l->textFormat() == Qt::PlainText;
+    }
+    QVERIFY(plain);
+    QPointer<AlertView> guard(alert);
+    alert->clickButton(0);
+    alert->clickButton(0);
+    QCOMPARE(calls, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+}
+
+void TestFeedback::alertDelegateAndTag()
+{
+    auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("退出登录？"),
+                                QStringLiteral("取消"), {QStringLiteral("退出")});
+    alert->setTag(7);
+    alert->setDelegate(this);
+    int block = -1;
+    alert->show(m_window.get(), [&](int i) { block = i; });
+    // A second show without a completion keeps the first.
+    alert->show(m_window.get());
+    alert->clickButton(1);
+    QCOMPARE(m_delegateCalls, (QList<QPair<int, int>>{{7, 1}}));
+    QCOMPARE(block, 1);
+}
+
+void TestFeedback::typedButtonsCanKeepTheAlertOpen()
+{
+    auto *alert = new AlertView(QStringLiteral("修改昵称"), QString(), QString(), {});
+    auto *field = new QLineEdit;
+    alert->setContentView(field);
+    int checks = 0;
+    QList<int> reported;
+    alert->addButton(QStringLiteral("取消"), AlertView::ButtonType::Cancel);
+    const int save = alert->addButton(QStringLiteral("保存"), AlertView::ButtonType::Default,
+                                      [&] { ++checks; }, false);
+    const int del = alert->addButton(QStringLiteral("删除"), AlertView::ButtonType::Destructive);
+    QCOMPARE(alert->buttonTitles(), (QStringList{"取消", "保存", "删除"}));
+    QCOMPARE(alert->cancelButtonIndex(), 0);
+    alert->show(m_window.get(), [&](int i) { reported << i; });
+    QVERIFY(field->isVisible());
+    QTest::mouseClick(alert->button(save), Qt::LeftButton);
+    QCOMPARE(checks, 1);
+    QVERIFY(reported.isEmpty());
+    QVERIFY(alert->isVisible());
+    alert->clickButton(del);
+    QCOMPARE(reported, QList<int>{2});
+}
+
+void TestFeedback::actionSheetIndices()
+{
+    auto *sheet = new ActionSheet(QStringLiteral("选择照片"), QStringLiteral("取消"),
+                                  QStringLiteral("删除"),
+                                  {QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+    QCOMPARE(sheet->buttonTitles(), (QStringList{"删除", "拍照", "从相册选择", "取消"}));
+    QCOMPARE(sheet->destructiveButtonIndex(), 0);
+    QCOMPARE(sheet->cancelButtonIndex(), 3);
+    int got = -1;
+    sheet->show(m_window.get(), [&](int i) { got = i; });
+    m_env->advance(300);
+    QPushButton *camera = nullptr;
+    for (QPushButton *b : sheet->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("拍照"))
+            camera = b;
+    }
+    QTest::mouseClick(camera, Qt::LeftButton);
+    QCOMPARE(got, 1);
+    QVERIFY(ActionSheet::visibleSheets().isEmpty());
+}
+
+void TestFeedback::toastFadesInAndOutOnTheClock()
+{
+    auto *view = new QWidget(m_window.get());
+    view->setGeometry(0, 0, 320, 568);
+    view->show();
+    QPointer<QLabel> toast = Toast::show(view, QStringLiteral("网络不可用，请检查网络连接。"));
+    QCOMPARE(toast->size(), QSize(230, 50));
+    QCOMPARE(QRectF(toast->geometry()).center(), QPointF(160, 284));
+    QCOMPARE(toast->textFormat(), Qt::PlainText);
+    QCOMPARE(ViewProps::alpha(toast), 0.0);
+    m_env->advance(250);
+    QVERIFY(ViewProps::alpha(toast) > 0.2 && ViewProps::alpha(toast) < 0.8);
+    m_env->advance(270);
+    QCOMPARE(ViewProps::alpha(toast), 1.0);
+    m_env->advance(1000);
+    QVERIFY(ViewProps::alpha(toast) < 1.0);
+    m_env->advance(900);
+    QVERIFY(toast);
+    m_env->advance(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!toast);
+}
+
+void TestFeedback::toastsStack()
+{
+    auto *view = new QWidget(m_window.get());
+    view->setGeometry(0, 100, 320, 400);
+    view->show();
+    QPointer<QLabel> first = Toast::show(view, QStringLiteral("一"));
+    m_env->advance(600);
+    QPointer<QLabel> second = Toast::show(view, QStringLiteral("二"));
+    // The centre comes from the parent's coordinates: 100 points low inside the view.
+    QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 300));
+    QCOMPARE(view->children().last(), second.data());
+    m_env->advance(1920);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(second);
+    m_env->advance(600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
+}
+
+void TestFeedback::toastOnAWindowLandsInItsMiddle()
+{
+    m_window->move(500, 300);
+    QLabel *toast = Toast::show(m_window.get(), QStringLiteral("保存成功"));
+    QCOMPARE(QRectF(toast->geometry()).center(), QPointF(160, 284));
+}
+
+void TestFeedback::overlayHidesAnimated()
+{
+    ProgressOverlay *overlay = ProgressOverlay::show(m_window.get(), QStringLiteral("正在查询..."));
+    QCOMPARE(overlay->text(), QStringLiteral("正在查询..."));
+    QCOMPARE(overlay->geometry(), m_window->rect());
+    QCOMPARE(ProgressOverlay::overlaysOn(m_window.get()).size(), 1);
+    saveScreenshot(m_window.get(), QStringLiteral("platform_overlay"));
+    QPointer<ProgressOverlay> guard(overlay);
+    overlay->hide(true);
+    QVERIFY(ProgressOverlay::overlaysOn(m_window.get()).isEmpty());
+    m_env->advance(100);
+    QVERIFY(guard && guard->isVisible());
+    m_env->advance(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+}
+
+QTEST_MAIN(TestFeedback)
+#include "tst_feedback.moc"
