@@ -23,6 +23,8 @@ public:
     void setText(const QString &text);
     // Hides the overlay (fading out when animated) and deletes it.
     void hide(bool animated = true);
+    // True once hide() was called: the overlay is fading out or about to go.
+    bool isHiding() const { return m_hiding; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -69,7 +69,7 @@ QStringList toastTexts(const QWidget *view)
 bool overlayShown(const QWidget *view)
 {
     for (const ProgressOverlay *o : view->findChildren<ProgressOverlay *>()) {
-        if (o->isVisible())
+        if (o->isVisible() && !o->isHiding())
             return true;
     }
     return false;
