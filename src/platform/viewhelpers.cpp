@@ -5,7 +5,10 @@
 #include "scheduler.h"
 
 #include <QLoggingCategory>
+#include <QFileInfo>
+#include <QHash>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QRandomGenerator>
 #include <QWidget>
 #include <QtMath>
@@ -322,4 +325,40 @@ QVariantMap ColorUtil::rgbDictionaryFromColor(const QColor &color)
             {QStringLiteral("G"), color.greenF()},
             {QStringLiteral("B"), color.blueF()},
             {QStringLiteral("A"), color.alphaF()}};
+}
+
+QImage ImageUtil::imageNamed(const QString &name, qreal scale)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = name + QLatin1Char('@') + QString::number(scale);
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+
+    const QString base = QFileInfo(name).completeBaseName();
+    const QString prefix = QStringLiteral(":/images/");
+    QImage image;
+    const QStringList candidates{name, base + QStringLiteral(".png"), base + QStringLiteral(".jpg")};
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(prefix + candidate) && image.load(prefix + candidate))
+            break;
+    }
+    if (image.isNull()) {
+        QSvgRenderer svg(prefix + base + QStringLiteral(".svg"));
+        if (svg.isValid()) {
+            const QSize natural = svg.defaultSize();
+            image = QImage((QSizeF(natural) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            svg.render(&painter);
+            painter.end();
+            image.setDevicePixelRatio(scale);
+        }
+    }
+    cache.insert(key, image);
+    return image;
+}
+
+QPixmap ImageUtil::pixmapNamed(const QString &name, qreal scale)
+{
+    return QPixmap::fromImage(imageNamed(name, scale));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -15,6 +17,11 @@ enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, L
 
 // One-colour images, upright photos and shrinking before an upload.
 namespace ImageUtil {
+// An image of the application's own artwork by name ("BarColor", "launch00.jpg"): looked up
+// under ":/images/" as given, then as .png, .jpg and .svg of the name without extension. SVG
+// artwork is drawn at its natural size times `scale`. A null image when nothing matches.
+QImage imageNamed(const QString &name, qreal scale = 2.0);
+QPixmap pixmapNamed(const QString &name, qreal scale = 2.0);
 // A 30 × 30 image filled with `color`.
 QImage imageWithColor(const QColor &color);
 QImage imageWithColor(const QColor &color, const QSize &size);

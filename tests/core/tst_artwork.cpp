@@ -1,0 +1,51 @@
+#include "platform/viewhelpers.h"
+
+#include <QTest>
+
+// The artwork the screens name is built into the application and draws.
+class TestArtwork : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void namedImagesLoad_data();
+    void namedImagesLoad();
+    void unknownNameGivesNullImage();
+};
+
+void TestArtwork::namedImagesLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("points");
+    QTest::newRow("bar") << QStringLiteral("BarColor") << QSize(32, 64);
+    QTest::newRow("intro by file name") << QStringLiteral("launch00.jpg") << QSize(320, 568);
+    QTest::newRow("last intro") << QStringLiteral("launch04.jpg") << QSize(320, 568);
+    QTest::newRow("icon") << QStringLiteral("Icon") << QSize(120, 120);
+    QTest::newRow("switch on") << QStringLiteral("check.png") << QSize(51, 31);
+    QTest::newRow("switch off") << QStringLiteral("cross.png") << QSize(51, 31);
+    QTest::newRow("nine-patch name") << QStringLiteral("gesture_guide_pic") << QSize(160, 160);
+}
+
+void TestArtwork::namedImagesLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, points);
+    const QImage image = ImageUtil::imageNamed(name);
+    QVERIFY2(!image.isNull(), qPrintable(name));
+    QCOMPARE(image.deviceIndependentSize().toSize(), points);
+    // Drawn, not blank.
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; y += 4) {
+        for (int x = 0; x < image.width() && !painted; x += 4)
+            painted = qAlpha(image.pixel(x, y)) > 0;
+    }
+    QVERIFY(painted);
+}
+
+void TestArtwork::unknownNameGivesNullImage()
+{
+    QVERIFY(ImageUtil::imageNamed(QStringLiteral("no_such_picture")).isNull());
+    QVERIFY(ImageUtil::imageNamed(QStringLiteral("../defaults.ini")).isNull());
+}
+
+QTEST_MAIN(TestArtwork)
+#include "tst_artwork.moc"
