@@ -45,7 +45,9 @@ public:
     bool ok() const { return m_error.ok(); }
     bool isOpenFailure() const { return m_error.isOpenFailure(); }
     const DbError &error() const { return m_error; }
-    const T &value() const { return m_value; }
+    const T &value() const & { return m_value; }
+    // On a temporary result the value is moved out, so `for (x : repo.rows().value())` is safe.
+    T value() && { return std::move(m_value); }
     T takeValue() { return std::move(m_value); }
 
 private:
