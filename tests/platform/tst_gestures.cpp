@@ -53,7 +53,6 @@ private Q_SLOTS:
     void rawTouches();
 
 private:
-    void drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep);
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<QWidget> m_window;
 };
@@ -74,16 +73,6 @@ void TestGestures::cleanup()
     m_env.reset();
 }
 
-void TestGestures::drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= steps; ++i) {
-        m_env->advance(msPerStep);
-        QTest::mouseMove(w, from + (to - from) * i / steps);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-}
-
 void TestGestures::panReportsTranslationAndVelocity()
 {
     PanGestureRecognizer pan;
@@ -98,7 +87,7 @@ void TestGestures::panReportsTranslationAndVelocity()
             endVelocity = pan.velocity();
     });
     // 200 points right and 100 down in 10 steps of 20 ms: 1000 and 500 points a second.
-    drag(m_window.get(), QPoint(50, 100), QPoint(250, 200), 10, 20);
+    m_env->drag(m_window.get(), QPoint(50, 100), QPoint(250, 200), 10, 20);
     QCOMPARE(states.first(), GestureRecognizer::Began);
     QCOMPARE(states.last(), GestureRecognizer::Ended);
     QVERIFY(states.count(GestureRecognizer::Changed) >= 8);
@@ -107,7 +96,7 @@ void TestGestures::panReportsTranslationAndVelocity()
 
     // Moving less than the threshold never begins.
     states.clear();
-    drag(m_window.get(), QPoint(50, 100), QPoint(54, 103), 2, 20);
+    m_env->drag(m_window.get(), QPoint(50, 100), QPoint(54, 103), 2, 20);
     QVERIFY(states.isEmpty());
 }
 
@@ -120,13 +109,13 @@ void TestGestures::panTakesTheTouchFromAButton()
     connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
     PanGestureRecognizer pan;
     pan.attach(m_window.get());
-    drag(button, QPoint(100, 100), QPoint(100, 250), 5, 16);
+    m_env->drag(button, QPoint(100, 100), QPoint(100, 250), 5, 16);
     QCOMPARE(clicks, 0);
     QVERIFY(!button->isDown());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
     pan.setCancelsTouchesInView(false);
-    drag(button, QPoint(100, 100), QPoint(100, 250), 5, 16);
+    m_env->drag(button, QPoint(100, 100), QPoint(100, 250), 5, 16);
     QCOMPARE(clicks, 2);
 }
 
@@ -215,15 +204,15 @@ void TestGestures::delegateAnswers()
     int calls = 0;
     pan.addAction([&](GestureRecognizer *) { ++calls; });
     d.receive = false;
-    drag(m_window.get(), QPoint(10, 10), QPoint(200, 10), 4, 16);
+    m_env->drag(m_window.get(), QPoint(10, 10), QPoint(200, 10), 4, 16);
     QCOMPARE(calls, 0);
     d.receive = true;
     d.begin = false;
-    drag(m_window.get(), QPoint(10, 10), QPoint(200, 10), 4, 16);
+    m_env->drag(m_window.get(), QPoint(10, 10), QPoint(200, 10), 4, 16);
     QCOMPARE(calls, 0);
     QCOMPARE(pan.state(), GestureRecognizer::Possible);
     d.begin = true;
-    drag(m_window.get(), QPoint(10, 10), QPoint(200, 10), 4, 16);
+    m_env->drag(m_window.get(), QPoint(10, 10), QPoint(200, 10), 4, 16);
     QVERIFY(calls >= 3);
 }
 
@@ -242,12 +231,12 @@ void TestGestures::simultaneousRecognition()
     int innerCalls = 0;
     outerPan.addAction([&](GestureRecognizer *) { ++outer; });
     innerPan.addAction([&](GestureRecognizer *) { ++innerCalls; });
-    drag(inner, QPoint(10, 10), QPoint(10, 200), 4, 16);
+    m_env->drag(inner, QPoint(10, 10), QPoint(10, 200), 4, 16);
     // Only one of the two takes the drag.
     QVERIFY((outer == 0) != (innerCalls == 0));
     outer = innerCalls = 0;
     d.together = true;
-    drag(inner, QPoint(10, 10), QPoint(10, 200), 4, 16);
+    m_env->drag(inner, QPoint(10, 10), QPoint(10, 200), 4, 16);
     QVERIFY(outer > 0 && innerCalls > 0);
 }
 
@@ -256,12 +245,12 @@ void TestGestures::rawTouches()
     auto *pad = new Pad(m_window.get());
     pad->setGeometry(0, 0, 320, 568);
     pad->show();
-    drag(pad, QPoint(10, 10), QPoint(30, 10), 2, 16);
+    m_env->drag(pad, QPoint(10, 10), QPoint(30, 10), 2, 16);
     QCOMPARE(pad->log, (QStringList{"began 10", "moved 20", "moved 30", "ended 30"}));
     pad->log.clear();
     PanGestureRecognizer pan;
     pan.attach(m_window.get());
-    drag(pad, QPoint(10, 10), QPoint(100, 10), 3, 16);
+    m_env->drag(pad, QPoint(10, 10), QPoint(100, 10), 3, 16);
     QCOMPARE(pad->log.first(), QStringLiteral("began 10"));
     QCOMPARE(pad->log.last(), QStringLiteral("cancelled"));
 }

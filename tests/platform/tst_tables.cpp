@@ -59,7 +59,6 @@ private Q_SLOTS:
     void pagingSnapsToPages();
 
 private:
-    void drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep);
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<QWidget> m_window;
 };
@@ -78,16 +77,6 @@ void TestTables::cleanup()
 {
     m_window.reset();
     m_env.reset();
-}
-
-void TestTables::drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= steps; ++i) {
-        m_env->advance(msPerStep);
-        QTest::mouseMove(w, from + (to - from) * i / steps);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
 void TestTables::onlyVisibleRowsHaveCellsAndCellsAreReused()
@@ -155,7 +144,7 @@ void TestTables::dragScrollsAndBouncesBack()
     table.show();
     table.reloadData();
     // Drag slowly up by 200 points, pause, let go: the list stays there.
-    drag(&table, QPoint(160, 400), QPoint(160, 200), 10, 16);
+    m_env->drag(&table, QPoint(160, 400), QPoint(160, 200), 10, 16);
     QCOMPARE(rows.scrollLog, (QStringList{"begin", "end"}));
     QVERIFY(qAbs(table.contentOffset().y() - 190) <= 12);
     QVERIFY(rows.selected.isEmpty()); // a drag is no tap
@@ -164,7 +153,7 @@ void TestTables::dragScrollsAndBouncesBack()
     QVERIFY(rest >= 190);
     // Pulled past the top, it springs back to 0.
     table.setContentOffset(QPointF(0, 0));
-    drag(&table, QPoint(160, 100), QPoint(160, 300), 10, 30);
+    m_env->drag(&table, QPoint(160, 100), QPoint(160, 300), 10, 30);
     QVERIFY(table.contentOffset().y() < 0);
     m_env->advance(1000);
     QCOMPARE(table.contentOffset().y(), 0.0);
@@ -305,16 +294,16 @@ void TestTables::pagingSnapsToPages()
     int ended = 0;
     connect(&pager, &ScrollView::didEndDecelerating, this, [&] { ++ended; });
     // A slow drag past half a page moves one page.
-    drag(&pager, QPoint(300, 80), QPoint(100, 80), 10, 50);
+    m_env->drag(&pager, QPoint(300, 80), QPoint(100, 80), 10, 50);
     m_env->advance(1000);
     QCOMPARE(pager.contentOffset().x(), 320.0);
     QCOMPARE(ended, 1);
     // A quick flick of a few points also turns the page.
-    drag(&pager, QPoint(200, 80), QPoint(150, 80), 3, 10);
+    m_env->drag(&pager, QPoint(200, 80), QPoint(150, 80), 3, 10);
     m_env->advance(1000);
     QCOMPARE(pager.contentOffset().x(), 640.0);
     // A short slow drag goes back.
-    drag(&pager, QPoint(200, 80), QPoint(150, 80), 5, 100);
+    m_env->drag(&pager, QPoint(200, 80), QPoint(150, 80), 5, 100);
     m_env->advance(1000);
     QCOMPARE(pager.contentOffset().x(), 640.0);
 }

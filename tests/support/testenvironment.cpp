@@ -94,6 +94,16 @@ void TestEnvironment::advance(qint64 ms)
     QCoreApplication::processEvents();
 }
 
+void TestEnvironment::drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= steps; ++i) {
+        advance(msPerStep);
+        QTest::mouseMove(w, from + (to - from) * i / steps);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
 void saveScreenshot(QWidget *widget, const QString &name)
 {
     const QString folder = qEnvironmentVariable("ZOR_SCREENSHOTS");

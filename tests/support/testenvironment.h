@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -44,6 +45,9 @@ public:
 
     // Advances the manual clock and lets queued events (replies, posted calls) run.
     void advance(qint64 ms);
+    // A finger drag on `w` as mouse events: press, `steps` moves `msPerStep` apart on the
+    // manual clock, release.
+    void drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep);
 
 private:
     QTemporaryDir m_dir;
