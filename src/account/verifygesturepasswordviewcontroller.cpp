@@ -89,9 +89,9 @@ bool VerifyGesturePasswordViewController::verification(const QString &pattern)
         pad->setStateText(QStringLiteral("还可以输入%1次").arg(tries), GestureColors::alarm());
     } else if (before > 0) {
         pad->setStateText(QStringLiteral("请在180秒后重试"), GestureColors::alarm());
-        lockPad();
         // The screen follows the countdown through timerIntervalChanged.
         session->startTimer({}, {});
+        lockPad();
     } else {
         pad->setStateText(QStringLiteral("手势密码错误"), GestureColors::alarm());
     }
