@@ -1,0 +1,21 @@
+#include "gesturescreens.h"
+
+#include "aboutviewcontroller.h"
+#include "creategesturepwdviewcontroller.h"
+#include "gesturepasswordcontroller.h"
+#include "verifygesturepasswordviewcontroller.h"
+
+#include "platform/screenregistry.h"
+
+void registerGestureScreens()
+{
+    ScreenRegistry::registerScreen<VerifyGesturePasswordViewController>(
+        QStringLiteral("VerifyGesturePasswordViewController"));
+    ScreenRegistry::registerScreen<CreateGesturePwdViewController>(
+        QStringLiteral("CreateGesturePwdViewController"));
+    ScreenRegistry::registerScreen<GesturePasswordController>(
+        QStringLiteral("GesturePasswordController"));
+    ScreenRegistry::registerScreen<EnableUserGesturePasswordController>(
+        QStringLiteral("EnableUserGesturePasswordController"));
+    ScreenRegistry::registerScreen<AboutViewController>(QStringLiteral("AboutViewController"));
+}

@@ -1,0 +1,151 @@
+#include "verifygesturepasswordviewcontroller.h"
+
+#include "accountlog.h"
+#include "gesturegate.h"
+#include "gesturepasswordstore.h"
+
+#include "core/sharemodel.h"
+#include "platform/environment.h"
+#include "platform/navigationcontroller.h"
+#include "platform/screenregistry.h"
+#include "platform/viewhelpers.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+constexpr uint AllTries = 5;
+// How often a locked pad looks whether the session's lock-out has ended.
+constexpr int LockoutWatchMs = 200;
+} // namespace
+
+VerifyGesturePasswordViewController::VerifyGesturePasswordViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+bool VerifyGesturePasswordViewController::isProtectedType(const QString &type)
+{
+    return type == QStringLiteral("我的众安行") || type == QStringLiteral("我的车辆");
+}
+
+void VerifyGesturePasswordViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("验证手势密码"));
+    if (!isProtectedType(m_type)) {
+        auto *back = new QToolButton;
+        back->setFixedSize(44, 44);
+        back->setAutoRaise(true);
+        back->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("img_toleft"))));
+        back->setIconSize(QSize(22, 22));
+        back->setObjectName(QStringLiteral("backButton"));
+        connect(back, &QToolButton::clicked, this, &VerifyGesturePasswordViewController::backMain);
+        navigationItem()->setLeftBarButtonItem(new BarButtonItem(back, navigationItem()));
+    } else {
+        navigationItem()->setHidesBackButton(true);
+    }
+    m_gesturePasswordView = new GesturePasswordView(view()->rect(), view());
+    m_gesturePasswordView->tentacleView()->setRerificationDelegate(this);
+    m_gesturePasswordView->tentacleView()->setStyle(TentacleView::VerificationStyle);
+    m_gesturePasswordView->setGesturePasswordDelegate(this);
+    m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), Qt::white);
+    m_gesturePasswordView->show();
+}
+
+void VerifyGesturePasswordViewController::viewDidAppear(bool)
+{
+    ShareModel *session = ShareModel::shareInstance();
+    QObject::disconnect(m_observer);
+    m_observer = connect(session, &ShareModel::timerIntervalChanged, this,
+                         &VerifyGesturePasswordViewController::timerIntervalChanged);
+    if (!session->timerEnd())
+        lockPad();
+}
+
+void VerifyGesturePasswordViewController::viewDidDisappear(bool)
+{
+    QObject::disconnect(m_observer);
+}
+
+bool VerifyGesturePasswordViewController::verification(const QString &pattern)
+{
+    ShareModel *session = ShareModel::shareInstance();
+    GesturePasswordView *pad = m_gesturePasswordView;
+    if (GesturePasswordStore::verify(pattern)) {
+        pad->setStateText(QStringLiteral("输入正确"), GestureColors::blue());
+        GesturePasswordStore::setCheckPending(false);
+        // Only wrong patterns in a row lock the pad.
+        if (session->timerEnd())
+            session->setNum(AllTries);
+        qCInfo(lcGesture) << "gesture check passed";
+        dismiss(true);
+        return true;
+    }
+    const uint before = session->Num();
+    const uint tries = before > 0 ? before - 1 : 0;
+    session->setNum(tries);
+    qCInfo(lcGesture) << "wrong gesture pattern;" << tries << "tries left";
+    if (tries > 0) {
+        pad->setStateText(QStringLiteral("还可以输入%1次").arg(tries), GestureColors::alarm());
+    } else if (before > 0) {
+        pad->setStateText(QStringLiteral("请在180秒后重试"), GestureColors::alarm());
+        // The screen follows the countdown through timerIntervalChanged.
+        session->startTimer({}, {});
+        lockPad();
+    } else {
+        pad->setStateText(QStringLiteral("手势密码错误"), GestureColors::alarm());
+    }
+    return false;
+}
+
+void VerifyGesturePasswordViewController::timerIntervalChanged(const QString &,
+                                                               const QString &newValue)
+{
+    const QString text = QStringLiteral("%1 秒后重试").arg(newValue);
+    qCDebug(lcGesture) << text;
+    m_gesturePasswordView->setStateText(text, GestureColors::alarm());
+    lockPad();
+}
+
+void VerifyGesturePasswordViewController::lockPad()
+{
+    m_gesturePasswordView->tentacleView()->setUserInteractionEnabled(false);
+    watchLockout();
+}
+
+void VerifyGesturePasswordViewController::watchLockout()
+{
+    Scheduler &scheduler = Environment::current().scheduler();
+    if (m_watch && scheduler.isActive(m_watch))
+        return;
+    // The pad stays off until the session's lock-out has ended (tries back to five), also on
+    // a screen that opened after its last tick.
+    m_watch = scheduler.every(LockoutWatchMs, this, [this] {
+        if (!ShareModel::shareInstance()->timerEnd())
+            return;
+        Environment::current().scheduler().cancel(m_watch);
+        m_watch = 0;
+        m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), Qt::white);
+        m_gesturePasswordView->tentacleView()->setUserInteractionEnabled(true);
+    });
+}
+
+void VerifyGesturePasswordViewController::forget()
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    ViewController *login = ScreenRegistry::create(QStringLiteral("LoginViewController"));
+    if (!login)
+        return;
+    GestureGate::setLoginBlock(login, [](bool online) {
+        if (online)
+            GestureGate::pushInvitation();
+    });
+    nav->pushViewController(login, false);
+}
+
+void VerifyGesturePasswordViewController::backMain()
+{
+    dismiss(true);
+}

@@ -1,0 +1,115 @@
+#include "testenvironment.h"
+
+#include "account/aboutviewcontroller.h"
+#include "core/nshelper.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/navigationcontroller.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QUrl>
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void textHasTheVersionAndTheQuotedName();
+    void tappingTheAddressOpensTheBrowser();
+    void labelFindsEachKindOfItem_data();
+    void labelFindsEachKindOfItem();
+};
+
+void TestAbout::textHasTheVersionAndTheQuotedName()
+{
+    const QString text = AboutViewController::productText(QStringLiteral("1.2.3"),
+                                                           QStringLiteral("http://a.example/"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 7);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("   \"澜禾众安行\"是澜禾公安")));
+    QVERIFY(!lines.at(0).startsWith(QStringLiteral("    ")));
+    QCOMPARE(text.count(QStringLiteral("\"澜禾众安行\"")), 3);
+    QCOMPARE(lines.at(1), QStringLiteral("\"澜禾众安行\"热门业务包括:"));
+    QCOMPARE(lines.at(5), QStringLiteral("版本: v1.2.3"));
+    QCOMPARE(lines.at(6), QStringLiteral("官网: http://a.example/"));
+    QVERIFY(!text.endsWith(QLatin1Char('\n')));
+}
+
+void TestAbout::tappingTheAddressOpensTheBrowser()
+{
+    TestEnvironment::Options o;
+    o.startServer = false;
+    TestEnvironment env(o);
+    auto kit = std::make_unique<MemoryAnalytics>();
+    MemoryAnalytics *analytics = kit.get();
+    env.env().setKit<Analytics>(std::move(kit));
+    Animator::setInstant(true);
+    QList<QUrl> opened;
+    Application::shared().setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+
+    auto *root = new ViewController;
+    auto *nav = new NavigationController(root);
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    env.advance(0);
+    auto *about = new AboutViewController;
+    nav->pushViewController(about, true);
+    env.advance(1000);
+    QCOMPARE(about->title(), QStringLiteral("关于"));
+    QCOMPARE(analytics->names(QStringLiteral("event")), QStringList{QStringLiteral("about")});
+    QCOMPARE(analytics->pagesBegun(), QStringList{QStringLiteral("AboutView")});
+    QCOMPARE(about->titleLabel()->text(), QStringLiteral("澜禾众安行"));
+    QCOMPARE(about->titleLabel()->geometry(), QRect(20, 20, 280, 40));
+    QCOMPARE(about->emojiLabel()->geometry(), QRect(20, 70, 280, 290));
+
+    AttributedLabel *label = about->emojiLabel();
+    const QString website = AboutViewController::websiteAddress();
+    QVERIFY(website.startsWith(QStringLiteral("http://")) && website.endsWith(QLatin1Char('/')));
+    QVERIFY(label->text().contains(QStringLiteral("版本: v") + NSHelper::appVersion() + '\n'));
+    QCOMPARE(label->items().size(), 1);
+    QCOMPARE(label->items().first().kind, AttributedLabel::LinkKind::Url);
+    QCOMPARE(label->items().first().text, website);
+    saveScreenshot(Application::shared().window(), QStringLiteral("about"));
+
+    // Plain text does nothing; the address opens in the browser.
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(opened.isEmpty());
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->itemPosition(0).toPoint());
+    QCOMPARE(opened, QList<QUrl>{QUrl(website)});
+    QCOMPARE(nav->topViewController(), about);
+}
+
+void TestAbout::labelFindsEachKindOfItem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("url") << "官网: http://x.example/a/ 好" << int(AttributedLabel::LinkKind::Url)
+                         << "http://x.example/a/";
+    QTest::newRow("mobile") << "电话13812345678。" << int(AttributedLabel::LinkKind::PhoneNumber)
+                            << "13812345678";
+    QTest::newRow("email") << "写信 a.b@x.example 吧" << int(AttributedLabel::LinkKind::Email)
+                           << "a.b@x.example";
+    QTest::newRow("mention") << "问@警官 好" << int(AttributedLabel::LinkKind::At) << "@警官";
+    QTest::newRow("topic") << "看#路况#了" << int(AttributedLabel::LinkKind::Poundsign)
+                           << "#路况#";
+}
+
+void TestAbout::labelFindsEachKindOfItem()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, item);
+    const auto items = AttributedLabel::detect(text, true);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(int(items.first().kind), kind);
+    QCOMPARE(items.first().text, item);
+    QCOMPARE(text.mid(items.first().start, items.first().length), item);
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

@@ -1,0 +1,459 @@
+#include "gesturetesting.h"
+#include "testenvironment.h"
+
+#include "account/creategesturepwdviewcontroller.h"
+#include "account/gesturegate.h"
+#include "account/gesturepasswordcontroller.h"
+#include "account/gesturepasswordstore.h"
+#include "account/gesturescreens.h"
+#include "account/borderedbutton.h"
+#include "account/verifygesturepasswordviewcontroller.h"
+#include "core/sharemodel.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/navigationcontroller.h"
+#include "platform/screenregistry.h"
+#include "platform/securestore.h"
+#include "platform/userdefaults.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString Pattern = QStringLiteral("84073");
+const QString Wrong = QStringLiteral("0124");
+
+QStringList g_messages;
+QtMessageHandler g_previous = nullptr;
+void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_messages << QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ')
+                      + message;
+    if (g_previous && type >= QtWarningMsg)
+        g_previous(type, context, message);
+}
+
+// Stands in for the login screen: the test plays the successful login.
+class FakeLogin : public ViewController
+{
+    Q_OBJECT
+public:
+    std::function<void(bool)> online;
+};
+} // namespace
+
+class TestGestureScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void registryKnowsTheScreens();
+    void invitationLeadsToACreatedPattern();
+    void declineErasesAndAnswersNo();
+    void refusedStoreLeavesTheLockOff();
+    void enablingScreenAlwaysCreatesAndCanBeLeft();
+    void correctPatternClosesAndRestoresTheTries();
+    void fiveWrongPatternsLockThePadForTheCountdown();
+    void screenOpenedDuringLockoutStaysOffUntilItEnds();
+    void protectedTitlesHaveNoWayBack_data();
+    void protectedTitlesHaveNoWayBack();
+    void forgetOpensTheLoginAndThenTheInvitation();
+    void noPatternReachesTheLog();
+
+private:
+    VerifyGesturePasswordViewController *presentVerify(const QString &type = {});
+    void lockOn();
+    QString state(GesturePasswordView *pad) const { return pad->state()->text(); }
+    bool flag(const QString &key) const { return m_env->defaults().boolValue(key); }
+    // Lets transitions finish and closed screens go.
+    void settle(qint64 ms = 1000)
+    {
+        m_env->advance(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    MemoryAnalytics *m_analytics = nullptr;
+    NavigationController *m_nav = nullptr;
+    ViewController *m_menu = nullptr;
+};
+
+void TestGestureScreens::init()
+{
+    TestEnvironment::Options o;
+    o.startServer = false;
+    m_env = std::make_unique<TestEnvironment>(o);
+    auto kit = std::make_unique<MemoryAnalytics>();
+    m_analytics = kit.get();
+    m_env->env().setKit<Analytics>(std::move(kit));
+    Animator::setInstant(true);
+    registerGestureScreens();
+    m_menu = new ViewController;
+    m_nav = new NavigationController(m_menu);
+    m_nav->setNavigationBarHidden(true);
+    Application::shared().setRootViewController(m_nav);
+    Application::shared().showWindow();
+    m_env->advance(0);
+    ShareModel::shareInstance()->setOnline(true);
+}
+
+void TestGestureScreens::cleanup()
+{
+    GestureGate::setLoginBlockSetter({});
+    ScreenRegistry::unregisterScreen(QStringLiteral("LoginViewController"));
+    m_env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestGestureScreens::lockOn()
+{
+    QVERIFY(GesturePasswordStore::enableWithPattern(Pattern));
+}
+
+VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QString &type)
+{
+    NavigationController *nav = GestureGate::presentVerification(m_menu, type);
+    m_env->advance(0);
+    return qobject_cast<VerifyGesturePasswordViewController *>(nav->topViewController());
+}
+
+void TestGestureScreens::registryKnowsTheScreens()
+{
+    for (const char *name : {"VerifyGesturePasswordViewController",
+                             "CreateGesturePwdViewController", "GesturePasswordController",
+                             "EnableUserGesturePasswordController", "AboutViewController"}) {
+        std::unique_ptr<ViewController> screen(ScreenRegistry::create(QLatin1String(name)));
+        QVERIFY2(screen, name);
+        QCOMPARE(screen->metaObject()->className(), name);
+    }
+    // The menu and base screens set the title through the property system.
+    std::unique_ptr<ViewController> verify(
+        ScreenRegistry::create(QStringLiteral("VerifyGesturePasswordViewController")));
+    QVERIFY(verify->setProperty("type", QStringLiteral("我的车辆")));
+    QCOMPARE(static_cast<VerifyGesturePasswordViewController *>(verify.get())->type(),
+             QStringLiteral("我的车辆"));
+}
+
+void TestGestureScreens::invitationLeadsToACreatedPattern()
+{
+    QList<bool> answers;
+    GestureGate::pushInvitation([&](bool created) { answers << created; });
+    m_env->advance(0);
+    auto *invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    QVERIFY(invitation);
+    QVERIFY(!m_nav->isNavigationBarHidden());
+    QCOMPARE(invitation->title(), QStringLiteral("创建手势密码"));
+    QCOMPARE(m_analytics->pagesBegun(), QStringList{QStringLiteral("CreateGesturePwdView")});
+    saveScreenshot(m_nav->view(), QStringLiteral("gesture-invitation"));
+
+    QTest::mouseClick(invitation->createButton(), Qt::LeftButton);
+    m_env->advance(0);
+    auto *create = qobject_cast<GesturePasswordController *>(m_nav->topViewController());
+    QVERIFY(create);
+    QVERIFY(create->isCreationMode());
+    GesturePasswordView *pad = create->gesturePasswordView();
+    QVERIFY(!pad->forgetButton()->isVisible());
+
+    drawPattern(pad, QStringLiteral("012"));
+    QVERIFY(labelShown(QStringLiteral("请连接至少4个点作为密码")));
+    QVERIFY(!create->holdsFirstEntry());
+
+    drawPattern(pad, Pattern);
+    QCOMPARE(state(pad), QStringLiteral("请再次输入密码"));
+    QVERIFY(create->holdsFirstEntry());
+    // The pad is cleared for the second entry.
+    QVERIFY(!pad->buttons().at(8)->isSelected());
+    // Too short a second entry keeps the first.
+    drawPattern(pad, QStringLiteral("12"));
+    QVERIFY(create->holdsFirstEntry());
+
+    drawPattern(pad, Wrong);
+    QCOMPARE(state(pad), QStringLiteral("两次密码不一致，请重新输入"));
+    QVERIFY(!create->holdsFirstEntry());
+    QVERIFY(!pad->buttons().at(0)->success());
+    saveScreenshot(m_nav->view(), QStringLiteral("gesture-create-mismatch"));
+    QVERIFY(answers.isEmpty());
+    QVERIFY(!GesturePasswordStore::hasPattern());
+
+    drawPattern(pad, Pattern);
+    drawPattern(pad, Pattern);
+    QCOMPARE(state(pad), QStringLiteral("已保存手势密码"));
+    m_env->advance(NavigationController::TransitionMs);
+    QCOMPARE(answers, QList<bool>{true});
+    QCOMPARE(m_nav->topViewController(), m_menu);
+    QVERIFY(m_nav->isNavigationBarHidden());
+    QVERIFY(flag(GesturePasswordStore::LockEnabledKey));
+    QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
+    QVERIFY(GesturePasswordStore::verify(Pattern));
+    QVERIFY(GestureGate::isCheckDue());
+}
+
+void TestGestureScreens::declineErasesAndAnswersNo()
+{
+    lockOn();
+    QList<bool> answers;
+    GestureGate::pushInvitation([&](bool created) { answers << created; });
+    m_env->advance(0);
+    auto *invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    QVERIFY(invitation);
+    QTest::mouseClick(invitation->declineButton(), Qt::LeftButton);
+    m_env->advance(NavigationController::TransitionMs);
+    QCOMPARE(answers, QList<bool>{false});
+    QCOMPARE(m_nav->topViewController(), m_menu);
+    QVERIFY(!GesturePasswordStore::hasPattern());
+    QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
+    QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
+
+    // Without a block nothing is called, and nothing breaks.
+    GestureGate::pushInvitation();
+    m_env->advance(0);
+    invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    QVERIFY(invitation && !invitation->hasBlock());
+    QTest::mouseClick(invitation->declineButton(), Qt::LeftButton);
+    m_env->advance(NavigationController::TransitionMs);
+    QCOMPARE(m_nav->topViewController(), m_menu);
+}
+
+void TestGestureScreens::refusedStoreLeavesTheLockOff()
+{
+    auto *create = new GesturePasswordController;
+    m_nav->pushViewController(create, false);
+    m_env->advance(0);
+    m_env->secureStore().setFailWrites(true);
+    drawPattern(create->gesturePasswordView(), Pattern);
+    drawPattern(create->gesturePasswordView(), Pattern);
+    QCOMPARE(state(create->gesturePasswordView()), QStringLiteral("手势密码保存失败，请重试"));
+    QCOMPARE(m_nav->topViewController(), create);
+    QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
+    QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
+    QVERIFY(!GestureGate::isCheckDue());
+}
+
+void TestGestureScreens::enablingScreenAlwaysCreatesAndCanBeLeft()
+{
+    lockOn();
+    QList<bool> answers;
+    auto open = [&] {
+        auto *enable = new EnableUserGesturePasswordController;
+        enable->setBlock([&](bool saved) { answers << saved; });
+        enable->clear();
+        m_menu->present(new NavigationController(enable), true);
+        m_env->advance(0);
+        return enable;
+    };
+    QPointer<EnableUserGesturePasswordController> enable = open();
+    QVERIFY(!GesturePasswordStore::hasPattern());
+    QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
+    QVERIFY(enable->isCreationMode());
+    QCOMPARE(m_analytics->pagesBegun().last(), QStringLiteral("EnableUserGesturePassword"));
+
+    // The way back leaves the lock off.
+    auto *back = qobject_cast<QAbstractButton *>(
+        enable->navigationItem()->leftBarButtonItem()->customView());
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    settle();
+    QCOMPARE(answers, QList<bool>{false});
+    QVERIFY(!enable);
+    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
+
+    // Even with a pattern left behind it asks for a new one.
+    QVERIFY(GesturePasswordStore::save(Wrong));
+    auto *second = new EnableUserGesturePasswordController;
+    second->setBlock([&](bool saved) { answers << saved; });
+    m_menu->present(new NavigationController(second), true);
+    m_env->advance(0);
+    QVERIFY(second->isCreationMode());
+    drawPattern(second->gesturePasswordView(), Pattern);
+    QCOMPARE(state(second->gesturePasswordView()), QStringLiteral("请验证输入密码"));
+    drawPattern(second->gesturePasswordView(), Pattern);
+    m_env->advance(1000);
+    QCOMPARE(answers, (QList<bool>{false, true}));
+    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QVERIFY(GesturePasswordStore::isLockOn());
+    QVERIFY(GesturePasswordStore::verify(Pattern));
+}
+
+void TestGestureScreens::correctPatternClosesAndRestoresTheTries()
+{
+    lockOn();
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    QVERIFY(verify);
+    QCOMPARE(verify->title(), QStringLiteral("验证手势密码"));
+    GesturePasswordView *pad = verify->gesturePasswordView();
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("gesture-verify"));
+
+    // A tap is the empty pattern and costs a try.
+    QTest::mouseClick(pad->tentacleView(), Qt::LeftButton, {}, QPoint(140, 140));
+    QCOMPARE(state(pad), QStringLiteral("还可以输入4次"));
+    for (int left : {3, 2, 1}) {
+        drawPattern(pad, Wrong);
+        QCOMPARE(state(pad), QStringLiteral("还可以输入%1次").arg(left));
+    }
+    saveScreenshot(Application::shared().window(), QStringLiteral("gesture-verify-wrong"));
+    QCOMPARE(ShareModel::shareInstance()->Num(), 1u);
+    QPointer<VerifyGesturePasswordViewController> guard(verify);
+    drawPattern(pad, Pattern);
+    QCOMPARE(state(pad), QStringLiteral("输入正确"));
+    QCOMPARE(ShareModel::shareInstance()->Num(), 5u);
+    QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
+    QVERIFY(flag(GesturePasswordStore::LockEnabledKey));
+    settle();
+    QVERIFY(!guard);
+    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QVERIFY(!GestureGate::isCheckDue());
+}
+
+void TestGestureScreens::fiveWrongPatternsLockThePadForTheCountdown()
+{
+    lockOn();
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    GesturePasswordView *pad = verify->gesturePasswordView();
+    ShareModel *session = ShareModel::shareInstance();
+    for (int i = 0; i < 5; ++i)
+        drawPattern(pad, Wrong);
+    QCOMPARE(state(pad), QStringLiteral("请在180秒后重试"));
+    QCOMPARE(session->Num(), 0u);
+    QVERIFY(!session->timerEnd());
+    QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
+
+    m_env->advance(0);
+    QCOMPARE(state(pad), QStringLiteral("180 秒后重试"));
+    m_env->advance(1000);
+    QCOMPARE(state(pad), QStringLiteral("179 秒后重试"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("gesture-verify-locked"));
+    // Even the right pattern does nothing while locked, and the count stays at 0.
+    drawPattern(pad, Pattern);
+    QCOMPARE(session->Num(), 0u);
+    QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
+
+    m_env->advance(179 * 1000);
+    QCOMPARE(state(pad), QStringLiteral("0 秒后重试"));
+    QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
+    m_env->advance(1000);
+    QVERIFY(session->timerEnd());
+    QCOMPARE(session->Num(), 5u);
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(pad->tentacleView()->isUserInteractionEnabled());
+
+    drawPattern(pad, Wrong);
+    QCOMPARE(state(pad), QStringLiteral("还可以输入4次"));
+}
+
+void TestGestureScreens::screenOpenedDuringLockoutStaysOffUntilItEnds()
+{
+    lockOn();
+    ShareModel *session = ShareModel::shareInstance();
+    session->setNum(0);
+    session->startTimer({}, {});
+    m_env->advance(180 * 1000 + 500);
+    // Between the last tick and the end of the lock-out.
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    GesturePasswordView *pad = verify->gesturePasswordView();
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
+    m_env->advance(1000);
+    QVERIFY(session->timerEnd());
+    QVERIFY(pad->tentacleView()->isUserInteractionEnabled());
+    drawPattern(pad, Pattern);
+    QCOMPARE(state(pad), QStringLiteral("输入正确"));
+}
+
+void TestGestureScreens::protectedTitlesHaveNoWayBack_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("unset") << QString() << true;
+    QTest::newRow("other") << QStringLiteral("设置") << true;
+    QTest::newRow("user centre") << QStringLiteral("我的众安行") << false;
+    QTest::newRow("vehicles") << QStringLiteral("我的车辆") << false;
+}
+
+void TestGestureScreens::protectedTitlesHaveNoWayBack()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, back);
+    lockOn();
+    VerifyGesturePasswordViewController *verify = presentVerify(type);
+    BarButtonItem *item = verify->navigationItem()->leftBarButtonItem();
+    QCOMPARE(item != nullptr, back);
+    if (!back)
+        return;
+    QPointer<VerifyGesturePasswordViewController> guard(verify);
+    QTest::mouseClick(qobject_cast<QAbstractButton *>(item->customView()), Qt::LeftButton);
+    settle();
+    QVERIFY(!guard);
+    // Leaving does not satisfy the check.
+    QVERIFY(GestureGate::isCheckDue());
+}
+
+void TestGestureScreens::forgetOpensTheLoginAndThenTheInvitation()
+{
+    lockOn();
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    NavigationController *verifyNav = verify->navigationController();
+
+    // No login screen yet: nothing happens.
+    QTest::mousePress(verify->gesturePasswordView()->forgetButton(), Qt::LeftButton);
+    m_env->advance(0);
+    QCOMPARE(verifyNav->topViewController(), verify);
+
+    ScreenRegistry::registerScreen<FakeLogin>(QStringLiteral("LoginViewController"));
+    GestureGate::setLoginBlockSetter([](ViewController *login, std::function<void(bool)> block) {
+        static_cast<FakeLogin *>(login)->online = std::move(block);
+    });
+    QTest::mousePress(verify->gesturePasswordView()->forgetButton(), Qt::LeftButton);
+    m_env->advance(0);
+    auto *login = qobject_cast<FakeLogin *>(verifyNav->topViewController());
+    QVERIFY(login);
+    QVERIFY(login->online);
+
+    // The login succeeds: it resets the lock, closes the verification and the invitation
+    // follows on the root navigation controller.
+    GesturePasswordStore::resetForLogin();
+    const auto block = login->online;
+    login->dismiss(true);
+    block(true);
+    m_env->advance(1000);
+    auto *invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    QVERIFY(invitation);
+    QVERIFY(!invitation->hasBlock());
+    QCOMPARE(Application::shared().topViewController(), m_nav);
+}
+
+void TestGestureScreens::noPatternReachesTheLog()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("zor.*=true"));
+    g_messages.clear();
+    g_previous = qInstallMessageHandler(captureMessage);
+
+    auto *create = new GesturePasswordController;
+    m_nav->pushViewController(create, false);
+    m_env->advance(0);
+    drawPattern(create->gesturePasswordView(), Pattern);
+    drawPattern(create->gesturePasswordView(), QStringLiteral("48073"));
+    drawPattern(create->gesturePasswordView(), Pattern);
+    drawPattern(create->gesturePasswordView(), Pattern);
+    m_env->advance(1000);
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    for (int i = 0; i < 5; ++i)
+        drawPattern(verify->gesturePasswordView(), QStringLiteral("48073"));
+    m_env->advance(2000);
+
+    qInstallMessageHandler(g_previous);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(!g_messages.isEmpty());
+    for (const QString &line : std::as_const(g_messages)) {
+        QVERIFY2(!line.contains(Pattern) && !line.contains(QStringLiteral("48073")),
+                 qPrintable(line));
+    }
+}
+
+QTEST_MAIN(TestGestureScreens)
+#include "tst_gesturescreens.moc"
