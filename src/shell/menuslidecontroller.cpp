@@ -4,6 +4,8 @@
 
 #include "platform/animation.h"
 #include "platform/application.h"
+#include "platform/environment.h"
+#include "platform/scheduler.h"
 #include "platform/navigationcontroller.h"
 
 #include <QApplication>
@@ -920,8 +922,47 @@ void MenuSlideController::handleRevealGesture(GestureRecognizer *recognizer)
     }
 }
 
-void MenuSlideController::handleRevealGestureStateBegan(PanGestureRecognizer *)
+QPointF MenuSlideController::panLocationInContent(PanGestureRecognizer *recognizer) const
 {
+    QWidget *view = recognizer->view();
+    if (!view || !m_contentView)
+        return recognizer->locationInView();
+    return m_contentView->mapFromGlobal(view->mapToGlobal(recognizer->locationInView()));
+}
+
+void MenuSlideController::recordPanSample(PanGestureRecognizer *recognizer)
+{
+    const qint64 now = Environment::current().clock().now().toMSecsSinceEpoch();
+    m_panSamples.append({now, panLocationInContent(recognizer).x()});
+    while (m_panSamples.size() > 20)
+        m_panSamples.removeFirst();
+}
+
+qreal MenuSlideController::panVelocityX() const
+{
+    // Points per second over the last 100 ms of movement.
+    if (m_panSamples.size() < 2)
+        return 0;
+    const auto &last = m_panSamples.last();
+    const QPair<qint64, qreal> *first = &m_panSamples.at(m_panSamples.size() - 2);
+    for (const auto &sample : m_panSamples) {
+        if (last.first - sample.first <= 100 && &sample != &last) {
+            first = &sample;
+            break;
+        }
+    }
+    const qint64 dt = last.first - first->first;
+    return dt > 0 ? (last.second - first->second) * 1000.0 / qreal(dt) : 0;
+}
+
+void MenuSlideController::handleRevealGestureStateBegan(PanGestureRecognizer *recognizer)
+{
+    m_panSamples.clear();
+    // Where the touch went down, in the content view (the front view has not moved yet).
+    m_panStart = m_contentView->mapFromGlobal(
+        recognizer->view() ? recognizer->view()->mapToGlobal(recognizer->startLocation())
+                           : recognizer->startLocation().toPoint());
+    recordPanSample(recognizer);
     // Holds the queue until the pan's final position change releases it.
     enqueue([] {});
     m_panInitialFrontPosition = m_frontViewPosition;
@@ -939,7 +980,8 @@ void MenuSlideController::handleRevealGestureStateBegan(PanGestureRecognizer *)
 
 void MenuSlideController::handleRevealGestureStateChanged(PanGestureRecognizer *recognizer)
 {
-    const qreal translation = recognizer->translation().x();
+    recordPanSample(recognizer);
+    const qreal translation = panLocationInContent(recognizer).x() - m_panStart.x();
     qreal x = m_contentView->frontLocationForPosition(m_panInitialFrontPosition) + translation;
     qCDebug(lcMenuSlide, "GestureStateChanged-----%f", x);
     if (x < 0) {
@@ -967,8 +1009,9 @@ void MenuSlideController::handleRevealGestureStateChanged(PanGestureRecognizer *
 
 void MenuSlideController::handleRevealGestureStateEnded(PanGestureRecognizer *recognizer)
 {
+    recordPanSample(recognizer);
     qreal x = m_contentView->frontView()->x();
-    const qreal velocity = recognizer->velocity().x();
+    const qreal velocity = panVelocityX();
     const int symmetry = x < 0 ? -1 : 1;
     qreal width = 0;
     qreal overdraw = 0;

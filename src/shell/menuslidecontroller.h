@@ -446,6 +446,10 @@ private:
     void handleRevealGestureStateChanged(PanGestureRecognizer *recognizer);
     void handleRevealGestureStateEnded(PanGestureRecognizer *recognizer);
     void handleRevealGestureStateCancelled(PanGestureRecognizer *recognizer);
+    // The pan's place in the content view (its own view moves with the drag).
+    QPointF panLocationInContent(PanGestureRecognizer *recognizer) const;
+    void recordPanSample(PanGestureRecognizer *recognizer);
+    qreal panVelocityX() const;
     void disableUserInteraction();
     void restoreUserInteraction();
     bool isShowing() const;
@@ -457,6 +461,8 @@ private:
     FrontViewPosition m_rearViewPosition = FrontViewPositionLeft;
     FrontViewPosition m_rightViewPosition = FrontViewPositionLeft;
     FrontViewPosition m_panInitialFrontPosition = FrontViewPositionLeft;
+    QPointF m_panStart;
+    QList<QPair<qint64, qreal>> m_panSamples;
     qreal m_shadowRadius = 2.5;
     QSizeF m_shadowOffset = QSizeF(0, 2.5);
     qreal m_shadowOpacity = 1.0;
