@@ -44,7 +44,7 @@ void BaseViewController::enterForeground()
 {
     qCDebug(lcShell) << "enterForeground----" << title();
     const QString screen = title();
-    if (screen != QLatin1String("我的众安行") && screen != QLatin1String("我的车辆"))
+    if (screen != QStringLiteral("我的众安行") && screen != QStringLiteral("我的车辆"))
         return;
     if (!Gates::gestureCheckDue())
         return;
