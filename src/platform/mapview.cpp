@@ -65,8 +65,7 @@ void MapView::paintEvent(QPaintEvent *)
 
 MapSearch::MapSearch(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void MapSearch::setHandler(const QString &kind, Handler handler)
 {

@@ -24,11 +24,13 @@ public:
     virtual ~MapViewDelegate() = default;
     virtual void mapViewDidUpdateUserLocation(MapView *mapView, const MapCoordinate &location)
     {
-        Q_UNUSED(mapView) Q_UNUSED(location)
+        Q_UNUSED(mapView)
+        Q_UNUSED(location)
     }
     virtual void mapViewDidFailToLocateUser(MapView *mapView, const QString &error)
     {
-        Q_UNUSED(mapView) Q_UNUSED(error)
+        Q_UNUSED(mapView)
+        Q_UNUSED(error)
     }
     virtual void mapViewRegionDidChange(MapView *mapView) { Q_UNUSED(mapView) }
 };
@@ -80,15 +82,19 @@ class MapSearchDelegate
 {
 public:
     virtual ~MapSearchDelegate() = default;
-    virtual void onSearchDone(MapSearch *search, const MapSearchRequest &request,
-                              const QVariantMap &response)
+    virtual void
+    onSearchDone(MapSearch *search, const MapSearchRequest &request, const QVariantMap &response)
     {
-        Q_UNUSED(search) Q_UNUSED(request) Q_UNUSED(response)
+        Q_UNUSED(search)
+        Q_UNUSED(request)
+        Q_UNUSED(response)
     }
-    virtual void searchRequestDidFail(MapSearch *search, const MapSearchRequest &request,
-                                      const QString &error)
+    virtual void
+    searchRequestDidFail(MapSearch *search, const MapSearchRequest &request, const QString &error)
     {
-        Q_UNUSED(search) Q_UNUSED(request) Q_UNUSED(error)
+        Q_UNUSED(search)
+        Q_UNUSED(request)
+        Q_UNUSED(error)
     }
 };
 
@@ -98,8 +104,8 @@ class MapSearch : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<bool(const MapSearchRequest &request, QVariantMap *response,
-                                       QString *error)>;
+    using Handler = std::function<bool(
+        const MapSearchRequest &request, QVariantMap *response, QString *error)>;
 
     explicit MapSearch(QObject *parent = nullptr);
 

@@ -1,11 +1,11 @@
 #include "pushservice.h"
 
 #include "application.h"
-#include "viewcontroller.h"
 #include "environment.h"
 #include "notificationcenter.h"
 #include "scheduler.h"
 #include "toast.h"
+#include "viewcontroller.h"
 
 #include <QCryptographicHash>
 #include <QUuid>
@@ -16,14 +16,13 @@ const QString PushService::NetworkDidReceiveMessageNotification
 PushService::PushService(const QString &appKey, const QString &channel)
     : m_appKey(appKey)
     , m_channel(channel)
-{
-}
+{}
 
 std::unique_ptr<PushService> PushService::createDefault(Environment &environment)
 {
-    return std::make_unique<PushService>(environment.config().string(QStringLiteral("push/appKey")),
-                                         environment.config().string(
-                                             QStringLiteral("push/channel")));
+    return std::make_unique<PushService>(
+        environment.config().string(QStringLiteral("push/appKey")),
+        environment.config().string(QStringLiteral("push/channel")));
 }
 
 void PushService::registerForRemoteNotificationTypes(int types, const QStringList &categories)
@@ -59,21 +58,23 @@ void PushService::registerForRemoteNotifications(const QObject *context, TokenCa
     });
 }
 
-void PushService::setTags(const QSet<QString> &tags, const QObject *context,
+void PushService::setTags(const QSet<QString> &tags,
+                          const QObject *context,
                           TagsAliasCallback callback)
 {
     m_tags = tags;
     finishTagsAlias(context, std::move(callback));
 }
 
-void PushService::setAlias(const QString &alias, const QObject *context,
-                           TagsAliasCallback callback)
+void PushService::setAlias(const QString &alias, const QObject *context, TagsAliasCallback callback)
 {
     m_alias = alias;
     finishTagsAlias(context, std::move(callback));
 }
 
-void PushService::setTags(const QSet<QString> &tags, const QString &alias, const QObject *context,
+void PushService::setTags(const QSet<QString> &tags,
+                          const QString &alias,
+                          const QObject *context,
                           TagsAliasCallback callback)
 {
     m_tags = tags;
@@ -87,9 +88,8 @@ void PushService::finishTagsAlias(const QObject *context, TagsAliasCallback call
         return;
     const QSet<QString> tags = m_tags;
     const QString alias = m_alias;
-    Environment::current().scheduler().after(0, context, [callback, tags, alias] {
-        callback(0, tags, alias);
-    });
+    Environment::current().scheduler().after(
+        0, context, [callback, tags, alias] { callback(0, tags, alias); });
 }
 
 void PushService::handleRemoteNotification(const QVariantMap &payload)

@@ -68,7 +68,9 @@ public:
     // Tags and alias; the callback runs soon after on the main thread while `context` lives.
     void setTags(const QSet<QString> &tags, const QObject *context, TagsAliasCallback callback);
     void setAlias(const QString &alias, const QObject *context, TagsAliasCallback callback);
-    void setTags(const QSet<QString> &tags, const QString &alias, const QObject *context,
+    void setTags(const QSet<QString> &tags,
+                 const QString &alias,
+                 const QObject *context,
                  TagsAliasCallback callback);
     QSet<QString> tags() const { return m_tags; }
     QString alias() const { return m_alias; }

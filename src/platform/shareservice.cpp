@@ -1,8 +1,8 @@
 #include "shareservice.h"
 
 #include "alertview.h"
-#include "viewcontroller.h"
 #include "environment.h"
+#include "viewcontroller.h"
 
 #include <QHash>
 
@@ -63,9 +63,12 @@ bool ShareService::handleOpenURL(const QUrl &url)
     return false;
 }
 
-void ShareService::presentSnsIconSheetView(ViewController *host, const QString &appKey,
-                                           const QString &shareText, const QImage &shareImage,
-                                           const QStringList &platforms, const QObject *context,
+void ShareService::presentSnsIconSheetView(ViewController *host,
+                                           const QString &appKey,
+                                           const QString &shareText,
+                                           const QImage &shareImage,
+                                           const QStringList &platforms,
+                                           const QObject *context,
                                            Completion completion)
 {
     Q_UNUSED(appKey)

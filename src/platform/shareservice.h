@@ -63,9 +63,12 @@ public:
     // Presents the sheet over `host` with the platforms in the given order and a "取消"
     // choice. Picking a platform shares there and reports Success; "取消" reports Cancelled.
     // The completion runs only while `context` lives.
-    void presentSnsIconSheetView(ViewController *host, const QString &appKey,
-                                 const QString &shareText, const QImage &shareImage,
-                                 const QStringList &platforms, const QObject *context,
+    void presentSnsIconSheetView(ViewController *host,
+                                 const QString &appKey,
+                                 const QString &shareText,
+                                 const QImage &shareImage,
+                                 const QStringList &platforms,
+                                 const QObject *context,
                                  Completion completion);
     ActionSheet *sheet() const { return m_sheet; }
     QStringList sheetPlatforms() const { return m_platforms; }

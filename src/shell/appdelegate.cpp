@@ -53,7 +53,9 @@ void AppDelegate::destroyShared()
 
 AppDelegate::AppDelegate()
 {
-    m_settingsOpener = [](const QUrl &url) { Application::shared().openUrl(url); };
+    m_settingsOpener = [](const QUrl &url) {
+        Application::shared().openUrl(url);
+    };
 }
 
 AppDelegate::~AppDelegate()
@@ -76,11 +78,14 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     Environment &env = Environment::current();
     auto &center = NotificationCenter::defaultCenter();
     // The delegate hears the application's events before any screen does.
-    center.addObserver(this, Application::DidEnterBackgroundNotification,
+    center.addObserver(this,
+                       Application::DidEnterBackgroundNotification,
                        [this](const Notification &) { applicationDidEnterBackground(); });
-    center.addObserver(this, Application::WillEnterForegroundNotification,
+    center.addObserver(this,
+                       Application::WillEnterForegroundNotification,
                        [this](const Notification &) { applicationWillEnterForeground(); });
-    center.addObserver(this, Application::DidBecomeActiveNotification,
+    center.addObserver(this,
+                       Application::DidBecomeActiveNotification,
                        [this](const Notification &) { applicationDidBecomeActive(); });
 
     // 1. Push notifications, tagged with the capital city.
@@ -89,12 +94,14 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
                                             | PushService::TypeAlert);
     push.setupWithOption(launchOptions);
     push.setBadge(0);
-    push.setTags({ShareModel::capitalCityName()}, this,
+    push.setTags({ShareModel::capitalCityName()},
+                 this,
                  [this](int code, const QSet<QString> &tags, const QString &alias) {
                      tagsAliasCallback(code, tags, alias);
                  });
     // 2. Custom messages.
-    center.addObserver(this, PushService::NetworkDidReceiveMessageNotification,
+    center.addObserver(this,
+                       PushService::NetworkDidReceiveMessageNotification,
                        [this](const Notification &n) { networkDidReceiveMessage(n); });
     // 3. Analytics (key, policy and channel from the settings).
     AnalyticsService::start();
@@ -141,10 +148,11 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     if (!defaults.boolValue(ShellKeys::firstLaunch)) {
         Application::shared().setRootViewController(m_nav);
     } else {
-        auto *intro = new IntroPagesController(
-            {QStringLiteral("launch00.jpg"), QStringLiteral("launch01.jpg"),
-             QStringLiteral("launch02.jpg"), QStringLiteral("launch03.jpg"),
-             QStringLiteral("launch04.jpg")});
+        auto *intro = new IntroPagesController({QStringLiteral("launch00.jpg"),
+                                                QStringLiteral("launch01.jpg"),
+                                                QStringLiteral("launch02.jpg"),
+                                                QStringLiteral("launch03.jpg"),
+                                                QStringLiteral("launch04.jpg")});
         m_introductionView = intro;
         QPointer<AppDelegate> weak(this);
         intro->setDidSelectedEnter([weak] {
@@ -161,13 +169,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     if (!oldSystem)
         didRegisterUserNotificationSettings(PushService::TypeBadge | PushService::TypeSound
                                             | PushService::TypeAlert);
-    push.registerForRemoteNotifications(this, [this](const QByteArray &token,
-                                                     const QString &error) {
-        if (error.isEmpty())
-            didRegisterForRemoteNotificationsWithDeviceToken(token);
-        else
-            didFailToRegisterForRemoteNotificationsWithError(error);
-    });
+    push.registerForRemoteNotifications(
+        this, [this](const QByteArray &token, const QString &error) {
+            if (error.isEmpty())
+                didRegisterForRemoteNotificationsWithDeviceToken(token);
+            else
+                didFailToRegisterForRemoteNotificationsWithError(error);
+        });
 
     // 13. The network state.
     isNetWorkReachable();
@@ -199,8 +207,8 @@ void AppDelegate::isNetWorkReachable()
             return;
         }
         session->setNetWorking(false);
-        Environment::current().scheduler().after(NetworkCheckDelayMs, weak,
-                                                 [weak] { weak->showAlertNetWorking(); });
+        Environment::current().scheduler().after(
+            NetworkCheckDelayMs, weak, [weak] { weak->showAlertNetWorking(); });
     });
 }
 
@@ -219,7 +227,9 @@ AlertView *AppDelegate::alert()
 {
     // Kept while it is up, so repeated losses show one alert; an answered alert goes.
     if (!m_alert) {
-        auto *alert = new AlertView(QString(), QStringLiteral("请为众安行打开网络服务"), QString(),
+        auto *alert = new AlertView(QString(),
+                                    QStringLiteral("请为众安行打开网络服务"),
+                                    QString(),
                                     {QStringLiteral("设置"), QStringLiteral("取消")});
         alert->setDelegate(this);
         alert->setTag(NetworkAlertTag);
@@ -309,13 +319,16 @@ void AppDelegate::networkDidReceiveMessage(const Notification &notification)
     qCDebug(lcPushPayload) << "userInfo------" << userInfo;
     qCDebug(lcPushPayload) << "extras------" << extras;
     const QString title = extras.value(QStringLiteral("title")).toString();
-    AlertView::show(title, QString(), QStringLiteral("知道了"), {},
-                    [](int index) { qCDebug(lcShell) << "custom message alert button" << index; },
-                    window());
+    AlertView::show(
+        title,
+        QString(),
+        QStringLiteral("知道了"),
+        {},
+        [](int index) { qCDebug(lcShell) << "custom message alert button" << index; },
+        window());
 }
 
-void AppDelegate::tagsAliasCallback(int resultCode, const QSet<QString> &tags,
-                                    const QString &alias)
+void AppDelegate::tagsAliasCallback(int resultCode, const QSet<QString> &tags, const QString &alias)
 {
     qCInfo(lcShell).noquote() << "TagsAlias回调:" << resultCode << logSet(tags)
                               << QStringLiteral("alias:") << alias;

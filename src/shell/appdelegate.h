@@ -20,9 +20,10 @@ struct Notification;
 // The application delegate: the launch sequence (outside kits, bar look, window, first
 // launch, root screens, notifications, network state) and the application's call-ins.
 // One per environment: dropped when the environment changes, so each test starts afresh.
-class AppDelegate final : public QObject,
-                          public MenuSlideControllerDelegate,
-                          public AlertViewDelegate
+class AppDelegate final :
+    public QObject,
+    public MenuSlideControllerDelegate,
+    public AlertViewDelegate
 {
     Q_OBJECT
 public:

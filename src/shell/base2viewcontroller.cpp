@@ -37,8 +37,7 @@ bool attachToContainer(ViewController *screen, MenuSlideController **found)
 
 Base2ViewController::Base2ViewController(QObject *parent)
     : BaseMapViewController(parent)
-{
-}
+{}
 
 void Base2ViewController::viewDidLoad()
 {

@@ -8,8 +8,7 @@
 
 BaseMapViewController::BaseMapViewController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
 
 MapView *BaseMapViewController::mapView()
 {
@@ -85,11 +84,15 @@ void BaseMapViewController::clearSearch()
         m_search->setDelegate(nullptr);
 }
 
-void BaseMapViewController::searchRequestDidFail(MapSearch *, const MapSearchRequest &request,
+void BaseMapViewController::searchRequestDidFail(MapSearch *,
+                                                 const MapSearchRequest &request,
                                                  const QString &error)
 {
-    qCInfo(lcShell, "%s: searchRequest = %s, errInfo= %s", Q_FUNC_INFO,
-           qPrintable(request.kind), qPrintable(error));
+    qCInfo(lcShell,
+           "%s: searchRequest = %s, errInfo= %s",
+           Q_FUNC_INFO,
+           qPrintable(request.kind),
+           qPrintable(error));
 }
 
 QString BaseMapViewController::getApplicationName()

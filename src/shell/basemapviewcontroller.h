@@ -5,9 +5,10 @@
 
 // A screen with a map view that fills it, a map search object, a "返回" item that pops it
 // and a hook that runs once, when the screen is first shown.
-class BaseMapViewController : public ViewController,
-                              public MapViewDelegate,
-                              public MapSearchDelegate
+class BaseMapViewController :
+    public ViewController,
+    public MapViewDelegate,
+    public MapSearchDelegate
 {
     Q_OBJECT
 public:
@@ -23,7 +24,8 @@ public:
     static QString getApplicationName();
     static QString getApplicationScheme();
 
-    void searchRequestDidFail(MapSearch *search, const MapSearchRequest &request,
+    void searchRequestDidFail(MapSearch *search,
+                              const MapSearchRequest &request,
                               const QString &error) override;
 
 protected:

@@ -8,8 +8,7 @@
 
 BaseViewController::BaseViewController(QObject *parent)
     : TabPageController(parent)
-{
-}
+{}
 
 void BaseViewController::viewDidLoad()
 {

@@ -34,8 +34,8 @@ void loginOnline(ViewController *presenter, Completion completion)
     }
     if (!presenter || !ScreenRegistry::contains(QStringLiteral("LoginViewController")))
         return;
-    auto *nav = new NavigationController(
-        ScreenRegistry::create(QStringLiteral("LoginViewController")));
+    auto *nav
+        = new NavigationController(ScreenRegistry::create(QStringLiteral("LoginViewController")));
     nav->navigationBar()->setTintColor(Qt::white);
     presenter->present(nav, true);
 }

@@ -22,8 +22,7 @@ IntroPagesController::IntroPagesController(const QStringList &coverImageNames,
     : m_coverImageNames(coverImageNames)
     , m_backgroundImageNames(backgroundImageNames)
     , m_enterButton(button)
-{
-}
+{}
 
 IntroPagesController::~IntroPagesController() = default;
 

@@ -29,8 +29,7 @@ const QString kCellIdentifier = QStringLiteral("Cell");
 
 LeftMenuViewController::LeftMenuViewController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
 
 NavigationController *LeftMenuViewController::navFrontController() const
 {
@@ -50,7 +49,8 @@ QString LeftMenuViewController::authStatusText(const QString &authStatus)
 
 QString LeftMenuViewController::shareText()
 {
-    return QStringLiteral("澜禾公安众安行，警民业务掌上办，澜禾省公安厅警民互动唯一官方的指定app应用。")
+    return QStringLiteral(
+               "澜禾公安众安行，警民业务掌上办，澜禾省公安厅警民互动唯一官方的指定app应用。")
            + Environment::current().config().string(ConfigKey::shareWebsite);
 }
 
@@ -59,10 +59,17 @@ void LeftMenuViewController::viewDidLoad()
     ViewController::viewDidLoad();
     QWidget *root = view();
     // The device identifier is not written to the log.
-    m_cellList = {QStringLiteral("首页"), QStringLiteral("我的众安行"), QStringLiteral("我的车辆"),
-                  QStringLiteral("新闻中心"), QStringLiteral("趣查"), QStringLiteral("反馈"),
-                  QStringLiteral("设置"), QStringLiteral("分享"), QStringLiteral("退出登录")};
-    m_classNames = {QStringLiteral("ViewController"), QStringLiteral("MyZORViewController"),
+    m_cellList = {QStringLiteral("首页"),
+                  QStringLiteral("我的众安行"),
+                  QStringLiteral("我的车辆"),
+                  QStringLiteral("新闻中心"),
+                  QStringLiteral("趣查"),
+                  QStringLiteral("反馈"),
+                  QStringLiteral("设置"),
+                  QStringLiteral("分享"),
+                  QStringLiteral("退出登录")};
+    m_classNames = {QStringLiteral("ViewController"),
+                    QStringLiteral("MyZORViewController"),
                     QStringLiteral("MyCarViewController"),
                     QStringLiteral("NewsCenterViewController"),
                     QStringLiteral("SameNameViewController"),
@@ -85,8 +92,7 @@ void LeftMenuViewController::viewDidLoad()
     m_tableview->setTableFooterView(new QWidget);
     m_tableview->setBackgroundColor(QColor(246, 246, 246));
     const int tableWidth = header->width() - 50;
-    m_tableview->setGeometry(0, header->geometry().bottom() + 1, tableWidth,
-                             root->height() - 150);
+    m_tableview->setGeometry(0, header->geometry().bottom() + 1, tableWidth, root->height() - 150);
 
     m_headImage = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("userheader")), header);
     m_headImage->setObjectName(QStringLiteral("leftMenuAvatar"));
@@ -104,8 +110,7 @@ void LeftMenuViewController::viewDidLoad()
     m_nameLab->setTextFormat(Qt::PlainText);
     m_nameLab->setAlignment(Qt::AlignCenter);
     m_nameLab->setStyleSheet(QStringLiteral("QLabel { color: rgb(25, 25, 25); }"));
-    m_nameLab->setGeometry(avatarCentre - 60, m_headImage->geometry().bottom() + 1 + 10, 120,
-                           30);
+    m_nameLab->setGeometry(avatarCentre - 60, m_headImage->geometry().bottom() + 1 + 10, 120, 30);
     m_tableview->reloadData();
 }
 
@@ -266,15 +271,22 @@ void LeftMenuViewController::share()
 {
     Environment &env = Environment::current();
     MenuSlideController *container = menuSlideController(this);
-    const QStringList platforms{QStringLiteral("wxsession"), QStringLiteral("wxtimeline"),
-                                QStringLiteral("qzone"),     QStringLiteral("sina"),
-                                QStringLiteral("qq"),        QStringLiteral("tencent"),
-                                QStringLiteral("douban"),    QStringLiteral("sms")};
+    const QStringList platforms{QStringLiteral("wxsession"),
+                                QStringLiteral("wxtimeline"),
+                                QStringLiteral("qzone"),
+                                QStringLiteral("sina"),
+                                QStringLiteral("qq"),
+                                QStringLiteral("tencent"),
+                                QStringLiteral("douban"),
+                                QStringLiteral("sms")};
     QPointer<LeftMenuViewController> guard(this);
     env.kit<ShareService>().presentSnsIconSheetView(
         container ? static_cast<ViewController *>(container) : this,
-        env.config().string(ConfigKey::shareAppKey), shareText(),
-        ImageUtil::imageNamed(QStringLiteral("Icon")), platforms, this,
+        env.config().string(ConfigKey::shareAppKey),
+        shareText(),
+        ImageUtil::imageNamed(QStringLiteral("Icon")),
+        platforms,
+        this,
         [guard](const ShareService::Response &response) {
             if (guard)
                 guard->didFinishGetUMSocialDataInViewController(response);
@@ -300,8 +312,8 @@ void LeftMenuViewController::confirmLogout()
         NSHelper::showAlertTitle(QStringLiteral("您还未登录"), view()->window());
         return;
     }
-    auto *alert = new AlertView(QStringLiteral("退出登录"), QStringLiteral("确定退出登录？"),
-                                QString(), {});
+    auto *alert = new AlertView(
+        QStringLiteral("退出登录"), QStringLiteral("确定退出登录？"), QString(), {});
     QPointer<LeftMenuViewController> guard(this);
     alert->addButton(QStringLiteral("取消"), AlertView::ButtonType::Default);
     alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default, [guard] {

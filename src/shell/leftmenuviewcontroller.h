@@ -15,9 +15,10 @@ class TapGestureRecognizer;
 // The side menu: the avatar with the real-name status, and nine rows that open the main
 // screens (behind the login and gesture gates for the user's own ones), share the product
 // and log out.
-class LeftMenuViewController : public ViewController,
-                               public TableViewDataSource,
-                               public TableViewDelegate
+class LeftMenuViewController :
+    public ViewController,
+    public TableViewDataSource,
+    public TableViewDelegate
 {
     Q_OBJECT
 public:

@@ -5,8 +5,8 @@
 #include "platform/animation.h"
 #include "platform/application.h"
 #include "platform/environment.h"
-#include "platform/scheduler.h"
 #include "platform/navigationcontroller.h"
+#include "platform/scheduler.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -55,8 +55,12 @@ bool insideOneToFive(int position)
 
 QRect lerp(const QRect &a, const QRect &b, qreal t)
 {
-    auto mix = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QRect(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()),
+    auto mix = [t](int x, int y) {
+        return int(std::lround(x + (y - x) * t));
+    };
+    return QRect(mix(a.x(), b.x()),
+                 mix(a.y(), b.y()),
+                 mix(a.width(), b.width()),
                  mix(a.height(), b.height()));
 }
 
@@ -136,8 +140,8 @@ void MenuSlideView::updateShadowPath()
     }
     const int spread = int(std::ceil(radius * 2));
     const QRect f = m_frontView->geometry();
-    m_shadow->setGeometry(f.x() - spread + int(offset.width()), f.y() + int(offset.height()),
-                          spread, f.height());
+    m_shadow->setGeometry(
+        f.x() - spread + int(offset.width()), f.y() + int(offset.height()), spread, f.height());
     m_shadow->show();
 }
 
@@ -184,15 +188,15 @@ MenuSlideView::Layout MenuSlideView::layoutForLocation(qreal x) const
     if (rearWidth < 0)
         rearWidth = W + rearWidth;
     const qreal rearX = scaledValue(x, -m_c->rearViewRevealDisplacement, 0, 0, rearWidth);
-    layout.rear = QRect(int(std::lround(rearX)), 0,
-                        int(std::lround(rearWidth + m_c->rearViewRevealOverdraw)), H);
+    layout.rear = QRect(
+        int(std::lround(rearX)), 0, int(std::lround(rearWidth + m_c->rearViewRevealOverdraw)), H);
     qreal rightWidth = m_c->rightViewRevealWidth;
     if (rightWidth < 0)
         rightWidth = W + rightWidth;
     const qreal rightOffset = scaledValue(x, 0, m_c->rightViewRevealDisplacement, -rightWidth, 0);
     const qreal rightFull = rightWidth + m_c->rightViewRevealOverdraw;
-    layout.right = QRect(int(std::lround(W - rightFull + rightOffset)), 0,
-                         int(std::lround(rightFull)), H);
+    layout.right
+        = QRect(int(std::lround(W - rightFull + rightOffset)), 0, int(std::lround(rightFull)), H);
     layout.front = hierarchycalFrameAdjustment(QRect(int(std::lround(x)), 0, W, H));
     return layout;
 }
@@ -265,8 +269,7 @@ qreal MenuSlideView::adjustedDragLocationForLocation(qreal x) const
     m_c->getRevealWidth(&width, &overdraw, symmetry);
     m_c->getBounceBack(&bounceBack, &stableDrag, symmetry);
     const FrontViewPosition position = m_c->frontViewPosition();
-    const bool stableTrack = !bounceBack || stableDrag
-                             || position == FrontViewPositionRightOverdraw
+    const bool stableTrack = !bounceBack || stableDrag || position == FrontViewPositionRightOverdraw
                              || position == FrontViewPositionLeftOverdraw;
     if (stableTrack) {
         width += overdraw;
@@ -306,8 +309,8 @@ QRect MenuSlideView::hierarchycalFrameAdjustment(const QRect &frame) const
     if (!m_c || !m_c->presentFrontViewHierarchically)
         return frame;
     // A standard navigation bar's height below the status bar.
-    const int barHeight = NavigationBar::Height - NavigationBar::StatusHeight
-                          + int(statusBarAdjustment(this));
+    const int barHeight
+        = NavigationBar::Height - NavigationBar::StatusHeight + int(statusBarAdjustment(this));
     return frame.adjusted(0, barHeight, 0, 0);
 }
 
@@ -376,8 +379,7 @@ MenuSlideTransitionContext::MenuSlideTransitionContext(MenuSlideController *reve
     , m_from(fromVC)
     , m_to(toVC)
     , m_completion(std::move(completion))
-{
-}
+{}
 
 void MenuSlideTransitionContext::completeTransition(bool didComplete)
 {
@@ -450,14 +452,14 @@ void MenuSlideControllerSegueSetController::perform()
     if (!container)
         return;
     if (m_identifier == MenuSlideSegueFrontIdentifier)
-        container->performTransitionOperation(MenuSlideOperationReplaceFrontController,
-                                              m_destination, false);
+        container->performTransitionOperation(
+            MenuSlideOperationReplaceFrontController, m_destination, false);
     else if (m_identifier == MenuSlideSegueRearIdentifier)
-        container->performTransitionOperation(MenuSlideOperationReplaceRearController,
-                                              m_destination, false);
+        container->performTransitionOperation(
+            MenuSlideOperationReplaceRearController, m_destination, false);
     else if (m_identifier == MenuSlideSegueRightIdentifier)
-        container->performTransitionOperation(MenuSlideOperationReplaceRightController,
-                                              m_destination, false);
+        container->performTransitionOperation(
+            MenuSlideOperationReplaceRightController, m_destination, false);
 }
 
 void MenuSlideControllerSeguePushController::perform()
@@ -469,19 +471,19 @@ void MenuSlideControllerSeguePushController::perform()
 // ---- MenuSlideController ----
 
 MenuSlideController::MenuSlideController(ViewController *rearViewController,
-                                         ViewController *frontViewController, QObject *parent)
+                                         ViewController *frontViewController,
+                                         QObject *parent)
     : ViewController(parent)
 {
     initDefaultProperties();
     performTransitionOperation(MenuSlideOperationReplaceRearController, rearViewController, false);
-    performTransitionOperation(MenuSlideOperationReplaceFrontController, frontViewController,
-                               false);
+    performTransitionOperation(
+        MenuSlideOperationReplaceFrontController, frontViewController, false);
 }
 
 MenuSlideController::MenuSlideController()
     : MenuSlideController(nullptr, nullptr)
-{
-}
+{}
 
 MenuSlideController *MenuSlideController::initWithStoryboard(const MenuSlideStoryboard &storyboard)
 {
@@ -506,9 +508,9 @@ void MenuSlideController::loadStoryboardControllers()
 {
     if (!m_storyboard || m_rearViewController)
         return;
-    for (const QString &identifier :
-         {MenuSlideSegueRearIdentifier, MenuSlideSegueFrontIdentifier,
-          MenuSlideSegueRightIdentifier})
+    for (const QString &identifier : {MenuSlideSegueRearIdentifier,
+                                      MenuSlideSegueFrontIdentifier,
+                                      MenuSlideSegueRightIdentifier})
         performSegue(identifier);
 }
 
@@ -526,9 +528,8 @@ void MenuSlideController::performSegue(const QString &identifier)
 void MenuSlideController::loadView()
 {
     loadStoryboardControllers();
-    m_contentView = new MenuSlideView(QRect(0, 0, Application::ScreenWidth,
-                                            Application::ScreenHeight),
-                                      this);
+    m_contentView
+        = new MenuSlideView(QRect(0, 0, Application::ScreenWidth, Application::ScreenHeight), this);
     m_contentView->setAttribute(Qt::WA_StyledBackground);
     m_contentView->setStyleSheet(QStringLiteral("#menuSlideView { background: black; }"));
     setClipsViewsToBounds(m_clipsViewsToBounds);
@@ -597,7 +598,8 @@ void MenuSlideController::setRightViewController(ViewController *controller, boo
 }
 
 void MenuSlideController::dispatchTransitionOperation(MenuSlideOperation operation,
-                                                      ViewController *controller, bool animated)
+                                                      ViewController *controller,
+                                                      bool animated)
 {
     if (!isViewLoaded()) {
         performTransitionOperation(operation, controller, false);
@@ -624,8 +626,7 @@ void MenuSlideController::pushFrontViewController(ViewController *controller, bo
     dispatchPushFrontViewController(controller, animated);
 }
 
-void MenuSlideController::dispatchPushFrontViewController(ViewController *controller,
-                                                          bool animated)
+void MenuSlideController::dispatchPushFrontViewController(ViewController *controller, bool animated)
 {
     const FrontViewPosition position = m_frontViewPosition;
     FrontViewPosition pre = FrontViewPositionLeft;
@@ -647,8 +648,8 @@ void MenuSlideController::dispatchPushFrontViewController(ViewController *contro
         if (!self)
             return;
         if (target)
-            self->performTransitionOperation(MenuSlideOperationReplaceFrontController, target,
-                                             false);
+            self->performTransitionOperation(
+                MenuSlideOperationReplaceFrontController, target, false);
         else
             self->dequeue();
     };
@@ -772,9 +773,9 @@ QWidget *MenuSlideController::backView()
         back->setAttribute(Qt::WA_StyledBackground);
         back->setStyleSheet(
             QStringLiteral("#menuSlideBackView { background: rgba(0, 0, 0, 26); }"));
-        back->setGeometry(isViewLoaded() ? view()->geometry()
-                                         : QRect(0, 0, Application::ScreenWidth,
-                                                 Application::ScreenHeight));
+        back->setGeometry(isViewLoaded()
+                              ? view()->geometry()
+                              : QRect(0, 0, Application::ScreenWidth, Application::ScreenHeight));
         m_backView = back;
         panGestureRecognizer()->attach(back);
         tapGestureRecognizer()->attach(back);
@@ -821,11 +822,10 @@ TapGestureRecognizer *MenuSlideController::tapGestureRecognizer()
     return m_tapGestureRecognizer;
 }
 
-bool MenuSlideController::gestureShouldReceiveTouch(GestureRecognizer *, QWidget *target,
-                                                    QPointF)
+bool MenuSlideController::gestureShouldReceiveTouch(GestureRecognizer *, QWidget *target, QPointF)
 {
-    qCDebug(lcMenuSlide) << "[touch view]-----" << (target ? target->metaObject()->className()
-                                                          : "none");
+    qCDebug(lcMenuSlide) << "[touch view]-----"
+                         << (target ? target->metaObject()->className() : "none");
     // Map pins, their callout buttons and the map surface keep their touches.
     static const char *const mapClasses[] = {"MapAnnotationView", "MapCalloutButton", "MapView"};
     for (const char *name : mapClasses) {
@@ -852,11 +852,11 @@ bool MenuSlideController::gestureShouldRecognizeSimultaneously(GestureRecognizer
     if (!m_delegate)
         return false;
     if (recognizer == m_panGestureRecognizer)
-        return m_delegate->revealControllerPanGestureRecognizerShouldRecognizeSimultaneously(
-            this, other);
+        return m_delegate->revealControllerPanGestureRecognizerShouldRecognizeSimultaneously(this,
+                                                                                             other);
     if (recognizer == m_tapGestureRecognizer)
-        return m_delegate->revealControllerTapGestureRecognizerShouldRecognizeSimultaneously(
-            this, other);
+        return m_delegate->revealControllerTapGestureRecognizerShouldRecognizeSimultaneously(this,
+                                                                                             other);
     return false;
 }
 
@@ -973,8 +973,8 @@ void MenuSlideController::handleRevealGestureStateBegan(PanGestureRecognizer *re
         qreal progress = 0;
         qreal overProgress = 0;
         getDragLocation(&location, &progress, &overProgress);
-        m_delegate->revealControllerPanGestureBeganFromLocation(this, location, progress,
-                                                                overProgress);
+        m_delegate->revealControllerPanGestureBeganFromLocation(
+            this, location, progress, overProgress);
     }
 }
 
@@ -1002,8 +1002,8 @@ void MenuSlideController::handleRevealGestureStateChanged(PanGestureRecognizer *
         qreal progress = 0;
         qreal overProgress = 0;
         getDragLocation(&location, &progress, &overProgress);
-        m_delegate->revealControllerPanGestureMovedToLocation(this, location, progress,
-                                                              overProgress);
+        m_delegate->revealControllerPanGestureMovedToLocation(
+            this, location, progress, overProgress);
     }
 }
 
@@ -1050,8 +1050,8 @@ void MenuSlideController::handleRevealGestureStateEnded(PanGestureRecognizer *re
         qreal progress = 0;
         qreal overProgress = 0;
         getDragLocation(&location, &progress, &overProgress);
-        m_delegate->revealControllerPanGestureEndedToLocation(this, location, progress,
-                                                              overProgress);
+        m_delegate->revealControllerPanGestureEndedToLocation(
+            this, location, progress, overProgress);
         m_delegate->revealControllerPanGestureEnded(this);
     }
     setFrontViewPositionWithDuration(position, duration);
@@ -1109,7 +1109,8 @@ FrontViewPosition MenuSlideController::getAdjustedFrontViewPosition(FrontViewPos
     return position;
 }
 
-void MenuSlideController::getDragLocation(qreal *location, qreal *progress,
+void MenuSlideController::getDragLocation(qreal *location,
+                                          qreal *progress,
                                           qreal *overProgress) const
 {
     const qreal x = m_contentView ? m_contentView->frontView()->x() : 0;
@@ -1192,7 +1193,8 @@ void MenuSlideController::setFrontViewPositionWithDuration(FrontViewPosition pos
     const MenuSlideView::Layout start = content->currentLayout();
     QPointer<MenuSlideView> guard(content);
     Animator::animate(
-        content, options,
+        content,
+        options,
         [guard, start, target](qreal t) {
             if (!guard)
                 return;
@@ -1262,8 +1264,8 @@ MenuSlideController::rearViewDeploymentForNewFrontViewPosition(FrontViewPosition
     if (appear)
         m_contentView->prepareRearViewForPosition(position);
     m_rearViewPosition = position;
-    return deploymentForViewController(m_rearViewController, m_contentView->rearView(), appear,
-                                       disappear);
+    return deploymentForViewController(
+        m_rearViewController, m_contentView->rearView(), appear, disappear);
 }
 
 MenuSlideController::Completion
@@ -1274,31 +1276,32 @@ MenuSlideController::rightViewDeploymentForNewFrontViewPosition(FrontViewPositio
     const bool appear = (m_rightViewPosition >= FrontViewPositionLeft
                          || m_rightViewPosition == FrontViewPositionNone)
                         && position < FrontViewPositionLeft;
-    const bool disappear = position >= FrontViewPositionLeft
-                           && m_rightViewPosition < FrontViewPositionLeft;
+    const bool disappear
+        = position >= FrontViewPositionLeft && m_rightViewPosition < FrontViewPositionLeft;
     if (appear)
         m_contentView->prepareRightViewForPosition(position);
     m_rightViewPosition = position;
-    return deploymentForViewController(m_rightViewController, m_contentView->rightView(),
-                                       appear, disappear);
+    return deploymentForViewController(
+        m_rightViewController, m_contentView->rightView(), appear, disappear);
 }
 
-MenuSlideController::Completion
-MenuSlideController::deploymentForViewController(ViewController *controller, QWidget *view,
-                                                 bool appear, bool disappear)
+MenuSlideController::Completion MenuSlideController::deploymentForViewController(
+    ViewController *controller, QWidget *view, bool appear, bool disappear)
 {
     if (appear)
         return deployForViewController(controller, view);
     if (disappear)
         return undeployForViewController(controller);
-    return [] {};
+    return [] {
+    };
 }
 
-MenuSlideController::Completion MenuSlideController::deployForViewController(
-    ViewController *controller, QWidget *view)
+MenuSlideController::Completion
+MenuSlideController::deployForViewController(ViewController *controller, QWidget *view)
 {
     if (!controller || !view)
-        return [] {};
+        return [] {
+        };
     QWidget *controllerView = controller->view();
     controllerView->setParent(view);
     controllerView->setGeometry(view->rect());
@@ -1306,7 +1309,8 @@ MenuSlideController::Completion MenuSlideController::deployForViewController(
     // The screens inside get their appearance calls as the phone gives them when a
     // contained screen's view enters the window.
     if (!isShowing())
-        return [] {};
+        return [] {
+        };
     controller->beginAppearanceTransition(true, false);
     QPointer<ViewController> guard(controller);
     return [guard] {
@@ -1315,11 +1319,12 @@ MenuSlideController::Completion MenuSlideController::deployForViewController(
     };
 }
 
-MenuSlideController::Completion MenuSlideController::undeployForViewController(
-    ViewController *controller)
+MenuSlideController::Completion
+MenuSlideController::undeployForViewController(ViewController *controller)
 {
     if (!controller)
-        return [] {};
+        return [] {
+        };
     const bool forward = isShowing() && controller->isViewLoaded()
                          && controller->appearState() != AppearState::Disappeared;
     if (forward)
@@ -1344,7 +1349,8 @@ MenuSlideController::Completion MenuSlideController::undeployForViewController(
 }
 
 void MenuSlideController::performTransitionOperation(MenuSlideOperation operation,
-                                                     ViewController *controller, bool animated)
+                                                     ViewController *controller,
+                                                     bool animated)
 {
     if (m_delegate)
         m_delegate->revealControllerWillAddViewController(this, controller, operation, animated);
@@ -1377,8 +1383,8 @@ void MenuSlideController::performTransitionOperation(MenuSlideOperation operatio
         if (!self)
             return;
         if (self->m_delegate)
-            self->m_delegate->revealControllerDidAddViewController(self, added, operation,
-                                                                   animated);
+            self->m_delegate->revealControllerDidAddViewController(
+                self, added, operation, animated);
         self->dequeue();
     };
     if (!animated) {
@@ -1387,42 +1393,42 @@ void MenuSlideController::performTransitionOperation(MenuSlideOperation operatio
     }
     MenuSlideAnimatedTransitioning *animator = nullptr;
     if (m_delegate)
-        animator = m_delegate->revealControllerAnimationControllerForOperation(this, operation,
-                                                                               old, controller);
+        animator = m_delegate->revealControllerAnimationControllerForOperation(
+            this, operation, old, controller);
     std::shared_ptr<MenuSlideAnimatedTransitioning> own;
     if (!animator) {
         own = std::make_shared<MenuSlideAnimationController>(replaceViewAnimationDuration);
         animator = own.get();
     }
-    auto context = std::make_shared<MenuSlideTransitionContext>(this, targetView, old, controller,
-                                                                nullptr);
+    auto context
+        = std::make_shared<MenuSlideTransitionContext>(this, targetView, old, controller, nullptr);
     // The context and the container's own animator live until the replacement completes.
-    *context = MenuSlideTransitionContext(this, targetView, old, controller,
-                                          [finish, context, own]() mutable {
-                                              finish();
-                                              context.reset();
-                                              own.reset();
-                                          });
+    *context = MenuSlideTransitionContext(
+        this, targetView, old, controller, [finish, context, own]() mutable {
+            finish();
+            context.reset();
+            own.reset();
+        });
     if (animator->transitionDuration(context.get()) > 0)
         animator->animateTransition(context.get());
     else
         context->completeTransition(true);
 }
 
-MenuSlideController::Completion
-MenuSlideController::transitionFromViewController(ViewController *from, ViewController *to,
-                                                  QWidget *view)
+MenuSlideController::Completion MenuSlideController::transitionFromViewController(
+    ViewController *from, ViewController *to, QWidget *view)
 {
     if (from == to)
-        return [] {};
-    Completion deployCompletion = [] {};
+        return [] {
+        };
+    Completion deployCompletion = [] {
+    };
     if (to) {
         addChildViewController(to);
         deployCompletion = deployForViewController(to, view);
     }
-    const Completion undeployCompletion = from && from->isViewLoaded()
-                                              ? undeployForViewController(from)
-                                              : Completion([] {});
+    const Completion undeployCompletion
+        = from && from->isViewLoaded() ? undeployForViewController(from) : Completion([] {});
     QPointer<ViewController> old(from);
     QPointer<MenuSlideController> self(this);
     return [undeployCompletion, deployCompletion, old, self] {
@@ -1443,8 +1449,7 @@ void MenuSlideController::encodeRestorableState(QVariantMap &coder) const
 {
     coder.insert(QStringLiteral("_rearViewRevealWidth"), double(rearViewRevealWidth));
     coder.insert(QStringLiteral("_rearViewRevealOverdraw"), double(rearViewRevealOverdraw));
-    coder.insert(QStringLiteral("_rearViewRevealDisplacement"),
-                 double(rearViewRevealDisplacement));
+    coder.insert(QStringLiteral("_rearViewRevealDisplacement"), double(rearViewRevealDisplacement));
     coder.insert(QStringLiteral("_rightViewRevealWidth"), double(rightViewRevealWidth));
     coder.insert(QStringLiteral("_rightViewRevealOverdraw"), double(rightViewRevealOverdraw));
     coder.insert(QStringLiteral("_rightViewRevealDisplacement"),
@@ -1453,8 +1458,7 @@ void MenuSlideController::encodeRestorableState(QVariantMap &coder) const
     coder.insert(QStringLiteral("_bounceBackOnLeftOverdraw"), bounceBackOnLeftOverdraw);
     coder.insert(QStringLiteral("_stableDragOnOverdraw"), stableDragOnOverdraw);
     coder.insert(QStringLiteral("_stableDragOnLeftOverdraw"), stableDragOnLeftOverdraw);
-    coder.insert(QStringLiteral("_presentFrontViewHierarchically"),
-                 presentFrontViewHierarchically);
+    coder.insert(QStringLiteral("_presentFrontViewHierarchically"), presentFrontViewHierarchically);
     coder.insert(QStringLiteral("_quickFlickVelocity"), double(quickFlickVelocity));
     coder.insert(QStringLiteral("_toggleAnimationDuration"), toggleAnimationDuration);
     coder.insert(QStringLiteral("_toggleAnimationType"), int(toggleAnimationType));
@@ -1486,16 +1490,14 @@ void MenuSlideController::decodeRestorableState(const QVariantMap &coder)
         return coder.value(QLatin1String(key), fallback).toBool();
     };
     auto screen = [&coder](const char *key) {
-        return qobject_cast<ViewController *>(
-            coder.value(QLatin1String(key)).value<QObject *>());
+        return qobject_cast<ViewController *>(coder.value(QLatin1String(key)).value<QObject *>());
     };
     rearViewRevealWidth = real("_rearViewRevealWidth", rearViewRevealWidth);
     rearViewRevealOverdraw = real("_rearViewRevealOverdraw", rearViewRevealOverdraw);
     rearViewRevealDisplacement = real("_rearViewRevealDisplacement", rearViewRevealDisplacement);
     rightViewRevealWidth = real("_rightViewRevealWidth", rightViewRevealWidth);
     rightViewRevealOverdraw = real("_rightViewRevealOverdraw", rightViewRevealOverdraw);
-    rightViewRevealDisplacement
-        = real("_rightViewRevealDisplacement", rightViewRevealDisplacement);
+    rightViewRevealDisplacement = real("_rightViewRevealDisplacement", rightViewRevealDisplacement);
     bounceBackOnOverdraw = flag("_bounceBackOnOverdraw", bounceBackOnOverdraw);
     bounceBackOnLeftOverdraw = flag("_bounceBackOnLeftOverdraw", bounceBackOnLeftOverdraw);
     stableDragOnOverdraw = flag("_stableDragOnOverdraw", stableDragOnOverdraw);
@@ -1510,11 +1512,11 @@ void MenuSlideController::decodeRestorableState(const QVariantMap &coder)
     replaceViewAnimationDuration
         = real("_replaceViewAnimationDuration", replaceViewAnimationDuration);
     m_shadowRadius = real("_frontViewShadowRadius", m_shadowRadius);
-    m_shadowOffset = coder.value(QStringLiteral("_frontViewShadowOffset"), m_shadowOffset)
-                         .toSizeF();
+    m_shadowOffset
+        = coder.value(QStringLiteral("_frontViewShadowOffset"), m_shadowOffset).toSizeF();
     m_shadowOpacity = real("_frontViewShadowOpacity", m_shadowOpacity);
-    m_shadowColor = coder.value(QStringLiteral("_frontViewShadowColor"), m_shadowColor)
-                        .value<QColor>();
+    m_shadowColor
+        = coder.value(QStringLiteral("_frontViewShadowColor"), m_shadowColor).value<QColor>();
     m_userInteractionStore = flag("_userInteractionStore", m_userInteractionStore);
     draggableBorderWidth = real("_draggableBorderWidth", draggableBorderWidth);
     setClipsViewsToBounds(flag("_clipsViewsToBounds", m_clipsViewsToBounds));
@@ -1529,16 +1531,17 @@ void MenuSlideController::decodeRestorableState(const QVariantMap &coder)
         m_contentView->reloadShadow();
 }
 
-MenuSlideController *MenuSlideController::viewControllerWithRestorationIdentifierPath(
-    const QStringList &identifierPath, const QVariantMap &coder)
+MenuSlideController *
+MenuSlideController::viewControllerWithRestorationIdentifierPath(const QStringList &identifierPath,
+                                                                 const QVariantMap &coder)
 {
     const MenuSlideStoryboard *storyboard
         = MenuSlideStoryboard::named(coder.value(QStringLiteral("storyboard")).toString());
     if (!storyboard)
         return nullptr;
     MenuSlideController *controller = initWithStoryboard(*storyboard);
-    controller->m_restorationIdentifier = identifierPath.isEmpty() ? QString()
-                                                                   : identifierPath.last();
+    controller->m_restorationIdentifier
+        = identifierPath.isEmpty() ? QString() : identifierPath.last();
     controller->m_restorationClass = QStringLiteral("MenuSlideController");
     return controller;
 }

@@ -60,56 +60,63 @@ public:
     virtual void revealControllerAnimateToPosition(MenuSlideController *, FrontViewPosition) {}
     virtual bool revealControllerPanGestureShouldBegin(MenuSlideController *) { return true; }
     virtual bool revealControllerTapGestureShouldBegin(MenuSlideController *) { return true; }
-    virtual bool revealControllerPanGestureRecognizerShouldRecognizeSimultaneously(
-        MenuSlideController *, GestureRecognizer *)
+    virtual bool
+    revealControllerPanGestureRecognizerShouldRecognizeSimultaneously(MenuSlideController *,
+                                                                      GestureRecognizer *)
     {
         return false;
     }
-    virtual bool revealControllerTapGestureRecognizerShouldRecognizeSimultaneously(
-        MenuSlideController *, GestureRecognizer *)
+    virtual bool
+    revealControllerTapGestureRecognizerShouldRecognizeSimultaneously(MenuSlideController *,
+                                                                      GestureRecognizer *)
     {
         return false;
     }
     virtual void revealControllerPanGestureBegan(MenuSlideController *) {}
     virtual void revealControllerPanGestureEnded(MenuSlideController *) {}
     virtual void revealControllerPanGestureBeganFromLocation(MenuSlideController *c,
-                                                             qreal location, qreal progress,
+                                                             qreal location,
+                                                             qreal progress,
                                                              qreal overProgress)
     {
         Q_UNUSED(overProgress)
         revealControllerPanGestureBeganFromLocation(c, location, progress);
     }
     virtual void revealControllerPanGestureMovedToLocation(MenuSlideController *c,
-                                                           qreal location, qreal progress,
+                                                           qreal location,
+                                                           qreal progress,
                                                            qreal overProgress)
     {
         Q_UNUSED(overProgress)
         revealControllerPanGestureMovedToLocation(c, location, progress);
     }
     virtual void revealControllerPanGestureEndedToLocation(MenuSlideController *c,
-                                                           qreal location, qreal progress,
+                                                           qreal location,
+                                                           qreal progress,
                                                            qreal overProgress)
     {
         Q_UNUSED(overProgress)
         revealControllerPanGestureEndedToLocation(c, location, progress);
     }
-    virtual void revealControllerWillAddViewController(MenuSlideController *, ViewController *,
-                                                       MenuSlideOperation, bool)
-    {
-    }
-    virtual void revealControllerDidAddViewController(MenuSlideController *, ViewController *,
-                                                      MenuSlideOperation, bool)
-    {
-    }
+    virtual void revealControllerWillAddViewController(MenuSlideController *,
+                                                       ViewController *,
+                                                       MenuSlideOperation,
+                                                       bool)
+    {}
+    virtual void revealControllerDidAddViewController(MenuSlideController *,
+                                                      ViewController *,
+                                                      MenuSlideOperation,
+                                                      bool)
+    {}
     // An animation for a replacement, or null for the container's own cross-fade.
     virtual MenuSlideAnimatedTransitioning *revealControllerAnimationControllerForOperation(
         MenuSlideController *, MenuSlideOperation, ViewController *from, ViewController *to)
     {
-        Q_UNUSED(from) Q_UNUSED(to) return nullptr;
+        Q_UNUSED(from)
+        Q_UNUSED(to)
+        return nullptr;
     }
-    virtual void revealControllerPanGestureBeganFromLocation(MenuSlideController *, qreal, qreal)
-    {
-    }
+    virtual void revealControllerPanGestureBeganFromLocation(MenuSlideController *, qreal, qreal) {}
     virtual void revealControllerPanGestureMovedToLocation(MenuSlideController *, qreal, qreal) {}
     virtual void revealControllerPanGestureEndedToLocation(MenuSlideController *, qreal, qreal) {}
 };
@@ -199,8 +206,10 @@ private:
 class MenuSlideTransitionContext
 {
 public:
-    MenuSlideTransitionContext(MenuSlideController *revealController, QWidget *containerView,
-                               ViewController *fromVC, ViewController *toVC,
+    MenuSlideTransitionContext(MenuSlideController *revealController,
+                               QWidget *containerView,
+                               ViewController *fromVC,
+                               ViewController *toVC,
                                std::function<void()> completion);
 
     QWidget *containerView() const { return m_containerView; }
@@ -234,8 +243,7 @@ class MenuSlideAnimationController final : public MenuSlideAnimatedTransitioning
 public:
     explicit MenuSlideAnimationController(double duration)
         : m_duration(duration)
-    {
-    }
+    {}
     double transitionDuration(MenuSlideTransitionContext *) override { return m_duration; }
     void animateTransition(MenuSlideTransitionContext *context) override;
 
@@ -257,13 +265,13 @@ struct MenuSlideStoryboard
 class MenuSlideControllerSegue
 {
 public:
-    MenuSlideControllerSegue(const QString &identifier, ViewController *source,
+    MenuSlideControllerSegue(const QString &identifier,
+                             ViewController *source,
                              ViewController *destination)
         : m_identifier(identifier)
         , m_source(source)
         , m_destination(destination)
-    {
-    }
+    {}
     virtual ~MenuSlideControllerSegue() = default;
     virtual void perform() = 0;
     QString identifier() const { return m_identifier; }
@@ -303,7 +311,8 @@ class MenuSlideController : public ViewController, public GestureRecognizerDeleg
 {
     Q_OBJECT
 public:
-    MenuSlideController(ViewController *rearViewController, ViewController *frontViewController,
+    MenuSlideController(ViewController *rearViewController,
+                        ViewController *frontViewController,
                         QObject *parent = nullptr);
     MenuSlideController();
     // As made from a storyboard: initial values only; the screens come from its segues
@@ -383,8 +392,9 @@ public:
     // State restoration into a plain map of values.
     void encodeRestorableState(QVariantMap &coder) const;
     void decodeRestorableState(const QVariantMap &coder);
-    static MenuSlideController *viewControllerWithRestorationIdentifierPath(
-        const QStringList &identifierPath, const QVariantMap &coder);
+    static MenuSlideController *
+    viewControllerWithRestorationIdentifierPath(const QStringList &identifierPath,
+                                                const QVariantMap &coder);
     QString restorationIdentifier() const { return m_restorationIdentifier; }
     QString restorationClass() const { return m_restorationClass; }
     void performSegue(const QString &identifier);
@@ -392,14 +402,13 @@ public:
     // Values a screen reads of the container's geometry (for tests and the base screens).
     void getRevealWidth(qreal *width, qreal *overdraw, int symmetry) const;
     void getBounceBack(bool *bounceBack, bool *stableDrag, int symmetry) const;
-    static FrontViewPosition getAdjustedFrontViewPosition(FrontViewPosition position,
-                                                          int symmetry);
+    static FrontViewPosition getAdjustedFrontViewPosition(FrontViewPosition position, int symmetry);
     void getDragLocation(qreal *location, qreal *progress, qreal *overProgress) const;
     void getDragLocationx(qreal *location, qreal *progress) const;
 
     // Gesture delegate answers.
-    bool gestureShouldReceiveTouch(GestureRecognizer *recognizer, QWidget *target,
-                                   QPointF pos) override;
+    bool
+    gestureShouldReceiveTouch(GestureRecognizer *recognizer, QWidget *target, QPointF pos) override;
     bool gestureShouldBegin(GestureRecognizer *recognizer) override;
     bool gestureShouldRecognizeSimultaneously(GestureRecognizer *recognizer,
                                               GestureRecognizer *other) override;
@@ -422,21 +431,25 @@ private:
 
     void dispatchSetFrontViewPosition(FrontViewPosition position, bool animated);
     void dispatchPushFrontViewController(ViewController *controller, bool animated);
-    void dispatchTransitionOperation(MenuSlideOperation operation, ViewController *controller,
+    void dispatchTransitionOperation(MenuSlideOperation operation,
+                                     ViewController *controller,
                                      bool animated);
 
     void setFrontViewPositionWithDuration(FrontViewPosition position, double duration);
     Completion frontViewDeploymentForNewFrontViewPosition(FrontViewPosition position);
     Completion rearViewDeploymentForNewFrontViewPosition(FrontViewPosition position);
     Completion rightViewDeploymentForNewFrontViewPosition(FrontViewPosition position);
-    Completion deploymentForViewController(ViewController *controller, QWidget *view,
-                                           bool appear, bool disappear);
+    Completion deploymentForViewController(ViewController *controller,
+                                           QWidget *view,
+                                           bool appear,
+                                           bool disappear);
     Completion deployForViewController(ViewController *controller, QWidget *view);
     Completion undeployForViewController(ViewController *controller);
-    void performTransitionOperation(MenuSlideOperation operation, ViewController *controller,
+    void performTransitionOperation(MenuSlideOperation operation,
+                                    ViewController *controller,
                                     bool animated);
-    Completion transitionFromViewController(ViewController *from, ViewController *to,
-                                            QWidget *view);
+    Completion
+    transitionFromViewController(ViewController *from, ViewController *to, QWidget *view);
 
     bool panGestureShouldBegin();
     bool tapGestureShouldBegin();

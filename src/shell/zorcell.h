@@ -7,7 +7,8 @@ class ZORcell : public TableViewCell
 {
     Q_OBJECT
 public:
-    explicit ZORcell(Style style = Style::Default, const QString &reuseIdentifier = {},
+    explicit ZORcell(Style style = Style::Default,
+                     const QString &reuseIdentifier = {},
                      QWidget *parent = nullptr);
 
     QString title() const { return m_title; }

@@ -2,8 +2,7 @@
 
 MyZORViewController::MyZORViewController(QObject *parent)
     : BaseViewController(parent)
-{
-}
+{}
 
 void MyZORViewController::viewDidLoad()
 {

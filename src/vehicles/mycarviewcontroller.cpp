@@ -2,8 +2,7 @@
 
 MyCarViewController::MyCarViewController(QObject *parent)
     : BaseViewController(parent)
-{
-}
+{}
 
 void MyCarViewController::viewDidLoad()
 {

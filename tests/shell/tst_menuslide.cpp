@@ -22,13 +22,17 @@ public:
     {
         log << QStringLiteral("did%1").arg(int(p));
     }
-    void revealControllerWillAddViewController(MenuSlideController *, ViewController *,
-                                               MenuSlideOperation op, bool) override
+    void revealControllerWillAddViewController(MenuSlideController *,
+                                               ViewController *,
+                                               MenuSlideOperation op,
+                                               bool) override
     {
         log << QStringLiteral("willAdd%1").arg(int(op));
     }
-    void revealControllerDidAddViewController(MenuSlideController *, ViewController *,
-                                              MenuSlideOperation op, bool) override
+    void revealControllerDidAddViewController(MenuSlideController *,
+                                              ViewController *,
+                                              MenuSlideOperation op,
+                                              bool) override
     {
         log << QStringLiteral("didAdd%1").arg(int(op));
     }
@@ -123,8 +127,8 @@ void TestMenuSlide::positionsLayTheViewsOut()
     build();
     m_c->rearViewRevealWidth = revealWidth;
     MenuSlideView *content = m_c->contentView();
-    const auto layout
-        = content->layoutForLocation(content->frontLocationForPosition(FrontViewPosition(position)));
+    const auto layout = content->layoutForLocation(
+        content->frontLocationForPosition(FrontViewPosition(position)));
     QCOMPARE(layout.front.x(), frontX);
     QCOMPARE(layout.rear.x(), rearX);
     QCOMPARE(layout.rear.width(), 320);
@@ -268,15 +272,17 @@ QWidget *TestMenuSlide::under(QPoint windowPoint)
 void TestMenuSlide::click(QPoint windowPoint)
 {
     QWidget *target = under(windowPoint);
-    QTest::mouseClick(target, Qt::LeftButton, {},
-                      target->mapFrom(Application::shared().window(), windowPoint));
+    QTest::mouseClick(
+        target, Qt::LeftButton, {}, target->mapFrom(Application::shared().window(), windowPoint));
 }
 
 void TestMenuSlide::drag(QPoint from, int dx, int stepPx, int stepMs, int dy)
 {
     QWidget *win = Application::shared().window();
     QWidget *target = under(from);
-    auto local = [&](QPoint p) { return target->mapFrom(win, p); };
+    auto local = [&](QPoint p) {
+        return target->mapFrom(win, p);
+    };
     QTest::mousePress(target, Qt::LeftButton, {}, local(from));
     const int sign = dx < 0 ? -1 : 1;
     QPoint at = from;
@@ -374,8 +380,9 @@ void TestMenuSlide::restorationRoundTrip()
     board.scenes.insert(MenuSlideSegueFrontIdentifier, [] { return new ViewController; });
     MenuSlideStoryboard::registerStoryboard(board);
     coder.insert(QStringLiteral("storyboard"), QStringLiteral("Main"));
-    MenuSlideController *restored = MenuSlideController::viewControllerWithRestorationIdentifierPath(
-        {QStringLiteral("root"), QStringLiteral("menu")}, coder);
+    MenuSlideController *restored
+        = MenuSlideController::viewControllerWithRestorationIdentifierPath(
+            {QStringLiteral("root"), QStringLiteral("menu")}, coder);
     QVERIFY(restored);
     QCOMPARE(restored->restorationIdentifier(), QStringLiteral("menu"));
     restored->view();

@@ -39,8 +39,7 @@ class FakeTabbed : public BaseViewController
 public:
     explicit FakeTabbed(const QString &title = QString())
         : m_title(title)
-    {
-    }
+    {}
 
 protected:
     void viewDidLoad() override
@@ -72,8 +71,7 @@ class Titled : public FakeTabbed
 public:
     Titled()
         : FakeTabbed(QString::fromUtf8(Title))
-    {
-    }
+    {}
 };
 const char kCentre[] = "我的众安行";
 const char kCars[] = "我的车辆";
@@ -88,8 +86,8 @@ ViewController *frontTop(MenuSlideController *c)
 QStringList toastTexts()
 {
     QStringList texts;
-    for (QLabel *label : Application::shared().window()->findChildren<QLabel *>(
-             QStringLiteral("toast")))
+    for (QLabel *label :
+         Application::shared().window()->findChildren<QLabel *>(QStringLiteral("toast")))
         texts << label->text();
     return texts;
 }
@@ -318,11 +316,16 @@ void TestShell::menuHeaderFollowsTheSession_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("text");
-    QTest::newRow("applying") << "5" << "申请认证中";
-    QTest::newRow("failed") << "2" << "实名认证失败";
-    QTest::newRow("verified") << "1" << "已实名认证";
-    QTest::newRow("other") << "3" << "暂无信息";
-    QTest::newRow("empty") << "" << "暂无信息";
+    QTest::newRow("applying") << "5"
+                              << "申请认证中";
+    QTest::newRow("failed") << "2"
+                            << "实名认证失败";
+    QTest::newRow("verified") << "1"
+                              << "已实名认证";
+    QTest::newRow("other") << "3"
+                           << "暂无信息";
+    QTest::newRow("empty") << ""
+                           << "暂无信息";
 }
 
 void TestShell::menuHeaderFollowsTheSession()
@@ -503,8 +506,8 @@ void TestShell::shareReportsAndToasts()
     ShareService &share = m_env->env().kit<ShareService>();
     QVERIFY(share.sheet());
     QCOMPARE(share.sheetPlatforms(),
-             QStringList({"wxsession", "wxtimeline", "qzone", "sina", "qq", "tencent", "douban",
-                          "sms"}));
+             QStringList(
+                 {"wxsession", "wxtimeline", "qzone", "sina", "qq", "tencent", "douban", "sms"}));
     QCOMPARE(share.sheet()->buttonTitles().first(), QStringLiteral("微信好友"));
     // The menu stays open under the sheet.
     QCOMPARE(c->frontViewPosition(), FrontViewPositionRight);
@@ -512,7 +515,8 @@ void TestShell::shareReportsAndToasts()
     m_env->advance(0);
     QCOMPARE(share.shares().size(), 1);
     QVERIFY(share.shares().first().text.startsWith(QStringLiteral("澜禾公安众安行")));
-    QVERIFY(share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
+    QVERIFY(
+        share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
     QVERIFY(toastTexts().contains(QStringLiteral("成功分享到微信朋友")));
     QCOMPARE(m_analytics->events(), QStringList({"share"}));
 
@@ -639,8 +643,9 @@ void TestShell::customMessageShowsItsTitle()
 {
     launch();
     PushService &push = m_env->env().kit<PushService>();
-    push.deliverCustomMessage({{QStringLiteral("extras"),
-                                QVariantMap{{QStringLiteral("title"), QStringLiteral("违法提醒")}}}});
+    push.deliverCustomMessage(
+        {{QStringLiteral("extras"),
+          QVariantMap{{QStringLiteral("title"), QStringLiteral("违法提醒")}}}});
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     AlertView *alert = AlertView::visibleAlerts().first();
     QCOMPARE(alert->title(), QStringLiteral("违法提醒"));
