@@ -1,10 +1,12 @@
 #include "core/startup.h"
+#include "guide/guidescreens.h"
+#include "home/homescreens.h"
 #include "platform/environment.h"
+#include "shell/appdelegate.h"
+#include "usercentre/usercentrescreens.h"
+#include "vehicles/vehiclescreens.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -52,14 +54,14 @@ int main(int argc, char *argv[])
         return fail(error);
     Environment::install(std::move(environment));
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("众安行"));
-    window.setFixedSize(320, 568);
-    auto *layout = new QVBoxLayout(&window);
-    auto *label = new QLabel(QStringLiteral("众安行"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    window.show();
+    // Screens are created by class name: each area registers its own.
+    registerHomeScreens();
+    registerVehicleScreens();
+    registerGuideScreens();
+    registerUserCentreScreens();
+
+    // The window (320 × 568), the outside kits, the root screens, the network monitor.
+    AppDelegate::shared()->didFinishLaunching();
 
     const int status = app.exec();
     Environment::uninstall();

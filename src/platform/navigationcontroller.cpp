@@ -33,9 +33,25 @@ QString buttonStyle(const QColor &tint)
                                              .name(QColor::HexArgb));
 }
 
+QPixmap &defaultBarBackground()
+{
+    static QPixmap image;
+    return image;
+}
+
 } // namespace
 
 // ---- NavigationBar ----
+
+void NavigationBar::setDefaultBackgroundImage(const QPixmap &image)
+{
+    defaultBarBackground() = image;
+}
+
+QPixmap NavigationBar::defaultBackgroundImage()
+{
+    return defaultBarBackground();
+}
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent)
@@ -51,6 +67,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_back->setIconSize(QSize(22, 22));
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, &NavigationBar::backPressed);
+    m_background = defaultBarBackground();
     setTintColor(m_tint);
     setTitleColor(m_titleColor);
 }

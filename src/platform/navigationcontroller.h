@@ -21,6 +21,10 @@ public:
 
     explicit NavigationBar(QWidget *parent = nullptr);
 
+    // The look every new bar starts with (the application sets it once at launch).
+    static void setDefaultBackgroundImage(const QPixmap &image);
+    static QPixmap defaultBackgroundImage();
+
     void setBackgroundImage(const QPixmap &image);
     QPixmap backgroundImage() const { return m_background; }
     void setBarTintColor(const QColor &color);

@@ -1,0 +1,11 @@
+#include "guidescreens.h"
+
+#include "samenameviewcontroller.h"
+
+#include "platform/screenregistry.h"
+
+void registerGuideScreens()
+{
+    ScreenRegistry::registerScreen<SameNameViewController>(
+        QStringLiteral("SameNameViewController"));
+}

@@ -1,0 +1,7 @@
+#include "samenameviewcontroller.h"
+
+SameNameViewController::SameNameViewController(QObject *parent)
+    : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("趣查"));
+}

@@ -1,0 +1,13 @@
+#include "homescreens.h"
+
+#include "homeviewcontroller.h"
+#include "newscenterviewcontroller.h"
+
+#include "platform/screenregistry.h"
+
+void registerHomeScreens()
+{
+    ScreenRegistry::registerScreen<HomeViewController>(QStringLiteral("ViewController"));
+    ScreenRegistry::registerScreen<NewsCenterViewController>(
+        QStringLiteral("NewsCenterViewController"));
+}

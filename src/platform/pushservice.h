@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class Environment;
+
+// The push-notification kit: registration, the device token, tags and alias, the badge,
+// remote and local notifications and custom messages. The local kit keeps everything in
+// memory; custom messages and remote notifications are delivered by whoever plays the
+// service (a test, or the application's own message source) through deliver...().
+// Reached through Environment::kit<PushService>().
+class PushService : public QObject
+{
+    Q_OBJECT
+public:
+    // Notification types, combined as bits (7: badge, sound and alert).
+    enum NotificationType { TypeBadge = 1, TypeSound = 2, TypeAlert = 4 };
+
+    // Posted through NotificationCenter::defaultCenter() for every custom message; the user
+    // info is the message ("title", "content", "extras"...).
+    static const QString NetworkDidReceiveMessageNotification;
+
+    // Result code 0 is success.
+    using TagsAliasCallback
+        = std::function<void(int resultCode, const QSet<QString> &tags, const QString &alias)>;
+    using TokenCallback = std::function<void(const QByteArray &token, const QString &error)>;
+
+    struct LocalNotification
+    {
+        QString alertBody;
+        QDateTime fireDate;
+        QVariantMap userInfo;
+    };
+
+    explicit PushService(const QString &appKey = QString(), const QString &channel = QString());
+    static std::unique_ptr<PushService> createDefault(Environment &environment);
+
+    // Registration with the service: the types the application wants, then set-up.
+    void registerForRemoteNotificationTypes(int types, const QStringList &categories = {});
+    int registeredTypes() const { return m_types; }
+    void setupWithOption(const QVariantMap &launchOptions);
+    bool isSetUp() const { return m_setUp; }
+    QString appKey() const { return m_appKey; }
+    QString channel() const { return m_channel; }
+
+    // Asks for a device token; `callback` gets it (or an error) soon after, while `context`
+    // lives. A token set with failRegistration() makes the next request fail.
+    void registerForRemoteNotifications(const QObject *context, TokenCallback callback);
+    void failRegistration(const QString &error) { m_registrationError = error; }
+    void registerDeviceToken(const QByteArray &token) { m_token = token; }
+    QByteArray deviceToken() const { return m_token; }
+
+    void setBadge(int badge) { m_badge = qMax(0, badge); }
+    int badge() const { return m_badge; }
+    void resetBadge() { m_badge = 0; }
+
+    // Tags and alias; the callback runs soon after on the main thread while `context` lives.
+    void setTags(const QSet<QString> &tags, const QObject *context, TagsAliasCallback callback);
+    void setAlias(const QString &alias, const QObject *context, TagsAliasCallback callback);
+    void setTags(const QSet<QString> &tags,
+                 const QString &alias,
+                 const QObject *context,
+                 TagsAliasCallback callback);
+    QSet<QString> tags() const { return m_tags; }
+    QString alias() const { return m_alias; }
+
+    // A remote notification handed over by the application; kept for inspection only.
+    void handleRemoteNotification(const QVariantMap &payload);
+    QList<QVariantMap> handledNotifications() const { return m_handled; }
+
+    void scheduleLocalNotification(const LocalNotification &notification);
+    QList<LocalNotification> scheduledLocalNotifications() const { return m_scheduled; }
+    void cancelAllLocalNotifications() { m_scheduled.clear(); }
+    // Shows a local notification while the application is in the foreground (a toast over
+    // the window); `identifierKey` limits repeats of one identifier (none: always shown).
+    void showLocalNotificationAtFront(const LocalNotification &notification,
+                                      const QSet<QString> &identifierKey = {});
+    QList<LocalNotification> shownLocalNotifications() const { return m_shown; }
+
+    // The service side: a custom message reaches the application (posted as a notification).
+    void deliverCustomMessage(const QVariantMap &message);
+
+Q_SIGNALS:
+    void localNotificationShown(const QString &alertBody);
+
+private:
+    void finishTagsAlias(const QObject *context, TagsAliasCallback callback);
+
+    QString m_appKey;
+    QString m_channel;
+    int m_types = 0;
+    bool m_setUp = false;
+    QByteArray m_token;
+    QString m_registrationError;
+    int m_badge = 0;
+    QSet<QString> m_tags;
+    QString m_alias;
+    QList<QVariantMap> m_handled;
+    QList<LocalNotification> m_scheduled;
+    QList<LocalNotification> m_shown;
+};

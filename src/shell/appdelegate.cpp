@@ -1,0 +1,342 @@
+#include "appdelegate.h"
+
+#include "gates.h"
+#include "intropagescontroller.h"
+#include "leftmenuviewcontroller.h"
+#include "shelllog.h"
+
+#include "core/analyticsservice.h"
+#include "core/networkstatusmonitor.h"
+#include "core/nshelper.h"
+#include "core/sharemodel.h"
+#include "core/startup.h"
+#include "platform/application.h"
+#include "platform/environment.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
+#include "platform/scheduler.h"
+#include "platform/screenregistry.h"
+#include "platform/shareservice.h"
+#include "platform/userdefaults.h"
+#include "platform/viewhelpers.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// Notification payloads may carry personal text: only under this category, off by default.
+Q_LOGGING_CATEGORY(lcPushPayload, "zor.shell.push.payload", QtWarningMsg)
+
+namespace {
+AppDelegate *g_delegate = nullptr;
+// How long the background task may run before it is ended.
+constexpr int kBackgroundTimeMs = 180 * 1000;
+} // namespace
+
+AppDelegate *AppDelegate::shared()
+{
+    if (!g_delegate) {
+        g_delegate = new AppDelegate;
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            Environment::addResetHook([] { destroyShared(); });
+        }
+    }
+    return g_delegate;
+}
+
+void AppDelegate::destroyShared()
+{
+    delete g_delegate;
+    g_delegate = nullptr;
+}
+
+AppDelegate::AppDelegate()
+{
+    m_settingsOpener = [](const QUrl &url) {
+        Application::shared().openUrl(url);
+    };
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_viewController)
+        m_viewController->setDelegate(nullptr);
+    // While the introduction is shown the root screens belong to no one else.
+    if (m_nav && Application::exists() && Application::shared().rootViewController() != m_nav)
+        ViewController::release(m_nav);
+    delete m_alert.data();
+}
+
+QWidget *AppDelegate::window() const
+{
+    return Application::shared().window();
+}
+
+bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
+{
+    Environment &env = Environment::current();
+    auto &center = NotificationCenter::defaultCenter();
+    // The delegate hears the application's events before any screen does.
+    center.addObserver(this,
+                       Application::DidEnterBackgroundNotification,
+                       [this](const Notification &) { applicationDidEnterBackground(); });
+    center.addObserver(this,
+                       Application::WillEnterForegroundNotification,
+                       [this](const Notification &) { applicationWillEnterForeground(); });
+    center.addObserver(this,
+                       Application::DidBecomeActiveNotification,
+                       [this](const Notification &) { applicationDidBecomeActive(); });
+
+    // 1. Push notifications, tagged with the capital city.
+    PushService &push = env.kit<PushService>();
+    push.registerForRemoteNotificationTypes(PushService::TypeBadge | PushService::TypeSound
+                                            | PushService::TypeAlert);
+    push.setupWithOption(launchOptions);
+    push.setBadge(0);
+    push.setTags({ShareModel::capitalCityName()},
+                 this,
+                 [this](int code, const QSet<QString> &tags, const QString &alias) {
+                     tagsAliasCallback(code, tags, alias);
+                 });
+    // 2. Custom messages.
+    center.addObserver(this,
+                       PushService::NetworkDidReceiveMessageNotification,
+                       [this](const Notification &n) { networkDidReceiveMessage(n); });
+    // 3. Analytics (key, policy and channel from the settings).
+    AnalyticsService::start();
+    // 4. Sharing: the chat apps' public ids only.
+    ShareService &share = env.kit<ShareService>();
+    const QString website = env.config().string(ConfigKey::shareWebsite);
+    share.setAppKey(env.config().string(ConfigKey::shareAppKey));
+    share.setWXAppId(env.config().string(ConfigKey::shareWechatAppId), website);
+    share.setQQWithAppId(env.config().string(ConfigKey::shareQqAppId), website);
+    // 5. Every navigation bar: the bar artwork and white titles.
+    NavigationBar::setDefaultBackgroundImage(ImageUtil::pixmapNamed(QStringLiteral("BarColor")));
+    // 6. The window, white.
+    QWidget *win = window();
+    win->setStyleSheet(QStringLiteral("#applicationWindow { background: white; }"));
+
+    // 8. First launch.
+    UserDefaults &defaults = env.userDefaults();
+    if (defaults.boolValue(ShellKeys::everLaunched)) {
+        defaults.setBool(ShellKeys::firstLaunch, false);
+    } else {
+        defaults.setBool(ShellKeys::everLaunched, true);
+        defaults.setBool(ShellKeys::firstLaunch, true);
+    }
+    defaults.synchronize();
+
+    // 9. Root screens.
+    ViewController *home = ScreenRegistry::create(QStringLiteral("ViewController"));
+    if (!home) {
+        qCWarning(lcShell) << "no home screen registered";
+        home = new ViewController;
+    }
+    auto *homeNav = new NavigationController(home);
+    homeNav->navigationBar()->setTintColor(Qt::white);
+    auto *menuNav = new NavigationController(new LeftMenuViewController);
+    menuNav->navigationBar()->setTintColor(Qt::white);
+    auto *container = new MenuSlideController(menuNav, homeNav);
+    container->setDelegate(this);
+    m_viewController = container;
+    m_nav = new NavigationController(container);
+    m_nav->setNavigationBarHidden(true);
+    m_nav->navigationBar()->setTintColor(Qt::white);
+
+    // 10. The introduction first, on the first launch.
+    if (!defaults.boolValue(ShellKeys::firstLaunch)) {
+        Application::shared().setRootViewController(m_nav);
+    } else {
+        auto *intro = new IntroPagesController({QStringLiteral("launch00.jpg"),
+                                                QStringLiteral("launch01.jpg"),
+                                                QStringLiteral("launch02.jpg"),
+                                                QStringLiteral("launch03.jpg"),
+                                                QStringLiteral("launch04.jpg")});
+        m_introductionView = intro;
+        QPointer<AppDelegate> weak(this);
+        intro->setDidSelectedEnter([weak] {
+            if (weak)
+                weak->enterMain();
+        });
+        Application::shared().setRootViewController(intro);
+    }
+    // 11.
+    Application::shared().showWindow();
+
+    // 12. Registration with the notification service.
+    const bool oldSystem = NSHelper::SysVersion().toDouble() < 8.0;
+    if (!oldSystem)
+        didRegisterUserNotificationSettings(PushService::TypeBadge | PushService::TypeSound
+                                            | PushService::TypeAlert);
+    push.registerForRemoteNotifications(
+        this, [this](const QByteArray &token, const QString &error) {
+            if (error.isEmpty())
+                didRegisterForRemoteNotificationsWithDeviceToken(token);
+            else
+                didFailToRegisterForRemoteNotificationsWithError(error);
+        });
+
+    // 13. The network state.
+    isNetWorkReachable();
+    return true;
+}
+
+void AppDelegate::enterMain()
+{
+    if (!m_introductionView)
+        return;
+    if (m_introductionView->isViewLoaded())
+        m_introductionView->view()->hide();
+    m_introductionView = nullptr;
+    // The application releases the introduction once it has left.
+    Application::shared().setRootViewController(m_nav);
+}
+
+// -- network state
+
+void AppDelegate::isNetWorkReachable()
+{
+    QPointer<AppDelegate> weak(this);
+    NetworkStatusMonitor::StartWithBlock([weak](int status) {
+        if (!weak)
+            return;
+        ShareModel *session = ShareModel::shareInstance();
+        if (status != 0) {
+            session->setNetWorking(true);
+            return;
+        }
+        session->setNetWorking(false);
+        Environment::current().scheduler().after(
+            NetworkCheckDelayMs, weak, [weak] { weak->showAlertNetWorking(); });
+    });
+}
+
+void AppDelegate::showAlertNetWorking()
+{
+    if (ShareModel::shareInstance()->NetWorking())
+        return;
+    QPointer<AppDelegate> weak(this);
+    Environment::current().scheduler().after(0, this, [weak] {
+        if (weak && !weak->alert()->isVisible())
+            weak->alert()->show(weak->window());
+    });
+}
+
+AlertView *AppDelegate::alert()
+{
+    // Kept while it is up, so repeated losses show one alert; an answered alert goes.
+    if (!m_alert) {
+        auto *alert = new AlertView(QString(),
+                                    QStringLiteral("请为众安行打开网络服务"),
+                                    QString(),
+                                    {QStringLiteral("设置"), QStringLiteral("取消")});
+        alert->setDelegate(this);
+        alert->setTag(NetworkAlertTag);
+        m_alert = alert;
+    }
+    return m_alert;
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
+{
+    if (alert && alert->tag() == NetworkAlertTag && buttonIndex == 0 && m_settingsOpener)
+        m_settingsOpener(QUrl(QStringLiteral("prefs:root")));
+}
+
+// -- application events
+
+bool AppDelegate::openUrl(const QUrl &url, const QString &sourceApplication)
+{
+    Q_UNUSED(sourceApplication)
+    return Environment::current().kit<ShareService>().handleOpenURL(url);
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    Environment::current().kit<ShareService>().applicationDidBecomeActive();
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    UserDefaults &defaults = Environment::current().userDefaults();
+    defaults.setBool(ShellKeys::gestureCheckPending, true);
+    defaults.synchronize();
+    Application::shared().setBadgeNumber(0);
+    backgroundHandler();
+}
+
+void AppDelegate::backgroundHandler()
+{
+    const int task = m_nextTask++;
+    m_backgroundTask = task;
+    QPointer<AppDelegate> weak(this);
+    // When the background time runs out the task is marked ended.
+    Environment::current().scheduler().after(kBackgroundTimeMs, this, [weak, task] {
+        if (weak && weak->m_backgroundTask == task)
+            weak->m_backgroundTask = 0;
+    });
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    Application::shared().setBadgeNumber(0);
+    Environment::current().kit<PushService>().cancelAllLocalNotifications();
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)
+{
+    // The token identifies the device: it is handed on, not logged.
+    qCInfo(lcShell) << "Device Token received";
+    Environment::current().kit<PushService>().registerDeviceToken(token);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString &error)
+{
+    qCWarning(lcShell) << "did Fail To Register For Remote Notifications With Error:" << error;
+}
+
+void AppDelegate::didReceiveRemoteNotification(
+    const QVariantMap &payload, const std::function<void(FetchResult)> &completionHandler)
+{
+    Environment::current().kit<PushService>().handleRemoteNotification(payload);
+    qCDebug(lcPushPayload).noquote()
+        << "收到通知:"
+        << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(payload)).toJson());
+    if (completionHandler)
+        completionHandler(FetchResultNewData);
+}
+
+void AppDelegate::didReceiveLocalNotification(const PushService::LocalNotification &notification)
+{
+    Environment::current().kit<PushService>().showLocalNotificationAtFront(notification);
+}
+
+void AppDelegate::networkDidReceiveMessage(const Notification &notification)
+{
+    const QVariantMap userInfo = notification.userInfo;
+    const QVariantMap extras = userInfo.value(QStringLiteral("extras")).toMap();
+    qCDebug(lcPushPayload) << "userInfo------" << userInfo;
+    qCDebug(lcPushPayload) << "extras------" << extras;
+    const QString title = extras.value(QStringLiteral("title")).toString();
+    AlertView::show(
+        title,
+        QString(),
+        QStringLiteral("知道了"),
+        {},
+        [](int index) { qCDebug(lcShell) << "custom message alert button" << index; },
+        window());
+}
+
+void AppDelegate::tagsAliasCallback(int resultCode, const QSet<QString> &tags, const QString &alias)
+{
+    qCInfo(lcShell).noquote() << "TagsAlias回调:" << resultCode << logSet(tags)
+                              << QStringLiteral("alias:") << alias;
+}
+
+QString AppDelegate::logSet(const QSet<QString> &set)
+{
+    QStringList items(set.cbegin(), set.cend());
+    items.sort();
+    return QStringLiteral("{(") + items.join(QStringLiteral(", ")) + QStringLiteral(")}");
+}

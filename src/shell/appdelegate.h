@@ -1,0 +1,93 @@
+#pragma once
+
+#include "menuslidecontroller.h"
+
+#include "platform/alertview.h"
+#include "platform/pushservice.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+#include "intropagescontroller.h"
+#include "platform/navigationcontroller.h"
+struct Notification;
+
+// The application delegate: the launch sequence (outside kits, bar look, window, first
+// launch, root screens, notifications, network state) and the application's call-ins.
+// One per environment: dropped when the environment changes, so each test starts afresh.
+class AppDelegate final :
+    public QObject,
+    public MenuSlideControllerDelegate,
+    public AlertViewDelegate
+{
+    Q_OBJECT
+public:
+    // The result a remote-notification fetch reports.
+    enum FetchResult { FetchResultNewData = 0, FetchResultNoData = 1, FetchResultFailed = 2 };
+    static constexpr int NetworkAlertTag = 100;
+    static constexpr int NetworkCheckDelayMs = 2000;
+
+    static AppDelegate *shared();
+
+    QWidget *window() const;
+    // The root navigation controller (bar hidden); its root is the side-menu container.
+    NavigationController *nav() const { return m_nav; }
+    MenuSlideController *viewController() const { return m_viewController; }
+    IntroPagesController *introductionView() const { return m_introductionView; }
+    // The network alert while it is up (built on first use).
+    AlertView *alert();
+    bool hasAlert() const { return m_alert != nullptr; }
+
+    // The launch sequence; returns true.
+    bool didFinishLaunching(const QVariantMap &launchOptions = {});
+
+    // Application call-ins.
+    bool openUrl(const QUrl &url, const QString &sourceApplication = QString());
+    void applicationDidBecomeActive();
+    void applicationWillResignActive() {}
+    void applicationWillTerminate() {}
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token);
+    void didFailToRegisterForRemoteNotificationsWithError(const QString &error);
+    void didRegisterUserNotificationSettings(int types) { Q_UNUSED(types) }
+    void didReceiveRemoteNotification(const QVariantMap &payload,
+                                      const std::function<void(FetchResult)> &completionHandler);
+    void didReceiveLocalNotification(const PushService::LocalNotification &notification);
+
+    // Own operations.
+    void networkDidReceiveMessage(const Notification &notification);
+    void tagsAliasCallback(int resultCode, const QSet<QString> &tags, const QString &alias);
+    static QString logSet(const QSet<QString> &set);
+    void isNetWorkReachable();
+    void showAlertNetWorking();
+    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
+    void backgroundHandler();
+    // The background task under way (0 when none).
+    int backgroundTask() const { return m_backgroundTask; }
+
+    // Where "设置" of the network alert goes (tests record the address).
+    void setSettingsOpener(std::function<void(const QUrl &)> opener)
+    {
+        m_settingsOpener = std::move(opener);
+    }
+
+private:
+    AppDelegate();
+    ~AppDelegate() override;
+    static void destroyShared();
+    void enterMain();
+
+    QPointer<NavigationController> m_nav;
+    QPointer<MenuSlideController> m_viewController;
+    QPointer<IntroPagesController> m_introductionView;
+    QPointer<AlertView> m_alert;
+    int m_backgroundTask = 0;
+    int m_nextTask = 1;
+    std::function<void(const QUrl &)> m_settingsOpener;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "menuslidecontroller.h"
+
+#include "platform/tabpagecontroller.h"
+
+// A tabbed front screen of the side-menu container: the menu button, the container's
+// gestures, and the gesture-password check on return to the foreground for the two
+// protected screens ("我的众安行", "我的车辆").
+class BaseViewController : public TabPageController, public MenuSlideControllerDelegate
+{
+    Q_OBJECT
+public:
+    explicit BaseViewController(QObject *parent = nullptr);
+
+    // The navigation controller of the verification screen presented last.
+    ViewController *nav() const { return m_nav; }
+    MenuSlideController *revealController() const { return m_revealController; }
+
+    void enterForeground() override;
+    void enterBackground() override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    void attachToContainer();
+    QPointer<ViewController> m_nav;
+    QPointer<MenuSlideController> m_revealController;
+    bool m_attached = false;
+};

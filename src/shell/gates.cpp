@@ -1,0 +1,68 @@
+#include "gates.h"
+
+#include "core/sharemodel.h"
+#include "platform/environment.h"
+#include "platform/navigationcontroller.h"
+#include "platform/screenregistry.h"
+#include "platform/userdefaults.h"
+
+namespace {
+Gates::LoginGate &installedGate()
+{
+    static Gates::LoginGate gate;
+    return gate;
+}
+} // namespace
+
+namespace Gates {
+
+void setLoginGate(LoginGate gate)
+{
+    installedGate() = std::move(gate);
+}
+
+void loginOnline(ViewController *presenter, Completion completion)
+{
+    if (ShareModel::shareInstance()->Online()) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    if (installedGate()) {
+        installedGate()(presenter, std::move(completion));
+        return;
+    }
+    if (!presenter || !ScreenRegistry::contains(QStringLiteral("LoginViewController")))
+        return;
+    auto *nav
+        = new NavigationController(ScreenRegistry::create(QStringLiteral("LoginViewController")));
+    nav->navigationBar()->setTintColor(Qt::white);
+    presenter->present(nav, true);
+}
+
+bool gestureCheckDue()
+{
+    UserDefaults &defaults = Environment::current().userDefaults();
+    if (!defaults.boolValue(ShellKeys::gestureCheckPending))
+        return false;
+    if (!ShareModel::shareInstance()->Online())
+        return false;
+    return defaults.boolValue(ShellKeys::pwdEnabled);
+}
+
+ViewController *presentGestureVerification(ViewController *presenter, const QString &type)
+{
+    const QString name = QStringLiteral("VerifyGesturePasswordViewController");
+    if (!presenter || !ScreenRegistry::contains(name))
+        return nullptr;
+    ViewController *verify = ScreenRegistry::create(name);
+    if (!verify)
+        return nullptr;
+    if (!type.isEmpty())
+        verify->setProperty("type", type);
+    auto *nav = new NavigationController(verify);
+    presenter->present(nav, true);
+    return nav;
+}
+
+} // namespace Gates

@@ -1,0 +1,10 @@
+#include "usercentrescreens.h"
+
+#include "myzorviewcontroller.h"
+
+#include "platform/screenregistry.h"
+
+void registerUserCentreScreens()
+{
+    ScreenRegistry::registerScreen<MyZORViewController>(QStringLiteral("MyZORViewController"));
+}

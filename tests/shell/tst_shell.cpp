@@ -1,0 +1,673 @@
+#include "testenvironment.h"
+
+#include "shell/appdelegate.h"
+#include "shell/base2viewcontroller.h"
+#include "shell/baseviewcontroller.h"
+#include "shell/gates.h"
+#include "shell/intropagescontroller.h"
+#include "shell/leftmenuviewcontroller.h"
+
+#include "core/sharemodel.h"
+#include "platform/alertview.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/navigationcontroller.h"
+#include "platform/pushservice.h"
+#include "platform/reachability.h"
+#include "platform/screenregistry.h"
+#include "platform/securestore.h"
+#include "platform/shareservice.h"
+#include "platform/userdefaults.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class FakeHome : public Base2ViewController
+{
+    Q_OBJECT
+public:
+    FakeHome() { setTitle(QStringLiteral("首页")); }
+};
+
+class FakeTabbed : public BaseViewController
+{
+    Q_OBJECT
+public:
+    explicit FakeTabbed(const QString &title = QString())
+        : m_title(title)
+    {}
+
+protected:
+    void viewDidLoad() override
+    {
+        BaseViewController::viewDidLoad();
+        setTitle(m_title);
+    }
+
+private:
+    QString m_title;
+};
+
+class FakeLogin : public ViewController
+{
+    Q_OBJECT
+};
+
+class FakeVerify : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString type MEMBER type)
+public:
+    QString type;
+};
+
+template<const char *Title>
+class Titled : public FakeTabbed
+{
+public:
+    Titled()
+        : FakeTabbed(QString::fromUtf8(Title))
+    {}
+};
+const char kCentre[] = "我的众安行";
+const char kCars[] = "我的车辆";
+const char kNews[] = "新闻中心";
+
+ViewController *frontTop(MenuSlideController *c)
+{
+    auto *nav = qobject_cast<NavigationController *>(c->frontViewController());
+    return nav ? nav->topViewController() : nullptr;
+}
+
+QStringList toastTexts()
+{
+    QStringList texts;
+    for (QLabel *label :
+         Application::shared().window()->findChildren<QLabel *>(QStringLiteral("toast")))
+        texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstLaunchShowsTheIntroduction();
+    void laterLaunchShowsTheContainerAtOnce();
+    void introductionPagesAndSwipeToEnter();
+    void launchConfiguresTheKits();
+    void menuHeaderFollowsTheSession_data();
+    void menuHeaderFollowsTheSession();
+    void rowsOpenScreensAndReselectionOnlyCloses();
+    void loggedOutRowPresentsLogin();
+    void loginGateOpensTheRowAfterLogin();
+    void gestureGateTakesPrecedence();
+    void logoutClearsTheStoredLogin();
+    void logoutWhileLoggedOutOnlyToasts();
+    void shareReportsAndToasts();
+    void networkAlertOnlyWhenStillOffline();
+    void backgroundAndForeground();
+    void protectedScreenAsksForThePatternOnReturn();
+    void customMessageShowsItsTitle();
+    void remoteNotificationShowsNothing();
+
+private:
+    void launch(bool firstLaunch = false);
+    LeftMenuViewController *menu();
+    void openMenu();
+    void selectRow(int row);
+    std::unique_ptr<TestEnvironment> m_env;
+    MemoryAnalytics *m_analytics = nullptr;
+};
+
+void TestShell::initTestCase()
+{
+    ScreenRegistry::registerScreen<FakeHome>(QStringLiteral("ViewController"));
+    ScreenRegistry::registerScreen<Titled<kCentre>>(QStringLiteral("MyZORViewController"));
+    ScreenRegistry::registerScreen<Titled<kCars>>(QStringLiteral("MyCarViewController"));
+    ScreenRegistry::registerScreen<Titled<kNews>>(QStringLiteral("NewsCenterViewController"));
+    ScreenRegistry::registerScreen<FakeLogin>(QStringLiteral("LoginViewController"));
+    ScreenRegistry::registerScreen<FakeVerify>(
+        QStringLiteral("VerifyGesturePasswordViewController"));
+}
+
+void TestShell::init()
+{
+    TestEnvironment::Options o;
+    o.startServer = false;
+    m_env = std::make_unique<TestEnvironment>(o);
+    auto analytics = std::make_unique<MemoryAnalytics>();
+    m_analytics = analytics.get();
+    m_env->env().setKit<Analytics>(std::move(analytics));
+    Animator::setInstant(true);
+    Gates::setLoginGate({});
+}
+
+void TestShell::cleanup()
+{
+    m_env.reset();
+    Animator::setInstant(false);
+    Gates::setLoginGate({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestShell::launch(bool firstLaunch)
+{
+    if (!firstLaunch)
+        m_env->defaults().setValue(ShellKeys::everLaunched, true);
+    QVERIFY(AppDelegate::shared()->didFinishLaunching());
+    for (int i = 0; i < 5; ++i)
+        m_env->advance(0);
+}
+
+LeftMenuViewController *TestShell::menu()
+{
+    auto *nav = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->rearViewController());
+    return qobject_cast<LeftMenuViewController *>(nav->topViewController());
+}
+
+void TestShell::openMenu()
+{
+    AppDelegate::shared()->viewController()->revealToggle();
+    for (int i = 0; i < 5; ++i)
+        m_env->advance(0);
+}
+
+void TestShell::selectRow(int row)
+{
+    menu()->tableview()->tapRow({0, row});
+    for (int i = 0; i < 8; ++i)
+        m_env->advance(0);
+}
+
+void TestShell::firstLaunchShowsTheIntroduction()
+{
+    launch(true);
+    UserDefaults &d = m_env->defaults();
+    QVERIFY(d.boolValue(ShellKeys::everLaunched));
+    QVERIFY(d.boolValue(ShellKeys::firstLaunch));
+    AppDelegate *app = AppDelegate::shared();
+    IntroPagesController *intro = app->introductionView();
+    QVERIFY(intro);
+    QCOMPARE(Application::shared().rootViewController(), intro);
+    QCOMPARE(intro->pageControl()->numberOfPages(), 5);
+    QCOMPARE(intro->enterButton()->text(), QStringLiteral("进入众安行"));
+    QCOMPARE(ViewProps::alpha(intro->enterButton()), 0.0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("introduction"));
+    // The container is built already, behind the introduction.
+    QVERIFY(app->viewController());
+    QCOMPARE(app->nav()->topViewController(), app->viewController());
+
+    intro->enterButton()->click();
+    m_env->advance(0);
+    QVERIFY(!app->introductionView());
+    QCOMPARE(Application::shared().rootViewController(), app->nav());
+    QVERIFY(app->nav()->isNavigationBarHidden());
+    QVERIFY(qobject_cast<FakeHome *>(frontTop(app->viewController())));
+}
+
+void TestShell::laterLaunchShowsTheContainerAtOnce()
+{
+    launch(false);
+    AppDelegate *app = AppDelegate::shared();
+    QVERIFY(!m_env->defaults().boolValue(ShellKeys::firstLaunch));
+    QVERIFY(!app->introductionView());
+    QCOMPARE(Application::shared().rootViewController(), app->nav());
+    MenuSlideController *c = app->viewController();
+    auto *home = qobject_cast<FakeHome *>(frontTop(c));
+    QVERIFY(home);
+    // The home screen was loaded before it joined the container: it finds it on show.
+    QCOMPARE(home->revealController(), c);
+    QCOMPARE(c->panGestureRecognizer()->view(), home->view());
+    QVERIFY(home->mapView()->isHidden());
+    QVERIFY(!home->navigationController()->isInteractivePopEnabled());
+    QVERIFY(home->navigationItem()->leftBarButtonItem());
+    QVERIFY(home->navigationItem()->leftBarButtonItem()->title().isEmpty());
+    QVERIFY(!home->navigationController()->navigationBar()->backgroundImage().isNull());
+    saveScreenshot(Application::shared().window(), QStringLiteral("menu-closed"));
+
+    // The menu button opens the menu.
+    home->navigationItem()->leftBarButtonItem()->trigger();
+    m_env->advance(0);
+    m_env->advance(0);
+    QCOMPARE(c->frontViewPosition(), FrontViewPositionRight);
+    QCOMPARE(menu()->nameLab()->text(), QStringLiteral("未登录"));
+    QCOMPARE(m_analytics->pagesBegun(), QStringList({"LeftMenuView"}));
+    saveScreenshot(Application::shared().window(), QStringLiteral("menu-open"));
+}
+
+void TestShell::introductionPagesAndSwipeToEnter()
+{
+    Animator::setInstant(false);
+    launch(true);
+    IntroPagesController *intro = AppDelegate::shared()->introductionView();
+    ScrollView *scroll = intro->pagingScrollView();
+    QCOMPARE(scroll->contentSize(), QSizeF(5 * 320, 568));
+    scroll->setContentOffset(QPointF(4 * 320, 0));
+    QCOMPARE(intro->pageControl()->currentPage(), 4);
+    m_env->advance(450);
+    QCOMPARE(ViewProps::alpha(intro->enterButton()), 1.0);
+    QCOMPARE(ViewProps::alpha(intro->pageControl()), 0.0);
+    // Back to page four: the dots return.
+    scroll->setContentOffset(QPointF(3 * 320, 0));
+    m_env->advance(450);
+    QCOMPARE(ViewProps::alpha(intro->enterButton()), 0.0);
+    scroll->setContentOffset(QPointF(4 * 320, 0));
+    m_env->advance(450);
+
+    // A rightward swipe on the last page stays; a leftward one enters.
+    auto swipe = [&](int dx) {
+        QWidget *target = scroll->contentView()->childAt(QPoint(4 * 320 + 160, 300));
+        QVERIFY(target);
+        const QPoint start = target->mapFrom(scroll->contentView(), QPoint(4 * 320 + 160, 300));
+        QTest::mousePress(target, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 4; ++i) {
+            m_env->advance(16);
+            QTest::mouseMove(target, start + QPoint(dx * i / 4, 0));
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        m_env->advance(1000);
+    };
+    swipe(80);
+    QVERIFY(AppDelegate::shared()->introductionView());
+    // It paged back: return to the last page.
+    QCOMPARE(intro->pageControl()->currentPage(), 3);
+    scroll->setContentOffset(QPointF(4 * 320, 0));
+    m_env->advance(450);
+    swipe(-80);
+    QVERIFY(!AppDelegate::shared()->introductionView());
+    QCOMPARE(Application::shared().rootViewController(), AppDelegate::shared()->nav());
+}
+
+void TestShell::launchConfiguresTheKits()
+{
+    launch();
+    PushService &push = m_env->env().kit<PushService>();
+    QCOMPARE(push.registeredTypes(), 7);
+    QVERIFY(push.isSetUp());
+    QCOMPARE(push.badge(), 0);
+    QCOMPARE(push.tags(), QSet<QString>({ShareModel::capitalCityName()}));
+    QVERIFY(!push.deviceToken().isEmpty());
+    QCOMPARE(m_analytics->appKey(), QStringLiteral("0f1e2d3c4b5a69788796a5b4"));
+    QCOMPARE(m_analytics->reportPolicy(), 1);
+    QCOMPARE(m_analytics->names(QStringLiteral("start")), QStringList({"NO_Store"}));
+    ShareService &share = m_env->env().kit<ShareService>();
+    QCOMPARE(share.wxAppId(), QStringLiteral("wx3f0e9d2c7b4a1e8f"));
+    QCOMPARE(share.qqAppId(), QStringLiteral("1987263504"));
+    // Call-backs of the chat apps reach the share kit; others are refused.
+    AppDelegate *app = AppDelegate::shared();
+    QVERIFY(app->openUrl(QUrl(QStringLiteral("wx3f0e9d2c7b4a1e8f://oauth?code=1"))));
+    QVERIFY(app->openUrl(QUrl(QStringLiteral("tencent1987263504://qzapp"))));
+    QVERIFY(!app->openUrl(QUrl(QStringLiteral("evil://x"))));
+    QCOMPARE(ShareModel::shareInstance()->NetWorking(), true);
+}
+
+void TestShell::menuHeaderFollowsTheSession_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("applying") << "5"
+                              << "申请认证中";
+    QTest::newRow("failed") << "2"
+                            << "实名认证失败";
+    QTest::newRow("verified") << "1"
+                              << "已实名认证";
+    QTest::newRow("other") << "3"
+                           << "暂无信息";
+    QTest::newRow("empty") << ""
+                           << "暂无信息";
+}
+
+void TestShell::menuHeaderFollowsTheSession()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, text);
+    launch();
+    ShareModel::shareInstance()->setOnline(true);
+    ShareModel::shareInstance()->setAuth_status(status);
+    openMenu();
+    QCOMPARE(menu()->nameLab()->text(), text);
+}
+
+void TestShell::rowsOpenScreensAndReselectionOnlyCloses()
+{
+    launch();
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    ViewController *home = c->frontViewController();
+    openMenu();
+    selectRow(0);
+    QCOMPARE(c->frontViewController(), home);
+    QCOMPARE(c->frontViewPosition(), FrontViewPositionLeft);
+
+    openMenu();
+    selectRow(3);
+    ViewController *news = c->frontViewController();
+    QVERIFY(news != home);
+    QCOMPARE(frontTop(c)->title(), QStringLiteral("新闻中心"));
+    QCOMPARE(menu()->presentedRow(), 3);
+    QCOMPARE(c->frontViewPosition(), FrontViewPositionLeft);
+    QCOMPARE(menu()->navFrontController(), news);
+    // The news screen takes the container's gestures: the tap on its view, the pan on it or
+    // (once the old screen has gone) on the front view around it.
+    QWidget *newsView = frontTop(c)->view();
+    QCOMPARE(c->tapGestureRecognizer()->view(), newsView);
+    QWidget *panView = c->panGestureRecognizer()->view();
+    QVERIFY(panView == newsView || panView->isAncestorOf(newsView));
+    QVERIFY(frontTop(c)->navigationItem()->leftBarButtonItem());
+    openMenu();
+    selectRow(3);
+    QCOMPARE(c->frontViewController(), news);
+    QCOMPARE(c->frontViewPosition(), FrontViewPositionLeft);
+    // A row whose screen has not been built yet leaves everything as it was.
+    openMenu();
+    selectRow(5);
+    QCOMPARE(c->frontViewController(), news);
+    QCOMPARE(menu()->presentedRow(), 3);
+}
+
+void TestShell::loggedOutRowPresentsLogin()
+{
+    launch();
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    ViewController *home = c->frontViewController();
+    openMenu();
+    selectRow(2);
+    auto *modal = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    QVERIFY(modal);
+    QVERIFY(qobject_cast<FakeLogin *>(modal->topViewController()));
+    QCOMPARE(c->frontViewController(), home);
+    QCOMPARE(menu()->presentedRow(), 0);
+}
+
+void TestShell::loginGateOpensTheRowAfterLogin()
+{
+    int asked = 0;
+    Gates::setLoginGate([&](ViewController *, Gates::Completion completion) {
+        ++asked;
+        ShareModel::shareInstance()->setOnline(true);
+        // The invitation declined: the row opens all the same.
+        completion(false);
+    });
+    launch();
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    openMenu();
+    selectRow(2);
+    QCOMPARE(asked, 1);
+    QCOMPARE(frontTop(c)->title(), QStringLiteral("我的车辆"));
+    QCOMPARE(menu()->presentedRow(), 2);
+
+    // The avatar: logged in, a new user centre every time, with the row set to 1.
+    openMenu();
+    menu()->login();
+    for (int i = 0; i < 8; ++i)
+        m_env->advance(0);
+    ViewController *first = c->frontViewController();
+    QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
+    QCOMPARE(menu()->presentedRow(), 1);
+    openMenu();
+    menu()->login();
+    for (int i = 0; i < 8; ++i)
+        m_env->advance(0);
+    QVERIFY(c->frontViewController() != first);
+    QCOMPARE(asked, 1);
+}
+
+void TestShell::gestureGateTakesPrecedence()
+{
+    launch();
+    ShareModel::shareInstance()->setOnline(true);
+    m_env->defaults().setBool(ShellKeys::pwdEnabled, true);
+    m_env->defaults().setBool(ShellKeys::gestureCheckPending, true);
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    ViewController *home = c->frontViewController();
+    openMenu();
+    selectRow(1);
+    auto *modal = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    QVERIFY(modal);
+    auto *verify = qobject_cast<FakeVerify *>(modal->topViewController());
+    QVERIFY(verify);
+    QVERIFY(verify->type.isEmpty());
+    QCOMPARE(c->frontViewController(), home);
+    modal->dismiss(false);
+    m_env->advance(0);
+
+    // With the lock off the row opens at once; rows other than 1 and 2 never meet the gate.
+    m_env->defaults().setBool(ShellKeys::pwdEnabled, false);
+    selectRow(1);
+    QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
+}
+
+void TestShell::logoutClearsTheStoredLogin()
+{
+    launch();
+    ShareModel *session = ShareModel::shareInstance();
+    session->setOnline(true);
+    session->setUsername(QStringLiteral("13800000000"));
+    UserDefaults &d = m_env->defaults();
+    d.setValue(ShellKeys::userName, QStringLiteral("13800000000"));
+    d.setValue(ShellKeys::password, QStringLiteral("x"));
+    d.setBool(ShellKeys::pwdEnabled, true);
+    d.setBool(ShellKeys::gestureCheckPending, true);
+    SecureStore &store = m_env->secureStore();
+    store.write(ShellKeys::loginService, ShellKeys::loginAccount, "digest");
+    store.write(ShellKeys::gestureService, ShellKeys::gestureAccount, "0125");
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    openMenu();
+    selectRow(3);
+    openMenu();
+    selectRow(8);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    AlertView *alert = AlertView::visibleAlerts().first();
+    QCOMPARE(alert->title(), QStringLiteral("退出登录"));
+    QCOMPARE(alert->buttonTitles(), QStringList({"取消", "确定"}));
+    alert->clickButton(1);
+    for (int i = 0; i < 8; ++i)
+        m_env->advance(0);
+
+    QVERIFY(!d.contains(ShellKeys::userName));
+    QVERIFY(!d.contains(ShellKeys::password));
+    QCOMPARE(d.boolValue(ShellKeys::gestureCheckPending), false);
+    QCOMPARE(d.boolValue(ShellKeys::pwdEnabled), true);
+    QVERIFY(!store.read(ShellKeys::loginService, ShellKeys::loginAccount));
+    QVERIFY(!store.read(ShellKeys::gestureService, ShellKeys::gestureAccount));
+    QVERIFY(!session->Online());
+    QVERIFY(session->username().isEmpty());
+    auto *modal = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    QVERIFY(modal && qobject_cast<FakeLogin *>(modal->topViewController()));
+    QVERIFY(qobject_cast<FakeHome *>(frontTop(c)));
+    QCOMPARE(menu()->presentedRow(), 0);
+}
+
+void TestShell::logoutWhileLoggedOutOnlyToasts()
+{
+    launch();
+    openMenu();
+    selectRow(8);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+    QCOMPARE(toastTexts(), QStringList({"您还未登录"}));
+}
+
+void TestShell::shareReportsAndToasts()
+{
+    launch();
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    openMenu();
+    selectRow(7);
+    ShareService &share = m_env->env().kit<ShareService>();
+    QVERIFY(share.sheet());
+    QCOMPARE(share.sheetPlatforms(),
+             QStringList(
+                 {"wxsession", "wxtimeline", "qzone", "sina", "qq", "tencent", "douban", "sms"}));
+    QCOMPARE(share.sheet()->buttonTitles().first(), QStringLiteral("微信好友"));
+    // The menu stays open under the sheet.
+    QCOMPARE(c->frontViewPosition(), FrontViewPositionRight);
+    share.sheet()->clickButton(0);
+    m_env->advance(0);
+    QCOMPARE(share.shares().size(), 1);
+    QVERIFY(share.shares().first().text.startsWith(QStringLiteral("澜禾公安众安行")));
+    QVERIFY(
+        share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
+    QVERIFY(toastTexts().contains(QStringLiteral("成功分享到微信朋友")));
+    QCOMPARE(m_analytics->events(), QStringList({"share"}));
+
+    ShareService::Response sina;
+    sina.responseCode = ShareService::Success;
+    sina.data.insert(QStringLiteral("sina"), QString());
+    menu()->didFinishGetUMSocialDataInViewController(sina);
+    QVERIFY(toastTexts().contains(QStringLiteral("sina 分享成功")));
+    // A cancelled share: only the event.
+    const int toasts = int(toastTexts().size());
+    menu()->didFinishGetUMSocialDataInViewController(ShareService::Response());
+    QCOMPARE(toastTexts().size(), toasts);
+    QCOMPARE(m_analytics->events().size(), 3);
+}
+
+void TestShell::networkAlertOnlyWhenStillOffline()
+{
+    launch();
+    QUrl opened;
+    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) { opened = url; });
+    ShareModel *session = ShareModel::shareInstance();
+    FakeReachability &net = m_env->reachability();
+
+    // Back within 2.0 s: no alert.
+    net.setStatus(Reachability::NotReachable);
+    m_env->advance(0);
+    QVERIFY(!session->NetWorking());
+    m_env->advance(1500);
+    net.setStatus(Reachability::ReachableViaWiFi);
+    m_env->advance(0);
+    QVERIFY(session->NetWorking());
+    m_env->advance(1000);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+
+    // Gone for longer, twice in a row: one alert.
+    net.setStatus(Reachability::NotReachable);
+    m_env->advance(100);
+    net.setStatus(Reachability::NotReachable);
+    m_env->advance(1899);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+    m_env->advance(1);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    m_env->advance(200);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    AlertView *alert = AlertView::visibleAlerts().first();
+    QCOMPARE(alert->message(), QStringLiteral("请为众安行打开网络服务"));
+    QCOMPARE(alert->buttonTitles(), QStringList({"设置", "取消"}));
+    QCOMPARE(alert->tag(), 100);
+    alert->clickButton(0);
+    QCOMPARE(opened, QUrl(QStringLiteral("prefs:root")));
+}
+
+void TestShell::backgroundAndForeground()
+{
+    launch();
+    Application &app = Application::shared();
+    app.setBadgeNumber(3);
+    PushService &push = m_env->env().kit<PushService>();
+    push.scheduleLocalNotification({QStringLiteral("提醒"), QDateTime(), {}});
+    QVERIFY(!ShareModel::shareInstance()->Online());
+    app.enterBackground();
+    QVERIFY(m_env->defaults().boolValue(ShellKeys::gestureCheckPending));
+    QVERIFY(m_env->defaults().synchronizeCount() > 0);
+    QCOMPARE(app.badgeNumber(), 0);
+    QVERIFY(AppDelegate::shared()->backgroundTask() != 0);
+    app.setBadgeNumber(2);
+    app.enterForeground();
+    QCOMPARE(app.badgeNumber(), 0);
+    QVERIFY(push.scheduledLocalNotifications().isEmpty());
+    QCOMPARE(m_env->env().kit<ShareService>().activations(), 1);
+    // A local notification in the foreground shows as a toast.
+    AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});
+    QVERIFY(toastTexts().contains(QStringLiteral("该挪车了")));
+}
+
+void TestShell::protectedScreenAsksForThePatternOnReturn()
+{
+    launch();
+    ShareModel::shareInstance()->setOnline(true);
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    openMenu();
+    selectRow(1);
+    auto *centre = qobject_cast<BaseViewController *>(frontTop(c));
+    QVERIFY(centre);
+    QCOMPARE(centre->title(), QStringLiteral("我的众安行"));
+    Application &app = Application::shared();
+
+    // Lock off: nothing on return.
+    app.enterBackground();
+    app.enterForeground();
+    m_env->advance(0);
+    QVERIFY(!centre->nav());
+
+    m_env->defaults().setBool(ShellKeys::pwdEnabled, true);
+    app.enterBackground();
+    app.enterForeground();
+    m_env->advance(0);
+    QVERIFY(centre->nav());
+    auto *verifyNav = qobject_cast<NavigationController *>(centre->nav());
+    QCOMPARE(qobject_cast<FakeVerify *>(verifyNav->topViewController())->type,
+             QStringLiteral("我的众安行"));
+    // Going to the background dismisses it; the next return presents a new one.
+    QPointer<ViewController> first = centre->nav();
+    app.enterBackground();
+    m_env->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    app.enterForeground();
+    m_env->advance(0);
+    QVERIFY(centre->nav());
+
+    // Logged out: nothing.
+    centre->nav()->dismiss(false);
+    m_env->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShareModel::shareInstance()->setOnline(false);
+    app.enterBackground();
+    app.enterForeground();
+    m_env->advance(0);
+    QVERIFY(!centre->nav());
+}
+
+void TestShell::customMessageShowsItsTitle()
+{
+    launch();
+    PushService &push = m_env->env().kit<PushService>();
+    push.deliverCustomMessage(
+        {{QStringLiteral("extras"),
+          QVariantMap{{QStringLiteral("title"), QStringLiteral("违法提醒")}}}});
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    AlertView *alert = AlertView::visibleAlerts().first();
+    QCOMPARE(alert->title(), QStringLiteral("违法提醒"));
+    QCOMPARE(alert->buttonTitles(), QStringList({"知道了"}));
+    alert->clickButton(0);
+    // Without extras: an alert with no title.
+    push.deliverCustomMessage({});
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    QVERIFY(AlertView::visibleAlerts().first()->title().isEmpty());
+}
+
+void TestShell::remoteNotificationShowsNothing()
+{
+    launch();
+    int result = -1;
+    AppDelegate::shared()->didReceiveRemoteNotification(
+        {{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("x")}}}},
+        [&](AppDelegate::FetchResult r) { result = r; });
+    QCOMPARE(result, int(AppDelegate::FetchResultNewData));
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+    QCOMPARE(m_env->env().kit<PushService>().handledNotifications().size(), 1);
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
