@@ -21,7 +21,9 @@
 #include "platform/navigationcontroller.h"
 #include "platform/progressoverlay.h"
 #include "platform/screenregistry.h"
+#include "platform/securestore.h"
 #include "platform/toast.h"
+#include "platform/userdefaults.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
