@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 
 namespace AccountForm {
 namespace {
@@ -213,4 +215,23 @@ void TapLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
+}
+
+FilledButton::FilledButton(const QString &title, QWidget *parent)
+    : KvBtn(title, parent)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+}
+
+void FilledButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), isDown() ? currentBackground() : m_fill);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.features |= QStyleOptionButton::Flat;
+    option.state &= ~(QStyle::State_Sunken | QStyle::State_HasFocus);
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &p, this);
 }

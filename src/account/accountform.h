@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/controls.h"
+
+#include <QColor>
 #include <QLabel>
 #include <QString>
 
@@ -52,4 +55,20 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The get-code button of the recovery and mobile-change screens: a KvBtn filled with orange
+// (1.0, 0.702, 0.316), square, without border, black title; grey while pressed.
+class FilledButton final : public KvBtn
+{
+    Q_OBJECT
+public:
+    explicit FilledButton(const QString &title, QWidget *parent = nullptr);
+    QColor fillColor() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill = QColor::fromRgbF(1.0f, 0.702f, 0.316f);
 };

@@ -68,13 +68,7 @@ void ChangePWDViewController::initView()
     AccountForm::makeMobileField(m_mobile);
     m_mobile->setGeometry(10, 16, w - 20, 40);
 
-    m_loginBtn = new BorderedButton(SmsCountdown::idleTitle(), root);
-    m_loginBtn->setBorderWidth(0);
-    m_loginBtn->setCornerRadius(0);
-    m_loginBtn->setAutoFillBackground(true);
-    QPalette pal = m_loginBtn->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgbF(1.0f, 0.702f, 0.316f));
-    m_loginBtn->setPalette(pal);
+    m_loginBtn = new FilledButton(SmsCountdown::idleTitle(), root);
     m_loginBtn->setGeometry(w - 10 - 120, 66, 120, 40);
     m_countdown = new SmsCountdown(m_loginBtn);
     connect(m_loginBtn, &QPushButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "platform/viewcontroller.h"
 
 class BorderedButton;
+class FilledButton;
 class SmsCountdown;
 class TextField;
 
@@ -35,7 +36,7 @@ public:
     TextField *mobile() const { return m_mobile; }
     TextField *yzm() const { return m_yzm; }
     TextField *password02() const { return m_password02; }
-    BorderedButton *loginBtn() const { return m_loginBtn; }
+    FilledButton *loginBtn() const { return m_loginBtn; }
     TextField *fieldWithTag(int tag) const;
     BorderedButton *submitButton() const { return m_submit; }
     SmsCountdown *countdown() const { return m_countdown; }
@@ -52,7 +53,7 @@ private:
     TextField *m_mobile = nullptr;
     TextField *m_yzm = nullptr;
     TextField *m_password02 = nullptr;
-    BorderedButton *m_loginBtn = nullptr;
+    FilledButton *m_loginBtn = nullptr;
     BorderedButton *m_submit = nullptr;
     TextField *m_old = nullptr;
     TextField *m_new = nullptr;

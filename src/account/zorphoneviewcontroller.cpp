@@ -41,13 +41,7 @@ void ZORPhoneViewController::initView()
     AccountForm::makeMobileField(m_oldMobile);
     m_oldMobile->setGeometry(10, 66, w - 20, 40);
 
-    m_btnGetCode = new BorderedButton(SmsCountdown::idleTitle(), root);
-    m_btnGetCode->setBorderWidth(0);
-    m_btnGetCode->setCornerRadius(0);
-    m_btnGetCode->setAutoFillBackground(true);
-    QPalette pal = m_btnGetCode->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgbF(1.0f, 0.702f, 0.316f));
-    m_btnGetCode->setPalette(pal);
+    m_btnGetCode = new FilledButton(SmsCountdown::idleTitle(), root);
     m_btnGetCode->setGeometry(w - 10 - 120, 116, 120, 40);
     m_countdown = new SmsCountdown(m_btnGetCode);
     connect(m_btnGetCode, &QPushButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "platform/viewcontroller.h"
 
 class BorderedButton;
+class FilledButton;
 class SmsCountdown;
 class TextField;
 
@@ -21,7 +22,7 @@ public:
     TextField *newMobile() const { return m_newMobile; }
     TextField *oldMobile() const { return m_oldMobile; }
     TextField *vCode() const { return m_vCode; }
-    BorderedButton *btnGetCode() const { return m_btnGetCode; }
+    FilledButton *btnGetCode() const { return m_btnGetCode; }
     BorderedButton *submitButton() const { return m_submit; }
     SmsCountdown *countdown() const { return m_countdown; }
 
@@ -36,7 +37,7 @@ private:
     TextField *m_newMobile = nullptr;
     TextField *m_oldMobile = nullptr;
     TextField *m_vCode = nullptr;
-    BorderedButton *m_btnGetCode = nullptr;
+    FilledButton *m_btnGetCode = nullptr;
     BorderedButton *m_submit = nullptr;
     SmsCountdown *m_countdown = nullptr;
     bool m_sending = false;

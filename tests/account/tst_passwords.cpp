@@ -39,6 +39,8 @@ private:
 void TestPasswords::init()
 {
     w = std::make_unique<AccountWorld>();
+    // As in the user centre, whose navigation controller shows its bar.
+    w->nav->setNavigationBarHidden(false);
 }
 
 void TestPasswords::cleanup()

@@ -32,6 +32,8 @@ private:
 void TestPhone::init()
 {
     w = std::make_unique<AccountWorld>();
+    // As in the user centre, whose navigation controller shows its bar.
+    w->nav->setNavigationBarHidden(false);
 }
 
 void TestPhone::cleanup()
