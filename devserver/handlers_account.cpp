@@ -130,9 +130,8 @@ QJsonObject selectCaptcha(const CallRequest &request, DevServer &server)
     const QString mobile = field(request, QStringLiteral("mobile"));
     if (!validMobile(mobile))
         return badMobile();
-    const QString code
-        = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10,
-                                   QLatin1Char('0'));
+    const QString code = QStringLiteral("%1").arg(
+        QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
     QVariantMap codes = captchas(server);
     codes.insert(mobile, code);
     server.setProperty(CaptchaProperty, codes);
@@ -147,7 +146,8 @@ QJsonObject userRegister(const CallRequest &request, DevServer &server)
     if (server.fixtures().accountByMobile(mobile))
         return DevServer::refusal(QStringLiteral("3"), QStringLiteral("该手机号已注册"));
     const QString digest = checkedPassword(field(request, QStringLiteral("password")),
-                                           field(request, QStringLiteral("AESPassword")), true);
+                                           field(request, QStringLiteral("AESPassword")),
+                                           true);
     if (digest.isEmpty())
         return badPassword();
     if (!takeCaptcha(server, mobile, field(request, QStringLiteral("captcha"))))
@@ -168,7 +168,8 @@ QJsonObject retrievePassword(const CallRequest &request, DevServer &server)
     if (!account)
         return DevServer::refusal(QStringLiteral("1"), QStringLiteral("该手机号未注册"));
     const QString digest = checkedPassword(field(request, QStringLiteral("newPassword")),
-                                           field(request, QStringLiteral("AESPassword")), false);
+                                           field(request, QStringLiteral("AESPassword")),
+                                           false);
     if (digest.isEmpty())
         return badPassword();
     if (!takeCaptcha(server, mobile, field(request, QStringLiteral("captcha"))))
@@ -235,15 +236,20 @@ QString decipherPassword(const QString &hexText)
     int written = 0;
     int last = 0;
     const bool ok
-        = EVP_DecryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr,
-                             reinterpret_cast<const unsigned char *>(key.constData()), nullptr)
+        = EVP_DecryptInit_ex(ctx,
+                             EVP_aes_128_ecb(),
+                             nullptr,
+                             reinterpret_cast<const unsigned char *>(key.constData()),
+                             nullptr)
               == 1
-          && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &written,
+          && EVP_DecryptUpdate(ctx,
+                               reinterpret_cast<unsigned char *>(plain.data()),
+                               &written,
                                reinterpret_cast<const unsigned char *>(cipher.constData()),
                                int(cipher.size()))
                  == 1
-          && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + written,
-                                 &last)
+          && EVP_DecryptFinal_ex(
+                 ctx, reinterpret_cast<unsigned char *>(plain.data()) + written, &last)
                  == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (!ok)

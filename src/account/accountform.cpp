@@ -41,8 +41,8 @@ bool blank(const QString &text)
 
 } // namespace
 
-TextField *borderedField(QWidget *parent, const QString &placeholder, const QString &label,
-                         int labelWidth)
+TextField *
+borderedField(QWidget *parent, const QString &placeholder, const QString &label, int labelWidth)
 {
     auto *field = new TextField(parent);
     field->setPlaceholderText(placeholder);
@@ -137,8 +137,11 @@ QString phoneCodeError(bool networking, const QString &newMobile, const QString 
     return {};
 }
 
-QString registerError(bool networking, const QString &mobile, const QString &password,
-                      const QString &again, const QString &captcha)
+QString registerError(bool networking,
+                      const QString &mobile,
+                      const QString &password,
+                      const QString &again,
+                      const QString &captcha)
 {
     if (!networking)
         return ServiceCall::noNetworkText();
@@ -159,7 +162,9 @@ QString registerError(bool networking, const QString &mobile, const QString &pas
     return {};
 }
 
-QString retrieveError(bool networking, const QString &mobile, const QString &captcha,
+QString retrieveError(bool networking,
+                      const QString &mobile,
+                      const QString &captcha,
                       const QString &password)
 {
     if (!networking)

@@ -18,8 +18,10 @@ inline constexpr int MobileLength = 11;
 
 // A text field with a rounded 1-point border in 80 % white; with a `label`, that label
 // (`labelWidth` × 30) stands always at its left.
-TextField *borderedField(QWidget *parent, const QString &placeholder,
-                         const QString &label = {}, int labelWidth = 60);
+TextField *borderedField(QWidget *parent,
+                         const QString &placeholder,
+                         const QString &label = {},
+                         int labelWidth = 60);
 // A number-pad field cut to 11 characters while the user types or pastes.
 void makeMobileField(TextField *field);
 // A tap on `view` outside its fields ends editing (the keyboard goes away).
@@ -34,9 +36,14 @@ QString registerCodeError(bool networking, const QString &mobile);
 QString retrieveCodeError(bool networking, const QString &mobile);
 QString phoneCodeError(bool networking, const QString &newMobile, const QString &oldMobile);
 
-QString registerError(bool networking, const QString &mobile, const QString &password,
-                      const QString &again, const QString &captcha);
-QString retrieveError(bool networking, const QString &mobile, const QString &captcha,
+QString registerError(bool networking,
+                      const QString &mobile,
+                      const QString &password,
+                      const QString &again,
+                      const QString &captcha);
+QString retrieveError(bool networking,
+                      const QString &mobile,
+                      const QString &captcha,
                       const QString &password);
 QString modifyPasswordError(bool networking, const QString &password, const QString &again);
 QString phoneChangeError(bool networking, const QString &oldMobile, const QString &newMobile);

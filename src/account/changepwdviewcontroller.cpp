@@ -23,8 +23,7 @@
 
 ChangePWDViewController::ChangePWDViewController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
 
 TextField *ChangePWDViewController::fieldWithTag(int tag) const
 {
@@ -62,8 +61,8 @@ void ChangePWDViewController::initView()
     QWidget *root = view();
     const int w = root->width();
 
-    m_mobile = AccountForm::borderedField(root, QStringLiteral("请输入手机号"),
-                                          QStringLiteral(" 用户名 :"));
+    m_mobile = AccountForm::borderedField(
+        root, QStringLiteral("请输入手机号"), QStringLiteral(" 用户名 :"));
     m_mobile->setObjectName(QStringLiteral("Mobile"));
     AccountForm::makeMobileField(m_mobile);
     m_mobile->setGeometry(10, 16, w - 20, 40);
@@ -71,17 +70,16 @@ void ChangePWDViewController::initView()
     m_loginBtn = new FilledButton(SmsCountdown::idleTitle(), root);
     m_loginBtn->setGeometry(w - 10 - 120, 66, 120, 40);
     m_countdown = new SmsCountdown(m_loginBtn);
-    connect(m_loginBtn, &QPushButton::clicked, this,
-            &ChangePWDViewController::getVerificationcode);
+    connect(m_loginBtn, &QPushButton::clicked, this, &ChangePWDViewController::getVerificationcode);
 
-    m_yzm = AccountForm::borderedField(root, QStringLiteral("请输入验证码"),
-                                       QStringLiteral(" 验证码:"));
+    m_yzm = AccountForm::borderedField(
+        root, QStringLiteral("请输入验证码"), QStringLiteral(" 验证码:"));
     m_yzm->setObjectName(QStringLiteral("YZM"));
     m_yzm->setKeyboardType(TextField::Keyboard::NumberPad);
     m_yzm->setGeometry(10, 66, m_loginBtn->x() - 10 - 10, 40);
 
-    m_password02 = AccountForm::borderedField(root, QStringLiteral("请输入新密码"),
-                                              QStringLiteral(" 新密码:"));
+    m_password02 = AccountForm::borderedField(
+        root, QStringLiteral("请输入新密码"), QStringLiteral(" 新密码:"));
     m_password02->setObjectName(QStringLiteral("Password02"));
     m_password02->setSecureTextEntry(true);
     m_password02->setGeometry(10, 116, w - 20, 40);
@@ -104,8 +102,8 @@ void ChangePWDViewController::xiuGai()
     };
     m_old = field(QStringLiteral("请输入旧密码:"), QStringLiteral("旧密码"), OldPasswordTag, 16);
     m_new = field(QStringLiteral("请输入新密码:"), QStringLiteral(" 新密码"), NewPasswordTag, 66);
-    m_confirm = field(QStringLiteral("再次输入新密码:"), QStringLiteral(" 再次输入新密码"),
-                      ConfirmTag, 116);
+    m_confirm = field(
+        QStringLiteral("再次输入新密码:"), QStringLiteral(" 再次输入新密码"), ConfirmTag, 116);
     m_submit = new BorderedButton(QStringLiteral("确定修改"), root);
     m_submit->setGeometry(10, 176, w - 20, 40);
     connect(m_submit, &QPushButton::clicked, this, &ChangePWDViewController::modifyPassword);
@@ -132,8 +130,8 @@ void ChangePWDViewController::submitInformation()
         return;
     const QString mobile = m_mobile->text();
     const QString password = m_password02->text();
-    const QString error = AccountForm::retrieveError(ShareModel::shareInstance()->NetWorking(),
-                                                     mobile, m_yzm->text(), password);
+    const QString error = AccountForm::retrieveError(
+        ShareModel::shareInstance()->NetWorking(), mobile, m_yzm->text(), password);
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, view());
         return;
@@ -155,7 +153,10 @@ void ChangePWDViewController::submitInformation()
     m_sending = true;
     QPointer<ChangePWDViewController> self(this);
     const bool sent = ServiceCall::get(
-        view(), QStringLiteral("app/user_retrieve_password"), info, options,
+        view(),
+        QStringLiteral("app/user_retrieve_password"),
+        info,
+        options,
         [self, mobile, digest](const QJsonObject &reply) {
             if (!self)
                 return;
@@ -216,7 +217,10 @@ void ChangePWDViewController::modifyPassword()
     m_sending = true;
     QPointer<ChangePWDViewController> self(this);
     const bool sent = ServiceCall::get(
-        view(), QStringLiteral("app/user_modifyPassword"), info, options,
+        view(),
+        QStringLiteral("app/user_modifyPassword"),
+        info,
+        options,
         [self, digest](const QJsonObject &reply) {
             if (!self)
                 return;

@@ -47,8 +47,7 @@ QLabel *fieldLabel(const QString &text)
 
 LoginViewController::LoginViewController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
 
 void LoginViewController::setTagsAliasRegistrar(TagsAliasRegistrar r)
 {
@@ -117,8 +116,7 @@ void LoginViewController::viewDidLoad()
 
     m_registerButton = new BorderedButton(QStringLiteral("注   册"), root);
     m_registerButton->setGeometry(30, 336, w - 60, 40);
-    connect(m_registerButton, &QPushButton::clicked, this,
-            &LoginViewController::regBtnClickEvent);
+    connect(m_registerButton, &QPushButton::clicked, this, &LoginViewController::regBtnClickEvent);
 }
 
 void LoginViewController::viewWillAppear(bool)
@@ -166,8 +164,8 @@ void LoginViewController::loginBtnClickEvent()
         return;
     const QString mobile = m_account->text();
     const QString password = m_password->text();
-    const QString error = AccountForm::loginError(ShareModel::shareInstance()->NetWorking(),
-                                                  mobile, password);
+    const QString error
+        = AccountForm::loginError(ShareModel::shareInstance()->NetWorking(), mobile, password);
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, view());
         return;
@@ -184,7 +182,10 @@ void LoginViewController::loginBtnClickEvent()
             self->m_sending = false;
     };
     const bool sent = ServiceCall::get(
-        view(), QStringLiteral("app/user_login"), info, options,
+        view(),
+        QStringLiteral("app/user_login"),
+        info,
+        options,
         [self, mobile, digest, done](const QJsonObject &reply) {
             done();
             if (self)
@@ -198,7 +199,8 @@ void LoginViewController::loginBtnClickEvent()
         m_sending = false;
 }
 
-void LoginViewController::loggedIn(const QJsonObject &reply, const QString &mobile,
+void LoginViewController::loggedIn(const QJsonObject &reply,
+                                   const QString &mobile,
                                    const QString &digest)
 {
     if (m_left) {
@@ -230,16 +232,14 @@ void LoginViewController::loggedIn(const QJsonObject &reply, const QString &mobi
     if (block)
         block(true);
     if (registrar()) {
-        registrar()(tags, alias,
-                    [self](int code, const QStringList &tags, const QString &alias) {
-                        if (self)
-                            self->tagsAliasCallback(code, tags, alias);
-                    });
+        registrar()(tags, alias, [self](int code, const QStringList &tags, const QString &alias) {
+            if (self)
+                self->tagsAliasCallback(code, tags, alias);
+        });
     }
 }
 
-void LoginViewController::tagsAliasCallback(int code, const QStringList &tags,
-                                            const QString &alias)
+void LoginViewController::tagsAliasCallback(int code, const QStringList &tags, const QString &alias)
 {
     Q_UNUSED(alias)
     // The alias is the user id: it stays out of the log like the other identifiers.

@@ -24,7 +24,8 @@ public:
     using Completion = std::function<void(bool)>;
     // Registers the push tags and the alias; `done` gets the service's answer.
     using TagsAliasRegistrar = std::function<void(
-        const QStringList &tags, const QString &alias,
+        const QStringList &tags,
+        const QString &alias,
         std::function<void(int code, const QStringList &tags, const QString &alias)> done)>;
 
     explicit LoginViewController(QObject *parent = nullptr);

@@ -62,8 +62,8 @@ void SmsCountdown::getcode(QWidget *view, const QString &mobile)
     options.overlayText = QStringLiteral("正在获取中...");
     const QJsonObject info{{QStringLiteral("mobile"), mobile}};
     qCDebug(lcAccount) << "code request sent";
-    ServiceCall::get(view, QStringLiteral("app/msg_selectCaptcha"), info, options,
-                     [view](const QJsonObject &) {
-                         NSHelper::showAlertTitle(QStringLiteral("短信已发送您手机"), view);
-                     });
+    ServiceCall::get(
+        view, QStringLiteral("app/msg_selectCaptcha"), info, options, [view](const QJsonObject &) {
+            NSHelper::showAlertTitle(QStringLiteral("短信已发送您手机"), view);
+        });
 }

@@ -18,17 +18,18 @@
 
 ZhuCeViewController::ZhuCeViewController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
 
 QString ZhuCeViewController::tipText()
 {
     return QStringList{
         QStringLiteral("温馨提示:"),
-        QStringLiteral(" 澜禾众安行与澜禾公安  互联网＋便民服务平台共享帐户，无论注册那一平台均可在另一"
-                       "平台登录。"),
-        QStringLiteral("    目前澜禾众安行的短信验证码有效期为一个小时。如果出现120秒内没有收到短信请稍"
-                       "等，延迟一般在10分钟以内。如果1个小时内收到验证码，请按以下步骤完成注册:"),
+        QStringLiteral(
+            " 澜禾众安行与澜禾公安  互联网＋便民服务平台共享帐户，无论注册那一平台均可在另一"
+            "平台登录。"),
+        QStringLiteral(
+            "    目前澜禾众安行的短信验证码有效期为一个小时。如果出现120秒内没有收到短信请稍"
+            "等，延迟一般在10分钟以内。如果1个小时内收到验证码，请按以下步骤完成注册:"),
         QStringLiteral("1.通过登录界面点击注册按钮进入本注册页面。"),
         QStringLiteral("2.填写注册信息并填写短信验证码(注意:此时无需再次点击获取验证码)。"),
     }
@@ -74,8 +75,8 @@ void ZhuCeViewController::initView()
 
     m_registerButton = new BorderedButton(QStringLiteral("注   册"), root);
     m_registerButton->setGeometry(20, 226, w - 40, 40);
-    connect(m_registerButton, &QPushButton::clicked, this,
-            &ZhuCeViewController::zhuceBtnClickEvent);
+    connect(
+        m_registerButton, &QPushButton::clicked, this, &ZhuCeViewController::zhuceBtnClickEvent);
 
     auto *tip = new TextView(root);
     tip->setObjectName(QStringLiteral("tip"));
@@ -126,7 +127,9 @@ void ZhuCeViewController::zhuceBtnClickEvent()
     const QString mobile = m_mobile->text();
     const QString password = m_password01->text();
     const QString error = AccountForm::registerError(ShareModel::shareInstance()->NetWorking(),
-                                                     mobile, password, m_password02->text(),
+                                                     mobile,
+                                                     password,
+                                                     m_password02->text(),
                                                      m_captcha->text());
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, view());
@@ -148,7 +151,10 @@ void ZhuCeViewController::zhuceBtnClickEvent()
     m_sending = true;
     QPointer<ZhuCeViewController> self(this);
     const bool sent = ServiceCall::get(
-        view(), QStringLiteral("app/user_register"), info, options,
+        view(),
+        QStringLiteral("app/user_register"),
+        info,
+        options,
         [self](const QJsonObject &reply) {
             if (!self)
                 return;

@@ -16,8 +16,7 @@
 
 ZORPhoneViewController::ZORPhoneViewController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
 
 void ZORPhoneViewController::viewDidLoad()
 {
@@ -44,8 +43,8 @@ void ZORPhoneViewController::initView()
     m_btnGetCode = new FilledButton(SmsCountdown::idleTitle(), root);
     m_btnGetCode->setGeometry(w - 10 - 120, 116, 120, 40);
     m_countdown = new SmsCountdown(m_btnGetCode);
-    connect(m_btnGetCode, &QPushButton::clicked, this,
-            &ZORPhoneViewController::getVerificationcode);
+    connect(
+        m_btnGetCode, &QPushButton::clicked, this, &ZORPhoneViewController::getVerificationcode);
 
     m_vCode = AccountForm::borderedField(root, QStringLiteral("请输入验证码"));
     m_vCode->setObjectName(QStringLiteral("VCode"));
@@ -72,8 +71,8 @@ void ZORPhoneViewController::getVerificationcode()
     if (m_countdown->isCounting())
         return;
     const QString mobile = m_newMobile->text();
-    const QString error = AccountForm::phoneCodeError(ShareModel::shareInstance()->NetWorking(),
-                                                      mobile, m_oldMobile->text());
+    const QString error = AccountForm::phoneCodeError(
+        ShareModel::shareInstance()->NetWorking(), mobile, m_oldMobile->text());
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, view());
         return;
@@ -89,8 +88,8 @@ void ZORPhoneViewController::submitInformation()
         return;
     const QString oldMobile = m_oldMobile->text();
     const QString newMobile = m_newMobile->text();
-    const QString error = AccountForm::phoneChangeError(ShareModel::shareInstance()->NetWorking(),
-                                                        oldMobile, newMobile);
+    const QString error = AccountForm::phoneChangeError(
+        ShareModel::shareInstance()->NetWorking(), oldMobile, newMobile);
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, view());
         return;
@@ -104,7 +103,10 @@ void ZORPhoneViewController::submitInformation()
     m_sending = true;
     QPointer<ZORPhoneViewController> self(this);
     const bool sent = ServiceCall::get(
-        view(), QStringLiteral("app/msg_modifyMobile"), info, options,
+        view(),
+        QStringLiteral("app/msg_modifyMobile"),
+        info,
+        options,
         [self, oldMobile, newMobile](const QJsonObject &) {
             if (!self)
                 return;

@@ -31,7 +31,10 @@ ServiceResult TestAccountService::call(const QString &path, const QJsonObject &i
     ServiceCall::Options options;
     options.refusalToast = false;
     ServiceCall::get(
-        &view, path, info, options,
+        &view,
+        path,
+        info,
+        options,
         [&](const QJsonObject &reply) {
             result = ServiceResult::fromReply(reply);
             done = true;
@@ -56,8 +59,10 @@ void TestAccountService::registrationChecksTheCipherAgainstTheDigest_data()
     QTest::newRow("sound") << true << pw << key << "0";
     QTest::newRow("lower-case digest") << false << pw << key << "5";
     QTest::newRow("cipher of another password") << true << "other123" << key << "5";
-    QTest::newRow("other key") << true << pw << "wrong" << "5";
-    QTest::newRow("not hexadecimal") << true << pw << "" << "5";
+    QTest::newRow("other key") << true << pw << "wrong"
+                               << "5";
+    QTest::newRow("not hexadecimal") << true << pw << ""
+                                     << "5";
 }
 
 void TestAccountService::registrationChecksTheCipherAgainstTheDigest()
@@ -69,12 +74,12 @@ void TestAccountService::registrationChecksTheCipherAgainstTheDigest()
     const QString pw = QStringLiteral("Lan_he2026");
     QCOMPARE(AESForZOR::configuredKey(), QStringLiteral("Hq3Wm9Vd2Rf7"));
     const QString digest = upperDigest ? NSStringEx::MD5(pw) : NSStringEx::md5(pw);
-    const QString cipher = key.isEmpty() ? QStringLiteral("XYZ")
-                                         : *AESForZOR::aes256Encrypt(cipheredText, key);
+    const QString cipher
+        = key.isEmpty() ? QStringLiteral("XYZ") : *AESForZOR::aes256Encrypt(cipheredText, key);
     const QString mobile = QStringLiteral("17700000007");
-    QCOMPARE(call(QStringLiteral("app/msg_selectCaptcha"), {{QStringLiteral("mobile"), mobile}})
-                 .errCode,
-             QStringLiteral("0"));
+    QCOMPARE(
+        call(QStringLiteral("app/msg_selectCaptcha"), {{QStringLiteral("mobile"), mobile}}).errCode,
+        QStringLiteral("0"));
     const QString code = AccountService::issuedCaptcha(w->server(), mobile);
     const QJsonObject info{{QStringLiteral("mobile"), mobile},
                            {QStringLiteral("password"), digest},
@@ -97,11 +102,9 @@ void TestAccountService::changesNeedTheOwner()
         {QStringLiteral("newAESPassword"),
          *AESForZOR::aes256Encrypt(pw, AESForZOR::configuredKey())}};
     // Logged out, or logged in as somebody else: refused.
-    QCOMPARE(call(QStringLiteral("app/user_modifyPassword"), change).errCode,
-             QStringLiteral("6"));
+    QCOMPARE(call(QStringLiteral("app/user_modifyPassword"), change).errCode, QStringLiteral("6"));
     w->logIn(QStringLiteral("15800000003"), QStringLiteral("qwerty12"));
-    QCOMPARE(call(QStringLiteral("app/user_modifyPassword"), change).errCode,
-             QStringLiteral("6"));
+    QCOMPARE(call(QStringLiteral("app/user_modifyPassword"), change).errCode, QStringLiteral("6"));
     const QJsonObject move{{QStringLiteral("mobile"), QStringLiteral("13900000001")},
                            {QStringLiteral("newMobile"), QStringLiteral("13300000003")},
                            {QStringLiteral("captcha"), QString()}};

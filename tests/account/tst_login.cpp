@@ -1,10 +1,10 @@
 #include "accounttesting.h"
 
+#include "account/borderedbutton.h"
 #include "account/gesturepasswordcontroller.h"
 #include "account/gesturepasswordstore.h"
 #include "account/storedlogin.h"
 #include "account/verifygesturepasswordviewcontroller.h"
-#include "account/borderedbutton.h"
 #include "core/stringhelpers.h"
 #include "platform/securestore.h"
 #include "platform/userdefaults.h"
@@ -69,16 +69,23 @@ void TestLogin::formChecks_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("toast");
     const QString noNet = QStringLiteral("网络不可用，请检查网络连接。");
-    QTest::newRow("no network wins") << false << "" << "" << noNet;
+    QTest::newRow("no network wins") << false << ""
+                                     << "" << noNet;
     QTest::newRow("empty account") << true << "" << Password << "请输入登录手机号";
     QTest::newRow("short account") << true << "1390000000" << Password << "请检查输入的手机号码";
     QTest::newRow("not a mobile") << true << "12900000001" << Password << "请检查输入的手机号码";
-    QTest::newRow("empty password") << true << Mobile << "" << "请输入登录密码";
-    QTest::newRow("blank password") << true << Mobile << "      " << "请输入登录密码";
-    QTest::newRow("five characters") << true << Mobile << "abc12" << "密码长度少于六位.";
-    QTest::newRow("space inside") << true << Mobile << "abc 123" << "密码含有特殊字符";
-    QTest::newRow("punctuation") << true << Mobile << "abc+123" << "密码含有特殊字符";
-    QTest::newRow("chinese") << true << Mobile << "abc澜123" << "密码含有特殊字符";
+    QTest::newRow("empty password") << true << Mobile << ""
+                                    << "请输入登录密码";
+    QTest::newRow("blank password") << true << Mobile << "      "
+                                    << "请输入登录密码";
+    QTest::newRow("five characters") << true << Mobile << "abc12"
+                                     << "密码长度少于六位.";
+    QTest::newRow("space inside") << true << Mobile << "abc 123"
+                                  << "密码含有特殊字符";
+    QTest::newRow("punctuation") << true << Mobile << "abc+123"
+                                 << "密码含有特殊字符";
+    QTest::newRow("chinese") << true << Mobile << "abc澜123"
+                             << "密码含有特殊字符";
 }
 
 void TestLogin::formChecks()
@@ -146,8 +153,7 @@ void TestLogin::roundTripLogsInAndKeepsTheLogin()
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_login"));
     QVERIFY2(request.authOk, qPrintable(request.authError));
     QCOMPARE(request.info.value(QStringLiteral("mobile")).toString(), Mobile);
-    QCOMPARE(request.info.value(QStringLiteral("password")).toString(),
-             NSStringEx::md5(Password));
+    QCOMPARE(request.info.value(QStringLiteral("password")).toString(), NSStringEx::md5(Password));
     QCOMPARE(request.info.size(), 2);
     QCOMPARE(request.auth.value(QStringLiteral("uid")).toString(), QString());
 
@@ -332,8 +338,8 @@ void TestLogin::forgottenGestureLogsInAgain()
     QVERIFY(GesturePasswordStore::enableWithPattern(QStringLiteral("01258")));
     NavigationController *verifyNav = GestureGate::presentVerification(w->home);
     w->settle(0);
-    auto *verify = qobject_cast<VerifyGesturePasswordViewController *>(
-        verifyNav->topViewController());
+    auto *verify
+        = qobject_cast<VerifyGesturePasswordViewController *>(verifyNav->topViewController());
     QTest::mousePress(verify->gesturePasswordView()->forgetButton(), Qt::LeftButton);
     w->settle(0);
     auto *login = qobject_cast<LoginViewController *>(verifyNav->topViewController());
@@ -354,8 +360,10 @@ void TestLogin::forgottenGestureLogsInAgain()
 
 void TestLogin::screensOpenedFromTheLogin()
 {
-    for (const char *name : {"LoginViewController", "ZhuCeViewController",
-                             "ChangePWDViewController", "ZORPhoneViewController"}) {
+    for (const char *name : {"LoginViewController",
+                             "ZhuCeViewController",
+                             "ChangePWDViewController",
+                             "ZORPhoneViewController"}) {
         std::unique_ptr<ViewController> screen(ScreenRegistry::create(QLatin1String(name)));
         QVERIFY2(screen, name);
         QCOMPARE(screen->metaObject()->className(), name);
@@ -369,8 +377,7 @@ void TestLogin::screensOpenedFromTheLogin()
     w->settle();
     QTest::mouseClick(login->forgotLabel(), Qt::LeftButton);
     w->settle();
-    QCOMPARE(loginNav->topViewController()->metaObject()->className(),
-             "ChangePWDViewController");
+    QCOMPARE(loginNav->topViewController()->metaObject()->className(), "ChangePWDViewController");
     QCOMPARE(loginNav->topViewController()->title(), QStringLiteral("忘记密码"));
 }
 

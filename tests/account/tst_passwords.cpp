@@ -83,12 +83,19 @@ void TestPasswords::forgottenFormChecks_data()
     QTest::newRow("no network") << false << Mobile << "1" << NewPassword
                                 << "网络不可用，请检查网络连接。";
     QTest::newRow("no code") << true << Mobile << "" << NewPassword << "填写信息不完整。";
-    QTest::newRow("no mobile") << true << "" << "1" << NewPassword << "填写信息不完整。";
-    QTest::newRow("blank password") << true << Mobile << "1" << "   " << "填写信息不完整。";
-    QTest::newRow("bad mobile") << true << "11900000001" << "1" << NewPassword
-                                << "请检查输入的手机号码";
-    QTest::newRow("short with special") << true << Mobile << "1" << "a&b" << "密码含有特殊字符";
-    QTest::newRow("short") << true << Mobile << "1" << "abc12" << "密码长度少于六位.";
+    QTest::newRow("no mobile") << true << ""
+                               << "1" << NewPassword << "填写信息不完整。";
+    QTest::newRow("blank password") << true << Mobile << "1"
+                                    << "   "
+                                    << "填写信息不完整。";
+    QTest::newRow("bad mobile") << true << "11900000001"
+                                << "1" << NewPassword << "请检查输入的手机号码";
+    QTest::newRow("short with special") << true << Mobile << "1"
+                                        << "a&b"
+                                        << "密码含有特殊字符";
+    QTest::newRow("short") << true << Mobile << "1"
+                           << "abc12"
+                           << "密码长度少于六位.";
 }
 
 void TestPasswords::forgottenFormChecks()
@@ -117,8 +124,10 @@ void TestPasswords::forgottenCodeChecks_data()
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("toast");
     // The network is looked at last here.
-    QTest::newRow("no network, no mobile") << false << "" << "请填写手机号码。";
-    QTest::newRow("bad mobile") << true << "1390000000" << "请检查输入的手机号码";
+    QTest::newRow("no network, no mobile") << false << ""
+                                           << "请填写手机号码。";
+    QTest::newRow("bad mobile") << true << "1390000000"
+                                << "请检查输入的手机号码";
     QTest::newRow("no network") << false << Mobile << "网络不可用，请检查网络连接。";
 }
 
@@ -198,10 +207,17 @@ void TestPasswords::changeFormChecks_data()
     QTest::addColumn<QString>("toast");
     QTest::newRow("no network") << false << NewPassword << NewPassword
                                 << "网络不可用，请检查网络连接。";
-    QTest::newRow("empty") << true << "" << "" << "密码不能为空";
-    QTest::newRow("different") << true << NewPassword << "Hehe_2028" << "两次输入的密码不一致。";
-    QTest::newRow("short") << true << "abc12" << "abc12" << "密码长度少于六位.";
-    QTest::newRow("special") << true << "abc\"12'" << "abc\"12'" << "密码含有特殊字符";
+    QTest::newRow("empty") << true << ""
+                           << ""
+                           << "密码不能为空";
+    QTest::newRow("different") << true << NewPassword << "Hehe_2028"
+                               << "两次输入的密码不一致。";
+    QTest::newRow("short") << true << "abc12"
+                           << "abc12"
+                           << "密码长度少于六位.";
+    QTest::newRow("special") << true << "abc\"12'"
+                             << "abc\"12'"
+                             << "密码含有特殊字符";
 }
 
 void TestPasswords::changeFormChecks()
@@ -228,8 +244,7 @@ void TestPasswords::changeRoundTripLogsInAgain()
     QCOMPARE(screen->fieldWithTag(ChangePWDViewController::OldPasswordTag)->property("tag"),
              QVariant(99));
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::OldPasswordTag), Password);
-    AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag),
-                       NewPassword);
+    AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag), NewPassword);
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), NewPassword);
     saveScreenshot(Application::shared().window(), QStringLiteral("password-change"));
     AccountWorld::tap(screen->submitButton());
@@ -271,14 +286,15 @@ void TestPasswords::wrongOldPasswordStays()
 {
     w->logIn(Mobile, Password);
     ChangePWDViewController *screen = openChange();
-    AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag),
-                       NewPassword);
+    AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag), NewPassword);
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), NewPassword);
     // The old password is the server's to check: an empty one is sent.
     AccountWorld::tap(screen->submitButton());
     QTRY_VERIFY(labelShown(QStringLiteral("原密码错误")));
-    QCOMPARE(w->server().lastRequest(QStringLiteral("user_modifyPassword"))
-                 .info.value(QStringLiteral("password")).toString(),
+    QCOMPARE(w->server()
+                 .lastRequest(QStringLiteral("user_modifyPassword"))
+                 .info.value(QStringLiteral("password"))
+                 .toString(),
              NSStringEx::md5(QString()));
     w->settle(3000);
     QCOMPARE(w->nav->topViewController(), screen);

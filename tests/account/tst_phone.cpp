@@ -53,7 +53,9 @@ void TestPhone::codeRequestChecks_data()
     QTest::addColumn<QString>("fresh");
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("no network") << false << "" << "" << "网络不可用，请检查网络连接。";
+    QTest::newRow("no network") << false << ""
+                                << ""
+                                << "网络不可用，请检查网络连接。";
     QTest::newRow("no new number") << true << "" << Mobile << "获取验证码的新手机号码不能为空!";
     QTest::newRow("bad new number") << true << "1990000000" << Mobile << "请检查输入的手机号码";
     QTest::newRow("same numbers") << true << Mobile << Mobile << "新旧手机号码相同，不必进行修改。";
@@ -83,12 +85,16 @@ void TestPhone::changeChecks_data()
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("toast");
     QTest::newRow("no network") << false << NewMobile << Mobile << "网络不可用，请检查网络连接。";
-    QTest::newRow("both empty") << true << "" << "" << "旧的手机号码不能为空!";
+    QTest::newRow("both empty") << true << ""
+                                << ""
+                                << "旧的手机号码不能为空!";
     QTest::newRow("no new number") << true << "" << Mobile << "新的手机号码不能为空!";
-    QTest::newRow("same, not numbers") << true << "123" << "123"
+    QTest::newRow("same, not numbers") << true << "123"
+                                       << "123"
                                        << "新旧手机号码相同，不必进行修改。";
     QTest::newRow("bad new number") << true << "12900000009" << Mobile << "请检查输入的新手机号码";
-    QTest::newRow("bad old number") << true << NewMobile << "1390000000" << "请检查输入的旧手机号码";
+    QTest::newRow("bad old number") << true << NewMobile << "1390000000"
+                                    << "请检查输入的旧手机号码";
 }
 
 void TestPhone::changeChecks()
@@ -131,9 +137,10 @@ void TestPhone::changeRoundTrip()
     QVERIFY(w->analytics->events().contains(QStringLiteral("change_phone")));
     const CallRequest request = w->server().lastRequest(QStringLiteral("msg_modifyMobile"));
     QVERIFY(request.authOk);
-    QCOMPARE(request.info, (QJsonObject{{QStringLiteral("captcha"), code},
-                                        {QStringLiteral("mobile"), Mobile},
-                                        {QStringLiteral("newMobile"), NewMobile}}));
+    QCOMPARE(request.info,
+             (QJsonObject{{QStringLiteral("captcha"), code},
+                          {QStringLiteral("mobile"), Mobile},
+                          {QStringLiteral("newMobile"), NewMobile}}));
     QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, NewMobile);
     // The session and the login kept for the next start carry the new number.
     QCOMPARE(w->session()->mobile(), NewMobile);
@@ -155,8 +162,8 @@ void TestPhone::refusalsKeepTheOldNumber_data()
     QTest::addColumn<bool>("withCode");
     QTest::addColumn<QString>("toast");
     QTest::newRow("empty code") << NewMobile << Mobile << false << "验证码错误或已失效";
-    QTest::newRow("someone else's old number") << NewMobile << "13900000002" << true
-                                               << "旧手机号码不正确";
+    QTest::newRow("someone else's old number")
+        << NewMobile << "13900000002" << true << "旧手机号码不正确";
     QTest::newRow("number in use") << "15800000003" << Mobile << true << "该手机号已被使用";
 }
 
@@ -177,8 +184,10 @@ void TestPhone::refusalsKeepTheOldNumber()
     }
     AccountWorld::tap(screen->submitButton());
     QTRY_VERIFY(labelShown(toast));
-    QCOMPARE(w->server().lastRequest(QStringLiteral("msg_modifyMobile"))
-                 .info.value(QStringLiteral("captcha")).toString(),
+    QCOMPARE(w->server()
+                 .lastRequest(QStringLiteral("msg_modifyMobile"))
+                 .info.value(QStringLiteral("captcha"))
+                 .toString(),
              screen->vCode()->text());
     QCOMPARE(w->session()->mobile(), Mobile);
     QCOMPARE(StoredLogin::userName(), Mobile);

@@ -61,15 +61,23 @@ void TestRegistration::formChecks_data()
     QTest::addColumn<QString>("toast");
     QTest::newRow("no network") << false << NewMobile << Password << Password << "1"
                                 << "网络不可用，请检查网络连接。";
-    QTest::newRow("no mobile") << true << "" << Password << Password << "1" << "请输入手机号码";
+    QTest::newRow("no mobile") << true << "" << Password << Password << "1"
+                               << "请输入手机号码";
     QTest::newRow("bad mobile") << true << "12600000008" << Password << Password << "1"
                                 << "请检查输入的手机号码";
-    QTest::newRow("no password") << true << NewMobile << "" << Password << "1" << "密码不能为空";
-    QTest::newRow("short and different") << true << NewMobile << "abc" << "abd" << "1"
+    QTest::newRow("no password") << true << NewMobile << "" << Password << "1"
+                                 << "密码不能为空";
+    QTest::newRow("short and different") << true << NewMobile << "abc"
+                                         << "abd"
+                                         << "1"
                                          << "两次输入的密码不一致。";
-    QTest::newRow("five twice") << true << NewMobile << "abc12" << "abc12" << "1"
+    QTest::newRow("five twice") << true << NewMobile << "abc12"
+                                << "abc12"
+                                << "1"
                                 << "密码长度少于六位.";
-    QTest::newRow("special") << true << NewMobile << "abc&12+" << "abc&12+" << "1"
+    QTest::newRow("special") << true << NewMobile << "abc&12+"
+                             << "abc&12+"
+                             << "1"
                              << "密码含有特殊字符";
     QTest::newRow("no code") << true << NewMobile << Password << Password << ""
                              << "验证码不能为空!";
@@ -102,9 +110,12 @@ void TestRegistration::codeRequestChecks_data()
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("no network, no mobile") << false << "" << "网络不可用，请检查网络连接。";
-    QTest::newRow("no mobile") << true << "" << "请输入手机号码";
-    QTest::newRow("bad mobile") << true << "1660000000" << "请检查输入的手机号码";
+    QTest::newRow("no network, no mobile") << false << ""
+                                           << "网络不可用，请检查网络连接。";
+    QTest::newRow("no mobile") << true << ""
+                               << "请输入手机号码";
+    QTest::newRow("bad mobile") << true << "1660000000"
+                                << "请检查输入的手机号码";
 }
 
 void TestRegistration::codeRequestChecks()
@@ -213,8 +224,7 @@ void TestRegistration::registrationRoundTripThenLogin()
 
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_register"));
     QVERIFY2(request.authOk, qPrintable(request.authError));
-    QCOMPARE(request.info.value(QStringLiteral("password")).toString(),
-             NSStringEx::MD5(Password));
+    QCOMPARE(request.info.value(QStringLiteral("password")).toString(), NSStringEx::MD5(Password));
     QCOMPARE(AccountService::decipherPassword(
                  request.info.value(QStringLiteral("AESPassword")).toString()),
              Password);
@@ -256,8 +266,8 @@ void TestRegistration::serverRefusalsKeepTheForm()
     const QString code = AccountService::issuedCaptcha(w->server(), mobile);
     AccountWorld::type(screen->password01(), Password);
     AccountWorld::type(screen->password02(), Password);
-    const QString wrong = code == QStringLiteral("123456") ? QStringLiteral("654321")
-                                                           : QStringLiteral("123456");
+    const QString wrong
+        = code == QStringLiteral("123456") ? QStringLiteral("654321") : QStringLiteral("123456");
     AccountWorld::type(screen->captcha(), rightCode ? code : wrong);
     AccountWorld::tap(screen->registerButton());
     QTRY_VERIFY(labelShown(toast));
