@@ -1,0 +1,260 @@
+#include "changepwdviewcontroller.h"
+
+#include "accountform.h"
+#include "accountlog.h"
+#include "borderedbutton.h"
+#include "gesturegate.h"
+#include "logingate.h"
+#include "smscountdown.h"
+#include "storedlogin.h"
+
+#include "core/aesforzor.h"
+#include "core/analyticsservice.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "core/stringhelpers.h"
+#include "platform/controls.h"
+#include "platform/environment.h"
+#include "platform/navigationcontroller.h"
+#include "platform/scheduler.h"
+
+#include <QPointer>
+
+ChangePWDViewController::ChangePWDViewController(QObject *parent)
+    : ViewController(parent)
+{}
+
+TextField *ChangePWDViewController::fieldWithTag(int tag) const
+{
+    switch (tag) {
+    case OldPasswordTag:
+        return m_old;
+    case NewPasswordTag:
+        return m_new;
+    case ConfirmTag:
+        return m_confirm;
+    }
+    return nullptr;
+}
+
+void ChangePWDViewController::viewDidLoad()
+{
+    if (title() == forgottenTitle())
+        initView();
+    else if (title() == changeTitle())
+        xiuGai();
+}
+
+void ChangePWDViewController::viewWillAppear(bool)
+{
+    AnalyticsService::beginLogPageView(QStringLiteral("ChangePWDView"));
+}
+
+void ChangePWDViewController::viewWillDisappear(bool)
+{
+    AnalyticsService::endLogPageView(QStringLiteral("ChangePWDView"));
+}
+
+void ChangePWDViewController::initView()
+{
+    QWidget *root = view();
+    const int w = root->width();
+
+    m_mobile = AccountForm::borderedField(
+        root, QStringLiteral("请输入手机号"), QStringLiteral(" 用户名 :"));
+    m_mobile->setObjectName(QStringLiteral("Mobile"));
+    AccountForm::makeMobileField(m_mobile);
+    m_mobile->setGeometry(10, 16, w - 20, 40);
+
+    m_loginBtn = new FilledButton(SmsCountdown::idleTitle(), root);
+    m_loginBtn->setGeometry(w - 10 - 120, 66, 120, 40);
+    m_countdown = new SmsCountdown(m_loginBtn);
+    connect(m_loginBtn, &QPushButton::clicked, this, &ChangePWDViewController::getVerificationcode);
+
+    m_yzm = AccountForm::borderedField(
+        root, QStringLiteral("请输入验证码"), QStringLiteral(" 验证码:"));
+    m_yzm->setObjectName(QStringLiteral("YZM"));
+    m_yzm->setKeyboardType(TextField::Keyboard::NumberPad);
+    m_yzm->setGeometry(10, 66, m_loginBtn->x() - 10 - 10, 40);
+
+    m_password02 = AccountForm::borderedField(
+        root, QStringLiteral("请输入新密码"), QStringLiteral(" 新密码:"));
+    m_password02->setObjectName(QStringLiteral("Password02"));
+    m_password02->setSecureTextEntry(true);
+    m_password02->setGeometry(10, 116, w - 20, 40);
+
+    m_submit = new BorderedButton(QStringLiteral("提   交"), root);
+    m_submit->setGeometry(10, 176, w - 20, 40);
+    connect(m_submit, &QPushButton::clicked, this, &ChangePWDViewController::submitInformation);
+}
+
+void ChangePWDViewController::xiuGai()
+{
+    QWidget *root = view();
+    const int w = root->width();
+    auto field = [&](const QString &label, const QString &placeholder, int tag, int y) {
+        TextField *f = AccountForm::borderedField(root, placeholder, label, 100);
+        f->setSecureTextEntry(true);
+        f->setProperty("tag", tag);
+        f->setGeometry(10, y, w - 20, 40);
+        return f;
+    };
+    m_old = field(QStringLiteral("请输入旧密码:"), QStringLiteral("旧密码"), OldPasswordTag, 16);
+    m_new = field(QStringLiteral("请输入新密码:"), QStringLiteral(" 新密码"), NewPasswordTag, 66);
+    m_confirm = field(
+        QStringLiteral("再次输入新密码:"), QStringLiteral(" 再次输入新密码"), ConfirmTag, 116);
+    m_submit = new BorderedButton(QStringLiteral("确定修改"), root);
+    m_submit->setGeometry(10, 176, w - 20, 40);
+    connect(m_submit, &QPushButton::clicked, this, &ChangePWDViewController::modifyPassword);
+}
+
+void ChangePWDViewController::getVerificationcode()
+{
+    if (m_countdown->isCounting())
+        return;
+    const QString mobile = m_mobile->text();
+    const QString error
+        = AccountForm::retrieveCodeError(ShareModel::shareInstance()->NetWorking(), mobile);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    SmsCountdown::getcode(view(), mobile);
+    m_countdown->start();
+}
+
+void ChangePWDViewController::submitInformation()
+{
+    if (m_sending)
+        return;
+    const QString mobile = m_mobile->text();
+    const QString password = m_password02->text();
+    const QString error = AccountForm::retrieveError(
+        ShareModel::shareInstance()->NetWorking(), mobile, m_yzm->text(), password);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    AnalyticsService::event(QStringLiteral("change_password"));
+    const auto cipher = AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey());
+    if (!cipher) {
+        qCWarning(lcAccount) << "the password cipher failed: recovery not sent";
+        NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
+        return;
+    }
+    const QString digest = NSStringEx::md5(password);
+    const QJsonObject info{{QStringLiteral("mobile"), mobile},
+                           {QStringLiteral("newPassword"), digest},
+                           {QStringLiteral("AESPassword"), *cipher},
+                           {QStringLiteral("captcha"), m_yzm->text()}};
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在提交修改...");
+    m_sending = true;
+    QPointer<ChangePWDViewController> self(this);
+    const bool sent = ServiceCall::get(
+        view(),
+        QStringLiteral("app/user_retrieve_password"),
+        info,
+        options,
+        [self, mobile, digest](const QJsonObject &reply) {
+            if (!self)
+                return;
+            qCInfo(lcAccount) << "password reset";
+            // The login kept for the next start follows the new password.
+            if (StoredLogin::userName() == mobile)
+                StoredLogin::update(mobile, digest);
+            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
+            if (!msg.isEmpty())
+                NSHelper::showAlertTitle(msg, self->view());
+            Environment::current().scheduler().after(LeaveDelayMs, self, [self] {
+                if (self)
+                    self->popView2();
+            });
+        },
+        [self](const ServiceResult &result) {
+            if (self)
+                self->m_sending = false;
+            qCInfo(lcAccount) << "password reset refused or failed; errCode" << result.errCode;
+        });
+    if (!sent)
+        m_sending = false;
+}
+
+void ChangePWDViewController::popView2()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}
+
+void ChangePWDViewController::modifyPassword()
+{
+    if (m_sending)
+        return;
+    const QString password = m_new->text();
+    const QString error = AccountForm::modifyPasswordError(
+        ShareModel::shareInstance()->NetWorking(), password, m_confirm->text());
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    AnalyticsService::event(QStringLiteral("change_password"));
+    const auto cipher = AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey());
+    if (!cipher) {
+        qCWarning(lcAccount) << "the password cipher failed: change not sent";
+        NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
+        return;
+    }
+    ShareModel *session = ShareModel::shareInstance();
+    const QString digest = NSStringEx::md5(password);
+    // The old password is the server's to check.
+    const QJsonObject info{{QStringLiteral("mobile"), session->mobile()},
+                           {QStringLiteral("password"), NSStringEx::md5(m_old->text())},
+                           {QStringLiteral("newPassword"), digest},
+                           {QStringLiteral("newAESPassword"), *cipher}};
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("密码修改中...");
+    m_sending = true;
+    QPointer<ChangePWDViewController> self(this);
+    const bool sent = ServiceCall::get(
+        view(),
+        QStringLiteral("app/user_modifyPassword"),
+        info,
+        options,
+        [self, digest](const QJsonObject &reply) {
+            if (!self)
+                return;
+            qCInfo(lcAccount) << "password changed";
+            // The session signs with the new password from now on, and the next automatic
+            // login sends it.
+            ShareModel::shareInstance()->setPasswordWithMd5(digest);
+            StoredLogin::update({}, digest);
+            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
+            if (!msg.isEmpty())
+                NSHelper::showAlertTitle(msg, self->view());
+            Environment::current().scheduler().after(LeaveDelayMs, self, [self] {
+                if (self)
+                    self->popView();
+            });
+        },
+        [self](const ServiceResult &result) {
+            if (self)
+                self->m_sending = false;
+            qCInfo(lcAccount) << "password change refused or failed; errCode" << result.errCode;
+        });
+    if (!sent)
+        m_sending = false;
+}
+
+void ChangePWDViewController::popView()
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    // The new login is presented from the navigation controller, which outlives this screen.
+    LoginGate::presentLogin(nav, [](bool online) {
+        if (online)
+            GestureGate::pushInvitation();
+    });
+    nav->popViewController(true);
+}

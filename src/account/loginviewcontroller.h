@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/viewcontroller.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <functional>
+
+class BorderedButton;
+class QLabel;
+class QToolButton;
+class TapLabel;
+class TextField;
+
+// The login with a mobile number and a password ("app/user_login"). A successful login logs
+// the session in, keeps the login for the next start (StoredLogin), switches the gesture lock
+// off, registers the push tags and alias, closes the screen and calls the Online block with
+// true. Leaving with back calls nothing, and a reply that arrives afterwards is ignored.
+class LoginViewController final : public ViewController
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(bool)>;
+    // Registers the push tags and the alias; `done` gets the service's answer.
+    using TagsAliasRegistrar = std::function<void(
+        const QStringList &tags,
+        const QString &alias,
+        std::function<void(int code, const QStringList &tags, const QString &alias)> done)>;
+
+    explicit LoginViewController(QObject *parent = nullptr);
+
+    Completion Online() const { return m_online; }
+    void setOnline(Completion block) { m_online = std::move(block); }
+
+    // The push service's registration of tags and alias, supplied by the application.
+    static void setTagsAliasRegistrar(TagsAliasRegistrar registrar);
+
+    void loginBtnClickEvent();
+    void backMain();
+    void regBtnClickEvent();
+    void changepassword();
+    void endEditing();
+    void tagsAliasCallback(int code, const QStringList &tags, const QString &alias);
+
+    TextField *account() const { return m_account; }
+    TextField *password() const { return m_password; }
+    BorderedButton *loginButton() const { return m_loginButton; }
+    BorderedButton *registerButton() const { return m_registerButton; }
+    TapLabel *forgotLabel() const { return m_forgot; }
+    QToolButton *backButton() const { return m_back; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void loggedIn(const QJsonObject &reply, const QString &mobile, const QString &digest);
+
+    Completion m_online;
+    TextField *m_account = nullptr;
+    TextField *m_password = nullptr;
+    BorderedButton *m_loginButton = nullptr;
+    BorderedButton *m_registerButton = nullptr;
+    TapLabel *m_forgot = nullptr;
+    QToolButton *m_back = nullptr;
+    bool m_sending = false;
+    bool m_left = false;
+};

@@ -1,0 +1,180 @@
+#include "zhuceviewcontroller.h"
+
+#include "accountform.h"
+#include "accountlog.h"
+#include "borderedbutton.h"
+#include "smscountdown.h"
+
+#include "core/aesforzor.h"
+#include "core/analyticsservice.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "core/stringhelpers.h"
+#include "platform/controls.h"
+#include "platform/navigationcontroller.h"
+
+#include <QPointer>
+
+ZhuCeViewController::ZhuCeViewController(QObject *parent)
+    : ViewController(parent)
+{}
+
+QString ZhuCeViewController::tipText()
+{
+    return QStringList{
+        QStringLiteral("温馨提示:"),
+        QStringLiteral(
+            " 澜禾众安行与澜禾公安  互联网＋便民服务平台共享帐户，无论注册那一平台均可在另一"
+            "平台登录。"),
+        QStringLiteral(
+            "    目前澜禾众安行的短信验证码有效期为一个小时。如果出现120秒内没有收到短信请稍"
+            "等，延迟一般在10分钟以内。如果1个小时内收到验证码，请按以下步骤完成注册:"),
+        QStringLiteral("1.通过登录界面点击注册按钮进入本注册页面。"),
+        QStringLiteral("2.填写注册信息并填写短信验证码(注意:此时无需再次点击获取验证码)。"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+void ZhuCeViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("注册"));
+    initView();
+}
+
+void ZhuCeViewController::initView()
+{
+    QWidget *root = view();
+    const int w = root->width();
+    AccountForm::endEditingOnTap(root);
+
+    m_mobile = AccountForm::borderedField(root, QStringLiteral(" 请输入手机号"));
+    m_mobile->setObjectName(QStringLiteral("Mobile"));
+    AccountForm::makeMobileField(m_mobile);
+    m_mobile->setGeometry(20, 16, w - 40, 40);
+
+    m_password01 = AccountForm::borderedField(root, QStringLiteral("请输入密码"));
+    m_password01->setObjectName(QStringLiteral("Password01"));
+    m_password01->setSecureTextEntry(true);
+    m_password01->setGeometry(20, 66, w - 40, 40);
+
+    m_password02 = AccountForm::borderedField(root, QStringLiteral("请再次确认密码"));
+    m_password02->setObjectName(QStringLiteral("Password02"));
+    m_password02->setSecureTextEntry(true);
+    m_password02->setGeometry(20, 116, w - 40, 40);
+
+    m_getCodeBtn = new BorderedButton(SmsCountdown::idleTitle(), root);
+    m_getCodeBtn->setGeometry(w - 20 - 120, 166, 120, 40);
+    m_countdown = new SmsCountdown(m_getCodeBtn);
+    connect(m_getCodeBtn, &QPushButton::clicked, this, &ZhuCeViewController::getVerificationcode);
+
+    m_captcha = AccountForm::borderedField(root, QStringLiteral("请填写验证码"));
+    m_captcha->setObjectName(QStringLiteral("captcha"));
+    m_captcha->setKeyboardType(TextField::Keyboard::NumberPad);
+    m_captcha->setGeometry(20, 166, m_getCodeBtn->x() - 10 - 20, 40);
+
+    m_registerButton = new BorderedButton(QStringLiteral("注   册"), root);
+    m_registerButton->setGeometry(20, 226, w - 40, 40);
+    connect(
+        m_registerButton, &QPushButton::clicked, this, &ZhuCeViewController::zhuceBtnClickEvent);
+
+    auto *tip = new TextView(root);
+    tip->setObjectName(QStringLiteral("tip"));
+    tip->setReadOnly(true);
+    tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tip->setFrameShape(QFrame::NoFrame);
+    QFont font = tip->font();
+    font.setPixelSize(14);
+    tip->setFont(font);
+    tip->setText(tipText());
+    tip->setGeometry(20, 286, w - 40, root->height() - 286);
+}
+
+void ZhuCeViewController::viewWillAppear(bool)
+{
+    AnalyticsService::beginLogPageView(QStringLiteral("zhuCeView"));
+}
+
+void ZhuCeViewController::viewWillDisappear(bool)
+{
+    AnalyticsService::endLogPageView(QStringLiteral("zhuCeView"));
+}
+
+void ZhuCeViewController::endEditing()
+{
+    AccountForm::endEditing(view());
+}
+
+void ZhuCeViewController::getVerificationcode()
+{
+    if (m_countdown->isCounting())
+        return;
+    const QString mobile = m_mobile->text();
+    const QString error
+        = AccountForm::registerCodeError(ShareModel::shareInstance()->NetWorking(), mobile);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    SmsCountdown::getcode(view(), mobile);
+    m_countdown->start();
+}
+
+void ZhuCeViewController::zhuceBtnClickEvent()
+{
+    if (m_sending)
+        return;
+    const QString mobile = m_mobile->text();
+    const QString password = m_password01->text();
+    const QString error = AccountForm::registerError(ShareModel::shareInstance()->NetWorking(),
+                                                     mobile,
+                                                     password,
+                                                     m_password02->text(),
+                                                     m_captcha->text());
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    const auto cipher = AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey());
+    if (!cipher) {
+        qCWarning(lcAccount) << "the password cipher failed: registration not sent";
+        NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
+        return;
+    }
+    const QJsonObject info{{QStringLiteral("mobile"), mobile},
+                           {QStringLiteral("password"), NSStringEx::MD5(password)},
+                           {QStringLiteral("AESPassword"), *cipher},
+                           {QStringLiteral("captcha"), m_captcha->text()},
+                           {QStringLiteral("username"), QString()}};
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在注册...");
+    m_sending = true;
+    QPointer<ZhuCeViewController> self(this);
+    const bool sent = ServiceCall::get(
+        view(),
+        QStringLiteral("app/user_register"),
+        info,
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            qCInfo(lcAccount) << "registered";
+            AnalyticsService::event(QStringLiteral("household_registration"));
+            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
+            // The toast goes to the login screen, which stays.
+            QWidget *host = self->navigationController() ? self->navigationController()->view()
+                                                         : self->view();
+            if (!msg.isEmpty())
+                NSHelper::showAlertTitle(msg, host);
+            if (NavigationController *nav = self->navigationController())
+                nav->popViewController(true);
+        },
+        [self](const ServiceResult &result) {
+            if (self)
+                self->m_sending = false;
+            qCInfo(lcAccount) << "registration refused or failed; errCode" << result.errCode;
+        });
+    if (!sent)
+        m_sending = false;
+}

@@ -1,0 +1,131 @@
+#include "zorphoneviewcontroller.h"
+
+#include "accountform.h"
+#include "accountlog.h"
+#include "borderedbutton.h"
+#include "smscountdown.h"
+#include "storedlogin.h"
+
+#include "core/analyticsservice.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "platform/controls.h"
+
+#include <QPointer>
+
+ZORPhoneViewController::ZORPhoneViewController(QObject *parent)
+    : ViewController(parent)
+{}
+
+void ZORPhoneViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("手机号码修改"));
+    initView();
+}
+
+void ZORPhoneViewController::initView()
+{
+    QWidget *root = view();
+    const int w = root->width();
+    AccountForm::endEditingOnTap(root);
+
+    m_newMobile = AccountForm::borderedField(root, QStringLiteral("请输入新手机号"));
+    m_newMobile->setObjectName(QStringLiteral("newMobile"));
+    AccountForm::makeMobileField(m_newMobile);
+    m_newMobile->setGeometry(10, 16, w - 20, 40);
+
+    m_oldMobile = AccountForm::borderedField(root, QStringLiteral("请输入旧手机号"));
+    m_oldMobile->setObjectName(QStringLiteral("oldMobile"));
+    AccountForm::makeMobileField(m_oldMobile);
+    m_oldMobile->setGeometry(10, 66, w - 20, 40);
+
+    m_btnGetCode = new FilledButton(SmsCountdown::idleTitle(), root);
+    m_btnGetCode->setGeometry(w - 10 - 120, 116, 120, 40);
+    m_countdown = new SmsCountdown(m_btnGetCode);
+    connect(
+        m_btnGetCode, &QPushButton::clicked, this, &ZORPhoneViewController::getVerificationcode);
+
+    m_vCode = AccountForm::borderedField(root, QStringLiteral("请输入验证码"));
+    m_vCode->setObjectName(QStringLiteral("VCode"));
+    m_vCode->setKeyboardType(TextField::Keyboard::NumberPad);
+    m_vCode->setGeometry(10, 116, m_btnGetCode->x() - 10 - 10, 40);
+
+    m_submit = new BorderedButton(QStringLiteral("确定修改"), root);
+    m_submit->setGeometry(10, 176, w - 20, 40);
+    connect(m_submit, &QPushButton::clicked, this, &ZORPhoneViewController::submitInformation);
+}
+
+void ZORPhoneViewController::viewWillAppear(bool)
+{
+    AnalyticsService::beginLogPageView(QStringLiteral("ZORPhoneView"));
+}
+
+void ZORPhoneViewController::viewWillDisappear(bool)
+{
+    AnalyticsService::endLogPageView(QStringLiteral("ZORPhoneView"));
+}
+
+void ZORPhoneViewController::getVerificationcode()
+{
+    if (m_countdown->isCounting())
+        return;
+    const QString mobile = m_newMobile->text();
+    const QString error = AccountForm::phoneCodeError(
+        ShareModel::shareInstance()->NetWorking(), mobile, m_oldMobile->text());
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    SmsCountdown::getcode(view(), mobile);
+    m_countdown->start();
+}
+
+void ZORPhoneViewController::submitInformation()
+{
+    AccountForm::endEditing(view());
+    if (m_sending)
+        return;
+    const QString oldMobile = m_oldMobile->text();
+    const QString newMobile = m_newMobile->text();
+    const QString error = AccountForm::phoneChangeError(
+        ShareModel::shareInstance()->NetWorking(), oldMobile, newMobile);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    AnalyticsService::event(QStringLiteral("change_phone"));
+    const QJsonObject info{{QStringLiteral("captcha"), m_vCode->text()},
+                           {QStringLiteral("mobile"), oldMobile},
+                           {QStringLiteral("newMobile"), newMobile}};
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在提交修改...");
+    m_sending = true;
+    QPointer<ZORPhoneViewController> self(this);
+    const bool sent = ServiceCall::get(
+        view(),
+        QStringLiteral("app/msg_modifyMobile"),
+        info,
+        options,
+        [self, oldMobile, newMobile](const QJsonObject &) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            qCInfo(lcAccount) << "mobile number changed";
+            // The session and the login kept for the next start follow the new number.
+            ShareModel *session = ShareModel::shareInstance();
+            if (session->Online())
+                session->setMobile(newMobile);
+            const QString stored = StoredLogin::userName();
+            if (!stored.isEmpty() && (stored == oldMobile || stored == session->mobile()))
+                StoredLogin::update(newMobile, {});
+            NSHelper::showAlertTitle(QStringLiteral("修改成功"), self->view());
+        },
+        [self](const ServiceResult &result) {
+            if (self)
+                self->m_sending = false;
+            qCInfo(lcAccount) << "mobile change refused or failed; errCode" << result.errCode;
+        });
+    if (!sent)
+        m_sending = false;
+}

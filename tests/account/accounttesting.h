@@ -1,0 +1,145 @@
+#pragma once
+
+#include "gesturetesting.h"
+#include "testenvironment.h"
+
+#include "account/accountform.h"
+#include "account/accountscreens.h"
+#include "account/borderedbutton.h"
+#include "account/creategesturepwdviewcontroller.h"
+#include "account/gesturegate.h"
+#include "account/gesturescreens.h"
+#include "account/logingate.h"
+#include "account/loginviewcontroller.h"
+#include "core/sharemodel.h"
+#include "devserver.h"
+#include "handlers_account.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/navigationcontroller.h"
+#include "platform/progressoverlay.h"
+#include "platform/screenregistry.h"
+#include "platform/securestore.h"
+#include "platform/toast.h"
+#include "platform/userdefaults.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+// The window of the account screen tests: a root navigation controller (bar hidden) over a
+// plain screen, as the shell installs it, the account and gesture screens registered, an
+// analytics kit that keeps its reports, and the local service.
+class AccountWorld
+{
+public:
+    AccountWorld()
+    {
+        env = std::make_unique<TestEnvironment>();
+        auto kit = std::make_unique<MemoryAnalytics>();
+        analytics = kit.get();
+        env->env().setKit<Analytics>(std::move(kit));
+        Animator::setInstant(true);
+        registerGestureScreens();
+        registerAccountScreens();
+        home = new ViewController;
+        nav = new NavigationController(home);
+        nav->setNavigationBarHidden(true);
+        Application::shared().setRootViewController(nav);
+        Application::shared().showWindow();
+        env->advance(0);
+    }
+
+    ~AccountWorld()
+    {
+        GestureGate::setLoginBlockSetter({});
+        LoginViewController::setTagsAliasRegistrar({});
+        env.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    DevServer &server() { return env->server(); }
+    ShareModel *session() { return ShareModel::shareInstance(); }
+
+    // Lets transitions finish and closed screens go.
+    void settle(qint64 ms = 1000)
+    {
+        env->advance(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Pushes `screen` onto the root navigation controller, as the user centre does.
+    template<class T>
+    T *push(T *screen)
+    {
+        nav->pushViewController(screen, false);
+        settle(0);
+        return screen;
+    }
+
+    // The login screen the gate presents over the home screen.
+    LoginViewController *openLogin(std::function<void(bool)> completion = {})
+    {
+        LoginGate::loginOnline(home, std::move(completion));
+        settle(0);
+        return presentedLogin();
+    }
+    LoginViewController *presentedLogin() const
+    {
+        auto *loginNav
+            = qobject_cast<NavigationController *>(Application::shared().topViewController());
+        return loginNav ? qobject_cast<LoginViewController *>(loginNav->topViewController())
+                        : nullptr;
+    }
+    CreateGesturePwdViewController *invitation() const
+    {
+        return qobject_cast<CreateGesturePwdViewController *>(nav->topViewController());
+    }
+
+    // Logs in through the login screen and declines the invitation.
+    void logIn(const QString &mobile, const QString &password)
+    {
+        LoginViewController *login = openLogin();
+        QVERIFY(login);
+        type(login->account(), mobile);
+        type(login->password(), password);
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(session()->Online());
+        settle();
+        QVERIFY(invitation());
+        QTest::mouseClick(invitation()->declineButton(), Qt::LeftButton);
+        settle();
+    }
+
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // Key by key as typed; characters beyond Latin-1 (Chinese, emoji) as text events.
+        for (int i = 0; i < text.size(); ++i) {
+            const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString key = text.mid(i, n);
+            i += n - 1;
+            if (key.size() == 1 && key.at(0).unicode() < 0x80) {
+                QTest::keyClick(field, key.at(0).toLatin1());
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(field, &release);
+        }
+    }
+    static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    std::unique_ptr<TestEnvironment> env;
+    MemoryAnalytics *analytics = nullptr;
+    ViewController *home = nullptr;
+    NavigationController *nav = nullptr;
+};

@@ -1,0 +1,198 @@
+#include "accounttesting.h"
+
+#include "account/smscountdown.h"
+#include "account/storedlogin.h"
+#include "account/zorphoneviewcontroller.h"
+
+namespace {
+const QString Mobile = QStringLiteral("13900000001");
+const QString Password = QStringLiteral("lanhe123");
+const QString NewMobile = QStringLiteral("19900000009");
+} // namespace
+
+class TestPhone : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void codeRequestChecks_data();
+    void codeRequestChecks();
+    void changeChecks_data();
+    void changeChecks();
+    void changeRoundTrip();
+    void refusalsKeepTheOldNumber_data();
+    void refusalsKeepTheOldNumber();
+
+private:
+    ZORPhoneViewController *open();
+    std::unique_ptr<AccountWorld> w;
+};
+
+void TestPhone::init()
+{
+    w = std::make_unique<AccountWorld>();
+    // As in the user centre, whose navigation controller shows its bar.
+    w->nav->setNavigationBarHidden(false);
+}
+
+void TestPhone::cleanup()
+{
+    w.reset();
+}
+
+ZORPhoneViewController *TestPhone::open()
+{
+    return w->push(qobject_cast<ZORPhoneViewController *>(
+        ScreenRegistry::create(QStringLiteral("ZORPhoneViewController"))));
+}
+
+void TestPhone::codeRequestChecks_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("no network") << false << ""
+                                << ""
+                                << "网络不可用，请检查网络连接。";
+    QTest::newRow("no new number") << true << "" << Mobile << "获取验证码的新手机号码不能为空!";
+    QTest::newRow("bad new number") << true << "1990000000" << Mobile << "请检查输入的手机号码";
+    QTest::newRow("same numbers") << true << Mobile << Mobile << "新旧手机号码相同，不必进行修改。";
+}
+
+void TestPhone::codeRequestChecks()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, fresh);
+    QFETCH(QString, old);
+    QFETCH(QString, toast);
+    ZORPhoneViewController *screen = open();
+    w->session()->setNetWorking(network);
+    AccountWorld::type(screen->newMobile(), fresh);
+    AccountWorld::type(screen->oldMobile(), old);
+    AccountWorld::tap(screen->btnGetCode());
+    QVERIFY(labelShown(toast));
+    QVERIFY(!screen->countdown()->isCounting());
+    w->env->advance(200);
+    QCOMPARE(w->server().requestCount(QStringLiteral("msg_selectCaptcha")), 0);
+}
+
+void TestPhone::changeChecks_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("no network") << false << NewMobile << Mobile << "网络不可用，请检查网络连接。";
+    QTest::newRow("both empty") << true << ""
+                                << ""
+                                << "旧的手机号码不能为空!";
+    QTest::newRow("no new number") << true << "" << Mobile << "新的手机号码不能为空!";
+    QTest::newRow("same, not numbers") << true << "123"
+                                       << "123"
+                                       << "新旧手机号码相同，不必进行修改。";
+    QTest::newRow("bad new number") << true << "12900000009" << Mobile << "请检查输入的新手机号码";
+    QTest::newRow("bad old number") << true << NewMobile << "1390000000"
+                                    << "请检查输入的旧手机号码";
+}
+
+void TestPhone::changeChecks()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, fresh);
+    QFETCH(QString, old);
+    QFETCH(QString, toast);
+    ZORPhoneViewController *screen = open();
+    w->session()->setNetWorking(network);
+    AccountWorld::type(screen->newMobile(), fresh);
+    AccountWorld::type(screen->oldMobile(), old);
+    AccountWorld::tap(screen->submitButton());
+    QVERIFY(labelShown(toast));
+    w->env->advance(200);
+    QCOMPARE(w->server().requestCount(QStringLiteral("msg_modifyMobile")), 0);
+    QVERIFY(!w->analytics->events().contains(QStringLiteral("change_phone")));
+}
+
+void TestPhone::changeRoundTrip()
+{
+    w->logIn(Mobile, Password);
+    ZORPhoneViewController *screen = open();
+    QCOMPARE(screen->title(), QStringLiteral("手机号码修改"));
+    QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("ZORPhoneView")));
+    AccountWorld::type(screen->newMobile(), NewMobile + QStringLiteral("1"));
+    QCOMPARE(screen->newMobile()->text(), NewMobile);
+    // The old number may still be empty when the code is asked for.
+    AccountWorld::tap(screen->btnGetCode());
+    w->env->advance(0);
+    QCOMPARE(screen->btnGetCode()->text(), QStringLiteral("59"));
+    QTRY_VERIFY(labelShown(QStringLiteral("短信已发送您手机")));
+    const QString code = AccountService::issuedCaptcha(w->server(), NewMobile);
+    QVERIFY(!code.isEmpty());
+    AccountWorld::type(screen->oldMobile(), Mobile);
+    AccountWorld::type(screen->vCode(), code);
+    saveScreenshot(Application::shared().window(), QStringLiteral("phone-change"));
+    AccountWorld::tap(screen->submitButton());
+    QTRY_VERIFY(labelShown(QStringLiteral("修改成功")));
+    QVERIFY(w->analytics->events().contains(QStringLiteral("change_phone")));
+    const CallRequest request = w->server().lastRequest(QStringLiteral("msg_modifyMobile"));
+    QVERIFY(request.authOk);
+    QCOMPARE(request.info,
+             (QJsonObject{{QStringLiteral("captcha"), code},
+                          {QStringLiteral("mobile"), Mobile},
+                          {QStringLiteral("newMobile"), NewMobile}}));
+    QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, NewMobile);
+    // The session and the login kept for the next start carry the new number.
+    QCOMPARE(w->session()->mobile(), NewMobile);
+    QCOMPARE(StoredLogin::userName(), NewMobile);
+    w->settle();
+    QCOMPARE(w->nav->topViewController(), screen);
+
+    // The next login with the new number works.
+    w->session()->Logout();
+    w->logIn(NewMobile, Password);
+    QVERIFY(w->session()->Online());
+    QCOMPARE(w->session()->muserid(), QStringLiteral("10001"));
+}
+
+void TestPhone::refusalsKeepTheOldNumber_data()
+{
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<bool>("withCode");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("empty code") << NewMobile << Mobile << false << "验证码错误或已失效";
+    QTest::newRow("someone else's old number")
+        << NewMobile << "13900000002" << true << "旧手机号码不正确";
+    QTest::newRow("number in use") << "15800000003" << Mobile << true << "该手机号已被使用";
+}
+
+void TestPhone::refusalsKeepTheOldNumber()
+{
+    QFETCH(QString, fresh);
+    QFETCH(QString, old);
+    QFETCH(bool, withCode);
+    QFETCH(QString, toast);
+    w->logIn(Mobile, Password);
+    ZORPhoneViewController *screen = open();
+    AccountWorld::type(screen->newMobile(), fresh);
+    AccountWorld::type(screen->oldMobile(), old);
+    if (withCode) {
+        AccountWorld::tap(screen->btnGetCode());
+        QTRY_VERIFY(!AccountService::issuedCaptcha(w->server(), fresh).isEmpty());
+        AccountWorld::type(screen->vCode(), AccountService::issuedCaptcha(w->server(), fresh));
+    }
+    AccountWorld::tap(screen->submitButton());
+    QTRY_VERIFY(labelShown(toast));
+    QCOMPARE(w->server()
+                 .lastRequest(QStringLiteral("msg_modifyMobile"))
+                 .info.value(QStringLiteral("captcha"))
+                 .toString(),
+             screen->vCode()->text());
+    QCOMPARE(w->session()->mobile(), Mobile);
+    QCOMPARE(StoredLogin::userName(), Mobile);
+    QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, Mobile);
+}
+
+QTEST_MAIN(TestPhone)
+#include "tst_phone.moc"
