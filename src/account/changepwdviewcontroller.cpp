@@ -6,7 +6,7 @@
 #include "gesturegate.h"
 #include "logingate.h"
 #include "smscountdown.h"
-#include "storedlogin.h"
+#include "core/storedlogin.h"
 
 #include "core/aesforzor.h"
 #include "core/analyticsservice.h"

@@ -2,7 +2,7 @@
 
 #include "accountlog.h"
 #include "borderedbutton.h"
-#include "gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 
 #include "core/analyticsservice.h"
 #include "platform/navigationcontroller.h"

@@ -1,7 +1,7 @@
 #include "gesturegate.h"
 
 #include "creategesturepwdviewcontroller.h"
-#include "gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 #include "verifygesturepasswordviewcontroller.h"
 
 #include "platform/application.h"
@@ -21,23 +21,6 @@ RootNavigationProvider &rootProvider()
     return provider;
 }
 } // namespace
-
-bool isCheckDue()
-{
-    return GesturePasswordStore::isCheckDue();
-}
-
-NavigationController *presentVerification(ViewController *from, const QString &type)
-{
-    if (!from)
-        return nullptr;
-    auto *verify = new VerifyGesturePasswordViewController;
-    if (!type.isEmpty())
-        verify->setType(type);
-    auto *nav = new NavigationController(verify);
-    from->present(nav, true);
-    return nav;
-}
 
 void pushInvitation(const std::function<void(bool)> &block)
 {

@@ -7,18 +7,10 @@
 class NavigationController;
 class ViewController;
 
-// Where the gesture screens meet the rest of the application: the gate that asks for the
-// pattern before a protected screen, and the two hooks the login and the shell fill in.
+// Where the gesture screens meet the rest of the application: the invitation after a login,
+// and the hooks the login and the shell fill in. The gate itself is Gates::gestureCheckDue()
+// and Gates::presentGestureVerification().
 namespace GestureGate {
-
-// Whether the pattern must be asked for now (GesturePasswordStore::isCheckDue()).
-bool isCheckDue();
-
-// Presents a verification screen, inside a new navigation controller, modally from `from`
-// (animated). `type` is the protected screen's title ("我的众安行" or "我的车辆" leave it
-// without a back control); empty leaves it unset. Returns the presented navigation
-// controller, which the caller may keep to dismiss it later; null without `from`.
-NavigationController *presentVerification(ViewController *from, const QString &type = {});
 
 // Pushes a new gesture-password invitation, not animated, onto the application's root
 // navigation controller; `block` (may be empty) gets the invitation's answer.

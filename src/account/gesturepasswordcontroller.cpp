@@ -1,7 +1,7 @@
 #include "gesturepasswordcontroller.h"
 
 #include "accountlog.h"
-#include "gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"

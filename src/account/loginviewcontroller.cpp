@@ -4,8 +4,8 @@
 #include "accountlog.h"
 #include "borderedbutton.h"
 #include "changepwdviewcontroller.h"
-#include "gesturepasswordstore.h"
-#include "storedlogin.h"
+#include "core/gesturepasswordstore.h"
+#include "core/storedlogin.h"
 #include "zhuceviewcontroller.h"
 
 #include "core/analyticsservice.h"
@@ -17,18 +17,16 @@
 #include "platform/navigationcontroller.h"
 #include "platform/viewhelpers.h"
 
+#include "platform/environment.h"
+#include "platform/pushservice.h"
+
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
 
 namespace {
-LoginViewController::TagsAliasRegistrar &registrar()
-{
-    static LoginViewController::TagsAliasRegistrar r;
-    return r;
-}
-
 QFrame *line(QWidget *parent, int y)
 {
     auto *frame = new QFrame(parent);
@@ -48,11 +46,6 @@ QLabel *fieldLabel(const QString &text)
 LoginViewController::LoginViewController(QObject *parent)
     : ViewController(parent)
 {}
-
-void LoginViewController::setTagsAliasRegistrar(TagsAliasRegistrar r)
-{
-    registrar() = std::move(r);
-}
 
 void LoginViewController::viewDidLoad()
 {
@@ -226,23 +219,19 @@ void LoginViewController::loggedIn(const QJsonObject &reply,
     m_left = true;
     const Completion block = m_online;
     const QString alias = session->muserid();
-    const QStringList tags{session->city()};
-    QPointer<LoginViewController> self(this);
+    const QSet<QString> tags{session->city()};
     dismiss(true);
     if (block)
         block(true);
-    if (registrar()) {
-        registrar()(tags, alias, [self](int code, const QStringList &tags, const QString &alias) {
-            if (self)
-                self->tagsAliasCallback(code, tags, alias);
-        });
-    }
+    // The screen is gone by the time the push service answers: the answer is only logged.
+    Environment::current().kit<PushService>().setTags(tags, alias, qApp, &tagsAliasCallback);
 }
 
-void LoginViewController::tagsAliasCallback(int code, const QStringList &tags, const QString &alias)
+void LoginViewController::tagsAliasCallback(int code, const QSet<QString> &tags,
+                                            const QString &alias)
 {
     Q_UNUSED(alias)
     // The alias is the user id: it stays out of the log like the other identifiers.
     qCInfo(lcAccount) << "push tags and alias registered, code" << code << "tags"
-                      << tags.join(QLatin1Char(','));
+                      << QStringList(tags.begin(), tags.end()).join(QLatin1Char(','));
 }

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <QSet>
+
 #include <functional>
 
 class BorderedButton;
@@ -22,26 +24,17 @@ class LoginViewController final : public ViewController
     Q_OBJECT
 public:
     using Completion = std::function<void(bool)>;
-    // Registers the push tags and the alias; `done` gets the service's answer.
-    using TagsAliasRegistrar = std::function<void(
-        const QStringList &tags,
-        const QString &alias,
-        std::function<void(int code, const QStringList &tags, const QString &alias)> done)>;
-
     explicit LoginViewController(QObject *parent = nullptr);
 
     Completion Online() const { return m_online; }
     void setOnline(Completion block) { m_online = std::move(block); }
-
-    // The push service's registration of tags and alias, supplied by the application.
-    static void setTagsAliasRegistrar(TagsAliasRegistrar registrar);
 
     void loginBtnClickEvent();
     void backMain();
     void regBtnClickEvent();
     void changepassword();
     void endEditing();
-    void tagsAliasCallback(int code, const QStringList &tags, const QString &alias);
+    static void tagsAliasCallback(int code, const QSet<QString> &tags, const QString &alias);
 
     TextField *account() const { return m_account; }
     TextField *password() const { return m_password; }

@@ -2,7 +2,7 @@
 
 #include "accountlog.h"
 #include "gesturegate.h"
-#include "gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 
 #include "core/sharemodel.h"
 #include "platform/environment.h"

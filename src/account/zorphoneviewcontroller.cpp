@@ -4,7 +4,7 @@
 #include "accountlog.h"
 #include "borderedbutton.h"
 #include "smscountdown.h"
-#include "storedlogin.h"
+#include "core/storedlogin.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"

@@ -1,8 +1,13 @@
+#include "account/accountscreens.h"
+#include "account/gesturegate.h"
+#include "account/gesturescreens.h"
+#include "account/logingate.h"
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
 #include "platform/environment.h"
 #include "shell/appdelegate.h"
+#include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"
 #include "vehicles/vehiclescreens.h"
 
@@ -59,6 +64,12 @@ int main(int argc, char *argv[])
     registerVehicleScreens();
     registerGuideScreens();
     registerUserCentreScreens();
+    registerAccountScreens();
+    registerGestureScreens();
+    // The login gate of the menu and the guarded screens; the invitation after a login goes
+    // onto the root navigation controller.
+    Gates::setLoginGate(&LoginGate::loginOnline);
+    GestureGate::setRootNavigationProvider([] { return AppDelegate::shared()->nav(); });
 
     // The window (320 × 568), the outside kits, the root screens, the network monitor.
     AppDelegate::shared()->didFinishLaunching();

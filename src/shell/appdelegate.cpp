@@ -1,6 +1,7 @@
 #include "appdelegate.h"
 
 #include "gates.h"
+#include "core/gesturepasswordstore.h"
 #include "intropagescontroller.h"
 #include "leftmenuviewcontroller.h"
 #include "shelllog.h"
@@ -260,7 +261,7 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::applicationDidEnterBackground()
 {
     UserDefaults &defaults = Environment::current().userDefaults();
-    defaults.setBool(ShellKeys::gestureCheckPending, true);
+    defaults.setBool(GesturePasswordStore::CheckPendingKey, true);
     defaults.synchronize();
     Application::shared().setBadgeNumber(0);
     backgroundHandler();

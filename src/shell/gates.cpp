@@ -1,5 +1,7 @@
 #include "gates.h"
 
+#include "core/gesturepasswordstore.h"
+
 #include "core/sharemodel.h"
 #include "platform/environment.h"
 #include "platform/navigationcontroller.h"
@@ -42,12 +44,7 @@ void loginOnline(ViewController *presenter, Completion completion)
 
 bool gestureCheckDue()
 {
-    UserDefaults &defaults = Environment::current().userDefaults();
-    if (!defaults.boolValue(ShellKeys::gestureCheckPending))
-        return false;
-    if (!ShareModel::shareInstance()->Online())
-        return false;
-    return defaults.boolValue(ShellKeys::pwdEnabled);
+    return GesturePasswordStore::isCheckDue();
 }
 
 ViewController *presentGestureVerification(ViewController *presenter, const QString &type)

@@ -31,17 +31,8 @@ ViewController *presentGestureVerification(ViewController *presenter, const QStr
 
 } // namespace Gates
 
-// Names of the stored login and lock state.
+// Names of the first-launch flags.
 namespace ShellKeys {
-inline const QString userName = QStringLiteral("UserName");
-inline const QString password = QStringLiteral("password");
-inline const QString pwdEnabled = QStringLiteral("PWDEnabled");
-inline const QString gestureCheckPending = QStringLiteral("userGesturePasswordEnabled");
 inline const QString everLaunched = QStringLiteral("everLaunched");
 inline const QString firstLaunch = QStringLiteral("firstLaunch");
-// The secure store items of the login digest and of the gesture pattern.
-inline const QString loginService = QStringLiteral("zor.login");
-inline const QString loginAccount = QStringLiteral("password");
-inline const QString gestureService = QStringLiteral("Gesture");
-inline const QString gestureAccount = QStringLiteral("<帐号>");
 } // namespace ShellKeys

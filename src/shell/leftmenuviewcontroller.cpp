@@ -1,6 +1,8 @@
 #include "leftmenuviewcontroller.h"
 
 #include "gates.h"
+#include "core/gesturepasswordstore.h"
+#include "core/storedlogin.h"
 #include "menuslidecontroller.h"
 #include "shelllog.h"
 #include "zorcell.h"
@@ -326,17 +328,9 @@ void LeftMenuViewController::confirmLogout()
 
 void LeftMenuViewController::logout()
 {
-    Environment &env = Environment::current();
-    UserDefaults &defaults = env.userDefaults();
-    defaults.remove(ShellKeys::userName);
-    defaults.remove(ShellKeys::password);
-    defaults.setBool(ShellKeys::gestureCheckPending, false);
-    defaults.synchronize();
-    SecureStore &store = env.secureStore();
-    store.remove(ShellKeys::loginService, ShellKeys::loginAccount);
-    const auto pattern = store.read(ShellKeys::gestureService, ShellKeys::gestureAccount);
-    if (pattern && !pattern->isEmpty())
-        store.remove(ShellKeys::gestureService, ShellKeys::gestureAccount);
+    StoredLogin::clear();
+    // Clears the pending check and the pattern; the lock switch stays as it was.
+    GesturePasswordStore::resetForLogout();
 
     // The session is blanked first, so the gate shows the login screen rather than letting
     // the old user through; leaving that screen shows the fresh home screen.

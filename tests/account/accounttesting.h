@@ -58,7 +58,6 @@ public:
     ~AccountWorld()
     {
         GestureGate::setLoginBlockSetter({});
-        LoginViewController::setTagsAliasRegistrar({});
         env.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

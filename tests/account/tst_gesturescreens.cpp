@@ -4,11 +4,12 @@
 #include "account/creategesturepwdviewcontroller.h"
 #include "account/gesturegate.h"
 #include "account/gesturepasswordcontroller.h"
-#include "account/gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 #include "account/gesturescreens.h"
 #include "account/borderedbutton.h"
 #include "account/verifygesturepasswordviewcontroller.h"
 #include "core/sharemodel.h"
+#include "shell/gates.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
 #include "platform/application.h"
@@ -116,7 +117,7 @@ void TestGestureScreens::lockOn()
 
 VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QString &type)
 {
-    NavigationController *nav = GestureGate::presentVerification(m_menu, type);
+    auto *nav = qobject_cast<NavigationController *>(Gates::presentGestureVerification(m_menu, type));
     m_env->advance(0);
     return qobject_cast<VerifyGesturePasswordViewController *>(nav->topViewController());
 }
@@ -189,7 +190,7 @@ void TestGestureScreens::invitationLeadsToACreatedPattern()
     QVERIFY(flag(GesturePasswordStore::LockEnabledKey));
     QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
     QVERIFY(GesturePasswordStore::verify(Pattern));
-    QVERIFY(GestureGate::isCheckDue());
+    QVERIFY(Gates::gestureCheckDue());
 }
 
 void TestGestureScreens::declineErasesAndAnswersNo()
@@ -230,7 +231,7 @@ void TestGestureScreens::refusedStoreLeavesTheLockOff()
     QCOMPARE(m_nav->topViewController(), create);
     QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
     QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
-    QVERIFY(!GestureGate::isCheckDue());
+    QVERIFY(!Gates::gestureCheckDue());
 }
 
 void TestGestureScreens::enablingScreenAlwaysCreatesAndCanBeLeft()
@@ -307,7 +308,7 @@ void TestGestureScreens::correctPatternClosesAndRestoresTheTries()
     settle();
     QVERIFY(!guard);
     QCOMPARE(Application::shared().topViewController(), m_nav);
-    QVERIFY(!GestureGate::isCheckDue());
+    QVERIFY(!Gates::gestureCheckDue());
 }
 
 void TestGestureScreens::fiveWrongPatternsLockThePadForTheCountdown()
@@ -390,7 +391,7 @@ void TestGestureScreens::protectedTitlesHaveNoWayBack()
     settle();
     QVERIFY(!guard);
     // Leaving does not satisfy the check.
-    QVERIFY(GestureGate::isCheckDue());
+    QVERIFY(Gates::gestureCheckDue());
 }
 
 void TestGestureScreens::forgetOpensTheLoginAndThenTheInvitation()

@@ -1,6 +1,6 @@
 #include "testenvironment.h"
 
-#include "account/gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 #include "core/sharemodel.h"
 #include "platform/securestore.h"
 #include "platform/userdefaults.h"

@@ -2,10 +2,12 @@
 
 #include "account/borderedbutton.h"
 #include "account/gesturepasswordcontroller.h"
-#include "account/gesturepasswordstore.h"
-#include "account/storedlogin.h"
+#include "core/gesturepasswordstore.h"
+#include "core/storedlogin.h"
 #include "account/verifygesturepasswordviewcontroller.h"
 #include "core/stringhelpers.h"
+#include "shell/gates.h"
+#include "platform/pushservice.h"
 #include "platform/securestore.h"
 #include "platform/userdefaults.h"
 
@@ -129,12 +131,6 @@ void TestLogin::roundTripLogsInAndKeepsTheLogin()
     w->session()->setNum(0);
     w->session()->startTimer({}, {});
     w->env->defaults().setValue(QStringLiteral("password"), QStringLiteral("stale"));
-    QStringList registered;
-    LoginViewController::setTagsAliasRegistrar(
-        [&](const QStringList &tags, const QString &alias, auto done) {
-            registered << tags << alias;
-            done(0, tags, alias);
-        });
 
     QList<bool> completions;
     LoginViewController *login = w->openLogin([&](bool created) { completions << created; });
@@ -175,7 +171,9 @@ void TestLogin::roundTripLogsInAndKeepsTheLogin()
     QVERIFY(!GesturePasswordStore::hasPattern());
     QVERIFY(!GesturePasswordStore::lockFlag());
     QVERIFY(!GesturePasswordStore::isCheckPending());
-    QCOMPARE(registered, (QStringList{s->city(), QStringLiteral("10001")}));
+    PushService &push = Environment::current().kit<PushService>();
+    QCOMPARE(push.tags(), QSet<QString>{s->city()});
+    QCOMPARE(push.alias(), QStringLiteral("10001"));
 
     // A later request is signed as the user.
     w->settle();
@@ -336,7 +334,7 @@ void TestLogin::forgottenGestureLogsInAgain()
 {
     w->session()->setOnline(true);
     QVERIFY(GesturePasswordStore::enableWithPattern(QStringLiteral("01258")));
-    NavigationController *verifyNav = GestureGate::presentVerification(w->home);
+    auto *verifyNav = qobject_cast<NavigationController *>(Gates::presentGestureVerification(w->home, QString()));
     w->settle(0);
     auto *verify
         = qobject_cast<VerifyGesturePasswordViewController *>(verifyNav->topViewController());
@@ -386,8 +384,6 @@ void TestLogin::noSecretReachesTheLog()
     QLoggingCategory::setFilterRules(QStringLiteral("zor.*=true"));
     g_messages.clear();
     g_previous = qInstallMessageHandler(captureMessage);
-    LoginViewController::setTagsAliasRegistrar(
-        [](const QStringList &tags, const QString &alias, auto done) { done(0, tags, alias); });
     w->logIn(Mobile, Password);
     qInstallMessageHandler(g_previous);
     QLoggingCategory::setFilterRules(QString());

@@ -1,9 +1,9 @@
 #include "accounttesting.h"
 
 #include "account/changepwdviewcontroller.h"
-#include "account/gesturepasswordstore.h"
+#include "core/gesturepasswordstore.h"
 #include "account/smscountdown.h"
-#include "account/storedlogin.h"
+#include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 
 namespace {

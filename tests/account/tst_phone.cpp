@@ -1,7 +1,7 @@
 #include "accounttesting.h"
 
 #include "account/smscountdown.h"
-#include "account/storedlogin.h"
+#include "core/storedlogin.h"
 #include "account/zorphoneviewcontroller.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "testenvironment.h"
 
+#include "core/gesturepasswordstore.h"
+#include "core/storedlogin.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
 #include "shell/baseviewcontroller.h"
@@ -426,8 +428,9 @@ void TestShell::gestureGateTakesPrecedence()
 {
     launch();
     ShareModel::shareInstance()->setOnline(true);
-    m_env->defaults().setBool(ShellKeys::pwdEnabled, true);
-    m_env->defaults().setBool(ShellKeys::gestureCheckPending, true);
+    QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
+    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
+    m_env->defaults().setBool(GesturePasswordStore::CheckPendingKey, true);
     MenuSlideController *c = AppDelegate::shared()->viewController();
     ViewController *home = c->frontViewController();
     openMenu();
@@ -442,7 +445,7 @@ void TestShell::gestureGateTakesPrecedence()
     m_env->advance(0);
 
     // With the lock off the row opens at once; rows other than 1 and 2 never meet the gate.
-    m_env->defaults().setBool(ShellKeys::pwdEnabled, false);
+    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, false);
     selectRow(1);
     QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
 }
@@ -454,13 +457,13 @@ void TestShell::logoutClearsTheStoredLogin()
     session->setOnline(true);
     session->setUsername(QStringLiteral("13800000000"));
     UserDefaults &d = m_env->defaults();
-    d.setValue(ShellKeys::userName, QStringLiteral("13800000000"));
-    d.setValue(ShellKeys::password, QStringLiteral("x"));
-    d.setBool(ShellKeys::pwdEnabled, true);
-    d.setBool(ShellKeys::gestureCheckPending, true);
+    d.setValue(StoredLogin::UserNameKey, QStringLiteral("13800000000"));
+    d.setValue(StoredLogin::LegacyPasswordKey, QStringLiteral("x"));
+    d.setBool(GesturePasswordStore::LockEnabledKey, true);
+    d.setBool(GesturePasswordStore::CheckPendingKey, true);
     SecureStore &store = m_env->secureStore();
-    store.write(ShellKeys::loginService, ShellKeys::loginAccount, "digest");
-    store.write(ShellKeys::gestureService, ShellKeys::gestureAccount, "0125");
+    store.write(StoredLogin::Service, StoredLogin::Account, "digest");
+    store.write(GesturePasswordStore::Service, GesturePasswordStore::Account, "0125");
     MenuSlideController *c = AppDelegate::shared()->viewController();
     openMenu();
     selectRow(3);
@@ -474,12 +477,12 @@ void TestShell::logoutClearsTheStoredLogin()
     for (int i = 0; i < 8; ++i)
         m_env->advance(0);
 
-    QVERIFY(!d.contains(ShellKeys::userName));
-    QVERIFY(!d.contains(ShellKeys::password));
-    QCOMPARE(d.boolValue(ShellKeys::gestureCheckPending), false);
-    QCOMPARE(d.boolValue(ShellKeys::pwdEnabled), true);
-    QVERIFY(!store.read(ShellKeys::loginService, ShellKeys::loginAccount));
-    QVERIFY(!store.read(ShellKeys::gestureService, ShellKeys::gestureAccount));
+    QVERIFY(!d.contains(StoredLogin::UserNameKey));
+    QVERIFY(!d.contains(StoredLogin::LegacyPasswordKey));
+    QCOMPARE(d.boolValue(GesturePasswordStore::CheckPendingKey), false);
+    QCOMPARE(d.boolValue(GesturePasswordStore::LockEnabledKey), true);
+    QVERIFY(!store.read(StoredLogin::Service, StoredLogin::Account));
+    QVERIFY(!store.read(GesturePasswordStore::Service, GesturePasswordStore::Account));
     QVERIFY(!session->Online());
     QVERIFY(session->username().isEmpty());
     auto *modal = qobject_cast<NavigationController *>(Application::shared().topViewController());
@@ -578,7 +581,7 @@ void TestShell::backgroundAndForeground()
     push.scheduleLocalNotification({QStringLiteral("提醒"), QDateTime(), {}});
     QVERIFY(!ShareModel::shareInstance()->Online());
     app.enterBackground();
-    QVERIFY(m_env->defaults().boolValue(ShellKeys::gestureCheckPending));
+    QVERIFY(m_env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
     QVERIFY(m_env->defaults().synchronizeCount() > 0);
     QCOMPARE(app.badgeNumber(), 0);
     QVERIFY(AppDelegate::shared()->backgroundTask() != 0);
@@ -610,7 +613,8 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     m_env->advance(0);
     QVERIFY(!centre->nav());
 
-    m_env->defaults().setBool(ShellKeys::pwdEnabled, true);
+    QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
+    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
     app.enterBackground();
     app.enterForeground();
     m_env->advance(0);

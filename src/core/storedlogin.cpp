@@ -1,6 +1,6 @@
 #include "storedlogin.h"
 
-#include "accountlog.h"
+#include "corelog.h"
 
 #include "platform/environment.h"
 #include "platform/securestore.h"
@@ -16,7 +16,7 @@ bool save(const QString &userName, const QString &digest)
     defaults.remove(LegacyPasswordKey);
     defaults.synchronize();
     if (!env.secureStore().write(Service, Account, digest.toUtf8())) {
-        qCWarning(lcAccount) << "the secure store refused the stored login";
+        qCWarning(lcCore) << "the secure store refused the stored login";
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "gesturepasswordstore.h"
 
-#include "accountlog.h"
+#include "corelog.h"
 
 #include "core/sharemodel.h"
 #include "platform/environment.h"
@@ -88,7 +88,7 @@ bool GesturePasswordStore::save(const QString &pattern)
                                           SaltBytes / int(sizeof(quint32)));
     const QByteArray record = digestRecord(pattern, salt, Iterations);
     if (!store().write(Service, Account, record) || storedRecord() != record) {
-        qCWarning(lcGesture) << "the secure store did not keep the gesture password";
+        qCWarning(lcCore) << "the secure store did not keep the gesture password";
         return false;
     }
     return true;
@@ -99,7 +99,7 @@ bool GesturePasswordStore::enableWithPattern(const QString &pattern)
     if (!save(pattern))
         return false;
     setFlags(true, true);
-    qCInfo(lcGesture) << "gesture lock switched on";
+    qCInfo(lcCore) << "gesture lock switched on";
     return true;
 }
 
@@ -136,7 +136,7 @@ bool GesturePasswordStore::erase()
         return true;
     const bool removed = store().remove(Service, Account);
     if (!removed)
-        qCWarning(lcGesture) << "the secure store did not remove the gesture password";
+        qCWarning(lcCore) << "the secure store did not remove the gesture password";
     return removed && !hasPattern();
 }
 
@@ -152,7 +152,7 @@ bool GesturePasswordStore::isLockOn()
     if (hasPattern())
         return true;
     // A lock with nothing to check against would either let anyone in or nobody.
-    qCInfo(lcGesture) << "gesture lock flag without a stored pattern; switching it off";
+    qCInfo(lcCore) << "gesture lock flag without a stored pattern; switching it off";
     setFlags(false, false);
     return false;
 }
