@@ -2,22 +2,176 @@
 
 #include "corelog.h"
 #include "interfacetables.h"
+#include "startup.h"
 
 #include "platform/alertview.h"
+#include "platform/application.h"
 #include "platform/deviceinfo.h"
 #include "platform/environment.h"
 #include "platform/scheduler.h"
+#include "platform/securestore.h"
 #include "platform/toast.h"
+#include "platform/userdefaults.h"
+#include "platform/viewcontroller.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMediaDevices>
+#include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
+#include <QSaveFile>
+#include <QSoundEffect>
 #include <QSysInfo>
 #include <QUuid>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace {
+
+// Runs `fn` only while `context` lives; without a context it always runs.
+std::function<void()> guarded(const QObject *context, std::function<void()> fn)
+{
+    const bool hasContext = context != nullptr;
+    QPointer<const QObject> guard(context);
+    return [fn = std::move(fn), hasContext, guard] {
+        if (fn && (!hasContext || guard))
+            fn();
+    };
+}
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+const QString kDeviceService = QStringLiteral("zor.device");
+const QString kAdvertisingAccount = QStringLiteral("advertising");
+
+QString &cachedAdvertisingId()
+{
+    static QString id;
+    return id;
+}
+
+// A store lookup reply is a few kilobytes; anything far larger is not one.
+constexpr qint64 kLookupReplyLimit = 1024 * 1024;
+
+// The first result's "version" of a store lookup reply, or an empty text.
+QString storeVersionFromReply(const QByteArray &body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonArray results = doc.object().value(QStringLiteral("results")).toArray();
+    if (results.isEmpty())
+        return {};
+    return results.first().toObject().value(QStringLiteral("version")).toString().trimmed();
+}
+
+bool writePropertyListValue(QXmlStreamWriter &xml, const QVariant &value);
+
+bool writePropertyListDict(QXmlStreamWriter &xml, const QVariantMap &map)
+{
+    xml.writeStartElement(QStringLiteral("dict"));
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        xml.writeTextElement(QStringLiteral("key"), it.key());
+        if (!writePropertyListValue(xml, it.value()))
+            return false;
+    }
+    xml.writeEndElement();
+    return true;
+}
+
+bool writePropertyListValue(QXmlStreamWriter &xml, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        xml.writeTextElement(QStringLiteral("string"), value.toString());
+        return true;
+    case QMetaType::Bool:
+        xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        xml.writeTextElement(QStringLiteral("integer"), value.toString());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        xml.writeTextElement(QStringLiteral("real"),
+                             QString::number(d, 'g', QLocale::FloatingPointShortest));
+        return true;
+    }
+    case QMetaType::QByteArray:
+        xml.writeTextElement(QStringLiteral("data"),
+                             QString::fromLatin1(value.toByteArray().toBase64()));
+        return true;
+    case QMetaType::QDateTime: {
+        const QDateTime when = value.toDateTime();
+        if (!when.isValid())
+            return false;
+        xml.writeTextElement(QStringLiteral("date"),
+                             when.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+        return true;
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        xml.writeStartElement(QStringLiteral("array"));
+        const QVariantList items = value.toList();
+        for (const QVariant &item : items) {
+            if (!writePropertyListValue(xml, item))
+                return false;
+        }
+        xml.writeEndElement();
+        return true;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return writePropertyListDict(xml, value.toMap());
+    default:
+        // Null and every other kind have no property-list form.
+        return false;
+    }
+}
+
+} // namespace
+
+QString VideoExportSession::statusName(Status status)
+{
+    switch (status) {
+    case Status::Unknown:
+        return QStringLiteral("Unknown");
+    case Status::Waiting:
+        return QStringLiteral("Waiting");
+    case Status::Exporting:
+        return QStringLiteral("Exporting");
+    case Status::Completed:
+        return QStringLiteral("Completed");
+    case Status::Failed:
+        return QStringLiteral("Failed");
+    case Status::Cancelled:
+        return QStringLiteral("Cancelled");
+    }
+    return QStringLiteral("Unknown");
+}
 
 NSHelper *NSHelper::sharedInstance()
 {
@@ -141,6 +295,29 @@ QString NSHelper::getNSUUID()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+QString NSHelper::getADID()
+{
+    static const bool hooked = [] {
+        Environment::addResetHook([] { cachedAdvertisingId().clear(); });
+        return true;
+    }();
+    Q_UNUSED(hooked)
+    QString &id = cachedAdvertisingId();
+    if (!id.isEmpty())
+        return id;
+    SecureStore &store = Environment::current().secureStore();
+    if (const auto stored = store.read(kDeviceService, kAdvertisingAccount);
+        stored && !stored->isEmpty()) {
+        id = QString::fromLatin1(*stored);
+        return id;
+    }
+    // Kept for this run even when it cannot be stored, so every call of the run agrees.
+    id = getNSUUID();
+    if (!store.write(kDeviceService, kAdvertisingAccount, id.toLatin1()))
+        qCWarning(lcCore) << "the advertising identifier could not be stored";
+    return id;
+}
+
 QString NSHelper::getVDID()
 {
     return getDeviceUDID();
@@ -194,12 +371,35 @@ void NSHelper::performBlock(const std::function<void()> &block, int delayMs, con
 {
     if (!block)
         return;
-    const bool hasContext = context != nullptr;
-    QPointer<const QObject> guard(context);
-    Environment::current().scheduler().after(delayMs, context, [block, hasContext, guard] {
-        if (!hasContext || guard)
-            block();
-    });
+    Environment::current().scheduler().after(
+        delayMs, context, guarded(context, [block] { fireBlockAfterDelay(block); }));
+}
+
+void NSHelper::fireBlockAfterDelay(const std::function<void()> &block)
+{
+    if (block)
+        block();
+}
+
+void NSHelper::videoCompressQualityWithInputUrl(
+    const QUrl &input,
+    const QUrl &output,
+    const std::function<void(const VideoExportSession &)> &handler,
+    const QObject *context)
+{
+    VideoExportSession session;
+    session.outputUrl = output;
+    session.status = VideoExportSession::Status::Failed;
+    if (!input.isLocalFile() || !QFileInfo(input.toLocalFile()).isFile())
+        session.error = QStringLiteral("the video to export does not exist");
+    else
+        session.error = QStringLiteral("no video encoder is available on this system");
+    qCInfo(lcCore) << "video export status:"
+                   << qUtf8Printable(VideoExportSession::statusName(session.status));
+    if (!handler)
+        return;
+    Environment::current().scheduler().after(
+        0, context, guarded(context, [handler, session] { handler(session); }));
 }
 
 QString NSHelper::NSHomeDirectoryPath()
@@ -242,6 +442,79 @@ QByteArray NSHelper::JSONDataWithObject(const QVariant &object)
     return doc.toJson(QJsonDocument::Compact);
 }
 
+void NSHelper::obtainLatestAppVersion(const std::function<void(const QString &)> &completion,
+                                      const QObject *context)
+{
+    Environment &env = Environment::current();
+    const QString address = env.config().string(ConfigKey::storeLookupUrl).trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        if (!address.isEmpty())
+            qCWarning(lcCore) << "the store lookup address of the settings is not usable";
+        env.scheduler().after(0, context, guarded(context, [completion] {
+                                  if (completion)
+                                      completion(QString());
+                              }));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(env.config().integer(ConfigKey::serverTimeout, 15) * 1000);
+    QNetworkReply *reply = env.network().get(request);
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+            if (received > kLookupReplyLimit)
+                reply->abort();
+        });
+    QPointer<const QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, completion, guard, hasContext] {
+            reply->deleteLater();
+            QString version;
+            if (reply->error() == QNetworkReply::NoError)
+                version = storeVersionFromReply(reply->read(kLookupReplyLimit));
+            else
+                qCInfo(lcCore) << "store lookup failed:" << reply->error();
+            if (completion && (!hasContext || guard))
+                completion(version);
+        });
+}
+
+void NSHelper::saveAppStoreVersionToUserDefaults(const std::function<void(bool)> &completion,
+                                                 const QObject *context)
+{
+    obtainLatestAppVersion(
+        [completion](const QString &version) {
+            if (!version.isEmpty()) {
+                UserDefaults &defaults = Environment::current().userDefaults();
+                defaults.setValue(AppStoreVersionKey, version);
+                defaults.synchronize();
+            }
+            if (completion)
+                completion(!version.isEmpty());
+        },
+        context);
+}
+
+void NSHelper::isAppNeedToUpdate(bool needNetwork,
+                                 const std::function<void(bool)> &completion,
+                                 const QObject *context)
+{
+    auto decide = [completion] {
+        const QString store = Environment::current().userDefaults().string(AppStoreVersionKey);
+        if (completion)
+            completion(!store.isEmpty() && versionIsBiggerThan(store, appVersion()));
+    };
+    if (needNetwork) {
+        // A failed lookup leaves the stored version, which is then the one compared.
+        saveAppStoreVersionToUserDefaults([decide](bool) { decide(); }, context);
+        return;
+    }
+    Environment::current().scheduler().after(0, context, guarded(context, decide));
+}
+
 bool NSHelper::versionIsBiggerThan(const QString &version, const QString &other)
 {
     const QStringList a = version.split(QLatin1Char('.'));
@@ -255,9 +528,148 @@ bool NSHelper::versionIsBiggerThan(const QString &version, const QString &other)
     return false;
 }
 
+bool NSHelper::hadInstallApp(const QString &urlText)
+{
+    return Application::canOpenUrl(QUrl(urlText, QUrl::StrictMode));
+}
+
+bool NSHelper::canOpenApp(const QString &urlText)
+{
+    return hadInstallApp(urlText);
+}
+
+bool NSHelper::openApp(const QString &urlText)
+{
+    return Application::shared().openUrl(QUrl(urlText, QUrl::StrictMode));
+}
+
+bool NSHelper::goToAppStoreWithURLString(const QString &urlText)
+{
+    return openApp(urlText);
+}
+
 QString NSHelper::ProductPath(const QString &name)
 {
     return Environment::current().paths().bundleFile(name);
+}
+
+bool NSHelper::PlayBeep(const QString &name)
+{
+    const QString path = ProductPath(name + QStringLiteral(".wav"));
+    if (!isPlainFileName(name) || !QFileInfo(path).isFile()
+        || QMediaDevices::defaultAudioOutput().isNull()) {
+        qCWarning(lcCore) << "Error occurred assigning system sound!";
+        return false;
+    }
+    QSoundEffect effect;
+    QEventLoop loop;
+    bool failed = false;
+    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&] {
+        if (effect.status() == QSoundEffect::Error) {
+            failed = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
+        if (!effect.isPlaying())
+            loop.quit();
+    });
+    // A system sound lasts 30 s at most: never wait longer, whatever the device does.
+    QObject limit;
+    Environment::current().scheduler().after(30000, &limit, [&loop] { loop.quit(); });
+    effect.setSource(QUrl::fromLocalFile(path));
+    effect.play();
+    if (effect.isPlaying() && !failed)
+        loop.exec();
+    if (failed) {
+        qCWarning(lcCore) << "Error occurred assigning system sound!";
+        return false;
+    }
+    return true;
+}
+
+bool NSHelper::isRearCameraAvailable()
+{
+    return false;
+}
+
+bool NSHelper::isFrontCameraAvailable()
+{
+    return isCameraAvailable();
+}
+
+bool NSHelper::doesCameraSupportTakingPhotos()
+{
+    return cameraSupportsMedia(MediaTypeImage, PickerSourceType::Camera);
+}
+
+bool NSHelper::isPhotoLibraryAvailable()
+{
+    return true;
+}
+
+bool NSHelper::canUserPickVideosFromPhotoLibrary()
+{
+    return cameraSupportsMedia(MediaTypeMovie, PickerSourceType::PhotoLibrary);
+}
+
+bool NSHelper::canUserPickPhotosFromPhotoLibrary()
+{
+    return cameraSupportsMedia(MediaTypeImage, PickerSourceType::PhotoLibrary);
+}
+
+bool NSHelper::cameraSupportsMedia(const QString &mediaType, PickerSourceType sourceType)
+{
+    return cameraSupportsMedia(
+        mediaType, sourceType, sourceType == PickerSourceType::Camera && isCameraAvailable());
+}
+
+bool NSHelper::cameraSupportsMedia(const QString &mediaType,
+                                   PickerSourceType sourceType,
+                                   bool cameraPresent)
+{
+    if (mediaType != MediaTypeImage && mediaType != MediaTypeMovie)
+        return false;
+    switch (sourceType) {
+    case PickerSourceType::Camera:
+        return cameraPresent;
+    case PickerSourceType::PhotoLibrary:
+    case PickerSourceType::SavedPhotosAlbum:
+        return true;
+    }
+    return false;
+}
+
+QByteArray NSHelper::propertyListData(const QVariantMap &dictionary)
+{
+    QByteArray data;
+    QXmlStreamWriter xml(&data);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("plist"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    if (!writePropertyListDict(xml, dictionary))
+        return {};
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return data;
+}
+
+bool NSHelper::saveNSDictionaryForProduct(const QVariantMap &dictionary, const QString &fileName)
+{
+    if (!isPlainFileName(fileName))
+        return false;
+    const QByteArray data = propertyListData(dictionary);
+    if (data.isEmpty()) {
+        qCWarning(lcCore) << "a value of the dictionary has no property-list form";
+        return false;
+    }
+    QSaveFile file(ProductPath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        qCWarning(lcCore) << "property list not written:" << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString NSHelper::Name()

@@ -36,4 +36,5 @@ inline const QString shareQqAppId = QStringLiteral("share/qqAppId");
 inline const QString shareWebsite = QStringLiteral("share/website");
 inline const QString pushAppKey = QStringLiteral("push/appKey");
 inline const QString pushChannel = QStringLiteral("push/channel");
+inline const QString storeLookupUrl = QStringLiteral("store/lookupUrl");
 } // namespace ConfigKey
