@@ -44,6 +44,7 @@ class ZORSettingViewController final :
     Q_OBJECT
 public:
     static constexpr int RowHeight = 50;
+    static constexpr int RecheckContentWidth = 238;
 
     explicit ZORSettingViewController(QObject *parent = nullptr);
     ~ZORSettingViewController() override;
