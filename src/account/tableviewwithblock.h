@@ -25,6 +25,10 @@ public:
     const CellBlock &cellForRowAtIndexPath() const { return m_cell; }
     const SelectBlock &didDeselectRowAtIndexPathBlock() const { return m_select; }
 
+    // The table's own questions, besides the data source's of the same names below.
+    using TableView::cellForRow;
+    using TableView::numberOfRows;
+
     // As its own data source and delegate.
     int numberOfRows(TableView *table, int section) override;
     TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;

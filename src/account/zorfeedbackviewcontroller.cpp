@@ -2,6 +2,7 @@
 
 #include "accountform.h"
 #include "accountlog.h"
+#include "borderedbutton.h"
 #include "selectioncell.h"
 #include "tableviewwithblock.h"
 
@@ -82,11 +83,12 @@ void ZORFeedbackViewController::viewDidLoad()
     m_tfEmail->setClearButtonEnabled(true);
     m_tfEmail->setText(ShareModel::shareInstance()->mobile());
 
-    m_submit = new KvBtn(QStringLiteral("反  馈"), root);
+    auto *submit = new BorderedButton(QStringLiteral("反  馈"), root);
+    submit->setBorderColor(QColor::fromRgbF(1.0f, 0.8f, 0.25f));
+    submit->setBorderWidth(1);
+    submit->setCornerRadius(5);
+    m_submit = submit;
     m_submit->setObjectName(QStringLiteral("submit"));
-    m_submit->setStyleSheet(QStringLiteral(
-        "KvBtn { border: 1px solid rgb(255, 204, 64); border-radius: 5px; background: white;"
-        " color: black; }"));
     connect(m_submit, &QPushButton::clicked, this, &ZORFeedbackViewController::Submit);
 
     m_isOpened = false;

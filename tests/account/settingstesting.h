@@ -128,7 +128,11 @@ public:
             const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             const QString key = text.mid(i, n);
             i += n - 1;
-            if (key.size() == 1 && key.at(0).unicode() < 0x80 && key.at(0) != QLatin1Char('\n')) {
+            if (key == QLatin1String("\n")) {
+                QTest::keyClick(field, Qt::Key_Return);
+                continue;
+            }
+            if (key.size() == 1 && key.at(0).unicode() < 0x80) {
                 QTest::keyClick(field, key.at(0).toLatin1());
                 continue;
             }
