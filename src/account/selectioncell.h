@@ -9,6 +9,7 @@ class SelectionCell final : public TableViewCell
 public:
     static constexpr int DefaultHeight = 44;
 
-    explicit SelectionCell(Style style = Style::Default, const QString &reuseIdentifier = {},
+    explicit SelectionCell(Style style = Style::Default,
+                           const QString &reuseIdentifier = {},
                            QWidget *parent = nullptr);
 };

@@ -53,14 +53,14 @@ void ZORFeedbackViewController::viewDidLoad()
     m_dorpDownBtn->resize(30, 30);
     m_dorpDownBtn->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("down_more"))));
     m_dorpDownBtn->setIconSize(QSize(20, 20));
-    connect(m_dorpDownBtn, &QPushButton::clicked,
-            this, &ZORFeedbackViewController::dorpDownBtnClick);
+    connect(
+        m_dorpDownBtn, &QPushButton::clicked, this, &ZORFeedbackViewController::dorpDownBtnClick);
     m_isOpened = false;
 
     m_textfield = new TextField(root);
     m_textfield->setObjectName(QStringLiteral("textfield"));
-    m_textfield->setStyleSheet(QStringLiteral("TextField { %1 padding-left: 6px; }")
-                                   .arg(BorderStyle));
+    m_textfield->setStyleSheet(
+        QStringLiteral("TextField { %1 padding-left: 6px; }").arg(BorderStyle));
     m_textfield->setPlaceholderText(QStringLiteral("功能意见"));
     m_textfield->setRightView(m_dorpDownBtn);
 
@@ -77,8 +77,8 @@ void ZORFeedbackViewController::viewDidLoad()
 
     m_tfEmail = new TextField(root);
     m_tfEmail->setObjectName(QStringLiteral("tfEmail"));
-    m_tfEmail->setStyleSheet(QStringLiteral("TextField { %1 padding-left: 6px; }")
-                                 .arg(BorderStyle));
+    m_tfEmail->setStyleSheet(
+        QStringLiteral("TextField { %1 padding-left: 6px; }").arg(BorderStyle));
     m_tfEmail->setPlaceholderText(QStringLiteral("请输入联系方式"));
     m_tfEmail->setClearButtonEnabled(true);
     m_tfEmail->setText(ShareModel::shareInstance()->mobile());

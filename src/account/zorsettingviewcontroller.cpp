@@ -33,14 +33,17 @@ namespace CacheCleaning {
 
 namespace {
 
+// Every entry of a folder, hidden ones and links (broken ones too) included.
+constexpr QDir::Filters AllEntries
+    = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
 // Removes `info` without following links: a link or a file goes by itself, a folder after
 // its contents. Counts every path met on the way.
 void removeEntry(const QFileInfo &info, int *count);
 
 void removeChildren(const QString &folder, int *count)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = QDir(folder).entryInfoList(AllEntries);
     for (const QFileInfo &entry : entries)
         removeEntry(entry, count);
 }
@@ -101,8 +104,7 @@ void clearUploads(const QString &folder, const QSet<QString> &keep)
 {
     if (!isClearableFolder(folder))
         return;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = QDir(folder).entryInfoList(AllEntries);
     int count = 0;
     bool kept = false;
     for (const QFileInfo &entry : entries) {
@@ -121,8 +123,8 @@ QSet<QString> pendingUploads()
     const QStringList picked = ShareModel::shareInstance()->uploadFileList();
     QSet<QString> keep(picked.cbegin(), picked.cend());
     // A ride registration keeps its car photo until the ride is stopped.
-    if (QFileInfo::exists(Environment::current().paths().documentsFile(
-            QStringLiteral("chengche.plist"))))
+    if (QFileInfo::exists(
+            Environment::current().paths().documentsFile(QStringLiteral("chengche.plist"))))
         keep.insert(QStringLiteral("imageCar.png"));
     return keep;
 }
@@ -190,8 +192,7 @@ bool ZORSettingViewController::eventFilter(QObject *watched, QEvent *event)
         m_tableview->setGeometry(view()->rect());
     if (event->type() == QEvent::Resize && m_mySwitch2 && watched == m_mySwitch2->parent()) {
         auto *content = static_cast<QWidget *>(watched);
-        m_mySwitch2->setGeometry(content->width() - 5 - 60, (content->height() - 30) / 2, 60,
-                                 30);
+        m_mySwitch2->setGeometry(content->width() - 5 - 60, (content->height() - 30) / 2, 60, 30);
     }
     return BaseViewController::eventFilter(watched, event);
 }
@@ -217,9 +218,8 @@ Switch *ZORSettingViewController::mySwitch2()
         m_mySwitch2->setOnImage(ImageUtil::pixmapNamed(QStringLiteral("check")));
         m_mySwitch2->setOnTintColor(QColor::fromRgbF(0.98f, 0.231f, 0.201f));
         Switch *sender = m_mySwitch2;
-        connect(m_mySwitch2, &Switch::valueChanged, this, [this, sender] {
-            switchChanged(sender);
-        });
+        connect(
+            m_mySwitch2, &Switch::valueChanged, this, [this, sender] { switchChanged(sender); });
     }
     return m_mySwitch2;
 }
@@ -260,7 +260,8 @@ TableViewCell *ZORSettingViewController::cellForRow(TableView *table, const Inde
     cell->textLabel()->setText(m_cellList.value(indexPath.row));
     QWidget *content = cell->contentView();
     // A reused cell may still hold the switch or the size label of another row.
-    for (QWidget *held : {static_cast<QWidget *>(m_mySwitch2), static_cast<QWidget *>(m_tempBits)}) {
+    for (QWidget *held :
+         {static_cast<QWidget *>(m_mySwitch2), static_cast<QWidget *>(m_tempBits)}) {
         if (held && held->parentWidget() == content)
             held->hide();
     }
@@ -346,15 +347,16 @@ void ZORSettingViewController::showRecheckAlert()
     m_account->setFocusPolicy(Qt::NoFocus);
     m_account->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_passWord = AccountForm::borderedField(content, QStringLiteral("请输入密码"),
-                                            QStringLiteral("密码 :"), 50);
+    m_passWord = AccountForm::borderedField(
+        content, QStringLiteral("请输入密码"), QStringLiteral("密码 :"), 50);
     m_passWord->setObjectName(QStringLiteral("passWord"));
     m_passWord->setGeometry(0, 50, RecheckContentWidth, 40);
     m_passWord->setSecureTextEntry(true);
     auto *bar = new Toolbar;
     bar->resize(320, Toolbar::Height);
     bar->setItems({BarButtonItem::flexibleSpace(bar),
-                   new BarButtonItem(QStringLiteral("完成"), [this] { endEditing(); }, bar)});
+                   new BarButtonItem(
+                       QStringLiteral("完成"), [this] { endEditing(); }, bar)});
     m_passWord->setInputAccessoryView(bar);
 
     auto *alert = new AlertView(QString(), QString(), QString(), {});
@@ -372,7 +374,8 @@ void ZORSettingViewController::showRecheckAlert()
         [self] {
             if (!self || !self->m_account || !self->m_passWord)
                 return;
-            self->userMobile(self->m_account->text(), self->m_passWord->text(),
+            self->userMobile(self->m_account->text(),
+                             self->m_passWord->text(),
                              self->m_mySwitch2 && self->m_mySwitch2->isOn());
         },
         false);
@@ -415,8 +418,8 @@ void ZORSettingViewController::userMobile(const QString &mobile,
                            {QStringLiteral("password"), NSStringEx::md5(password)}};
     ServiceCall::Options options;
     options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("密码错误"));
-    QPointer<ProgressOverlay> overlay = ProgressOverlay::show(toastView,
-                                                              QStringLiteral("正在登录..."));
+    QPointer<ProgressOverlay> overlay
+        = ProgressOverlay::show(toastView, QStringLiteral("正在登录..."));
     m_checking = true;
     QPointer<ZORSettingViewController> self(this);
     auto done = [self, overlay] {
@@ -438,8 +441,7 @@ void ZORSettingViewController::userMobile(const QString &mobile,
         },
         [done](const ServiceResult &result) {
             done();
-            qCInfo(lcAccount) << "password re-check refused or failed; errCode"
-                              << result.errCode;
+            qCInfo(lcAccount) << "password re-check refused or failed; errCode" << result.errCode;
         });
     if (!sent)
         done();

@@ -66,7 +66,8 @@ public:
 
     void initTableView();
     void switchChanged(Switch *sender);
-    void userMobile(const QString &mobile, const QString &password, bool userGesturePasswordEnabled);
+    void
+    userMobile(const QString &mobile, const QString &password, bool userGesturePasswordEnabled);
     void endEditing();
     void clearCacheSuccess();
 

@@ -9,10 +9,6 @@
 #include "core/stringhelpers.h"
 #include "devserver.h"
 #include "fixtures.h"
-#include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
-#include "shell/gates.h"
-#include "shell/leftmenuviewcontroller.h"
 #include "platform/alertview.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -20,6 +16,10 @@
 #include "platform/navigationcontroller.h"
 #include "platform/screenregistry.h"
 #include "platform/userdefaults.h"
+#include "shell/appdelegate.h"
+#include "shell/base2viewcontroller.h"
+#include "shell/gates.h"
+#include "shell/leftmenuviewcontroller.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -108,9 +108,12 @@ void TestFeedbackScreen::formChecks_data()
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("no network") << false << "好用" << "网络不可用，请检查网络连接。";
-    QTest::newRow("nothing written") << true << "" << "请输入更多的反馈信息";
-    QTest::newRow("only spaces") << true << "    " << "请输入更多的反馈信息";
+    QTest::newRow("no network") << false << "好用"
+                                << "网络不可用，请检查网络连接。";
+    QTest::newRow("nothing written") << true << ""
+                                     << "请输入更多的反馈信息";
+    QTest::newRow("only spaces") << true << "    "
+                                 << "请输入更多的反馈信息";
 }
 
 void TestFeedbackScreen::formChecks()

@@ -127,8 +127,7 @@ void TestSettings::opensFromTheMenu()
     QVERIFY(screen);
     QCOMPARE(screen->title(), QStringLiteral("设置"));
     QVERIFY(screen->navigationItem()->leftBarButtonItem());
-    QCOMPARE(screen->CellList(),
-             QStringList({"推送设置", "手势锁设置", "清理缓存", "关于"}));
+    QCOMPARE(screen->CellList(), QStringList({"推送设置", "手势锁设置", "清理缓存", "关于"}));
     TableView *table = screen->tableview();
     QCOMPARE(table->numberOfRows(0), 4);
     for (int row = 0; row < 4; ++row) {
@@ -177,9 +176,13 @@ void TestSettings::recheckFormChecks_data()
     QTest::addColumn<QString>("toast");
     QTest::newRow("no network") << false << ShellWorld::Mobile << "lanhe123"
                                 << "网络不可用，请检查网络连接。";
-    QTest::newRow("no mobile") << true << "" << "lanhe123" << "请输入手机号";
-    QTest::newRow("no password") << true << ShellWorld::Mobile << "" << "请输入密码";
-    QTest::newRow("blank password") << true << ShellWorld::Mobile << "      " << "请输入密码";
+    QTest::newRow("no mobile") << true << ""
+                               << "lanhe123"
+                               << "请输入手机号";
+    QTest::newRow("no password") << true << ShellWorld::Mobile << ""
+                                 << "请输入密码";
+    QTest::newRow("blank password") << true << ShellWorld::Mobile << "      "
+                                    << "请输入密码";
     QTest::newRow("five characters") << true << ShellWorld::Mobile << "lanhe"
                                      << "密码长度少于六位.";
     QTest::newRow("punctuation") << true << ShellWorld::Mobile << "lanhe!"
@@ -406,8 +409,8 @@ void TestSettings::clearingRemovesOnlyOwnCaches()
 
     QCOMPARE(screen->TempBits()->text(), QStringLiteral("0.00K"));
     QVERIFY(QDir(caches).exists());
-    QVERIFY(QDir(caches).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                   | QDir::System)
+    QVERIFY(QDir(caches)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
                 .isEmpty());
     // What the links pointed at is untouched.
     QVERIFY(QFile::exists(outside.filePath(QStringLiteral("keep/precious.txt"))));
