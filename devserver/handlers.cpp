@@ -12,4 +12,5 @@ void registerAllHandlers(DevServer &server)
     registerUserCentreHandlers(server);
     registerMapHandlers(server);
     registerCarMoveHandlers(server);
+    registerFeedbackHandlers(server);
 }

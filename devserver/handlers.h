@@ -14,3 +14,4 @@ void registerProgressHandlers(DevServer &server);
 void registerUserCentreHandlers(DevServer &server);
 void registerMapHandlers(DevServer &server);
 void registerCarMoveHandlers(DevServer &server);
+void registerFeedbackHandlers(DevServer &server);
