@@ -2,6 +2,7 @@
 #include "account/gesturegate.h"
 #include "account/gesturescreens.h"
 #include "account/logingate.h"
+#include "account/settingsscreens.h"
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();
+    registerSettingsScreens();
     // The login gate of the menu and the guarded screens; the invitation after a login goes
     // onto the root navigation controller.
     Gates::setLoginGate(&LoginGate::loginOnline);
