@@ -517,10 +517,14 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     QList<QPointer<ViewController>> gone;
     for (ViewController *c : removed)
         gone.append(c);
-    auto done = [self, f, t, gone, showing, push, full](bool) {
+    auto done = [self, f, t, gone, showing, push](bool) {
         if (!self)
             return;
         self->m_transition = 0;
+        // The content may have been resized meanwhile (a bar hidden before the queued end of
+        // a transition): lay out for the size it has now.
+        self->layoutContent();
+        const QRect full = self->m_content->rect();
         if (f && f->isViewLoaded() && f != t) {
             f->view()->hide();
             f->view()->setGeometry(full);
@@ -618,12 +622,14 @@ void NavigationController::onEdgePan(GestureRecognizer *recognizer)
         }
         QPointer<NavigationController> self(this);
         auto done = [self, from, to, complete, showing, full](bool) {
-            if (self)
+            if (self) {
                 self->m_transition = 0;
+                self->layoutContent();
+            }
             QPointer<ViewController> hidden = complete ? from : to;
             if (hidden && hidden->isViewLoaded()) {
                 hidden->view()->hide();
-                hidden->view()->setGeometry(full);
+                hidden->view()->setGeometry(self ? self->m_content->rect() : full);
             }
             if (showing) {
                 if (from)

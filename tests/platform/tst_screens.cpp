@@ -398,6 +398,14 @@ void TestScreens::hiddenBarGivesTheContentTheWholeHeight()
     QCOMPARE(nav->contentRect(), QRect(0, 0, 320, 568));
     QCOMPARE(nav->topViewController()->view()->height(), 568);
     QVERIFY(nav->navigationBar()->geometry().bottom() < 0);
+
+    // Hidden at once, before the root's queued appearance has finished: the root still gets
+    // the whole height.
+    auto *quick = new NavigationController(new LogScreen(QStringLiteral("b")));
+    quick->setNavigationBarHidden(true);
+    m_env->advance(0);
+    QCOMPARE(quick->topViewController()->view()->height(), 568);
+    delete quick;
 }
 
 void TestScreens::registryCreatesScreensByName()

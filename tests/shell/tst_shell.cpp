@@ -236,6 +236,10 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
     QVERIFY(home->navigationItem()->leftBarButtonItem());
     QVERIFY(home->navigationItem()->leftBarButtonItem()->title().isEmpty());
     QVERIFY(!home->navigationController()->navigationBar()->backgroundImage().isNull());
+    // The container fills the window under the hidden root bar; the home screen fills the
+    // rest below its own bar.
+    QCOMPARE(c->view()->size(), QSize(320, 568));
+    QCOMPARE(home->view()->size(), QSize(320, 568 - 64));
     saveScreenshot(Application::shared().window(), QStringLiteral("menu-closed"));
 
     // The menu button opens the menu.
