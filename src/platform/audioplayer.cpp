@@ -73,17 +73,20 @@ public:
         m_output = new QAudioOutput(this);
         m_output->setVolume(float(volume()));
         m_player->setAudioOutput(m_output);
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+        connect(m_player,
+                &QMediaPlayer::mediaStatusChanged,
+                this,
                 [this](QMediaPlayer::MediaStatus status) {
                     if (status == QMediaPlayer::EndOfMedia)
                         reportFinished(true);
                     else if (status == QMediaPlayer::InvalidMedia)
                         reportDecodeError(m_player->errorString());
                 });
-        connect(m_player, &QMediaPlayer::errorOccurred, this,
+        connect(m_player,
+                &QMediaPlayer::errorOccurred,
+                this,
                 [this](QMediaPlayer::Error error, const QString &text) {
-                    if (error == QMediaPlayer::FormatError
-                        || error == QMediaPlayer::ResourceError)
+                    if (error == QMediaPlayer::FormatError || error == QMediaPlayer::ResourceError)
                         reportDecodeError(text);
                 });
         m_player->setSource(QUrl::fromLocalFile(filePath()));
@@ -136,8 +139,12 @@ void AudioPlayerKit::playSystemSound(const QString &filePath)
     }
     // The player goes away once the sound has played or failed.
     auto *player = createPlayer(filePath, qApp);
-    player->onFinishPlaying = [](AudioPlayer *p, bool) { p->deleteLater(); };
-    player->onDecodeError = [](AudioPlayer *p, const QString &) { p->deleteLater(); };
+    player->onFinishPlaying = [](AudioPlayer *p, bool) {
+        p->deleteLater();
+    };
+    player->onDecodeError = [](AudioPlayer *p, const QString &) {
+        p->deleteLater();
+    };
     if (!player->play())
         player->deleteLater();
 }
@@ -167,9 +174,8 @@ public:
         if (!prepareToPlay())
             return false;
         if (m_kit->decodeErrors.contains(filePath())) {
-            Environment::current().scheduler().after(0, this, [this] {
-                reportDecodeError(QStringLiteral("undecodable"));
-            });
+            Environment::current().scheduler().after(
+                0, this, [this] { reportDecodeError(QStringLiteral("undecodable")); });
             return true;
         }
         if (m_timer && Environment::current().scheduler().isActive(m_timer))

@@ -64,8 +64,10 @@ private:
     QPointer<ImageCropViewController> m_owner;
 };
 
-ImageCropViewController::ImageCropViewController(const QImage &image, const QRectF &cropFrame,
-                                                 qreal limitScaleRatio, QObject *parent)
+ImageCropViewController::ImageCropViewController(const QImage &image,
+                                                 const QRectF &cropFrame,
+                                                 qreal limitScaleRatio,
+                                                 QObject *parent)
     : ViewController(parent)
     , m_image(image)
     , m_cropFrame(cropFrame)
@@ -164,7 +166,8 @@ QImage ImageCropViewController::croppedImage() const
         return {};
     const QRectF source((m_cropFrame.left() - m_frame.left()) / m_scale,
                         (m_cropFrame.top() - m_frame.top()) / m_scale,
-                        m_cropFrame.width() / m_scale, m_cropFrame.height() / m_scale);
+                        m_cropFrame.width() / m_scale,
+                        m_cropFrame.height() / m_scale);
     return m_image.copy(source.toRect().intersected(m_image.rect()));
 }
 

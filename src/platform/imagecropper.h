@@ -29,7 +29,9 @@ class ImageCropViewController : public ViewController
 {
     Q_OBJECT
 public:
-    ImageCropViewController(const QImage &image, const QRectF &cropFrame, qreal limitScaleRatio,
+    ImageCropViewController(const QImage &image,
+                            const QRectF &cropFrame,
+                            qreal limitScaleRatio,
                             QObject *parent = nullptr);
 
     void setDelegate(ImageCropperDelegate *delegate) { m_delegate = delegate; }

@@ -101,17 +101,17 @@ QImage FileDialogImagePicker::readImage(const QString &path)
 
 void FileDialogImagePicker::showPicker(QWidget *over)
 {
-    const QString folder
-        = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     auto *dialog = new QFileDialog(over ? over->window() : nullptr,
-                                   sourceType() == SourceType::SavedPhotosAlbum
-                                       ? tr("Saved photos")
-                                       : tr("Photos"),
+                                   sourceType() == SourceType::SavedPhotosAlbum ? tr("Saved photos")
+                                                                                : tr("Photos"),
                                    folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setMimeTypeFilters({QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
-                                QStringLiteral("image/bmp"), QStringLiteral("image/gif")});
+    dialog->setMimeTypeFilters({QStringLiteral("image/jpeg"),
+                                QStringLiteral("image/png"),
+                                QStringLiteral("image/bmp"),
+                                QStringLiteral("image/gif")});
     m_dialog = dialog;
     QPointer<FileDialogImagePicker> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
@@ -151,9 +151,8 @@ protected:
             return;
         const QImage answer = m_kit->m_answers.front();
         m_kit->m_answers.pop_front();
-        Environment::current().scheduler().after(0, this, [this, answer] {
-            finishPicking(answer);
-        });
+        Environment::current().scheduler().after(
+            0, this, [this, answer] { finishPicking(answer); });
     }
 
 private:

@@ -131,8 +131,8 @@ void PushService::arm(Scheduled &entry)
     // Far-off dates wait in steps the scheduler can hold; fire() checks the date again.
     const int delay = int(qMin<qint64>(due, std::numeric_limits<int>::max()));
     const quint64 serial = entry.serial;
-    entry.timer = Environment::current().scheduler().after(delay, this,
-                                                           [this, serial] { fire(serial); });
+    entry.timer
+        = Environment::current().scheduler().after(delay, this, [this, serial] { fire(serial); });
 }
 
 QDateTime PushService::nextFireDate(const LocalNotification &n)
@@ -157,7 +157,8 @@ QDateTime PushService::nextFireDate(const LocalNotification &n)
 
 void PushService::fire(quint64 serial)
 {
-    const auto it = std::find_if(m_scheduled.begin(), m_scheduled.end(),
+    const auto it = std::find_if(m_scheduled.begin(),
+                                 m_scheduled.end(),
                                  [serial](const Scheduled &e) { return e.serial == serial; });
     if (it == m_scheduled.end())
         return;

@@ -50,7 +50,8 @@ public:
 
     struct LocalNotification
     {
-        LocalNotification(const QString &body = QString(), const QDateTime &date = QDateTime(),
+        LocalNotification(const QString &body = QString(),
+                          const QDateTime &date = QDateTime(),
                           const QVariantMap &info = QVariantMap())
             : alertBody(body)
             , fireDate(date)

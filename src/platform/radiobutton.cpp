@@ -75,7 +75,8 @@ void RadioButton::paintEvent(QPaintEvent *)
     p.setPen(isDown() ? m_titleColor.lighter(150) : m_titleColor);
     p.setFont(font());
     p.drawText(QRect(x + RingSize + Spacing, 0, width(), height()),
-               Qt::AlignLeft | Qt::AlignVCenter, text());
+               Qt::AlignLeft | Qt::AlignVCenter,
+               text());
 }
 
 RadioButtonGroup::RadioButtonGroup(QObject *parent)

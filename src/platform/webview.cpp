@@ -5,18 +5,18 @@
 #include "scheduler.h"
 #include "viewcontroller.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextDocument>
-#include <QAbstractTextDocumentLayout>
-#include <QPainter>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextObjectInterface>
 #include <QTextTable>
@@ -69,14 +69,17 @@ public:
                 size.setHeight(natural.height() * size.width() / natural.width());
         }
         // Wide pictures shrink to the page's width.
-        const qreal maxWidth = doc->textWidth() > 0 ? doc->textWidth() - 2 * doc->documentMargin()
-                                                    : 0;
+        const qreal maxWidth
+            = doc->textWidth() > 0 ? doc->textWidth() - 2 * doc->documentMargin() : 0;
         if (maxWidth > 0 && size.width() > maxWidth)
             size = QSizeF(maxWidth, size.height() * maxWidth / size.width());
         return size;
     }
 
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
+    void drawObject(QPainter *painter,
+                    const QRectF &rect,
+                    QTextDocument *doc,
+                    int,
                     const QTextFormat &format) override
     {
         const QImage image = imageFor(doc, format.toImageFormat().name());
@@ -211,8 +214,8 @@ void WebView::loadRequest(const QUrl &url)
             return;
         QPointer<WebView> self(this);
         if (m_delegate
-            && !m_delegate->webViewShouldStartLoad(this, url,
-                                                   WebViewDelegate::NavigationType::Other)) {
+            && !m_delegate->webViewShouldStartLoad(
+                this, url, WebViewDelegate::NavigationType::Other)) {
             m_loading = false;
             return;
         }
@@ -230,15 +233,16 @@ void WebView::loadRequest(const QUrl &url)
         request.setMaximumRedirectsAllowed(5);
         QNetworkReply *reply = Environment::current().network().get(request);
         m_pageReply = reply;
-        connect(reply, &QNetworkReply::downloadProgress, this,
-                [reply](qint64 received, qint64 total) {
-                    if (received > MaxPageBytes || total > MaxPageBytes) {
-                        reply->setProperty("tooLarge", true);
-                        reply->abort();
-                    }
-                });
-        connect(reply, &QNetworkReply::finished, this,
-                [this, reply, generation] { pageArrived(reply, generation); });
+        connect(
+            reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+                if (received > MaxPageBytes || total > MaxPageBytes) {
+                    reply->setProperty("tooLarge", true);
+                    reply->abort();
+                }
+            });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+            pageArrived(reply, generation);
+        });
     });
 }
 
@@ -279,8 +283,7 @@ void WebView::pageArrived(QNetworkReply *reply, quint64 generation)
     }
     m_url = finalUrl;
     m_baseUrl = finalUrl;
-    const QString type
-        = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     if (type.startsWith(QLatin1String("image/"))) {
         m_cache.insert(finalUrl, body);
         m_html = QStringLiteral("<img src=\"%1\">")
@@ -388,15 +391,15 @@ void WebView::fetchResource(const QUrl &url)
     QNetworkReply *reply = Environment::current().network().get(request);
     m_pending.insert(url, reply);
     const quint64 generation = m_generation;
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [reply](qint64 received, qint64 total) {
-                if (received > MaxResourceBytes || total > MaxResourceBytes) {
-                    reply->setProperty("tooLarge", true);
-                    reply->abort();
-                }
-            });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, url, generation] { resourceArrived(reply, url, generation); });
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+        if (received > MaxResourceBytes || total > MaxResourceBytes) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, generation] {
+        resourceArrived(reply, url, generation);
+    });
 }
 
 void WebView::resourceArrived(QNetworkReply *reply, const QUrl &url, quint64 generation)
@@ -455,8 +458,8 @@ void WebView::activateLink(const QUrl &href)
     const QUrl target = resolve(href);
     QPointer<WebView> self(this);
     if (m_delegate
-        && !m_delegate->webViewShouldStartLoad(this, target,
-                                               WebViewDelegate::NavigationType::LinkClicked))
+        && !m_delegate->webViewShouldStartLoad(
+            this, target, WebViewDelegate::NavigationType::LinkClicked))
         return;
     if (!self || (onLinkActivated && !onLinkActivated(this, target)))
         return;

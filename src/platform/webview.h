@@ -22,7 +22,9 @@ public:
     // Whether the view may go to `url`: asked for every link the user taps and every request.
     virtual bool webViewShouldStartLoad(WebView *, const QUrl &url, NavigationType type)
     {
-        Q_UNUSED(url) Q_UNUSED(type) return true;
+        Q_UNUSED(url)
+        Q_UNUSED(type)
+        return true;
     }
     virtual void webViewDidStartLoad(WebView *) {}
     virtual void webViewDidFinishLoad(WebView *) {}

@@ -14,8 +14,12 @@
 class CannedReply final : public QNetworkReply
 {
 public:
-    CannedReply(const QNetworkRequest &request, int status, const QByteArray &contentType,
-                const QByteArray &body, bool hold, QObject *parent)
+    CannedReply(const QNetworkRequest &request,
+                int status,
+                const QByteArray &contentType,
+                const QByteArray &body,
+                bool hold,
+                QObject *parent)
         : QNetworkReply(parent)
         , m_body(body)
     {
@@ -34,15 +38,18 @@ public:
     }
     void deliver()
     {
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_aborted)
-                return;
-            Q_EMIT downloadProgress(m_body.size(), m_body.size());
-            if (m_aborted)
-                return;
-            Q_EMIT readyRead();
-            Q_EMIT finished();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_aborted)
+                    return;
+                Q_EMIT downloadProgress(m_body.size(), m_body.size());
+                if (m_aborted)
+                    return;
+                Q_EMIT readyRead();
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
     }
     void abort() override
     {
@@ -101,20 +108,21 @@ public:
         }
     }
 
-    void serve(const QString &url, const QByteArray &contentType, const QByteArray &body,
+    void serve(const QString &url,
+               const QByteArray &contentType,
+               const QByteArray &body,
                int status = 200)
     {
         pages.insert(QUrl(url), {status, contentType, body});
     }
 
 protected:
-    QNetworkReply *createRequest(Operation, const QNetworkRequest &request,
-                                 QIODevice *) override
+    QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override
     {
         requested << request.url();
         const Page page = pages.value(request.url(), Page{404, "text/html", "missing"});
-        auto *reply = new CannedReply(request, page.status, page.contentType, page.body, hold,
-                                      this);
+        auto *reply
+            = new CannedReply(request, page.status, page.contentType, page.body, hold, this);
         if (hold)
             held << reply;
         return reply;

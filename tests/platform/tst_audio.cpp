@@ -55,7 +55,9 @@ void TestAudio::playsAndFinishesOnTheClock()
     player->setVolume(1.0);
     QVERIFY(player->prepareToPlay());
     QList<bool> finished;
-    player->onFinishPlaying = [&](AudioPlayer *, bool ok) { finished << ok; };
+    player->onFinishPlaying = [&](AudioPlayer *, bool ok) {
+        finished << ok;
+    };
 
     QVERIFY(player->play());
     QVERIFY(player->isPlaying());
@@ -95,8 +97,12 @@ void TestAudio::missingAndUndecodableFiles()
     auto *player = AudioPlayer::create(bad, this);
     QStringList errors;
     bool finished = false;
-    player->onDecodeError = [&](AudioPlayer *, const QString &e) { errors << e; };
-    player->onFinishPlaying = [&](AudioPlayer *, bool) { finished = true; };
+    player->onDecodeError = [&](AudioPlayer *, const QString &e) {
+        errors << e;
+    };
+    player->onFinishPlaying = [&](AudioPlayer *, bool) {
+        finished = true;
+    };
     QVERIFY(player->play());
     m_env->advance(10000);
     QCOMPARE(errors.size(), 1);
@@ -115,8 +121,7 @@ void TestAudio::systemSoundsGoThroughTheKit()
     SystemSound::play(QStringLiteral("beep"));
     SystemSound::play(QString());
     QCOMPARE(m_kit->systemSounds,
-             (QStringList{m_env->env().paths().bundleFile(QStringLiteral("beep.wav")),
-                          QString()}));
+             (QStringList{m_env->env().paths().bundleFile(QStringLiteral("beep.wav")), QString()}));
 }
 
 QTEST_MAIN(TestAudio)

@@ -46,7 +46,9 @@ void TestGuideViews::radioGroupSelectsOneAndReportsBeforeClick()
     group.addButton(mr);
     group.addButton(ms);
     QList<RadioButton *> reported;
-    group.onSelectionChanged = [&](RadioButton *b) { reported << b; };
+    group.onSelectionChanged = [&](RadioButton *b) {
+        reported << b;
+    };
 
     // The initial choice is set quietly.
     group.setSelectedButton(ms);
@@ -58,8 +60,8 @@ void TestGuideViews::radioGroupSelectsOneAndReportsBeforeClick()
 
     // A button's own action already sees the group's new choice.
     QString seenInAction;
-    QObject::connect(ms, &QAbstractButton::clicked,
-                     [&] { seenInAction = group.selectedButton()->text(); });
+    QObject::connect(
+        ms, &QAbstractButton::clicked, [&] { seenInAction = group.selectedButton()->text(); });
     host.show();
     QTest::mouseClick(ms, Qt::LeftButton);
     QCOMPARE(seenInAction, QStringLiteral("女士"));
@@ -100,8 +102,12 @@ void TestGuideViews::overlayReportsHolesAndDismisses()
 
     QList<int> taps;
     bool dismissed = false;
-    overlay->onTapped = [&](int hole) { taps << hole; };
-    overlay->onDismissed = [&] { dismissed = true; };
+    overlay->onTapped = [&](int hole) {
+        taps << hole;
+    };
+    overlay->onDismissed = [&] {
+        dismissed = true;
+    };
     overlay->setDismissesOnTap(false);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(300, 500 - 100));

@@ -34,7 +34,9 @@ void TestLocalNotifications::deliveredOnceAtTheFireDate()
 {
     PushService &push = m_env->env().kit<PushService>();
     QList<PushService::LocalNotification> fired;
-    connect(&push, &PushService::localNotificationFired, this,
+    connect(&push,
+            &PushService::localNotificationFired,
+            this,
             [&](const PushService::LocalNotification &n) { fired << n; });
     // The ride reminder: half an hour on, the era unit (once), badge 1, a sound.
     PushService::LocalNotification reminder;
@@ -71,8 +73,8 @@ void TestLocalNotifications::repeatingAndCancelled()
     everyMinute.repeatInterval = PushService::RepeatMinute;
     push.scheduleLocalNotification(everyMinute);
     // A date already past is delivered at once.
-    push.scheduleLocalNotification({QStringLiteral("过去"),
-                                    m_env->env().clock().now().addSecs(-5), {}});
+    push.scheduleLocalNotification(
+        {QStringLiteral("过去"), m_env->env().clock().now().addSecs(-5), {}});
     m_env->advance(0);
     QCOMPARE(fired, 1);
     m_env->advance(120 * 1000);

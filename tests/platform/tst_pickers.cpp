@@ -122,7 +122,9 @@ void TestPickers::pickerAnswersLaterWithImageOrCancel()
     // With nothing queued the picker waits for the user; a picker deleted meanwhile is quiet.
     log.clear();
     ImagePicker *waiting = ImagePicker::create();
-    waiting->onCancel = [&](ImagePicker *) { log << "cancel"; };
+    waiting->onCancel = [&](ImagePicker *) {
+        log << "cancel";
+    };
     waiting->present(nullptr);
     m_env->advance(1000);
     QVERIFY(log.isEmpty());

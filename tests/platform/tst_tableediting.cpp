@@ -27,8 +27,7 @@ public:
     }
     QString titleForHeader(TableView *, int s) override { return QStringLiteral("分组%1").arg(s); }
     bool canEditRow(TableView *, const IndexPath &p) override { return p.row != 0; }
-    void commitEditingStyle(TableView *table, TableEditingStyle style,
-                            const IndexPath &p) override
+    void commitEditingStyle(TableView *table, TableEditingStyle style, const IndexPath &p) override
     {
         if (style != TableEditingStyle::Delete)
             return;
@@ -164,8 +163,8 @@ void TestTableEditing::plainHeadersStickUntilPushed()
     // Section 0: header 0..22, rows to 462; section 1 header at 462.
     const auto headerTop = [table](int section) {
         for (QWidget *w : table->contentView()->findChildren<QLabel *>()) {
-            if (w->isVisible() && qobject_cast<QLabel *>(w)->text()
-                                      == QStringLiteral("分组%1").arg(section))
+            if (w->isVisible()
+                && qobject_cast<QLabel *>(w)->text() == QStringLiteral("分组%1").arg(section))
                 return w->y();
         }
         return -1;

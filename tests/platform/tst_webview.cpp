@@ -2,8 +2,8 @@
 #include "testenvironment.h"
 
 #include "platform/application.h"
-#include "platform/viewcontroller.h"
 #include "platform/htmlescape.h"
+#include "platform/viewcontroller.h"
 #include "platform/webview.h"
 
 #include <QBuffer>
@@ -108,7 +108,9 @@ void TestWebView::htmlStringReportsStartAndFinishLater()
     Recorder rec;
     view.setDelegate(&rec);
     int finished = 0;
-    view.onDidFinishLoad = [&](WebView *) { ++finished; };
+    view.onDidFinishLoad = [&](WebView *) {
+        ++finished;
+    };
     view.loadHTMLString(QStringLiteral("纯文本内容<script>document.write('脚本')</script>"),
                         QUrl::fromLocalFile(m_env->root() + "/"));
     // Nothing is reported inside the call: the owner finishes its set-up first.
@@ -141,7 +143,8 @@ void TestWebView::onlyWebResourcesAreFetched()
     view.setDelegate(&rec);
     view.loadHTMLString(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" "
                                        "href=\"https://img.example/style.css\"></head>"
-                                       "<body background=\"local.png\"><p>正文</p><img src=\"%1\"><img src=\"http://img.example/a.png\">"
+                                       "<body background=\"local.png\"><p>正文</p><img "
+                                       "src=\"%1\"><img src=\"http://img.example/a.png\">"
                                        "<img src=\"local.png\"><img src=\"file://%1\">"
                                        "<table background=\"%1\"><tr><td>格</td></tr></table>"
                                        "<img src=\"qrc:/images/BarColor.svg\">"
@@ -156,10 +159,13 @@ void TestWebView::onlyWebResourcesAreFetched()
     QCOMPARE(m_net->requested.size(), 2);
 
     QTextDocument *doc = view.textBrowser()->document();
-    QVERIFY(!doc->resource(QTextDocument::ImageResource, QUrl("http://img.example/a.png"))
-                 .isNull());
-    const QList<QUrl> blocked{QUrl("local.png"), QUrl::fromLocalFile(localPath), QUrl(localPath),
-                              QUrl("qrc:/images/BarColor.svg"), QUrl(":/images/BarColor.svg")};
+    QVERIFY(
+        !doc->resource(QTextDocument::ImageResource, QUrl("http://img.example/a.png")).isNull());
+    const QList<QUrl> blocked{QUrl("local.png"),
+                              QUrl::fromLocalFile(localPath),
+                              QUrl(localPath),
+                              QUrl("qrc:/images/BarColor.svg"),
+                              QUrl(":/images/BarColor.svg")};
     for (const QUrl &url : blocked)
         QVERIFY2(doc->resource(QTextDocument::ImageResource, url).isNull(),
                  qPrintable(url.toString()));
@@ -176,8 +182,8 @@ void TestWebView::onlyWebResourcesAreFetched()
 
 void TestWebView::oversizedResourceIsDropped()
 {
-    m_net->serve("http://img.example/big.png", "image/png",
-                 QByteArray(WebView::MaxResourceBytes + 1, 'x'));
+    m_net->serve(
+        "http://img.example/big.png", "image/png", QByteArray(WebView::MaxResourceBytes + 1, 'x'));
     WebView view;
     view.loadHTMLString(QStringLiteral("<img src=\"big.png\">"), QUrl("http://img.example/"));
     m_env->advance(0);
@@ -194,15 +200,30 @@ void TestWebView::linksOpenOnlyForWebAddresses_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("http") << "" << "http://news.example/a?b=1" << "http://news.example/a?b=1";
-    QTest::newRow("https") << "" << "https://news.example/" << "https://news.example/";
-    QTest::newRow("relative to web base") << "http://news.example/dir/" << "b.html"
+    QTest::newRow("http") << ""
+                          << "http://news.example/a?b=1"
+                          << "http://news.example/a?b=1";
+    QTest::newRow("https") << ""
+                           << "https://news.example/"
+                           << "https://news.example/";
+    QTest::newRow("relative to web base") << "http://news.example/dir/"
+                                          << "b.html"
                                           << "http://news.example/dir/b.html";
-    QTest::newRow("relative to file base") << "file:///usr/share/zor/" << "b.html" << "";
-    QTest::newRow("file") << "" << "file:///etc/passwd" << "";
-    QTest::newRow("javascript") << "" << "javascript:alert(1)" << "";
-    QTest::newRow("tel") << "" << "tel:110" << "";
-    QTest::newRow("anchor") << "http://news.example/" << "#top" << "";
+    QTest::newRow("relative to file base") << "file:///usr/share/zor/"
+                                           << "b.html"
+                                           << "";
+    QTest::newRow("file") << ""
+                          << "file:///etc/passwd"
+                          << "";
+    QTest::newRow("javascript") << ""
+                                << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("tel") << ""
+                         << "tel:110"
+                         << "";
+    QTest::newRow("anchor") << "http://news.example/"
+                            << "#top"
+                            << "";
 }
 
 void TestWebView::linksOpenOnlyForWebAddresses()
@@ -222,7 +243,8 @@ void TestWebView::linksOpenOnlyForWebAddresses()
 
 void TestWebView::linkLoadsInViewWhenAsked()
 {
-    m_net->serve("http://news.example/next.html", "text/html; charset=utf-8",
+    m_net->serve("http://news.example/next.html",
+                 "text/html; charset=utf-8",
                  QStringLiteral("<p>下一页</p>").toUtf8());
     WebView view;
     Recorder rec;
@@ -236,9 +258,11 @@ void TestWebView::linkLoadsInViewWhenAsked()
     view.activateLink(QUrl("next.html"));
     m_env->advance(0);
     QTRY_COMPARE(rec.events.last(), QStringLiteral("finish"));
-    QCOMPARE(rec.events, (QStringList{"link http://news.example/next.html",
-                                      "request http://news.example/next.html", "start",
-                                      "finish"}));
+    QCOMPARE(rec.events,
+             (QStringList{"link http://news.example/next.html",
+                          "request http://news.example/next.html",
+                          "start",
+                          "finish"}));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(view.url(), QUrl("http://news.example/next.html"));
     QVERIFY(view.toPlainText().contains(QStringLiteral("下一页")));
@@ -255,13 +279,20 @@ void TestWebView::linkLoadsInViewWhenAsked()
 
 void TestWebView::requestLoadsPageOrFails()
 {
-    m_net->serve("https://flow.example/chart.html", "text/html",
+    m_net->serve("https://flow.example/chart.html",
+                 "text/html",
                  QStringLiteral("<html><body>业务流程图</body></html>").toUtf8());
     WebView view;
     QStringList events;
-    view.onDidStartLoad = [&](WebView *) { events << "start"; };
-    view.onDidFinishLoad = [&](WebView *) { events << "finish"; };
-    view.onDidFailLoad = [&](WebView *, const QString &) { events << "fail"; };
+    view.onDidStartLoad = [&](WebView *) {
+        events << "start";
+    };
+    view.onDidFinishLoad = [&](WebView *) {
+        events << "finish";
+    };
+    view.onDidFailLoad = [&](WebView *, const QString &) {
+        events << "fail";
+    };
 
     view.loadRequest(QUrl("https://flow.example/chart.html"));
     m_env->advance(0);
@@ -285,7 +316,9 @@ void TestWebView::requestLoadsPageOrFails()
     // A page torn down while loading hears nothing more.
     events.clear();
     auto *doomed = new WebView;
-    doomed->onDidFinishLoad = [&](WebView *) { events << "late finish"; };
+    doomed->onDidFinishLoad = [&](WebView *) {
+        events << "late finish";
+    };
     m_net->hold = true;
     doomed->loadRequest(QUrl("https://flow.example/chart.html"));
     m_env->advance(0);
