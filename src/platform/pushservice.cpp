@@ -10,6 +10,9 @@
 #include <QCryptographicHash>
 #include <QUuid>
 
+#include <algorithm>
+#include <limits>
+
 const QString PushService::NetworkDidReceiveMessageNotification
     = QStringLiteral("PushNetworkDidReceiveMessage");
 
@@ -99,7 +102,82 @@ void PushService::handleRemoteNotification(const QVariantMap &payload)
 
 void PushService::scheduleLocalNotification(const LocalNotification &notification)
 {
-    m_scheduled.append(notification);
+    m_scheduled.append({notification, m_nextSerial++, 0});
+    arm(m_scheduled.last());
+}
+
+QList<PushService::LocalNotification> PushService::scheduledLocalNotifications() const
+{
+    QList<LocalNotification> list;
+    for (const Scheduled &entry : m_scheduled)
+        list.append(entry.notification);
+    return list;
+}
+
+void PushService::cancelAllLocalNotifications()
+{
+    Scheduler &scheduler = Environment::current().scheduler();
+    for (const Scheduled &entry : std::as_const(m_scheduled))
+        scheduler.cancel(entry.timer);
+    m_scheduled.clear();
+}
+
+void PushService::arm(Scheduled &entry)
+{
+    const QDateTime now = Environment::current().clock().now();
+    const qint64 due = entry.notification.fireDate.isValid()
+                           ? qMax<qint64>(0, now.msecsTo(entry.notification.fireDate))
+                           : 0;
+    // Far-off dates wait in steps the scheduler can hold; fire() checks the date again.
+    const int delay = int(qMin<qint64>(due, std::numeric_limits<int>::max()));
+    const quint64 serial = entry.serial;
+    entry.timer
+        = Environment::current().scheduler().after(delay, this, [this, serial] { fire(serial); });
+}
+
+QDateTime PushService::nextFireDate(const LocalNotification &n)
+{
+    switch (n.repeatInterval) {
+    case RepeatYear:
+        return n.fireDate.addYears(1);
+    case RepeatMonth:
+        return n.fireDate.addMonths(1);
+    case RepeatWeek:
+        return n.fireDate.addDays(7);
+    case RepeatDay:
+        return n.fireDate.addDays(1);
+    case RepeatHour:
+        return n.fireDate.addSecs(3600);
+    case RepeatMinute:
+        return n.fireDate.addSecs(60);
+    default:
+        return {};
+    }
+}
+
+void PushService::fire(quint64 serial)
+{
+    const auto it = std::find_if(m_scheduled.begin(),
+                                 m_scheduled.end(),
+                                 [serial](const Scheduled &e) { return e.serial == serial; });
+    if (it == m_scheduled.end())
+        return;
+    const QDateTime now = Environment::current().clock().now();
+    if (it->notification.fireDate.isValid() && now < it->notification.fireDate) {
+        arm(*it);
+        return;
+    }
+    const LocalNotification notification = it->notification;
+    const QDateTime next = nextFireDate(notification);
+    if (next.isValid()) {
+        it->notification.fireDate = next;
+        arm(*it);
+    } else {
+        m_scheduled.erase(it);
+    }
+    if (notification.applicationIconBadgeNumber > 0)
+        Application::shared().setBadgeNumber(notification.applicationIconBadgeNumber);
+    Q_EMIT localNotificationFired(notification);
 }
 
 void PushService::showLocalNotificationAtFront(const LocalNotification &notification,

@@ -36,11 +36,36 @@ public:
         = std::function<void(int resultCode, const QSet<QString> &tags, const QString &alias)>;
     using TokenCallback = std::function<void(const QByteArray &token, const QString &error)>;
 
+    // Calendar units as repeat intervals; None and Era deliver once.
+    enum RepeatInterval {
+        RepeatNone = 0,
+        RepeatEra = 2,
+        RepeatYear = 4,
+        RepeatMonth = 8,
+        RepeatDay = 16,
+        RepeatHour = 32,
+        RepeatMinute = 64,
+        RepeatWeek = 8192,
+    };
+
     struct LocalNotification
     {
+        LocalNotification(const QString &body = QString(),
+                          const QDateTime &date = QDateTime(),
+                          const QVariantMap &info = QVariantMap())
+            : alertBody(body)
+            , fireDate(date)
+            , userInfo(info)
+        {}
+
         QString alertBody;
         QDateTime fireDate;
         QVariantMap userInfo;
+        int repeatInterval = RepeatNone;
+        // Set as the application's badge when delivered; 0 leaves the badge alone.
+        int applicationIconBadgeNumber = 0;
+        QString soundName;
+        QString alertLaunchImage;
     };
 
     explicit PushService(const QString &appKey = QString(), const QString &channel = QString());
@@ -79,9 +104,11 @@ public:
     void handleRemoteNotification(const QVariantMap &payload);
     QList<QVariantMap> handledNotifications() const { return m_handled; }
 
+    // Delivered at its fire date (at once when that has passed) through
+    // localNotificationFired, on the scheduler; a repeating one is scheduled again.
     void scheduleLocalNotification(const LocalNotification &notification);
-    QList<LocalNotification> scheduledLocalNotifications() const { return m_scheduled; }
-    void cancelAllLocalNotifications() { m_scheduled.clear(); }
+    QList<LocalNotification> scheduledLocalNotifications() const;
+    void cancelAllLocalNotifications();
     // Shows a local notification while the application is in the foreground (a toast over
     // the window); `identifierKey` limits repeats of one identifier (none: always shown).
     void showLocalNotificationAtFront(const LocalNotification &notification,
@@ -93,9 +120,19 @@ public:
 
 Q_SIGNALS:
     void localNotificationShown(const QString &alertBody);
+    void localNotificationFired(const PushService::LocalNotification &notification);
 
 private:
+    struct Scheduled
+    {
+        LocalNotification notification;
+        quint64 serial = 0;
+        quint64 timer = 0;
+    };
     void finishTagsAlias(const QObject *context, TagsAliasCallback callback);
+    void arm(Scheduled &entry);
+    void fire(quint64 serial);
+    static QDateTime nextFireDate(const LocalNotification &notification);
 
     QString m_appKey;
     QString m_channel;
@@ -107,6 +144,7 @@ private:
     QSet<QString> m_tags;
     QString m_alias;
     QList<QVariantMap> m_handled;
-    QList<LocalNotification> m_scheduled;
+    QList<Scheduled> m_scheduled;
+    quint64 m_nextSerial = 1;
     QList<LocalNotification> m_shown;
 };

@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
 
@@ -400,6 +401,22 @@ TableView::TableView(Style style, QWidget *parent)
     };
     tap->addAction([this](GestureRecognizer *r) { handleTap(r->locationInView(contentView())); });
     tap->attach(this);
+
+    // The scroll pan refuses sideways movement (the table does not scroll sideways), which
+    // leaves it to this one.
+    m_swipe = new PanGestureRecognizer(this);
+    m_swipe->shouldBegin = [this] {
+        const QPointF t = m_swipe->translation();
+        if (qAbs(t.x()) <= qAbs(t.y()))
+            return false;
+        if (m_swipeRow.isValid())
+            return true;
+        const IndexPath row
+            = indexPathForRowAtPoint(m_swipe->startLocation() + contentOffset());
+        return t.x() < 0 && canSwipeDelete(row);
+    };
+    m_swipe->addAction([this](GestureRecognizer *) { onSwipe(); });
+    m_swipe->attach(this);
 }
 
 TableView::~TableView()
@@ -696,6 +713,11 @@ void TableView::layoutVisible()
         const bool sectionVisible = end > y0 && sec.top < y1;
         auto placeSectionView = [&](QHash<int, QWidget *> &views, bool header, qreal top,
                                     qreal h) {
+            // Plain tables keep a section's header at the top while its rows scroll under it,
+            // until the section's end pushes it away.
+            const bool sticky = header && m_style == Style::Plain;
+            if (sticky)
+                top = qMax(top, qMin(y0, end - h));
             const bool visible = sectionVisible && h > 0 && top + h > y0 && top < y1;
             QWidget *v = views.value(s);
             if (!visible) {
@@ -712,6 +734,8 @@ void TableView::layoutVisible()
             if (v) {
                 v->setGeometry(0, qRound(top), w, qRound(h));
                 v->show();
+                if (sticky)
+                    v->raise();
             }
         };
         placeSectionView(m_headerViews, true, sec.top, sec.headerHeight);
@@ -756,7 +780,9 @@ void TableView::layoutVisible()
             m_visible.insert(p, cell);
         }
         cell->setSeparatorVisible(m_separators);
-        cell->setGeometry(pair.second.toRect());
+        cell->setGeometry(pair.second.toRect().translated(p == m_swipeRow ? qRound(m_swipeOffset)
+                                                                          : 0,
+                                                          0));
         if (fresh) {
             if (m_delegate)
                 m_delegate->willDisplayCell(this, cell, p);
@@ -774,6 +800,8 @@ void TableView::layoutVisible()
 
 void TableView::scrolled()
 {
+    if (m_swipeRow.isValid() && isDragging())
+        hideDeleteButton(true);
     layoutVisible();
 }
 
@@ -921,6 +949,11 @@ void TableView::tapRow(const IndexPath &indexPath)
 
 void TableView::handleTap(QPointF pos)
 {
+    // A tap while a row shows its delete button only puts the row back.
+    if (m_swipeRow.isValid()) {
+        hideDeleteButton(true);
+        return;
+    }
     tapRow(indexPathForRowAtPoint(pos));
 }
 
@@ -933,4 +966,234 @@ bool TableView::commitDelete(const IndexPath &indexPath)
         return false;
     m_dataSource->commitEditingStyle(this, TableEditingStyle::Delete, indexPath);
     return true;
+}
+
+// ---- swipe to delete ----
+
+bool TableView::canSwipeDelete(const IndexPath &indexPath) const
+{
+    if (!indexPath.isValid() || !m_dataSource || indexPath.section >= numberOfSections()
+        || indexPath.row >= numberOfRows(indexPath.section))
+        return false;
+    auto *self = const_cast<TableView *>(this);
+    if (!m_dataSource->canEditRow(self, indexPath))
+        return false;
+    return !m_delegate
+           || m_delegate->editingStyleForRow(self, indexPath) == TableEditingStyle::Delete;
+}
+
+QPushButton *TableView::deleteConfirmationButton() const
+{
+    return m_deleteButton;
+}
+
+void TableView::setSwipeOffset(qreal offset)
+{
+    m_swipeOffset = offset;
+    const QRectF r = rectForRow(m_swipeRow);
+    if (r.isNull())
+        return;
+    if (TableViewCell *cell = cellForRow(m_swipeRow))
+        cell->setGeometry(r.toRect().translated(qRound(offset), 0));
+    if (m_deleteButton)
+        m_deleteButton->setGeometry(width() - DeleteButtonWidth, qRound(r.top()),
+                                    DeleteButtonWidth, qRound(r.height()));
+}
+
+void TableView::animateSwipeOffset(qreal to, std::function<void()> done)
+{
+    Animator::cancel(m_swipeAnimation);
+    const qreal from = m_swipeOffset;
+    m_swipeAnimation = Animator::animate(
+        this, {200, 0, AnimationCurve::EaseOut},
+        [this, from, to](qreal t) { setSwipeOffset(from + (to - from) * t); },
+        [done](bool) {
+            if (done)
+                done();
+        });
+}
+
+void TableView::revealDeleteButton(const IndexPath &indexPath, bool animated)
+{
+    if (!canSwipeDelete(indexPath))
+        return;
+    if (m_swipeRow != indexPath) {
+        hideDeleteButton(false);
+        m_swipeRow = indexPath;
+        m_swipeOffset = 0;
+        if (m_delegate)
+            m_delegate->willBeginEditingRow(this, indexPath);
+        const QString title = m_delegate
+                                  ? m_delegate->titleForDeleteConfirmationButton(this, indexPath)
+                                  : QStringLiteral("删除");
+        auto *button = new QPushButton(title, contentView());
+        button->setObjectName(QStringLiteral("deleteConfirmationButton"));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: #fc3d39; color: white; "
+                                             "border: none; font-size: 16px; }"));
+        m_deleteButton = button;
+        if (TableViewCell *cell = cellForRow(indexPath))
+            button->stackUnder(cell);
+        button->show();
+        connect(button, &QPushButton::clicked, this, [this] {
+            const IndexPath row = m_swipeRow;
+            hideDeleteButton(false);
+            commitDelete(row);
+        });
+    }
+    if (animated)
+        animateSwipeOffset(-DeleteButtonWidth);
+    else
+        setSwipeOffset(-DeleteButtonWidth);
+}
+
+void TableView::hideDeleteButton(bool animated)
+{
+    if (!m_swipeRow.isValid())
+        return;
+    Animator::cancel(m_swipeAnimation);
+    const IndexPath row = m_swipeRow;
+    QPointer<TableViewCell> cell = cellForRow(row);
+    QPointer<QPushButton> button = m_deleteButton;
+    const QRect home = rectForRow(row).toRect();
+    const qreal from = m_swipeOffset;
+    m_swipeRow = {};
+    m_swipeOffset = 0;
+    m_deleteButton = nullptr;
+    auto finish = [button] {
+        if (button)
+            button->deleteLater();
+    };
+    if (animated && cell) {
+        m_swipeAnimation = Animator::animate(
+            cell, {200, 0, AnimationCurve::EaseOut},
+            [cell, home, from](qreal t) {
+                if (cell && cell->y() == home.y())
+                    cell->move(home.x() + qRound(from * (1 - t)), home.y());
+            },
+            [finish](bool) { finish(); });
+    } else {
+        if (cell && cell->y() == home.y())
+            cell->move(home.topLeft());
+        finish();
+    }
+    if (m_delegate)
+        m_delegate->didEndEditingRow(this, row);
+}
+
+void TableView::onSwipe()
+{
+    switch (m_swipe->state()) {
+    case GestureRecognizer::Began: {
+        const IndexPath row = m_swipeRow.isValid()
+                                  ? m_swipeRow
+                                  : indexPathForRowAtPoint(m_swipe->startLocation()
+                                                           + contentOffset());
+        if (row != m_swipeRow) {
+            revealDeleteButton(row, false);
+            setSwipeOffset(0);
+        }
+        Animator::cancel(m_swipeAnimation);
+        m_swipeStart = m_swipeOffset;
+        break;
+    }
+    case GestureRecognizer::Changed:
+        if (m_swipeRow.isValid())
+            setSwipeOffset(qBound<qreal>(-DeleteButtonWidth * 1.5,
+                                         m_swipeStart + m_swipe->translation().x(), 0));
+        break;
+    case GestureRecognizer::Ended:
+    case GestureRecognizer::Cancelled:
+        if (!m_swipeRow.isValid())
+            break;
+        // Past half the button, or flicked left: it stays open.
+        if (m_swipeOffset < -DeleteButtonWidth / 2.0 || m_swipe->velocity().x() < -300)
+            revealDeleteButton(m_swipeRow, true);
+        else
+            hideDeleteButton(true);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- animated row changes ----
+
+void TableView::deleteRows(const QList<IndexPath> &indexPaths, bool animated)
+{
+    if (animated) {
+        animateRowChanges(indexPaths, false);
+        return;
+    }
+    hideDeleteButton(false);
+    reloadData();
+}
+
+void TableView::insertRows(const QList<IndexPath> &indexPaths, bool animated)
+{
+    if (animated) {
+        animateRowChanges(indexPaths, true);
+        return;
+    }
+    hideDeleteButton(false);
+    reloadData();
+}
+
+void TableView::animateRowChanges(const QList<IndexPath> &changed, bool inserted)
+{
+    hideDeleteButton(false);
+    // Where each row stood before, by its old path.
+    QHash<IndexPath, QRect> oldFrames;
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        oldFrames.insert(it.key(), it.value()->geometry());
+    // Dropped rows leave a picture of themselves that fades away.
+    if (!inserted) {
+        for (const IndexPath &p : changed) {
+            TableViewCell *cell = m_visible.value(p);
+            if (!cell)
+                continue;
+            auto *ghost = new QLabel(contentView());
+            ghost->setPixmap(cell->grab());
+            ghost->setGeometry(cell->geometry());
+            ghost->show();
+            ViewAnimation({250}).alpha(ghost, 0).start([ghost = QPointer<QLabel>(ghost)](bool) {
+                if (ghost)
+                    ghost->deleteLater();
+            });
+        }
+    }
+    reloadData();
+
+    QHash<int, QList<int>> bySection;
+    for (const IndexPath &p : changed)
+        bySection[p.section].append(p.row);
+    for (auto &rows : bySection)
+        std::sort(rows.begin(), rows.end());
+    const auto oldPathOf = [&](const IndexPath &p) {
+        int row = p.row;
+        const QList<int> rows = bySection.value(p.section);
+        if (inserted) {
+            int before = 0;
+            for (int r : rows)
+                before += r < p.row ? 1 : 0;
+            row -= before;
+        } else {
+            for (int r : rows)
+                row += r <= row ? 1 : 0;
+        }
+        return IndexPath{p.section, row};
+    };
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        TableViewCell *cell = it.value();
+        const QRect target = cell->geometry();
+        if (inserted && bySection.value(it.key().section).contains(it.key().row)) {
+            ViewProps::setAlpha(cell, 0);
+            ViewAnimation({250}).alpha(cell, 1).start();
+            continue;
+        }
+        const QRect from = oldFrames.value(oldPathOf(it.key()));
+        if (from.isNull() || from == target)
+            continue;
+        cell->setGeometry(from);
+        ViewAnimation({250}).frame(cell, target).start();
+    }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QPushButton;
 class TableView;
 
 struct IndexPath
@@ -334,6 +335,21 @@ public:
     // The delete that a swipe confirms: asks the data source, then commits it.
     bool commitDelete(const IndexPath &indexPath);
 
+    // Swipe to delete: a left swipe on a row that the data source lets edit (and whose
+    // editing style is Delete) slides it aside over a "删除" button (the delegate's title);
+    // tapping the button commits the delete. Any other tap, a right swipe or a scroll puts
+    // the row back. The same, as calls:
+    void revealDeleteButton(const IndexPath &indexPath, bool animated = true);
+    void hideDeleteButton(bool animated = true);
+    IndexPath rowShowingDeleteButton() const { return m_swipeRow; }
+    QPushButton *deleteConfirmationButton() const;
+    static constexpr int DeleteButtonWidth = 82;
+
+    // After the data source has dropped or added rows: the rows below slide to their new
+    // places, dropped rows fade out and new ones fade in (without animation: a reload).
+    void deleteRows(const QList<IndexPath> &indexPaths, bool animated = true);
+    void insertRows(const QList<IndexPath> &indexPaths, bool animated = true);
+
     // Cells made by the data source since the last reset (for tests and benchmarks).
     int createdCellCount() const { return m_createdCells; }
 
@@ -358,6 +374,11 @@ private:
     void handleTap(QPointF pos);
     qreal defaultHeaderHeight(int section, bool hasTitle) const;
     qreal defaultFooterHeight(int section, bool hasTitle) const;
+    bool canSwipeDelete(const IndexPath &indexPath) const;
+    void onSwipe();
+    void setSwipeOffset(qreal offset);
+    void animateSwipeOffset(qreal to, std::function<void()> done = {});
+    void animateRowChanges(const QList<IndexPath> &changed, bool inserted);
 
     Style m_style;
     TableViewDataSource *m_dataSource = nullptr;
@@ -381,4 +402,10 @@ private:
     IndexPath m_selected;
     int m_createdCells = 0;
     QColor m_background;
+    PanGestureRecognizer *m_swipe = nullptr;
+    IndexPath m_swipeRow;
+    qreal m_swipeOffset = 0;
+    qreal m_swipeStart = 0;
+    Animator::Id m_swipeAnimation = 0;
+    QPointer<QPushButton> m_deleteButton;
 };

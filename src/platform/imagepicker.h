@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class Environment;
+class QWidget;
+
+// The photo picker: the camera, the photo library or the saved-photos album. Screens create
+// one through ImagePicker::create(), set its source and callbacks, and present it; exactly
+// one of onFinishPicking and onCancel runs later (never inside present()). The picker is the
+// caller's to delete (give it a parent); dismiss() runs its completion on the scheduler, as
+// the end of a dismissal would.
+class ImagePicker : public QObject
+{
+    Q_OBJECT
+public:
+    enum class SourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
+
+    struct PickedImage
+    {
+        // The picture as it was picked, and as the user edited it (the same here).
+        QImage originalImage;
+        QImage editedImage;
+    };
+
+    // Through the environment's ImagePickerKit.
+    static bool isSourceTypeAvailable(SourceType type);
+    static ImagePicker *create(QObject *parent = nullptr);
+
+    explicit ImagePicker(QObject *parent = nullptr);
+
+    SourceType sourceType() const { return m_sourceType; }
+    void setSourceType(SourceType type) { m_sourceType = type; }
+    bool allowsEditing() const { return m_allowsEditing; }
+    void setAllowsEditing(bool allows) { m_allowsEditing = allows; }
+    bool isPresented() const { return m_presented; }
+
+    // Shows the picker over the window of `over`.
+    void present(QWidget *over, bool animated = true);
+    void dismiss(bool animated = true, std::function<void()> completion = {});
+
+    std::function<void(ImagePicker *, const PickedImage &)> onFinishPicking;
+    std::function<void(ImagePicker *)> onCancel;
+
+    // The user's answers (kits call these; tests may too).
+    void finishPicking(const QImage &image);
+    void cancel();
+
+protected:
+    virtual void showPicker(QWidget *over) = 0;
+    virtual void closePicker() {}
+
+private:
+    SourceType m_sourceType = SourceType::PhotoLibrary;
+    bool m_allowsEditing = false;
+    bool m_presented = false;
+};
+
+// Makes pickers and answers which sources this device has. The default kit picks image files
+// with a file dialog; it has no camera.
+class ImagePickerKit
+{
+public:
+    virtual ~ImagePickerKit() = default;
+    static std::unique_ptr<ImagePickerKit> createDefault(Environment &environment);
+
+    virtual bool isSourceTypeAvailable(ImagePicker::SourceType type) const;
+    virtual ImagePicker *createPicker(QObject *parent);
+};
+
+// Picks an image file from the pictures folder with the desktop's file dialog.
+class FileDialogImagePicker final : public ImagePicker
+{
+    Q_OBJECT
+public:
+    using ImagePicker::ImagePicker;
+    // Larger files are refused rather than decoded.
+    static constexpr qint64 MaxFileBytes = 40 * 1024 * 1024;
+    // Reads a picked file; a null image when it is no picture or too large.
+    static QImage readImage(const QString &path);
+
+protected:
+    void showPicker(QWidget *over) override;
+    void closePicker() override;
+
+private:
+    QPointer<QWidget> m_dialog;
+};
+
+// For tests: a kit whose pickers answer with the queued answers in order (a picture, or a
+// cancel for a null image) on the scheduler; with none queued a picker waits for the test.
+class FakeImagePickerKit final : public ImagePickerKit
+{
+public:
+    bool cameraAvailable = false;
+    void queueImage(const QImage &image) { m_answers.push_back(image); }
+    void queueCancel() { m_answers.push_back(QImage()); }
+
+    bool isSourceTypeAvailable(ImagePicker::SourceType type) const override;
+    ImagePicker *createPicker(QObject *parent) override;
+
+    // Pickers that were presented, oldest first (those not yet deleted).
+    QList<ImagePicker *> presentedPickers() const;
+    ImagePicker *lastPicker() const;
+
+private:
+    friend class FakeImagePicker;
+    std::deque<QImage> m_answers;
+    QList<QPointer<ImagePicker>> m_presented;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QNetworkReply;
+class QTextBrowser;
+class WebView;
+
+// What a web view's owner may answer and hear (all optional).
+class WebViewDelegate
+{
+public:
+    enum class NavigationType { LinkClicked, Other };
+
+    virtual ~WebViewDelegate() = default;
+    // Whether the view may go to `url`: asked for every link the user taps and every request.
+    virtual bool webViewShouldStartLoad(WebView *, const QUrl &url, NavigationType type)
+    {
+        Q_UNUSED(url)
+        Q_UNUSED(type)
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView *) {}
+    virtual void webViewDidFinishLoad(WebView *) {}
+    virtual void webViewDidFailLoad(WebView *, const QString &error) { Q_UNUSED(error) }
+};
+
+// Shows an HTML page, safely: pages are rendered as rich text without scripts; the only
+// resources fetched are http and https ones, through the environment's network manager, each
+// with a size cap; nothing is read from local files or the application's resources, whatever
+// the base URL says. Only http and https links go anywhere: by default to the system browser
+// through Application::openUrl, or into this view (LinkPolicy::LoadInView).
+//
+// Every load reports start, then finish or failure, on the scheduler (never inside the call
+// that started it), so an owner can finish its own set-up first.
+class WebView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class LinkPolicy { OpenInBrowser, LoadInView };
+
+    static constexpr qint64 MaxPageBytes = 5 * 1024 * 1024;
+    static constexpr qint64 MaxResourceBytes = 2 * 1024 * 1024;
+    static constexpr int MaxResourcesPerPage = 64;
+
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
+    WebViewDelegate *delegate() const { return m_delegate; }
+    // Quick answers without a delegate class; a delegate, when set, hears first.
+    std::function<void(WebView *)> onDidStartLoad;
+    std::function<void(WebView *)> onDidFinishLoad;
+    std::function<void(WebView *, const QString &error)> onDidFailLoad;
+    // A tapped link (already resolved against the page); return false to stop it.
+    std::function<bool(WebView *, const QUrl &url)> onLinkActivated;
+
+    // `baseUrl` resolves relative references; only http and https ones are ever fetched.
+    void loadHTMLString(const QString &html, const QUrl &baseUrl = QUrl());
+    // GETs the page (http and https only) and shows it; other schemes fail the load.
+    void loadRequest(const QUrl &url);
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+    QUrl baseUrl() const { return m_baseUrl; }
+    // The address of the page shown (empty for an HTML string).
+    QUrl url() const { return m_url; }
+
+    LinkPolicy linkPolicy() const { return m_linkPolicy; }
+    void setLinkPolicy(LinkPolicy policy) { m_linkPolicy = policy; }
+    // Pages always wrap to the view's width; the flag is kept for callers that set it.
+    bool scalesPageToFit() const { return m_scalesToFit; }
+    void setScalesPageToFit(bool scales) { m_scalesToFit = scales; }
+
+    QString toPlainText() const;
+    QTextBrowser *textBrowser() const { return m_browser; }
+    // A tap on a link with this href, as the user would make it.
+    void activateLink(const QUrl &href);
+
+    static bool isWebUrl(const QUrl &url);
+
+Q_SIGNALS:
+    void didStartLoad();
+    void didFinishLoad();
+    void didFailLoad(const QString &error);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class WebDocument;
+    QVariant resource(int type, const QUrl &name);
+    QUrl resolve(const QUrl &name) const;
+    void fetchResource(const QUrl &url);
+    void resourceArrived(QNetworkReply *reply, const QUrl &url, quint64 generation);
+    void pageArrived(QNetworkReply *reply, quint64 generation);
+    void beginLoad();
+    void showHtml(const QString &html, bool keepScroll);
+    void requestImages();
+    void dropLocalBackgrounds();
+    void finishIfDone();
+    void fail(const QString &error);
+    void abortReplies();
+    void reportStart();
+
+    WebViewDelegate *m_delegate = nullptr;
+    QTextBrowser *m_browser = nullptr;
+    QUrl m_baseUrl;
+    QUrl m_url;
+    QString m_html;
+    LinkPolicy m_linkPolicy = LinkPolicy::OpenInBrowser;
+    bool m_scalesToFit = false;
+    bool m_loading = false;
+    quint64 m_generation = 0;
+    QHash<QUrl, QByteArray> m_cache;
+    QSet<QUrl> m_failed;
+    QHash<QUrl, QPointer<QNetworkReply>> m_pending;
+    QPointer<QNetworkReply> m_pageReply;
+    int m_requested = 0;
+};

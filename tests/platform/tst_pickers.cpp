@@ -1,0 +1,242 @@
+#include "testenvironment.h"
+
+#include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/imagecropper.h"
+#include "platform/imagepicker.h"
+#include "platform/viewcontroller.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+// 640 × 480: the left half red, the right half blue.
+QImage twoColourImage()
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, 320, 480, Qt::red);
+    p.fillRect(320, 0, 320, 480, Qt::blue);
+    return image;
+}
+} // namespace
+
+class TestPickers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void sourcesFollowTheKit();
+    void pickerAnswersLaterWithImageOrCancel();
+    void cropperStartsCoveringTheFrame();
+    void cropperKeepsTheFrameCoveredAndLimitsZoom();
+    void dragMovesThePicture();
+    void pickThenCropFlow();
+
+private:
+    ViewController *showRoot();
+    std::unique_ptr<TestEnvironment> m_env;
+    FakeImagePickerKit *m_kit = nullptr;
+};
+
+void TestPickers::init()
+{
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    auto kit = std::make_unique<FakeImagePickerKit>();
+    m_kit = kit.get();
+    m_env->env().setKit<ImagePickerKit>(std::move(kit));
+    Animator::setInstant(true);
+}
+
+void TestPickers::cleanup()
+{
+    Animator::setInstant(false);
+    m_env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+ViewController *TestPickers::showRoot()
+{
+    auto *root = new ViewController;
+    Application::shared().setRootViewController(root);
+    Application::shared().showWindow();
+    m_env->advance(0);
+    return root;
+}
+
+void TestPickers::sourcesFollowTheKit()
+{
+    using S = ImagePicker::SourceType;
+    QVERIFY(ImagePicker::isSourceTypeAvailable(S::PhotoLibrary));
+    QVERIFY(ImagePicker::isSourceTypeAvailable(S::SavedPhotosAlbum));
+    QVERIFY(!ImagePicker::isSourceTypeAvailable(S::Camera));
+    m_kit->cameraAvailable = true;
+    QVERIFY(ImagePicker::isSourceTypeAvailable(S::Camera));
+
+    // The desktop kit picks files and has no camera; it refuses what is no picture.
+    ImagePickerKit desktop;
+    QVERIFY(!desktop.isSourceTypeAvailable(S::Camera));
+    QVERIFY(desktop.isSourceTypeAvailable(S::PhotoLibrary));
+    const QString png = m_env->root() + "/a.png";
+    const QString text = m_env->root() + "/a.txt";
+    twoColourImage().save(png);
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QCOMPARE(FileDialogImagePicker::readImage(png).size(), QSize(640, 480));
+    QVERIFY(FileDialogImagePicker::readImage(text).isNull());
+    QVERIFY(FileDialogImagePicker::readImage(m_env->root() + "/missing.png").isNull());
+}
+
+void TestPickers::pickerAnswersLaterWithImageOrCancel()
+{
+    QStringList log;
+    auto run = [&] {
+        ImagePicker *picker = ImagePicker::create(this);
+        picker->setSourceType(ImagePicker::SourceType::PhotoLibrary);
+        picker->onFinishPicking = [&](ImagePicker *p, const ImagePicker::PickedImage &picked) {
+            log << QStringLiteral("picked %1").arg(picked.originalImage.width());
+            p->dismiss(true, [&] { log << "dismissed"; });
+        };
+        picker->onCancel = [&](ImagePicker *p) {
+            log << "cancel";
+            p->dismiss(true, [&] { log << "dismissed"; });
+        };
+        picker->present(nullptr);
+        QVERIFY(log.isEmpty());
+        m_env->advance(0);
+        m_env->advance(0);
+        delete picker;
+    };
+    m_kit->queueImage(twoColourImage());
+    m_kit->queueCancel();
+    run();
+    QCOMPARE(log, (QStringList{"picked 640", "dismissed"}));
+    log.clear();
+    run();
+    QCOMPARE(log, (QStringList{"cancel", "dismissed"}));
+
+    // With nothing queued the picker waits for the user; a picker deleted meanwhile is quiet.
+    log.clear();
+    ImagePicker *waiting = ImagePicker::create();
+    waiting->onCancel = [&](ImagePicker *) {
+        log << "cancel";
+    };
+    waiting->present(nullptr);
+    m_env->advance(1000);
+    QVERIFY(log.isEmpty());
+    QCOMPARE(m_kit->lastPicker(), waiting);
+    waiting->cancel();
+    QCOMPARE(log, QStringList{"cancel"});
+    delete waiting;
+    QVERIFY(!m_kit->lastPicker() || m_kit->lastPicker() != waiting);
+}
+
+void TestPickers::cropperStartsCoveringTheFrame()
+{
+    ImageCropViewController cropper(twoColourImage(), QRectF(0, 100, 320, 320), 3);
+    QCOMPARE(cropper.minimumScale(), 320.0 / 480.0);
+    QCOMPARE(cropper.maximumScale(), 3 * 320.0 / 480.0);
+    const QRectF frame = cropper.imageFrame();
+    QCOMPARE(frame.height(), 320.0);
+    QCOMPARE(frame.center(), QPointF(160, 260));
+    // The middle square of the picture, at the picture's resolution: half red, half blue.
+    const QImage cropped = cropper.croppedImage();
+    QCOMPARE(cropped.size(), QSize(480, 480));
+    QCOMPARE(cropped.pixelColor(10, 240), QColor(Qt::red));
+    QCOMPARE(cropped.pixelColor(470, 240), QColor(Qt::blue));
+}
+
+void TestPickers::cropperKeepsTheFrameCoveredAndLimitsZoom()
+{
+    const QRectF crop(0, 100, 320, 320);
+    ImageCropViewController cropper(twoColourImage(), crop, 3);
+    cropper.zoomBy(100, crop.center());
+    QCOMPARE(cropper.scale(), cropper.maximumScale());
+    QVERIFY(cropper.imageFrame().contains(crop));
+    cropper.zoomBy(0.001, QPointF(0, 0));
+    QCOMPARE(cropper.scale(), cropper.minimumScale());
+    QVERIFY(cropper.imageFrame().contains(crop));
+
+    // Dragged far right: the picture's left edge stops at the frame's left edge.
+    cropper.panBy(QPointF(1000, 1000));
+    QCOMPARE(cropper.imageFrame().topLeft(), crop.topLeft());
+    QImage cropped = cropper.croppedImage();
+    QCOMPARE(cropped.size(), QSize(480, 480));
+    QCOMPARE(cropped.pixelColor(300, 240), QColor(Qt::red));
+    QCOMPARE(cropped.pixelColor(470, 240), QColor(Qt::blue));
+
+    // Zoomed in at the frame's top-left corner: that corner of the picture stays put.
+    cropper.zoomBy(2, crop.topLeft());
+    QCOMPARE(cropper.imageFrame().topLeft(), crop.topLeft());
+    cropped = cropper.croppedImage();
+    QCOMPARE(cropped.size(), QSize(240, 240));
+    QCOMPARE(cropped.pixelColor(230, 230), QColor(Qt::red));
+}
+
+void TestPickers::dragMovesThePicture()
+{
+    ViewController *root = showRoot();
+    auto *cropper = new ImageCropViewController(twoColourImage(), QRectF(0, 100, 320, 320), 3);
+    root->present(cropper, true);
+    m_env->advance(0);
+    const QRectF before = cropper->imageFrame();
+    // A drag to the left over the picture.
+    m_env->drag(cropper->view(), QPoint(200, 250), QPoint(150, 250), 5, 16);
+    QCOMPARE(cropper->imageFrame().left(), before.left() - 50);
+    QCOMPARE(cropper->imageFrame().top(), before.top());
+    saveScreenshot(cropper->view(), QStringLiteral("imagecropper"));
+}
+
+void TestPickers::pickThenCropFlow()
+{
+    // As the avatar change does it: pick, dismiss, then crop in a square under the bar.
+    m_kit->queueImage(twoColourImage());
+    ViewController *root = showRoot();
+    QImage result;
+    int cancels = 0;
+    ImagePicker *picker = ImagePicker::create(root);
+    picker->onFinishPicking = [&](ImagePicker *p, const ImagePicker::PickedImage &picked) {
+        const QImage image = picked.originalImage;
+        p->dismiss(true, [&, image] {
+            const qreal side = root->view()->width();
+            auto *cropper = new ImageCropViewController(image, QRectF(0, 100, side, side), 3);
+            cropper->onFinished = [&](ImageCropViewController *c, const QImage &cropped) {
+                c->dismiss(false, [&, cropped] { result = cropped; });
+            };
+            cropper->onCancelled = [&](ImageCropViewController *c) {
+                ++cancels;
+                c->dismiss(false);
+            };
+            root->present(cropper, true);
+        });
+    };
+    picker->present(root->view());
+    m_env->advance(0);
+    m_env->advance(0);
+    auto *cropper = qobject_cast<ImageCropViewController *>(root->presentedViewController());
+    QVERIFY(cropper);
+    QTest::mouseClick(cropper->confirmButton(), Qt::LeftButton);
+    m_env->advance(0);
+    QCOMPARE(result.size(), QSize(480, 480));
+    QVERIFY(!root->presentedViewController());
+
+    // Cancelling reports and crops nothing.
+    auto *second = new ImageCropViewController(twoColourImage(), QRectF(0, 100, 320, 320), 3);
+    second->onCancelled = [&](ImageCropViewController *c) {
+        ++cancels;
+        c->dismiss(false);
+    };
+    root->present(second, false);
+    m_env->advance(0);
+    QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+    m_env->advance(0);
+    QCOMPARE(cancels, 1);
+    QVERIFY(!root->presentedViewController());
+}
+
+QTEST_MAIN(TestPickers)
+#include "tst_pickers.moc"
