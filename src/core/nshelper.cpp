@@ -6,8 +6,10 @@
 
 #include "platform/alertview.h"
 #include "platform/application.h"
+#include "platform/audioplayer.h"
 #include "platform/deviceinfo.h"
 #include "platform/environment.h"
+#include "platform/imagepicker.h"
 #include "platform/scheduler.h"
 #include "platform/securestore.h"
 #include "platform/toast.h"
@@ -30,7 +32,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
-#include <QSoundEffect>
 #include <QSysInfo>
 #include <QUuid>
 #include <QXmlStreamWriter>
@@ -251,10 +252,8 @@ QString NSHelper::readDocumentsWithFileName(const QString &name)
 
 bool NSHelper::isCameraAvailable()
 {
-    // Video capture devices of the system; none on a headless machine.
-    return !QDir(QStringLiteral("/dev"))
-                .entryList({QStringLiteral("video*")}, QDir::System)
-                .isEmpty();
+    // The picker decides: screens offer the camera only where it can take the photo.
+    return ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera);
 }
 
 QString NSHelper::getDeviceIPAdress()
@@ -561,30 +560,8 @@ bool NSHelper::PlayBeep(const QString &name)
         qCWarning(lcCore) << "Error occurred assigning system sound!";
         return false;
     }
-    QSoundEffect effect;
-    QEventLoop loop;
-    bool failed = false;
-    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&] {
-        if (effect.status() == QSoundEffect::Error) {
-            failed = true;
-            loop.quit();
-        }
-    });
-    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
-        if (!effect.isPlaying())
-            loop.quit();
-    });
-    // A system sound lasts 30 s at most: never wait longer, whatever the device does.
-    QObject limit;
-    Environment::current().scheduler().after(30000, &limit, [&loop] { loop.quit(); });
-    effect.setSource(QUrl::fromLocalFile(path));
-    effect.play();
-    if (effect.isPlaying() && !failed)
-        loop.exec();
-    if (failed) {
-        qCWarning(lcCore) << "Error occurred assigning system sound!";
-        return false;
-    }
+    // Played by the audio kit; the call returns at once instead of waiting for the end.
+    Environment::current().kit<AudioPlayerKit>().playSystemSound(path);
     return true;
 }
 
@@ -605,7 +582,7 @@ bool NSHelper::doesCameraSupportTakingPhotos()
 
 bool NSHelper::isPhotoLibraryAvailable()
 {
-    return true;
+    return ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary);
 }
 
 bool NSHelper::canUserPickVideosFromPhotoLibrary()

@@ -100,6 +100,11 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
                  [this](int code, const QSet<QString> &tags, const QString &alias) {
                      tagsAliasCallback(code, tags, alias);
                  });
+    // A local notification that comes due reaches the delegate like the phone's would.
+    QObject::connect(&push, &PushService::localNotificationFired, this,
+                     [this](const PushService::LocalNotification &n) {
+                         didReceiveLocalNotification(n);
+                     });
     // 2. Custom messages.
     center.addObserver(this,
                        PushService::NetworkDidReceiveMessageNotification,

@@ -4,6 +4,7 @@
 
 #include "devserver.h"
 #include "testenvironment.h"
+#include "platform/imagepicker.h"
 
 #include "platform/animation.h"
 #include "platform/application.h"
@@ -259,8 +260,10 @@ void TestNSHelperExtras::pickerSources()
     QFETCH(bool, supported);
     QCOMPARE(NSHelper::cameraSupportsMedia(media, PickerSourceType(source), camera), supported);
 
-    // This machine's own answers agree with its camera check.
+    // The answers agree with the picker's: on the desktop it offers no camera.
+    TestEnvironment te(TestEnvironment::Options{false});
     const bool present = NSHelper::isCameraAvailable();
+    QCOMPARE(present, ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera));
     QCOMPARE(NSHelper::doesCameraSupportTakingPhotos(), present);
     QCOMPARE(NSHelper::isFrontCameraAvailable(), present);
     QVERIFY(!NSHelper::isRearCameraAvailable());

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "platform/scheduler.h"
 
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
@@ -597,6 +598,13 @@ void TestShell::backgroundAndForeground()
     // A local notification in the foreground shows as a toast.
     AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});
     QVERIFY(toastTexts().contains(QStringLiteral("该挪车了")));
+    // One that comes due while the application runs reaches the delegate the same way.
+    push.scheduleLocalNotification(
+        {QStringLiteral("行程已超过30分钟"), m_env->clock().now().addSecs(60), {}});
+    m_env->advance(59'000);
+    QVERIFY(!toastTexts().contains(QStringLiteral("行程已超过30分钟")));
+    m_env->advance(1'000);
+    QVERIFY(toastTexts().contains(QStringLiteral("行程已超过30分钟")));
 }
 
 void TestShell::protectedScreenAsksForThePatternOnReturn()
