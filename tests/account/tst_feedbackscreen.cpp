@@ -225,6 +225,8 @@ void TestFeedbackScreen::doubleTapSendsOnce()
     screen->submitButton()->click();
     screen->submitButton()->click();
     QTRY_COMPARE(FeedbackService::received(w->server()).size(), 1);
+    // The screen has the reply once it empties the text.
+    QTRY_VERIFY(screen->tfContent()->text().isEmpty());
     w->settle(100);
     QCOMPARE(w->server().requestCount(QStringLiteral("system_feedBack")), 1);
 
