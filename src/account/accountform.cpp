@@ -3,12 +3,14 @@
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
 #include "platform/controls.h"
+#include "platform/viewhelpers.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QToolButton>
 
 namespace AccountForm {
 namespace {
@@ -37,6 +39,26 @@ const QString SameMobiles = QStringLiteral("新旧手机号码相同，不必进
 bool blank(const QString &text)
 {
     return NSStringEx::isNullOrEmpty(text);
+}
+
+// A mobile number the form cannot do without.
+QString mobileError(const QString &mobile, const QString &whenBlank)
+{
+    if (blank(mobile))
+        return whenBlank;
+    if (!NSStringEx::validateMobile(mobile))
+        return CheckMobile;
+    return {};
+}
+
+// What a password must be, its length first.
+QString passwordRulesError(const QString &password)
+{
+    if (password.size() < 6)
+        return PasswordTooShort;
+    if (NSStringEx::isSpecialCharacters(password))
+        return PasswordSpecial;
+    return {};
 }
 
 } // namespace
@@ -84,41 +106,42 @@ void endEditing(QWidget *view)
         focus->clearFocus();
 }
 
+QToolButton *backButton()
+{
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setFixedSize(44, 44);
+    back->setAutoRaise(true);
+    back->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("img_toleft"))));
+    back->setIconSize(QSize(22, 22));
+    return back;
+}
+
 QString loginError(bool networking, const QString &account, const QString &password)
 {
     if (!networking)
         return ServiceCall::noNetworkText();
-    if (blank(account))
-        return QStringLiteral("请输入登录手机号");
-    if (!NSStringEx::validateMobile(account))
-        return CheckMobile;
+    if (const QString error = mobileError(account, QStringLiteral("请输入登录手机号"));
+        !error.isEmpty())
+        return error;
     if (blank(password))
         return QStringLiteral("请输入登录密码");
-    if (password.size() < 6)
-        return PasswordTooShort;
-    if (NSStringEx::isSpecialCharacters(password))
-        return PasswordSpecial;
-    return {};
+    return passwordRulesError(password);
 }
 
 QString registerCodeError(bool networking, const QString &mobile)
 {
     if (!networking)
         return ServiceCall::noNetworkText();
-    if (blank(mobile))
-        return QStringLiteral("请输入手机号码");
-    if (!NSStringEx::validateMobile(mobile))
-        return CheckMobile;
-    return {};
+    return mobileError(mobile, QStringLiteral("请输入手机号码"));
 }
 
 QString retrieveCodeError(bool networking, const QString &mobile)
 {
     // The recovery screen looks at the network last.
-    if (blank(mobile))
-        return QStringLiteral("请填写手机号码。");
-    if (!NSStringEx::validateMobile(mobile))
-        return CheckMobile;
+    if (const QString error = mobileError(mobile, QStringLiteral("请填写手机号码。"));
+        !error.isEmpty())
+        return error;
     if (!networking)
         return ServiceCall::noNetworkText();
     return {};
@@ -128,10 +151,10 @@ QString phoneCodeError(bool networking, const QString &newMobile, const QString 
 {
     if (!networking)
         return ServiceCall::noNetworkText();
-    if (blank(newMobile))
-        return QStringLiteral("获取验证码的新手机号码不能为空!");
-    if (!NSStringEx::validateMobile(newMobile))
-        return CheckMobile;
+    if (const QString error
+        = mobileError(newMobile, QStringLiteral("获取验证码的新手机号码不能为空!"));
+        !error.isEmpty())
+        return error;
     if (newMobile == oldMobile)
         return SameMobiles;
     return {};
@@ -145,18 +168,15 @@ QString registerError(bool networking,
 {
     if (!networking)
         return ServiceCall::noNetworkText();
-    if (blank(mobile))
-        return QStringLiteral("请输入手机号码");
-    if (!NSStringEx::validateMobile(mobile))
-        return CheckMobile;
+    if (const QString error = mobileError(mobile, QStringLiteral("请输入手机号码"));
+        !error.isEmpty())
+        return error;
     if (password.isEmpty())
         return QStringLiteral("密码不能为空");
     if (password != again)
         return PasswordsDiffer;
-    if (again.size() < 6)
-        return PasswordTooShort;
-    if (NSStringEx::isSpecialCharacters(again))
-        return PasswordSpecial;
+    if (const QString error = passwordRulesError(again); !error.isEmpty())
+        return error;
     if (captcha.isEmpty())
         return QStringLiteral("验证码不能为空!");
     return {};
@@ -189,11 +209,7 @@ QString modifyPasswordError(bool networking, const QString &password, const QStr
         return QStringLiteral("密码不能为空");
     if (password != again)
         return PasswordsDiffer;
-    if (password.size() < 6)
-        return PasswordTooShort;
-    if (NSStringEx::isSpecialCharacters(password))
-        return PasswordSpecial;
-    return {};
+    return passwordRulesError(password);
 }
 
 QString phoneChangeError(bool networking, const QString &oldMobile, const QString &newMobile)
@@ -211,6 +227,17 @@ QString phoneChangeError(bool networking, const QString &oldMobile, const QStrin
     if (!NSStringEx::validateMobile(oldMobile))
         return QStringLiteral("请检查输入的旧手机号码");
     return {};
+}
+
+QString recheckError(bool networking, const QString &mobile, const QString &password)
+{
+    if (!networking)
+        return ServiceCall::noNetworkText();
+    if (blank(mobile))
+        return QStringLiteral("请输入手机号");
+    if (blank(password))
+        return QStringLiteral("请输入密码");
+    return passwordRulesError(password);
 }
 
 } // namespace AccountForm

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QString>
 
+class QToolButton;
 class QWidget;
 class TextField;
 
@@ -28,6 +29,8 @@ void makeMobileField(TextField *field);
 void endEditingOnTap(QWidget *view);
 // Ends editing of every field of `view`.
 void endEditing(QWidget *view);
+// The left-arrow button ("backButton") screens put in place of the bar's own back button.
+QToolButton *backButton();
 
 QString loginError(bool networking, const QString &account, const QString &password);
 
@@ -47,6 +50,8 @@ QString retrieveError(bool networking,
                       const QString &password);
 QString modifyPasswordError(bool networking, const QString &password, const QString &again);
 QString phoneChangeError(bool networking, const QString &oldMobile, const QString &newMobile);
+// The settings' password re-check before the screen lock is turned on or off.
+QString recheckError(bool networking, const QString &mobile, const QString &password);
 
 } // namespace AccountForm
 

@@ -126,7 +126,8 @@ void ChangePWDViewController::getVerificationcode()
 
 void ChangePWDViewController::submitInformation()
 {
-    if (m_sending)
+    const QString path = QStringLiteral("app/user_retrieve_password");
+    if (m_leaving || ServiceCall::inFlight(view(), path))
         return;
     const QString mobile = m_mobile->text();
     const QString password = m_password02->text();
@@ -136,49 +137,25 @@ void ChangePWDViewController::submitInformation()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    AnalyticsService::event(QStringLiteral("change_password"));
-    const auto cipher = AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey());
-    if (!cipher) {
-        qCWarning(lcAccount) << "the password cipher failed: recovery not sent";
-        NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
+    const auto cipher = passwordCipher(password);
+    if (!cipher)
         return;
-    }
     const QString digest = NSStringEx::md5(password);
     const QJsonObject info{{QStringLiteral("mobile"), mobile},
                            {QStringLiteral("newPassword"), digest},
                            {QStringLiteral("AESPassword"), *cipher},
                            {QStringLiteral("captcha"), m_yzm->text()}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交修改...");
-    m_sending = true;
-    QPointer<ChangePWDViewController> self(this);
-    const bool sent = ServiceCall::get(
-        view(),
-        QStringLiteral("app/user_retrieve_password"),
+    sendPassword(
+        path,
         info,
-        options,
-        [self, mobile, digest](const QJsonObject &reply) {
-            if (!self)
-                return;
+        QStringLiteral("正在提交修改..."),
+        [mobile, digest] {
             qCInfo(lcAccount) << "password reset";
             // The login kept for the next start follows the new password.
             if (StoredLogin::userName() == mobile)
                 StoredLogin::update(mobile, digest);
-            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
-            if (!msg.isEmpty())
-                NSHelper::showAlertTitle(msg, self->view());
-            Environment::current().scheduler().after(LeaveDelayMs, self, [self] {
-                if (self)
-                    self->popView2();
-            });
         },
-        [self](const ServiceResult &result) {
-            if (self)
-                self->m_sending = false;
-            qCInfo(lcAccount) << "password reset refused or failed; errCode" << result.errCode;
-        });
-    if (!sent)
-        m_sending = false;
+        &ChangePWDViewController::popView2);
 }
 
 void ChangePWDViewController::popView2()
@@ -189,7 +166,8 @@ void ChangePWDViewController::popView2()
 
 void ChangePWDViewController::modifyPassword()
 {
-    if (m_sending)
+    const QString path = QStringLiteral("app/user_modifyPassword");
+    if (m_leaving || ServiceCall::inFlight(view(), path))
         return;
     const QString password = m_new->text();
     const QString error = AccountForm::modifyPasswordError(
@@ -198,13 +176,9 @@ void ChangePWDViewController::modifyPassword()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    AnalyticsService::event(QStringLiteral("change_password"));
-    const auto cipher = AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey());
-    if (!cipher) {
-        qCWarning(lcAccount) << "the password cipher failed: change not sent";
-        NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
+    const auto cipher = passwordCipher(password);
+    if (!cipher)
         return;
-    }
     ShareModel *session = ShareModel::shareInstance();
     const QString digest = NSStringEx::md5(password);
     // The old password is the server's to check.
@@ -212,38 +186,63 @@ void ChangePWDViewController::modifyPassword()
                            {QStringLiteral("password"), NSStringEx::md5(m_old->text())},
                            {QStringLiteral("newPassword"), digest},
                            {QStringLiteral("newAESPassword"), *cipher}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("密码修改中...");
-    m_sending = true;
-    QPointer<ChangePWDViewController> self(this);
-    const bool sent = ServiceCall::get(
-        view(),
-        QStringLiteral("app/user_modifyPassword"),
+    sendPassword(
+        path,
         info,
-        options,
-        [self, digest](const QJsonObject &reply) {
-            if (!self)
-                return;
+        QStringLiteral("密码修改中..."),
+        [digest] {
             qCInfo(lcAccount) << "password changed";
             // The session signs with the new password from now on, and the next automatic
             // login sends it.
             ShareModel::shareInstance()->setPasswordWithMd5(digest);
             StoredLogin::update({}, digest);
+        },
+        &ChangePWDViewController::popView);
+}
+
+std::optional<QString> ChangePWDViewController::passwordCipher(const QString &password)
+{
+    AnalyticsService::event(QStringLiteral("change_password"));
+    auto cipher = AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey());
+    if (!cipher) {
+        qCWarning(lcAccount) << "the password cipher failed: nothing sent";
+        NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
+    }
+    return cipher;
+}
+
+void ChangePWDViewController::sendPassword(const QString &path,
+                                           const QJsonObject &info,
+                                           const QString &overlayText,
+                                           std::function<void()> onChanged,
+                                           void (ChangePWDViewController::*leave)())
+{
+    ServiceCall::Options options;
+    options.overlayText = overlayText;
+    options.oneAtATime = true;
+    QPointer<ChangePWDViewController> self(this);
+    ServiceCall::get(
+        view(),
+        path,
+        info,
+        options,
+        [self, onChanged, leave](const QJsonObject &reply) {
+            if (!self)
+                return;
+            // Nothing more is sent from here: the screen is on its way out.
+            self->m_leaving = true;
+            onChanged();
             const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
             if (!msg.isEmpty())
                 NSHelper::showAlertTitle(msg, self->view());
-            Environment::current().scheduler().after(LeaveDelayMs, self, [self] {
+            Environment::current().scheduler().after(LeaveDelayMs, self, [self, leave] {
                 if (self)
-                    self->popView();
+                    (self->*leave)();
             });
         },
-        [self](const ServiceResult &result) {
-            if (self)
-                self->m_sending = false;
-            qCInfo(lcAccount) << "password change refused or failed; errCode" << result.errCode;
+        [path](const ServiceResult &result) {
+            qCInfo(lcAccount) << path << "refused or failed; errCode" << result.errCode;
         });
-    if (!sent)
-        m_sending = false;
 }
 
 void ChangePWDViewController::popView()

@@ -2,8 +2,12 @@
 
 #include "platform/viewcontroller.h"
 
+#include <functional>
+#include <optional>
+
 class BorderedButton;
 class FilledButton;
+class QJsonObject;
 class SmsCountdown;
 class TextField;
 
@@ -49,6 +53,15 @@ protected:
 private:
     void initView();
     void xiuGai();
+    // Counts the change and ciphers the new password; null (after the toast) when it fails.
+    std::optional<QString> passwordCipher(const QString &password);
+    // Sends either form: on success `onChanged`, the reply's message, and LeaveDelayMs later
+    // `leave`.
+    void sendPassword(const QString &path,
+                      const QJsonObject &info,
+                      const QString &overlayText,
+                      std::function<void()> onChanged,
+                      void (ChangePWDViewController::*leave)());
 
     TextField *m_mobile = nullptr;
     TextField *m_yzm = nullptr;
@@ -59,5 +72,5 @@ private:
     TextField *m_new = nullptr;
     TextField *m_confirm = nullptr;
     SmsCountdown *m_countdown = nullptr;
-    bool m_sending = false;
+    bool m_leaving = false;
 };

@@ -1,12 +1,12 @@
 #include "gesturepasswordcontroller.h"
 
+#include "accountform.h"
 #include "accountlog.h"
 #include "core/gesturepasswordstore.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "platform/navigationcontroller.h"
-#include "platform/viewhelpers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -140,12 +140,7 @@ EnableUserGesturePasswordController::EnableUserGesturePasswordController(QObject
 void EnableUserGesturePasswordController::viewDidLoad()
 {
     GestureCreationScreen::viewDidLoad();
-    auto *back = new QToolButton;
-    back->setFixedSize(44, 44);
-    back->setAutoRaise(true);
-    back->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("img_toleft"))));
-    back->setIconSize(QSize(22, 22));
-    back->setObjectName(QStringLiteral("backButton"));
+    QToolButton *back = AccountForm::backButton();
     connect(back, &QToolButton::clicked, this, &EnableUserGesturePasswordController::backMain);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back, navigationItem()));
 }

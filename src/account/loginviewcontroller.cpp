@@ -50,12 +50,7 @@ LoginViewController::LoginViewController(QObject *parent)
 void LoginViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("登   录"));
-    m_back = new QToolButton;
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setFixedSize(44, 44);
-    m_back->setAutoRaise(true);
-    m_back->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("img_toleft"))));
-    m_back->setIconSize(QSize(22, 22));
+    m_back = AccountForm::backButton();
     connect(m_back, &QToolButton::clicked, this, &LoginViewController::backMain);
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(m_back, navigationItem()));
@@ -153,7 +148,7 @@ void LoginViewController::changepassword()
 
 void LoginViewController::loginBtnClickEvent()
 {
-    if (m_sending || m_left)
+    if (m_left)
         return;
     const QString mobile = m_account->text();
     const QString password = m_password->text();
@@ -168,28 +163,20 @@ void LoginViewController::loginBtnClickEvent()
                            {QStringLiteral("password"), digest}};
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在登录...");
-    m_sending = true;
+    options.oneAtATime = true;
     QPointer<LoginViewController> self(this);
-    auto done = [self] {
-        if (self)
-            self->m_sending = false;
-    };
-    const bool sent = ServiceCall::get(
+    ServiceCall::get(
         view(),
         QStringLiteral("app/user_login"),
         info,
         options,
-        [self, mobile, digest, done](const QJsonObject &reply) {
-            done();
+        [self, mobile, digest](const QJsonObject &reply) {
             if (self)
                 self->loggedIn(reply, mobile, digest);
         },
-        [done](const ServiceResult &result) {
-            done();
+        [](const ServiceResult &result) {
             qCInfo(lcAccount) << "login refused or failed; errCode" << result.errCode;
         });
-    if (!sent)
-        m_sending = false;
 }
 
 void LoginViewController::loggedIn(const QJsonObject &reply,

@@ -58,6 +58,5 @@ private:
     BorderedButton *m_registerButton = nullptr;
     TapLabel *m_forgot = nullptr;
     QToolButton *m_back = nullptr;
-    bool m_sending = false;
     bool m_left = false;
 };

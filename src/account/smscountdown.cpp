@@ -60,6 +60,7 @@ void SmsCountdown::getcode(QWidget *view, const QString &mobile)
 {
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在获取中...");
+    options.oneAtATime = true;
     const QJsonObject info{{QStringLiteral("mobile"), mobile}};
     qCDebug(lcAccount) << "code request sent";
     ServiceCall::get(

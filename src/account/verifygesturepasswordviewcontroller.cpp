@@ -1,5 +1,6 @@
 #include "verifygesturepasswordviewcontroller.h"
 
+#include "accountform.h"
 #include "accountlog.h"
 #include "gesturegate.h"
 #include "core/gesturepasswordstore.h"
@@ -8,7 +9,6 @@
 #include "platform/environment.h"
 #include "platform/navigationcontroller.h"
 #include "platform/screenregistry.h"
-#include "platform/viewhelpers.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -33,12 +33,7 @@ void VerifyGesturePasswordViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("验证手势密码"));
     if (!isProtectedType(m_type)) {
-        auto *back = new QToolButton;
-        back->setFixedSize(44, 44);
-        back->setAutoRaise(true);
-        back->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("img_toleft"))));
-        back->setIconSize(QSize(22, 22));
-        back->setObjectName(QStringLiteral("backButton"));
+        QToolButton *back = AccountForm::backButton();
         connect(back, &QToolButton::clicked, this, &VerifyGesturePasswordViewController::backMain);
         navigationItem()->setLeftBarButtonItem(new BarButtonItem(back, navigationItem()));
     } else {

@@ -122,8 +122,6 @@ void ZhuCeViewController::getVerificationcode()
 
 void ZhuCeViewController::zhuceBtnClickEvent()
 {
-    if (m_sending)
-        return;
     const QString mobile = m_mobile->text();
     const QString password = m_password01->text();
     const QString error = AccountForm::registerError(ShareModel::shareInstance()->NetWorking(),
@@ -148,9 +146,9 @@ void ZhuCeViewController::zhuceBtnClickEvent()
                            {QStringLiteral("username"), QString()}};
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在注册...");
-    m_sending = true;
+    options.oneAtATime = true;
     QPointer<ZhuCeViewController> self(this);
-    const bool sent = ServiceCall::get(
+    ServiceCall::get(
         view(),
         QStringLiteral("app/user_register"),
         info,
@@ -158,7 +156,6 @@ void ZhuCeViewController::zhuceBtnClickEvent()
         [self](const QJsonObject &reply) {
             if (!self)
                 return;
-            self->m_sending = false;
             qCInfo(lcAccount) << "registered";
             AnalyticsService::event(QStringLiteral("household_registration"));
             const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
@@ -170,11 +167,7 @@ void ZhuCeViewController::zhuceBtnClickEvent()
             if (NavigationController *nav = self->navigationController())
                 nav->popViewController(true);
         },
-        [self](const ServiceResult &result) {
-            if (self)
-                self->m_sending = false;
+        [](const ServiceResult &result) {
             qCInfo(lcAccount) << "registration refused or failed; errCode" << result.errCode;
         });
-    if (!sent)
-        m_sending = false;
 }

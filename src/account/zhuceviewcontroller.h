@@ -44,5 +44,4 @@ private:
     BorderedButton *m_getCodeBtn = nullptr;
     BorderedButton *m_registerButton = nullptr;
     SmsCountdown *m_countdown = nullptr;
-    bool m_sending = false;
 };

@@ -173,9 +173,6 @@ void ZORFeedbackViewController::dorpDownBtnClick()
 void ZORFeedbackViewController::Submit()
 {
     AccountForm::endEditing(view());
-    // A second tap while the first one is on its way sends nothing more.
-    if (m_sending)
-        return;
     if (!ShareModel::shareInstance()->NetWorking()) {
         NSHelper::showAlertTitle(ServiceCall::noNetworkText(), view());
         return;
@@ -190,9 +187,10 @@ void ZORFeedbackViewController::Submit()
                            {QStringLiteral("type"), m_index}};
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在提交中...");
-    m_sending = true;
+    // A second tap while the first one is on its way sends nothing more.
+    options.oneAtATime = true;
     QPointer<ZORFeedbackViewController> self(this);
-    const bool sent = ServiceCall::get(
+    ServiceCall::get(
         view(),
         QStringLiteral("app/system_feedBack"),
         info,
@@ -200,20 +198,15 @@ void ZORFeedbackViewController::Submit()
         [self](const QJsonObject &reply) {
             if (!self)
                 return;
-            self->m_sending = false;
             qCInfo(lcAccount) << "feedback sent";
             self->m_tfContent->clear();
             const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
             if (!msg.isEmpty())
                 NSHelper::showAlertTitle(msg, self->view());
         },
-        [self](const ServiceResult &result) {
-            if (self)
-                self->m_sending = false;
+        [](const ServiceResult &result) {
             qCInfo(lcAccount) << "feedback refused or failed; errCode" << result.errCode;
         });
-    if (!sent)
-        m_sending = false;
 }
 
 void ZORFeedbackViewController::viewWillAppear(bool animated)

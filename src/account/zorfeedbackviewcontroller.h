@@ -53,5 +53,4 @@ private:
     TextView *m_tfContent = nullptr;
     TextField *m_tfEmail = nullptr;
     KvBtn *m_submit = nullptr;
-    bool m_sending = false;
 };

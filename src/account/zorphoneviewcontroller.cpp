@@ -84,7 +84,9 @@ void ZORPhoneViewController::getVerificationcode()
 void ZORPhoneViewController::submitInformation()
 {
     AccountForm::endEditing(view());
-    if (m_sending)
+    const QString path = QStringLiteral("app/msg_modifyMobile");
+    // A second tap while the change is on its way counts nothing either.
+    if (ServiceCall::inFlight(view(), path))
         return;
     const QString oldMobile = m_oldMobile->text();
     const QString newMobile = m_newMobile->text();
@@ -100,17 +102,16 @@ void ZORPhoneViewController::submitInformation()
                            {QStringLiteral("newMobile"), newMobile}};
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在提交修改...");
-    m_sending = true;
+    options.oneAtATime = true;
     QPointer<ZORPhoneViewController> self(this);
-    const bool sent = ServiceCall::get(
+    ServiceCall::get(
         view(),
-        QStringLiteral("app/msg_modifyMobile"),
+        path,
         info,
         options,
         [self, oldMobile, newMobile](const QJsonObject &) {
             if (!self)
                 return;
-            self->m_sending = false;
             qCInfo(lcAccount) << "mobile number changed";
             // The session and the login kept for the next start follow the new number.
             ShareModel *session = ShareModel::shareInstance();
@@ -121,11 +122,7 @@ void ZORPhoneViewController::submitInformation()
                 StoredLogin::update(newMobile, {});
             NSHelper::showAlertTitle(QStringLiteral("修改成功"), self->view());
         },
-        [self](const ServiceResult &result) {
-            if (self)
-                self->m_sending = false;
+        [](const ServiceResult &result) {
             qCInfo(lcAccount) << "mobile change refused or failed; errCode" << result.errCode;
         });
-    if (!sent)
-        m_sending = false;
 }

@@ -40,5 +40,4 @@ private:
     FilledButton *m_btnGetCode = nullptr;
     BorderedButton *m_submit = nullptr;
     SmsCountdown *m_countdown = nullptr;
-    bool m_sending = false;
 };

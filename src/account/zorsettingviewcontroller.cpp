@@ -16,7 +16,6 @@
 #include "platform/environment.h"
 #include "platform/imageloader.h"
 #include "platform/navigationcontroller.h"
-#include "platform/progressoverlay.h"
 #include "platform/toast.h"
 #include "platform/viewhelpers.h"
 
@@ -395,21 +394,8 @@ void ZORSettingViewController::userMobile(const QString &mobile,
 {
     // Toasts go over the alert while it is up: under it nobody would see them.
     QWidget *toastView = m_alert ? static_cast<QWidget *>(m_alert) : view();
-    if (m_checking)
-        return;
-    if (!ShareModel::shareInstance()->NetWorking()) {
-        NSHelper::showAlertTitle(ServiceCall::noNetworkText(), toastView);
-        return;
-    }
-    QString error;
-    if (NSStringEx::isNullOrEmpty(mobile))
-        error = QStringLiteral("请输入手机号");
-    else if (NSStringEx::isNullOrEmpty(password))
-        error = QStringLiteral("请输入密码");
-    else if (password.size() < 6)
-        error = QStringLiteral("密码长度少于六位.");
-    else if (NSStringEx::isSpecialCharacters(password))
-        error = QStringLiteral("密码含有特殊字符");
+    const QString error
+        = AccountForm::recheckError(ShareModel::shareInstance()->NetWorking(), mobile, password);
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, toastView);
         return;
@@ -418,33 +404,22 @@ void ZORSettingViewController::userMobile(const QString &mobile,
                            {QStringLiteral("password"), NSStringEx::md5(password)}};
     ServiceCall::Options options;
     options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("密码错误"));
-    QPointer<ProgressOverlay> overlay
-        = ProgressOverlay::show(toastView, QStringLiteral("正在登录..."));
-    m_checking = true;
+    options.overlayText = QStringLiteral("正在登录...");
+    options.oneAtATime = true;
     QPointer<ZORSettingViewController> self(this);
-    auto done = [self, overlay] {
-        if (overlay)
-            overlay->hide(true);
-        if (self)
-            self->m_checking = false;
-    };
-    const bool sent = ServiceCall::get(
+    ServiceCall::get(
         toastView,
         QStringLiteral("app/user_login"),
         info,
         options,
-        [self, done, userGesturePasswordEnabled](const QJsonObject &) {
-            done();
+        [self, userGesturePasswordEnabled](const QJsonObject &) {
             qCInfo(lcAccount) << "password re-check passed";
             if (self)
                 self->recheckSucceeded(userGesturePasswordEnabled);
         },
-        [done](const ServiceResult &result) {
-            done();
+        [](const ServiceResult &result) {
             qCInfo(lcAccount) << "password re-check refused or failed; errCode" << result.errCode;
         });
-    if (!sent)
-        done();
 }
 
 void ZORSettingViewController::recheckSucceeded(bool turnOn)

@@ -102,6 +102,5 @@ private:
     QPointer<TextField> m_passWord;
     QPointer<TextField> m_account;
     QPointer<AlertView> m_clearAlert;
-    bool m_checking = false;
     bool m_clearing = false;
 };

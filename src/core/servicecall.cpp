@@ -89,38 +89,80 @@ void ServiceCall::deliver(QWidget *view,
 
 namespace {
 
-// The shared start of every call: the network flag, then the overlay.
+// The paths of a view's oneAtATime calls on their way live on the view, so they go with it.
+const char *const kInFlightProperty = "zorServiceCallsInFlight";
+
+QStringList pathsInFlight(const QWidget *view)
+{
+    return view ? view->property(kInFlightProperty).toStringList() : QStringList();
+}
+
+void release(QWidget *view, const QString &path)
+{
+    if (!view)
+        return;
+    QStringList paths = pathsInFlight(view);
+    paths.removeOne(path);
+    view->setProperty(kInFlightProperty, paths.isEmpty() ? QVariant() : QVariant(paths));
+}
+
+// The shared start of every call: a oneAtATime call already on its way, the network flag,
+// then the overlay.
 bool begin(QWidget *view,
+           const QString &path,
            const ServiceCall::Options &options,
            const ServiceCall::Failure &onFailure,
            QPointer<ProgressOverlay> *overlay)
 {
+    if (options.oneAtATime && ServiceCall::inFlight(view, path)) {
+        qCDebug(lcService) << "call already on its way, not sent again:" << path;
+        return false;
+    }
     if (!ShareModel::shareInstance()->NetWorking()) {
         ServiceResult r;
         r.kind = ServiceResult::NoNetwork;
         ServiceCall::deliver(view, r, options, {}, onFailure);
         return false;
     }
+    if (options.oneAtATime && view)
+        view->setProperty(kInFlightProperty, pathsInFlight(view) << path);
     if (view && !options.overlayText.isEmpty())
         *overlay = ProgressOverlay::show(view, options.overlayText);
     return true;
 }
 
-void finish(const QPointer<QWidget> &view,
-            const QPointer<ProgressOverlay> &overlay,
-            const ServiceResult &result,
-            const ServiceCall::Options &options,
-            const ServiceCall::Success &onSuccess,
-            const ServiceCall::Failure &onFailure)
+// The end of a call, whatever became of it: the overlay goes, the call is no longer on its
+// way, and the outcome reaches the view if it still exists.
+struct Ending
 {
-    if (overlay)
-        overlay->hide(true);
-    if (!view)
-        return;
-    ServiceCall::deliver(view, result, options, onSuccess, onFailure);
-}
+    QPointer<QWidget> view;
+    QString path;
+    QPointer<ProgressOverlay> overlay;
+    ServiceCall::Options options;
+    ServiceCall::Success onSuccess;
+    ServiceCall::Failure onFailure;
+
+    void operator()(const ServiceResult &result) const
+    {
+        if (overlay)
+            overlay->hide(true);
+        if (!view)
+            return;
+        // Released before the handlers run, so that they may send again.
+        if (options.oneAtATime)
+            release(view, path);
+        ServiceCall::deliver(view, result, options, onSuccess, onFailure);
+    }
+    void reply(const QJsonObject &reply) const { (*this)(ServiceResult::fromReply(reply)); }
+    void error(const ServiceError &error) const { (*this)(ServiceResult::fromError(error)); }
+};
 
 } // namespace
+
+bool ServiceCall::inFlight(const QWidget *view, const QString &path)
+{
+    return pathsInFlight(view).contains(path);
+}
 
 bool ServiceCall::get(QWidget *view,
                       const QString &path,
@@ -130,19 +172,15 @@ bool ServiceCall::get(QWidget *view,
                       Failure onFailure)
 {
     QPointer<ProgressOverlay> overlay;
-    if (!begin(view, options, onFailure, &overlay))
+    if (!begin(view, path, options, onFailure, &overlay))
         return false;
-    QPointer<QWidget> guard(view);
+    const Ending end{view, path, overlay, options, std::move(onSuccess), std::move(onFailure)};
     ServiceClient::sharedClient().get(
         path,
         envelope(info),
         view,
-        [guard, overlay, options, onSuccess, onFailure](const QJsonObject &reply) {
-            finish(guard, overlay, ServiceResult::fromReply(reply), options, onSuccess, onFailure);
-        },
-        [guard, overlay, options, onSuccess, onFailure](const ServiceError &error) {
-            finish(guard, overlay, ServiceResult::fromError(error), options, onSuccess, onFailure);
-        });
+        [end](const QJsonObject &reply) { end.reply(reply); },
+        [end](const ServiceError &error) { end.error(error); });
     return true;
 }
 
@@ -157,9 +195,9 @@ bool ServiceCall::upload(QWidget *view,
                          Failure onFailure)
 {
     QPointer<ProgressOverlay> overlay;
-    if (!begin(view, options, onFailure, &overlay))
+    if (!begin(view, path, options, onFailure, &overlay))
         return false;
-    QPointer<QWidget> guard(view);
+    const Ending end{view, path, overlay, options, std::move(onSuccess), std::move(onFailure)};
 
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto addField = [multi](const QString &name, const QByteArray &value) {
@@ -182,7 +220,7 @@ bool ServiceCall::upload(QWidget *view,
             error.kind = ServiceError::FileUnreadable;
             error.detail = photo.fileName;
             qCWarning(lcService) << "upload photo unreadable:" << photo.fileName;
-            finish(guard, overlay, ServiceResult::fromError(error), options, onSuccess, onFailure);
+            end.error(error);
             return true;
         }
         QHttpPart part;
@@ -203,11 +241,7 @@ bool ServiceCall::upload(QWidget *view,
         multi,
         view,
         std::move(onProgress),
-        [guard, overlay, options, onSuccess, onFailure](const QJsonObject &reply) {
-            finish(guard, overlay, ServiceResult::fromReply(reply), options, onSuccess, onFailure);
-        },
-        [guard, overlay, options, onSuccess, onFailure](const ServiceError &error) {
-            finish(guard, overlay, ServiceResult::fromError(error), options, onSuccess, onFailure);
-        });
+        [end](const QJsonObject &reply) { end.reply(reply); },
+        [end](const ServiceError &error) { end.error(error); });
     return true;
 }

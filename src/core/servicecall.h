@@ -57,6 +57,10 @@ public:
         QHash<QString, QString> ownTexts; // errCode → the screen's own toast text
         bool timeoutText = false;         // "请求超时。" instead of the server-error text
         bool refusalToast = true;         // toast the reply's msg on a refusal
+        // While this call of `path` from `view` is on its way, another such call is refused
+        // (a double tap on a submit button sends one request). Released when the call ends
+        // in any way or the view goes away.
+        bool oneAtATime = false;
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     // Every other outcome, after its toast (NoNetwork, Refused, Failed).
@@ -68,7 +72,8 @@ public:
     static QString timeoutText() { return QStringLiteral("请求超时。"); }
 
     // GET `path` ("app/<call>") through the shared client with `info`. Returns false when
-    // nothing was sent (network flag off).
+    // nothing was sent: network flag off, or a oneAtATime call of `path` from `view` still on
+    // its way (then nothing is shown and no handler runs).
     static bool get(QWidget *view,
                     const QString &path,
                     const QJsonObject &info,
@@ -87,6 +92,10 @@ public:
                        Progress onProgress,
                        Success onSuccess,
                        Failure onFailure = {});
+
+    // Whether a oneAtATime call of `path` from `view` is on its way: lets a screen skip the
+    // work ahead of a call a second tap would not send.
+    static bool inFlight(const QWidget *view, const QString &path);
 
     // The query of a call: `info` as pretty-printed JSON and `auth` signed over that text.
     static QueryItems envelope(const QJsonObject &info);

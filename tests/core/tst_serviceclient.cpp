@@ -143,6 +143,8 @@ private Q_SLOTS:
     void refusedConnection();
     void timeout();
     void closedScreenGetsNothing();
+    void oneAtATime();
+    void oneAtATimeReleasedWhenTheScreenGoes();
     void secretsNeverLogged();
     void upload();
     void uploadWithMissingPhoto();
@@ -438,6 +440,76 @@ void TestServiceClient::closedScreenGetsNothing()
     delete screen;
     QTest::qWait(400);
     QVERIFY(!called);
+}
+
+void TestServiceClient::oneAtATime()
+{
+    m_te->server().delay(kEcho, 200);
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在提交...");
+    options.oneAtATime = true;
+    int replies = 0;
+    auto send = [&](QWidget *view, const QString &path = kEchoPath) {
+        return ServiceCall::get(view, path, {}, options, [&](const QJsonObject &) { ++replies; });
+    };
+    QVERIFY(send(m_view.get()));
+    QTRY_COMPARE(m_te->server().requestCount(kEcho), 1);
+    QVERIFY(ServiceCall::inFlight(m_view.get(), kEchoPath));
+
+    // A second tap while the first is on its way: nothing sent, nothing shown.
+    const int overlays = m_view->findChildren<ProgressOverlay *>().size();
+    QVERIFY(!send(m_view.get()));
+    QCOMPARE(m_view->findChildren<ProgressOverlay *>().size(), overlays);
+    QVERIFY(toastTexts(m_view.get()).isEmpty());
+    // Another view, or another path of the same view, is not held up.
+    QWidget other;
+    QVERIFY(!ServiceCall::inFlight(&other, kEchoPath));
+    QVERIFY(send(&other));
+    QVERIFY(send(m_view.get(), QStringLiteral("app/core_other")));
+    QTest::qWait(100);
+    QCOMPARE(m_te->server().requestCount(kEcho), 2);
+
+    // After the reply a new one goes.
+    QTRY_COMPARE(replies, 2);
+    QVERIFY(!ServiceCall::inFlight(m_view.get(), kEchoPath));
+    QVERIFY(send(m_view.get()));
+    QTRY_COMPARE(m_te->server().requestCount(kEcho), 3);
+    QTRY_COMPARE(replies, 3);
+
+    // A refusal and a failure end the call too.
+    m_te->server().refuse(kEcho, QStringLiteral("9"), QStringLiteral("不行"));
+    QVERIFY(send(m_view.get()));
+    QTRY_VERIFY(toastTexts(m_view.get()).contains(QStringLiteral("不行")));
+    m_te->server().clearOverrides();
+    m_te->server().failWithStatus(kEcho, 500);
+    QVERIFY(send(m_view.get()));
+    QTRY_VERIFY(toastTexts(m_view.get()).contains(ServiceCall::serverErrorText()));
+    QVERIFY(!ServiceCall::inFlight(m_view.get(), kEchoPath));
+
+    // Without the flag calls are never held up.
+    m_te->server().clearOverrides();
+    m_te->server().delay(kEcho, 200);
+    const int before = m_te->server().requestCount(kEcho);
+    options.oneAtATime = false;
+    QVERIFY(send(m_view.get()));
+    QVERIFY(send(m_view.get()));
+    QTRY_COMPARE(m_te->server().requestCount(kEcho), before + 2);
+}
+
+void TestServiceClient::oneAtATimeReleasedWhenTheScreenGoes()
+{
+    m_te->server().delay(kEcho, 200);
+    ServiceCall::Options options;
+    options.oneAtATime = true;
+    auto *screen = new QWidget;
+    QVERIFY(ServiceCall::get(screen, kEchoPath, {}, options, {}));
+    QVERIFY(ServiceCall::inFlight(screen, kEchoPath));
+    delete screen;
+    // A new screen, whatever its address, starts free.
+    QWidget next;
+    QVERIFY(!ServiceCall::inFlight(&next, kEchoPath));
+    QVERIFY(ServiceCall::get(&next, kEchoPath, {}, options, {}));
+    QTRY_COMPARE(m_te->server().requestCount(kEcho), 2);
 }
 
 void TestServiceClient::secretsNeverLogged()
