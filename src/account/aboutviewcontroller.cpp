@@ -18,6 +18,7 @@ const QString FallbackWebsite = QStringLiteral("http://www.lanhe-gat.example/zor
 AboutViewController::AboutViewController(QObject *parent)
     : ViewController(parent)
 {
+    setAnalyticsPageName(QStringLiteral("AboutView"));
 }
 
 QString AboutViewController::websiteAddress()
@@ -82,16 +83,6 @@ void AboutViewController::viewDidLoad()
     label->setParent(root);
     label->setGeometry(20, m_titleLabel->geometry().bottom() + 1 + 10, w - 40, 290);
     label->show();
-}
-
-void AboutViewController::viewWillAppear(bool)
-{
-    AnalyticsService::beginLogPageView(QStringLiteral("AboutView"));
-}
-
-void AboutViewController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("AboutView"));
 }
 
 void AboutViewController::itemTapped(AttributedLabel::LinkKind kind, const QString &text)

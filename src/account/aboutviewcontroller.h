@@ -26,8 +26,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     AttributedLabel *m_emojiLabel = nullptr;

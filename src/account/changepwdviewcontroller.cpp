@@ -23,7 +23,9 @@
 
 ChangePWDViewController::ChangePWDViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    setAnalyticsPageName(QStringLiteral("ChangePWDView"));
+}
 
 TextField *ChangePWDViewController::fieldWithTag(int tag) const
 {
@@ -44,16 +46,6 @@ void ChangePWDViewController::viewDidLoad()
         initView();
     else if (title() == changeTitle())
         xiuGai();
-}
-
-void ChangePWDViewController::viewWillAppear(bool)
-{
-    AnalyticsService::beginLogPageView(QStringLiteral("ChangePWDView"));
-}
-
-void ChangePWDViewController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("ChangePWDView"));
 }
 
 void ChangePWDViewController::initView()

@@ -4,7 +4,6 @@
 #include "borderedbutton.h"
 #include "core/gesturepasswordstore.h"
 
-#include "core/analyticsservice.h"
 #include "platform/navigationcontroller.h"
 #include "platform/viewhelpers.h"
 
@@ -13,6 +12,7 @@
 CreateGesturePwdViewController::CreateGesturePwdViewController(QObject *parent)
     : ViewController(parent)
 {
+    setAnalyticsPageName(QStringLiteral("CreateGesturePwdView"));
 }
 
 void CreateGesturePwdViewController::viewDidLoad()
@@ -48,14 +48,8 @@ void CreateGesturePwdViewController::viewDidLoad()
 
 void CreateGesturePwdViewController::viewWillAppear(bool)
 {
-    AnalyticsService::beginLogPageView(QStringLiteral("CreateGesturePwdView"));
     if (NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(false, true);
-}
-
-void CreateGesturePwdViewController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("CreateGesturePwdView"));
 }
 
 void CreateGesturePwdViewController::createGesturePwd()

@@ -4,7 +4,6 @@
 #include "accountlog.h"
 #include "core/gesturepasswordstore.h"
 
-#include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "platform/navigationcontroller.h"
 
@@ -135,6 +134,7 @@ void GesturePasswordController::patternVerified()
 EnableUserGesturePasswordController::EnableUserGesturePasswordController(QObject *parent)
     : GestureCreationScreen(parent)
 {
+    setAnalyticsPageName(QStringLiteral("EnableUserGesturePassword"));
 }
 
 void EnableUserGesturePasswordController::viewDidLoad()
@@ -143,16 +143,6 @@ void EnableUserGesturePasswordController::viewDidLoad()
     QToolButton *back = AccountForm::backButton();
     connect(back, &QToolButton::clicked, this, &EnableUserGesturePasswordController::backMain);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back, navigationItem()));
-}
-
-void EnableUserGesturePasswordController::viewWillAppear(bool)
-{
-    AnalyticsService::beginLogPageView(QStringLiteral("EnableUserGesturePassword"));
-}
-
-void EnableUserGesturePasswordController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("EnableUserGesturePassword"));
 }
 
 QString EnableUserGesturePasswordController::firstEntryPrompt() const

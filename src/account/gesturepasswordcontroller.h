@@ -94,8 +94,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     QString firstEntryPrompt() const override;
     bool opensInCreationMode() const override { return true; }
     void patternSaved() override;

@@ -8,7 +8,6 @@
 #include "core/storedlogin.h"
 #include "zhuceviewcontroller.h"
 
-#include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
@@ -45,7 +44,9 @@ QLabel *fieldLabel(const QString &text)
 
 LoginViewController::LoginViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    setAnalyticsPageName(QStringLiteral("loginView"));
+}
 
 void LoginViewController::viewDidLoad()
 {
@@ -105,16 +106,6 @@ void LoginViewController::viewDidLoad()
     m_registerButton = new BorderedButton(QStringLiteral("注   册"), root);
     m_registerButton->setGeometry(30, 336, w - 60, 40);
     connect(m_registerButton, &QPushButton::clicked, this, &LoginViewController::regBtnClickEvent);
-}
-
-void LoginViewController::viewWillAppear(bool)
-{
-    AnalyticsService::beginLogPageView(QStringLiteral("loginView"));
-}
-
-void LoginViewController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("loginView"));
 }
 
 void LoginViewController::endEditing()

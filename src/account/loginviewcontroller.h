@@ -45,8 +45,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void loggedIn(const QJsonObject &reply, const QString &mobile, const QString &digest);

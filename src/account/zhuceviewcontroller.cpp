@@ -18,7 +18,9 @@
 
 ZhuCeViewController::ZhuCeViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    setAnalyticsPageName(QStringLiteral("zhuCeView"));
+}
 
 QString ZhuCeViewController::tipText()
 {
@@ -88,16 +90,6 @@ void ZhuCeViewController::initView()
     tip->setFont(font);
     tip->setText(tipText());
     tip->setGeometry(20, 286, w - 40, root->height() - 286);
-}
-
-void ZhuCeViewController::viewWillAppear(bool)
-{
-    AnalyticsService::beginLogPageView(QStringLiteral("zhuCeView"));
-}
-
-void ZhuCeViewController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("zhuCeView"));
 }
 
 void ZhuCeViewController::endEditing()

@@ -27,7 +27,9 @@ const QString BorderStyle = QStringLiteral(
 
 ZORFeedbackViewController::ZORFeedbackViewController(QObject *parent)
     : Base2ViewController(parent)
-{}
+{
+    setAnalyticsPageName(QStringLiteral("ZORFeedbackView"));
+}
 
 QStringList ZORFeedbackViewController::feedbackKinds()
 {
@@ -207,16 +209,4 @@ void ZORFeedbackViewController::Submit()
         [](const ServiceResult &result) {
             qCInfo(lcAccount) << "feedback refused or failed; errCode" << result.errCode;
         });
-}
-
-void ZORFeedbackViewController::viewWillAppear(bool animated)
-{
-    Base2ViewController::viewWillAppear(animated);
-    AnalyticsService::beginLogPageView(QStringLiteral("ZORFeedbackView"));
-}
-
-void ZORFeedbackViewController::viewWillDisappear(bool animated)
-{
-    Base2ViewController::viewWillDisappear(animated);
-    AnalyticsService::endLogPageView(QStringLiteral("ZORFeedbackView"));
 }

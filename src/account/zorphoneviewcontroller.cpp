@@ -16,7 +16,9 @@
 
 ZORPhoneViewController::ZORPhoneViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    setAnalyticsPageName(QStringLiteral("ZORPhoneView"));
+}
 
 void ZORPhoneViewController::viewDidLoad()
 {
@@ -54,16 +56,6 @@ void ZORPhoneViewController::initView()
     m_submit = new BorderedButton(QStringLiteral("确定修改"), root);
     m_submit->setGeometry(10, 176, w - 20, 40);
     connect(m_submit, &QPushButton::clicked, this, &ZORPhoneViewController::submitInformation);
-}
-
-void ZORPhoneViewController::viewWillAppear(bool)
-{
-    AnalyticsService::beginLogPageView(QStringLiteral("ZORPhoneView"));
-}
-
-void ZORPhoneViewController::viewWillDisappear(bool)
-{
-    AnalyticsService::endLogPageView(QStringLiteral("ZORPhoneView"));
 }
 
 void ZORPhoneViewController::getVerificationcode()

@@ -132,7 +132,9 @@ QSet<QString> pendingUploads()
 
 ZORSettingViewController::ZORSettingViewController(QObject *parent)
     : BaseViewController(parent)
-{}
+{
+    setAnalyticsPageName(QStringLiteral("ZORSettingView"));
+}
 
 ZORSettingViewController::~ZORSettingViewController()
 {
@@ -194,18 +196,6 @@ bool ZORSettingViewController::eventFilter(QObject *watched, QEvent *event)
         m_mySwitch2->setGeometry(content->width() - 5 - 60, (content->height() - 30) / 2, 60, 30);
     }
     return BaseViewController::eventFilter(watched, event);
-}
-
-void ZORSettingViewController::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    AnalyticsService::beginLogPageView(QStringLiteral("ZORSettingView"));
-}
-
-void ZORSettingViewController::viewWillDisappear(bool animated)
-{
-    BaseViewController::viewWillDisappear(animated);
-    AnalyticsService::endLogPageView(QStringLiteral("ZORSettingView"));
 }
 
 Switch *ZORSettingViewController::mySwitch2()

@@ -84,8 +84,6 @@ Q_SIGNALS:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

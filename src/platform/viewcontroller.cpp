@@ -1,7 +1,9 @@
 #include "viewcontroller.h"
 
+#include "analytics.h"
 #include "animation.h"
 #include "application.h"
+#include "environment.h"
 #include "navigationcontroller.h"
 #include "notificationcenter.h"
 
@@ -349,6 +351,13 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
     view();
     m_appearState = target;
     m_appearAnimated = animated;
+    if (!m_analyticsPageName.isEmpty()) {
+        Analytics &analytics = Environment::current().kit<Analytics>();
+        if (appearing)
+            analytics.beginLogPageView(m_analyticsPageName);
+        else
+            analytics.endLogPageView(m_analyticsPageName);
+    }
     if (appearing)
         viewWillAppear(animated);
     else

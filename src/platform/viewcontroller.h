@@ -129,6 +129,10 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     NavigationItem *navigationItem();
+    // The page name reported to the analytics kit: page begin as the screen is about to
+    // appear, page end as it is about to disappear. Empty (the default) reports nothing.
+    QString analyticsPageName() const { return m_analyticsPageName; }
+    void setAnalyticsPageName(const QString &name) { m_analyticsPageName = name; }
 
     // Containment.
     void addChildViewController(ViewController *child);
@@ -194,6 +198,7 @@ private:
 
     QPointer<QWidget> m_view;
     QString m_title;
+    QString m_analyticsPageName;
     NavigationItem *m_navigationItem = nullptr;
     QPointer<ViewController> m_parent;
     QList<QPointer<ViewController>> m_children;

@@ -31,7 +31,9 @@ const QString kCellIdentifier = QStringLiteral("Cell");
 
 LeftMenuViewController::LeftMenuViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    setAnalyticsPageName(kPageName);
+}
 
 NavigationController *LeftMenuViewController::navFrontController() const
 {
@@ -114,18 +116,6 @@ void LeftMenuViewController::viewDidLoad()
     m_nameLab->setStyleSheet(QStringLiteral("QLabel { color: rgb(25, 25, 25); }"));
     m_nameLab->setGeometry(avatarCentre - 60, m_headImage->geometry().bottom() + 1 + 10, 120, 30);
     m_tableview->reloadData();
-}
-
-void LeftMenuViewController::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    AnalyticsService::beginLogPageView(kPageName);
-}
-
-void LeftMenuViewController::viewWillDisappear(bool animated)
-{
-    ViewController::viewWillDisappear(animated);
-    AnalyticsService::endLogPageView(kPageName);
 }
 
 void LeftMenuViewController::viewDidAppear(bool animated)

@@ -1,5 +1,6 @@
 #include "testenvironment.h"
 
+#include "platform/analytics.h"
 #include "platform/animation.h"
 #include "platform/application.h"
 #include "platform/navigationcontroller.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void backArrowPopsAndInteractivePopCanBeSwitchedOff();
     void interactivePopFollowsTheFinger();
     void hiddenBarGivesTheContentTheWholeHeight();
+    void pageNamesReachTheAnalyticsKit();
     void registryCreatesScreensByName();
     void rootSwapAndWindowSize();
     void onlyWebAddressesOpen_data();
@@ -406,6 +408,27 @@ void TestScreens::hiddenBarGivesTheContentTheWholeHeight()
     m_env->advance(0);
     QCOMPARE(quick->topViewController()->view()->height(), 568);
     delete quick;
+}
+
+void TestScreens::pageNamesReachTheAnalyticsKit()
+{
+    auto kit = std::make_unique<MemoryAnalytics>();
+    MemoryAnalytics *analytics = kit.get();
+    m_env->env().setKit<Analytics>(std::move(kit));
+    auto *root = new LogScreen(QStringLiteral("root"));
+    root->setAnalyticsPageName(QStringLiteral("RootView"));
+    auto *nav = showNavigation(root);
+    auto *next = new LogScreen(QStringLiteral("next"));
+    next->setAnalyticsPageName(QStringLiteral("NextView"));
+    nav->pushViewController(next, true);
+    m_env->advance(1000);
+    nav->popViewController(true);
+    m_env->advance(1000);
+    QCOMPARE(analytics->pagesBegun(),
+             (QStringList{QStringLiteral("RootView"), QStringLiteral("NextView"),
+                          QStringLiteral("RootView")}));
+    QCOMPARE(analytics->pagesEnded(),
+             (QStringList{QStringLiteral("RootView"), QStringLiteral("NextView")}));
 }
 
 void TestScreens::registryCreatesScreensByName()
