@@ -117,23 +117,7 @@ public:
 
     static void type(QLineEdit *field, const QString &text)
     {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        // Key by key as typed; characters beyond Latin-1 (Chinese, emoji) as text events.
-        for (int i = 0; i < text.size(); ++i) {
-            const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString key = text.mid(i, n);
-            i += n - 1;
-            if (key.size() == 1 && key.at(0).unicode() < 0x80) {
-                QTest::keyClick(field, key.at(0).toLatin1());
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
-            QApplication::sendEvent(field, &release);
-        }
+        typeText(field, text);
     }
     static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
