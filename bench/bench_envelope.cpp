@@ -11,7 +11,7 @@
 
 #include "devserver.h"
 
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

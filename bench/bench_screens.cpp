@@ -1,11 +1,11 @@
 // Screen-layer figures: a table of 10,000 rows (show, scroll one screen, paint) and the push
 // and pop of a screen with 30 views, per frame on a manual clock.
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
-#include "platform/scheduler.h"
-#include "platform/tableview.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

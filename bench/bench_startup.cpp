@@ -3,9 +3,9 @@
 // 320 × 568 window. Each figure is the median of several fresh processes.
 #include "core/startup.h"
 #include "home/homescreens.h"
-#include "platform/application.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/ui/navigationcontroller.h"
 #include "shell/appdelegate.h"
 
 #include <QApplication>

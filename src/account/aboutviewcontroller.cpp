@@ -5,8 +5,8 @@
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/startup.h"
-#include "platform/application.h"
-#include "platform/environment.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
 
 #include <QLabel>
 #include <QUrl>

@@ -2,7 +2,7 @@
 
 #include "attributedlabel.h"
 
-#include "platform/viewcontroller.h"
+#include "platform/ui/viewcontroller.h"
 
 class QLabel;
 

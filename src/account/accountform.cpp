@@ -2,8 +2,8 @@
 
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
-#include "platform/controls.h"
-#include "platform/viewhelpers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QApplication>
 #include <QEvent>

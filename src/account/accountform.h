@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/ui/controls/controls.h"
 
 #include <QColor>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "zhuceviewcontroller.h"
 #include "zorphoneviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerAccountScreens()
 {

@@ -3,10 +3,10 @@
 #include "accountform.h"
 #include "accountlog.h"
 #include "borderedbutton.h"
+#include "core/storedlogin.h"
 #include "gesturegate.h"
 #include "logingate.h"
 #include "smscountdown.h"
-#include "core/storedlogin.h"
 
 #include "core/aesforzor.h"
 #include "core/analyticsservice.h"
@@ -14,10 +14,10 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/controls.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
-#include "platform/scheduler.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QPointer>
 

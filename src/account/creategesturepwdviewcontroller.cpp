@@ -4,8 +4,8 @@
 #include "borderedbutton.h"
 #include "core/gesturepasswordstore.h"
 
-#include "platform/navigationcontroller.h"
-#include "platform/viewhelpers.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QLabel>
 

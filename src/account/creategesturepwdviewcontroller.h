@@ -2,7 +2,7 @@
 
 #include "gesturepasswordcontroller.h"
 
-#include "platform/viewcontroller.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <functional>
 

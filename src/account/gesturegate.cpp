@@ -1,11 +1,11 @@
 #include "gesturegate.h"
 
-#include "creategesturepwdviewcontroller.h"
 #include "core/gesturepasswordstore.h"
+#include "creategesturepwdviewcontroller.h"
 #include "verifygesturepasswordviewcontroller.h"
 
-#include "platform/application.h"
-#include "platform/navigationcontroller.h"
+#include "platform/system/application.h"
+#include "platform/ui/navigationcontroller.h"
 
 namespace GestureGate {
 namespace {

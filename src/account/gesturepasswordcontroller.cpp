@@ -5,7 +5,7 @@
 #include "core/gesturepasswordstore.h"
 
 #include "core/nshelper.h"
-#include "platform/navigationcontroller.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "gesturepasswordview.h"
 
-#include "platform/viewcontroller.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gesturerecognizer.h"
+#include "platform/ui/gesturerecognizer.h"
 
 #include <QList>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "gesturepasswordcontroller.h"
 #include "verifygesturepasswordviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerGestureScreens()
 {

@@ -4,8 +4,8 @@
 #include "loginviewcontroller.h"
 
 #include "core/sharemodel.h"
-#include "platform/application.h"
-#include "platform/navigationcontroller.h"
+#include "platform/system/application.h"
+#include "platform/ui/navigationcontroller.h"
 
 namespace LoginGate {
 

@@ -12,12 +12,12 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/controls.h"
-#include "platform/navigationcontroller.h"
-#include "platform/viewhelpers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
 
-#include "platform/environment.h"
-#include "platform/pushservice.h"
+#include "platform/kits/pushservice.h"
+#include "platform/system/environment.h"
 
 #include <QApplication>
 #include <QFrame>

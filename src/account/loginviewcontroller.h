@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/viewcontroller.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "zorfeedbackviewcontroller.h"
 #include "zorsettingviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerSettingsScreens()
 {

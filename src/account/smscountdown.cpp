@@ -4,8 +4,8 @@
 
 #include "core/nshelper.h"
 #include "core/servicecall.h"
-#include "platform/environment.h"
-#include "platform/scheduler.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
 
 #include <QAbstractButton>
 #include <QJsonObject>

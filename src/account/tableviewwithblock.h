@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tableview.h"
+#include "platform/ui/table/tableview.h"
 
 #include <functional>
 

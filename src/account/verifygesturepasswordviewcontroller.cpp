@@ -2,13 +2,13 @@
 
 #include "accountform.h"
 #include "accountlog.h"
-#include "gesturegate.h"
 #include "core/gesturepasswordstore.h"
+#include "gesturegate.h"
 
 #include "core/sharemodel.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
-#include "platform/screenregistry.h"
+#include "platform/system/environment.h"
+#include "platform/system/screenregistry.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QLabel>
 #include <QToolButton>

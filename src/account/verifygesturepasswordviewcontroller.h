@@ -2,8 +2,8 @@
 
 #include "gesturepasswordview.h"
 
-#include "platform/scheduler.h"
-#include "platform/viewcontroller.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/viewcontroller.h"
 
 // Asks for the stored pattern before a protected screen. Five wrong patterns in a row lock
 // the pad for 180 seconds (the session's lock-out); a correct one clears the pending check,

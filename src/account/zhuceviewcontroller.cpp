@@ -11,8 +11,8 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/controls.h"
-#include "platform/navigationcontroller.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QPointer>
 

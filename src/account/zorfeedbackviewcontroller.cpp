@@ -11,9 +11,9 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/animation.h"
-#include "platform/controls.h"
-#include "platform/viewhelpers.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QEvent>
 #include <QPointer>

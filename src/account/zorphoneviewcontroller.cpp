@@ -3,14 +3,14 @@
 #include "accountform.h"
 #include "accountlog.h"
 #include "borderedbutton.h"
-#include "smscountdown.h"
 #include "core/storedlogin.h"
+#include "smscountdown.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "platform/controls.h"
+#include "platform/ui/controls/controls.h"
 
 #include <QPointer>
 

@@ -11,13 +11,13 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/environment.h"
-#include "platform/imageloader.h"
-#include "platform/navigationcontroller.h"
-#include "platform/toast.h"
-#include "platform/viewhelpers.h"
+#include "platform/kits/imageloader.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/toast.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

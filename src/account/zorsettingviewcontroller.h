@@ -2,9 +2,9 @@
 
 #include "shell/baseviewcontroller.h"
 
-#include "platform/alertview.h"
-#include "platform/controls.h"
-#include "platform/tableview.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QLabel>
 #include <QPointer>

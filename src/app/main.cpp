@@ -6,7 +6,7 @@
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"

@@ -3,7 +3,7 @@
 #include "corelog.h"
 #include "startup.h"
 
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 
 #include <QCryptographicHash>
 #include <QStringDecoder>

@@ -3,8 +3,8 @@
 #include "nshelper.h"
 #include "startup.h"
 
-#include "platform/analytics.h"
-#include "platform/environment.h"
+#include "platform/kits/analytics.h"
+#include "platform/system/environment.h"
 
 namespace AnalyticsService {
 

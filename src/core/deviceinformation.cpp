@@ -3,9 +3,9 @@
 #include "corelog.h"
 #include "nshelper.h"
 
-#include "platform/deviceinfo.h"
-#include "platform/environment.h"
-#include "platform/reachability.h"
+#include "platform/system/deviceinfo.h"
+#include "platform/system/environment.h"
+#include "platform/system/reachability.h"
 
 DeviceInformation *DeviceInformation::sharedInstance()
 {

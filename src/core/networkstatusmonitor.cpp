@@ -1,6 +1,6 @@
 #include "networkstatusmonitor.h"
 
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 
 #include <memory>
 

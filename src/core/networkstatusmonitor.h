@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/reachability.h"
+#include "platform/system/reachability.h"
 
 #include <QObject>
 

@@ -5,7 +5,7 @@
 #include "startup.h"
 #include "stringhelpers.h"
 
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 
 #include <QFileInfo>
 

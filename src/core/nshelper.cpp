@@ -4,17 +4,17 @@
 #include "interfacetables.h"
 #include "startup.h"
 
-#include "platform/alertview.h"
-#include "platform/application.h"
-#include "platform/audioplayer.h"
-#include "platform/deviceinfo.h"
-#include "platform/environment.h"
-#include "platform/imagepicker.h"
-#include "platform/scheduler.h"
-#include "platform/securestore.h"
-#include "platform/toast.h"
-#include "platform/userdefaults.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/audioplayer.h"
+#include "platform/kits/imagepicker.h"
+#include "platform/system/application.h"
+#include "platform/system/deviceinfo.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/toast.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QAudioDevice>
 #include <QDir>

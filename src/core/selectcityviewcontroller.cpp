@@ -2,8 +2,8 @@
 
 #include "corelog.h"
 
-#include "platform/animation.h"
-#include "platform/controls.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/controls.h"
 
 void selectCityViewController::viewDidLoad()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/viewcontroller.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QPointer>
 

@@ -6,8 +6,8 @@
 #include "sharemodel.h"
 #include "stringhelpers.h"
 
-#include "platform/progressoverlay.h"
-#include "platform/toast.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QFile>
 #include <QHttpMultiPart>

@@ -3,8 +3,8 @@
 #include "corelog.h"
 #include "startup.h"
 
-#include "platform/environment.h"
-#include "platform/scheduler.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>

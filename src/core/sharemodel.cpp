@@ -3,9 +3,9 @@
 #include "startup.h"
 #include "stringhelpers.h"
 
-#include "platform/environment.h"
-#include "platform/scheduler.h"
-#include "platform/userdefaults.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/userdefaults.h"
 
 #include <QMutex>
 

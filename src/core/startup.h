@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/config.h"
+#include "platform/system/config.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>

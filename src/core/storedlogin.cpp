@@ -2,9 +2,9 @@
 
 #include "corelog.h"
 
-#include "platform/environment.h"
-#include "platform/securestore.h"
-#include "platform/userdefaults.h"
+#include "platform/system/environment.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
 
 namespace StoredLogin {
 

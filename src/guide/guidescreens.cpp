@@ -2,7 +2,7 @@
 
 #include "samenameviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerGuideScreens()
 {

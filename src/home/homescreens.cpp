@@ -3,7 +3,7 @@
 #include "homeviewcontroller.h"
 #include "newscenterviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerHomeScreens()
 {

@@ -1,7 +1,7 @@
 #include "appdelegate.h"
 
-#include "gates.h"
 #include "core/gesturepasswordstore.h"
+#include "gates.h"
 #include "intropagescontroller.h"
 #include "leftmenuviewcontroller.h"
 #include "shelllog.h"
@@ -11,15 +11,15 @@
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "core/startup.h"
-#include "platform/application.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
-#include "platform/notificationcenter.h"
-#include "platform/scheduler.h"
-#include "platform/screenregistry.h"
-#include "platform/shareservice.h"
-#include "platform/userdefaults.h"
-#include "platform/viewhelpers.h"
+#include "platform/kits/shareservice.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/system/notificationcenter.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,8 +2,8 @@
 
 #include "menuslidecontroller.h"
 
-#include "platform/alertview.h"
-#include "platform/pushservice.h"
+#include "platform/kits/pushservice.h"
+#include "platform/ui/feedback/alertview.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "intropagescontroller.h"
-#include "platform/navigationcontroller.h"
+#include "platform/ui/navigationcontroller.h"
 struct Notification;
 
 // The application delegate: the launch sequence (outside kits, bar look, window, first

@@ -2,8 +2,8 @@
 
 #include "shelllog.h"
 
-#include "platform/navigationcontroller.h"
-#include "platform/viewhelpers.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
 
 namespace BaseScreens {
 

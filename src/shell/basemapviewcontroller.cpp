@@ -2,7 +2,7 @@
 
 #include "shelllog.h"
 
-#include "platform/navigationcontroller.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QGuiApplication>
 

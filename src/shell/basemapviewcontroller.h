@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/mapview.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/mapview.h"
+#include "platform/ui/viewcontroller.h"
 
 // A screen with a map view that fills it, a map search object, a "返回" item that pops it
 // and a hook that runs once, when the screen is first shown.

@@ -4,7 +4,7 @@
 #include "gates.h"
 #include "shelllog.h"
 
-#include "platform/navigationcontroller.h"
+#include "platform/ui/navigationcontroller.h"
 
 BaseViewController::BaseViewController(QObject *parent)
     : TabPageController(parent)

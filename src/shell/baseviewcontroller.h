@@ -2,7 +2,7 @@
 
 #include "menuslidecontroller.h"
 
-#include "platform/tabpagecontroller.h"
+#include "platform/ui/tabpagecontroller.h"
 
 // A tabbed front screen of the side-menu container: the menu button, the container's
 // gestures, and the gesture-password check on return to the foreground for the two

@@ -3,10 +3,10 @@
 #include "core/gesturepasswordstore.h"
 
 #include "core/sharemodel.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
-#include "platform/screenregistry.h"
-#include "platform/userdefaults.h"
+#include "platform/system/environment.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/navigationcontroller.h"
 
 namespace {
 Gates::LoginGate &installedGate()

@@ -1,10 +1,10 @@
 #include "intropagescontroller.h"
 
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/gesturerecognizer.h"
-#include "platform/viewhelpers.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scrollview.h"
-#include "platform/viewcontroller.h"
+#include "platform/ui/scrollview.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/shareservice.h"
-#include "platform/tableview.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/shareservice.h"
+#include "platform/ui/table/tableview.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QStringList>
 
 class AlertView;
 class ImageView;
-#include "platform/navigationcontroller.h"
+#include "platform/ui/navigationcontroller.h"
 class QLabel;
 class TapGestureRecognizer;
 

@@ -2,11 +2,11 @@
 
 #include "shelllog.h"
 
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/environment.h"
-#include "platform/navigationcontroller.h"
-#include "platform/scheduler.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QApplication>
 #include <QEvent>

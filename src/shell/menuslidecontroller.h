@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gesturerecognizer.h"
-#include "platform/viewcontroller.h"
+#include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QColor>
 #include <QHash>

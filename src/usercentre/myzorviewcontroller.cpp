@@ -5,9 +5,9 @@
 #include "core/sharemodel.h"
 #include "shell/zorcell.h"
 
-#include "platform/navigationcontroller.h"
-#include "platform/screenregistry.h"
-#include "platform/tableview.h"
+#include "platform/system/screenregistry.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QEvent>
 #include <QLoggingCategory>

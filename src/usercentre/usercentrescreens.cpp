@@ -2,7 +2,7 @@
 
 #include "myzorviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerUserCentreScreens()
 {

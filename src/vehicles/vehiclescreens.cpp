@@ -2,7 +2,7 @@
 
 #include "mycarviewcontroller.h"
 
-#include "platform/screenregistry.h"
+#include "platform/system/screenregistry.h"
 
 void registerVehicleScreens()
 {

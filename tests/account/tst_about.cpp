@@ -2,10 +2,10 @@
 
 #include "account/aboutviewcontroller.h"
 #include "core/nshelper.h"
-#include "platform/analytics.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/navigationcontroller.h"
+#include "platform/kits/analytics.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QLabel>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "account/tableviewwithblock.h"
 #include "account/zorfeedbackviewcontroller.h"
 #include "handlers_feedback.h"
-#include "platform/controls.h"
-#include "platform/progressoverlay.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/progressoverlay.h"
 
 class TestFeedbackScreen : public QObject
 {

@@ -2,8 +2,8 @@
 
 #include "core/gesturepasswordstore.h"
 #include "core/sharemodel.h"
-#include "platform/securestore.h"
-#include "platform/userdefaults.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
 
 #include <QTest>
 

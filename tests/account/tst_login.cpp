@@ -2,14 +2,14 @@
 
 #include "account/borderedbutton.h"
 #include "account/gesturepasswordcontroller.h"
+#include "account/verifygesturepasswordviewcontroller.h"
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
-#include "account/verifygesturepasswordviewcontroller.h"
 #include "core/stringhelpers.h"
+#include "platform/kits/pushservice.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
 #include "shell/gates.h"
-#include "platform/pushservice.h"
-#include "platform/securestore.h"
-#include "platform/userdefaults.h"
 
 #include <QLoggingCategory>
 #include <QToolButton>

@@ -4,9 +4,9 @@
 #include "account/gesturepasswordcontroller.h"
 #include "account/zorsettingviewcontroller.h"
 #include "core/gesturepasswordstore.h"
-#include "platform/controls.h"
-#include "platform/imageloader.h"
-#include "platform/progressoverlay.h"
+#include "platform/kits/imageloader.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/progressoverlay.h"
 
 #include <QDir>
 #include <QFile>

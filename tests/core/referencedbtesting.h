@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 
 #include <QCryptographicHash>
 #include <QFile>

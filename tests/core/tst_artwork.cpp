@@ -1,4 +1,4 @@
-#include "platform/viewhelpers.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QTest>
 

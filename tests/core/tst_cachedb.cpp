@@ -1,5 +1,5 @@
 #include "core/db/cachedatabase.h"
-#include "platform/scheduler.h"
+#include "platform/system/scheduler.h"
 #include "testenvironment.h"
 
 #include <QDir>

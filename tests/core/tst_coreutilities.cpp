@@ -8,9 +8,9 @@
 
 #include "testenvironment.h"
 
-#include "platform/analytics.h"
-#include "platform/reachability.h"
-#include "platform/scheduler.h"
+#include "platform/kits/analytics.h"
+#include "platform/system/reachability.h"
+#include "platform/system/scheduler.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,15 +3,15 @@
 #include "core/startup.h"
 
 #include "devserver.h"
+#include "platform/kits/imagepicker.h"
 #include "testenvironment.h"
-#include "platform/imagepicker.h"
 
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/deviceinfo.h"
-#include "platform/securestore.h"
-#include "platform/userdefaults.h"
+#include "platform/system/application.h"
+#include "platform/system/deviceinfo.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/controls.h"
 
 #include <QAudioDevice>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "devserver.h"
 #include "testenvironment.h"
 
-#include "platform/deviceinfo.h"
-#include "platform/progressoverlay.h"
-#include "platform/scheduler.h"
+#include "platform/system/deviceinfo.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/feedback/progressoverlay.h"
 
 #include <QImage>
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 
 #include "testenvironment.h"
 
-#include "platform/scheduler.h"
-#include "platform/userdefaults.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/userdefaults.h"
 
 #include <QSignalSpy>
 #include <QTest>

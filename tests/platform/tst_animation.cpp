@@ -1,7 +1,7 @@
 #include "testenvironment.h"
 
-#include "platform/animation.h"
-#include "platform/viewhelpers.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QTest>
 #include <QWidget>

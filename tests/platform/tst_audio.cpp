@@ -1,6 +1,6 @@
 #include "testenvironment.h"
 
-#include "platform/audioplayer.h"
+#include "platform/kits/audioplayer.h"
 
 #include <QDir>
 #include <QFile>

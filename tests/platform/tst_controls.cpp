@@ -1,16 +1,16 @@
 #include "testenvironment.h"
 
 #include "devserver.h"
-#include "platform/alertview.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/imageloader.h"
-#include "platform/navigationcontroller.h"
-#include "platform/scrollview.h"
-#include "platform/tableview.h"
-#include "platform/toast.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/imageloader.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/toast.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/scrollview.h"
+#include "platform/ui/table/tableview.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
 #include <QBuffer>

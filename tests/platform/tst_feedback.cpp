@@ -1,9 +1,9 @@
 #include "testenvironment.h"
 
-#include "platform/alertview.h"
-#include "platform/animation.h"
-#include "platform/progressoverlay.h"
-#include "platform/toast.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QLabel>
 #include <QLineEdit>

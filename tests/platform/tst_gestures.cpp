@@ -1,6 +1,6 @@
 #include "testenvironment.h"
 
-#include "platform/gesturerecognizer.h"
+#include "platform/ui/gesturerecognizer.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "testenvironment.h"
 
-#include "platform/animation.h"
-#include "platform/holedoverlay.h"
-#include "platform/radiobutton.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/holedoverlay.h"
+#include "platform/ui/radiobutton.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "testenvironment.h"
 
-#include "platform/application.h"
-#include "platform/pushservice.h"
-#include "platform/scheduler.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/pushservice.h"
+#include "platform/system/application.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QTest>
 

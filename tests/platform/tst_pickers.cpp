@@ -1,10 +1,10 @@
 #include "testenvironment.h"
 
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/imagecropper.h"
-#include "platform/imagepicker.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/imagepicker.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/imagecropper.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "platform/scheduler.h"
+#include "platform/system/scheduler.h"
 
 #include <QTest>
 

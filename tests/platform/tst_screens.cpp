@@ -1,13 +1,13 @@
 #include "testenvironment.h"
 
-#include "platform/analytics.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/navigationcontroller.h"
-#include "platform/notificationcenter.h"
-#include "platform/screenregistry.h"
-#include "platform/tabpagecontroller.h"
-#include "platform/viewcontroller.h"
+#include "platform/kits/analytics.h"
+#include "platform/system/application.h"
+#include "platform/system/notificationcenter.h"
+#include "platform/system/screenregistry.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/tabpagecontroller.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QLabel>
 #include <QPushButton>

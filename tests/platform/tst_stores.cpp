@@ -1,7 +1,7 @@
-#include "platform/deviceinfo.h"
-#include "platform/paths.h"
-#include "platform/securestore.h"
-#include "platform/userdefaults.h"
+#include "platform/system/deviceinfo.h"
+#include "platform/system/paths.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "testenvironment.h"
 
-#include "platform/animation.h"
-#include "platform/tableview.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "testenvironment.h"
 
-#include "platform/refreshcontrol.h"
-#include "platform/tableview.h"
+#include "platform/ui/refreshcontrol.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QTest>
 

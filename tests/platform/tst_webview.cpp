@@ -1,10 +1,10 @@
 #include "fakenetwork.h"
 #include "testenvironment.h"
 
-#include "platform/application.h"
-#include "platform/htmlescape.h"
-#include "platform/viewcontroller.h"
-#include "platform/webview.h"
+#include "platform/system/application.h"
+#include "platform/ui/htmlescape.h"
+#include "platform/ui/viewcontroller.h"
+#include "platform/ui/webview.h"
 
 #include <QBuffer>
 #include <QImage>

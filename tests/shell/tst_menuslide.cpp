@@ -2,9 +2,9 @@
 
 #include "shell/menuslidecontroller.h"
 
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/navigationcontroller.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QTest>
 

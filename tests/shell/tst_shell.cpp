@@ -1,5 +1,5 @@
+#include "platform/system/scheduler.h"
 #include "testenvironment.h"
-#include "platform/scheduler.h"
 
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
@@ -11,18 +11,18 @@
 #include "shell/leftmenuviewcontroller.h"
 
 #include "core/sharemodel.h"
-#include "platform/alertview.h"
-#include "platform/analytics.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/navigationcontroller.h"
-#include "platform/pushservice.h"
-#include "platform/reachability.h"
-#include "platform/screenregistry.h"
-#include "platform/securestore.h"
-#include "platform/shareservice.h"
-#include "platform/userdefaults.h"
+#include "platform/kits/analytics.h"
+#include "platform/kits/pushservice.h"
+#include "platform/kits/shareservice.h"
+#include "platform/system/application.h"
+#include "platform/system/reachability.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/navigationcontroller.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,19 +1,19 @@
 #include "testenvironment.h"
 
-#include "devserver.h"
 #include "core/sharemodel.h"
 #include "core/startup.h"
-#include "platform/deviceinfo.h"
-#include "platform/reachability.h"
-#include "platform/scheduler.h"
-#include "platform/securestore.h"
-#include "platform/userdefaults.h"
+#include "devserver.h"
+#include "platform/system/deviceinfo.h"
+#include "platform/system/reachability.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>

@@ -6,10 +6,10 @@
 #include "core/sharemodel.h"
 #include "testenvironment.h"
 
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/navigationcontroller.h"
-#include "platform/tableview.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "cachedatabase.h"
 
-#include "platform/environment.h"
-#include "platform/scheduler.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "referencedatabase.h"
 
 #include "core/nsconfig.h"
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "core/startup.h"
 #include "database.h"
-#include "platform/environment.h"
+#include "platform/system/environment.h"
 #include "referencedatabase.h"
 
 #include <QDir>

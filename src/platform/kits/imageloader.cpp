@@ -1,0 +1,125 @@
+#include "platform/kits/imageloader.h"
+
+#include "platform/system/environment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcImages, "zor.platform.images")
+
+namespace {
+constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
+}
+
+ImageLoader::ImageLoader(const QString &cacheFolder)
+    : m_folder(cacheFolder)
+{
+    // Cost is in kilobytes: about 40 MB of decoded images stay in memory.
+    m_memory.setMaxCost(40 * 1024);
+}
+
+ImageLoader::~ImageLoader() = default;
+
+std::unique_ptr<ImageLoader> ImageLoader::createDefault(Environment &environment)
+{
+    return std::make_unique<ImageLoader>(environment.paths().caches() + QStringLiteral("/images"));
+}
+
+ImageLoader &ImageLoader::shared()
+{
+    return Environment::current().kit<ImageLoader>();
+}
+
+QString ImageLoader::fileFor(const QUrl &url) const
+{
+    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Md5);
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
+}
+
+QImage ImageLoader::cachedImage(const QUrl &url)
+{
+    const QString key = url.toString();
+    if (QImage *img = m_memory.object(key))
+        return *img;
+    QImage img(fileFor(url));
+    if (!img.isNull())
+        m_memory.insert(key, new QImage(img), qMax<qsizetype>(1, img.sizeInBytes() / 1024));
+    return img;
+}
+
+void ImageLoader::load(const QUrl &url, const QObject *context, Callback callback)
+{
+    const QImage cached = cachedImage(url);
+    if (!cached.isNull()) {
+        callback(cached);
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // Only images from the web: a remote name must not reach local files.
+        callback(QImage());
+        return;
+    }
+    const QString key = url.toString();
+    const bool started = m_waiting.contains(key);
+    m_waiting[key].append({context, context != nullptr, std::move(callback)});
+    if (started)
+        return;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(15000);
+    QNetworkReply *reply = Environment::current().network().get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, key, reply] { finished(key, reply); });
+}
+
+void ImageLoader::finished(const QString &key, QNetworkReply *reply)
+{
+    reply->deleteLater();
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray data = reply->read(kMaxImageBytes);
+        image = QImage::fromData(data);
+        if (!image.isNull()) {
+            QDir().mkpath(m_folder);
+            QSaveFile file(fileFor(QUrl(key)));
+            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+                file.commit();
+            m_memory.insert(key, new QImage(image),
+                            qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+        }
+    } else {
+        qCDebug(lcImages) << "image failed:" << reply->errorString();
+    }
+    const QList<Waiter> waiters = m_waiting.take(key);
+    for (const Waiter &w : waiters) {
+        if (w.hasContext && !w.context)
+            continue;
+        w.callback(image);
+    }
+}
+
+qint64 ImageLoader::diskCacheSize() const
+{
+    qint64 total = 0;
+    QDirIterator it(m_folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+void ImageLoader::clearMemory()
+{
+    m_memory.clear();
+}
+
+void ImageLoader::clearDisk()
+{
+    QDir(m_folder).removeRecursively();
+}

@@ -1,0 +1,199 @@
+#include "platform/system/application.h"
+
+#include "platform/system/environment.h"
+#include "platform/system/notificationcenter.h"
+#include "platform/ui/viewcontroller.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcApplication, "zor.platform.application")
+
+const QString Application::DidEnterBackgroundNotification
+    = QStringLiteral("ApplicationDidEnterBackground");
+const QString Application::WillEnterForegroundNotification
+    = QStringLiteral("ApplicationWillEnterForeground");
+const QString Application::DidBecomeActiveNotification
+    = QStringLiteral("ApplicationDidBecomeActive");
+const QString Application::DidReceiveMemoryWarningNotification
+    = QStringLiteral("ApplicationDidReceiveMemoryWarning");
+
+namespace {
+Application *g_shared = nullptr;
+} // namespace
+
+Application &Application::shared()
+{
+    if (!g_shared) {
+        g_shared = new Application;
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            Environment::addResetHook([] { destroyShared(); });
+        }
+    }
+    return *g_shared;
+}
+
+bool Application::exists()
+{
+    return g_shared != nullptr;
+}
+
+void Application::destroyShared()
+{
+    delete g_shared;
+    g_shared = nullptr;
+}
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    if (m_root)
+        ViewController::release(m_root);
+    if (m_window)
+        m_window->removeEventFilter(this);
+    delete m_window;
+}
+
+QWidget *Application::window()
+{
+    if (!m_window) {
+        m_window = new QWidget;
+        m_window->setObjectName(QStringLiteral("applicationWindow"));
+        m_window->setWindowTitle(QStringLiteral("众安行"));
+        m_window->setFixedSize(ScreenWidth, ScreenHeight);
+        m_window->setAttribute(Qt::WA_StyledBackground);
+        m_window->setStyleSheet(QStringLiteral("#applicationWindow { background: black; }"));
+        m_window->installEventFilter(this);
+    }
+    return m_window;
+}
+
+void Application::setRootViewController(ViewController *controller)
+{
+    if (controller == m_root)
+        return;
+    QPointer<ViewController> old = m_root;
+    const bool shown = window()->isVisible();
+    if (old && shown)
+        old->beginAppearanceTransition(false, false);
+    m_root = controller;
+    if (controller) {
+        controller->setParent(this);
+        QWidget *view = controller->view();
+        view->setParent(window());
+        view->setGeometry(window()->rect());
+        if (shown)
+            controller->beginAppearanceTransition(true, false);
+        view->show();
+        view->raise();
+    }
+    if (old) {
+        if (shown)
+            old->endAppearanceTransition();
+        if (old->isViewLoaded())
+            old->view()->hide();
+        old->deleteLater();
+    }
+    if (controller && shown)
+        controller->endAppearanceTransition();
+}
+
+ViewController *Application::topViewController() const
+{
+    ViewController *top = m_root;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
+}
+
+void Application::showWindow()
+{
+    QWidget *w = window();
+    if (w->isVisible())
+        return;
+    if (m_root)
+        m_root->beginAppearanceTransition(true, false);
+    w->show();
+    if (m_root)
+        m_root->endAppearanceTransition();
+}
+
+void Application::enterBackground()
+{
+    if (m_state == State::Background)
+        return;
+    m_state = State::Background;
+    Q_EMIT stateChanged(m_state);
+    NotificationCenter::defaultCenter().post(DidEnterBackgroundNotification, this);
+}
+
+void Application::enterForeground()
+{
+    if (m_state == State::Active)
+        return;
+    NotificationCenter::defaultCenter().post(WillEnterForegroundNotification, this);
+    m_state = State::Active;
+    Q_EMIT stateChanged(m_state);
+    NotificationCenter::defaultCenter().post(DidBecomeActiveNotification, this);
+}
+
+void Application::receiveMemoryWarning()
+{
+    NotificationCenter::defaultCenter().post(DidReceiveMemoryWarningNotification, this);
+}
+
+bool Application::canOpenUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool Application::openUrl(const QUrl &url)
+{
+    if (!canOpenUrl(url)) {
+        qCWarning(lcApplication) << "refused to open an address of scheme" << url.scheme();
+        return false;
+    }
+    if (m_opener)
+        return m_opener(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void Application::setBadgeNumber(int number)
+{
+    number = qMax(0, number);
+    if (number == m_badge)
+        return;
+    m_badge = number;
+    Q_EMIT badgeNumberChanged(number);
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (m_window->isMinimized())
+                enterBackground();
+            else if (m_window->isVisible())
+                enterForeground();
+            break;
+        case QEvent::Hide:
+            if (!m_window->isVisible() || m_window->isMinimized())
+                enterBackground();
+            break;
+        case QEvent::Show:
+            if (!m_window->isMinimized())
+                enterForeground();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

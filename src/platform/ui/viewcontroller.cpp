@@ -1,0 +1,498 @@
+#include "platform/ui/viewcontroller.h"
+
+#include "platform/kits/analytics.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/system/notificationcenter.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+
+// ---- BarButtonItem ----
+
+BarButtonItem::BarButtonItem(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BarButtonItem::BarButtonItem(const QString &title, Action action, QObject *parent)
+    : QObject(parent)
+    , m_title(title)
+    , m_action(std::move(action))
+{
+}
+
+BarButtonItem::BarButtonItem(const QIcon &image, Action action, QObject *parent)
+    : QObject(parent)
+    , m_image(image)
+    , m_action(std::move(action))
+{
+}
+
+BarButtonItem::BarButtonItem(QWidget *customView, QObject *parent)
+    : QObject(parent)
+    , m_customView(customView)
+{
+}
+
+BarButtonItem *BarButtonItem::fixedSpace(qreal width, QObject *parent)
+{
+    auto *item = new BarButtonItem(parent);
+    item->m_fixedSpace = true;
+    item->m_width = width;
+    return item;
+}
+
+BarButtonItem *BarButtonItem::flexibleSpace(QObject *parent)
+{
+    auto *item = fixedSpace(0, parent);
+    item->m_flexible = true;
+    return item;
+}
+
+void BarButtonItem::setTitle(const QString &title)
+{
+    m_title = title;
+    Q_EMIT changed();
+}
+
+void BarButtonItem::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    Q_EMIT changed();
+}
+
+void BarButtonItem::trigger()
+{
+    if (!m_enabled || m_fixedSpace)
+        return;
+    if (auto *button = qobject_cast<QAbstractButton *>(m_customView.data())) {
+        button->click();
+        return;
+    }
+    QPointer<BarButtonItem> self(this);
+    Q_EMIT triggered();
+    if (self && m_action)
+        m_action();
+}
+
+// ---- NavigationItem ----
+
+void NavigationItem::setTitle(const QString &title)
+{
+    m_title = title;
+    Q_EMIT changed();
+}
+
+void NavigationItem::setTitleView(QWidget *view)
+{
+    m_titleView = view;
+    Q_EMIT changed();
+}
+
+QList<BarButtonItem *> NavigationItem::withSpacer(BarButtonItem *item)
+{
+    QList<BarButtonItem *> items{BarButtonItem::fixedSpace(ItemMargin, this)};
+    if (item)
+        items << item;
+    return items;
+}
+
+void NavigationItem::adopt(const QList<BarButtonItem *> &items)
+{
+    for (BarButtonItem *item : items) {
+        if (item && !item->parent())
+            item->setParent(this);
+    }
+}
+
+void NavigationItem::setLeftBarButtonItem(BarButtonItem *item)
+{
+    setLeftBarButtonItems(withSpacer(item));
+}
+
+void NavigationItem::setRightBarButtonItem(BarButtonItem *item)
+{
+    setRightBarButtonItems(withSpacer(item));
+}
+
+void NavigationItem::setLeftBarButtonItems(const QList<BarButtonItem *> &items)
+{
+    adopt(items);
+    m_left = items;
+    Q_EMIT changed();
+}
+
+void NavigationItem::setRightBarButtonItems(const QList<BarButtonItem *> &items)
+{
+    adopt(items);
+    m_right = items;
+    Q_EMIT changed();
+}
+
+static BarButtonItem *firstReal(const QList<BarButtonItem *> &items)
+{
+    for (BarButtonItem *item : items) {
+        if (!item->isFixedSpace())
+            return item;
+    }
+    return nullptr;
+}
+
+BarButtonItem *NavigationItem::leftBarButtonItem() const
+{
+    return firstReal(m_left);
+}
+
+BarButtonItem *NavigationItem::rightBarButtonItem() const
+{
+    return firstReal(m_right);
+}
+
+void NavigationItem::setHidesBackButton(bool hides)
+{
+    m_hidesBack = hides;
+    Q_EMIT changed();
+}
+
+void NavigationItem::setBackBarButtonItem(BarButtonItem *item)
+{
+    if (item && !item->parent())
+        item->setParent(this);
+    m_back = item;
+    Q_EMIT changed();
+}
+
+// ---- ViewController ----
+
+ViewController::ViewController(QObject *parent)
+    : QObject(parent)
+{
+    // A memory warning reaches every live screen; the screen decides what it may drop.
+    NotificationCenter::defaultCenter().addObserver(
+        this, Application::DidReceiveMemoryWarningNotification,
+        [this](const Notification &) { receiveMemoryWarning(); });
+}
+
+ViewController::~ViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    // Children are still whole objects here: give them their teardown before they go.
+    const auto children = m_children;
+    for (const auto &child : children) {
+        if (child)
+            release(child);
+    }
+    if (m_presented)
+        release(m_presented);
+    delete m_view.data();
+}
+
+void ViewController::release(ViewController *controller)
+{
+    if (!controller)
+        return;
+    controller->teardown();
+    delete controller;
+}
+
+bool ViewController::event(QEvent *event)
+{
+    // deleteLater() arrives here while the object is still whole, so the subclass's
+    // teardown hooks can run.
+    if (event->type() == QEvent::DeferredDelete)
+        teardown();
+    return QObject::event(event);
+}
+
+void ViewController::teardown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    NotificationCenter::defaultCenter().removeObserver(this);
+    const auto children = m_children;
+    for (const auto &child : children) {
+        if (child)
+            child->teardown();
+    }
+    if (m_presented)
+        m_presented->teardown();
+    destroyEvents();
+    destroyViews();
+    destroyFields();
+}
+
+QWidget *ViewController::view()
+{
+    if (m_view || m_loading)
+        return m_view;
+    m_loading = true;
+    loadView();
+    if (!m_view) {
+        auto *v = new QWidget;
+        v->resize(Application::ScreenWidth, Application::ScreenHeight);
+        m_view = v;
+    }
+    createFields();
+    createViews();
+    auto &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, Application::DidEnterBackgroundNotification,
+                       [this](const Notification &) { enterBackground(); });
+    center.addObserver(this, Application::WillEnterForegroundNotification,
+                       [this](const Notification &) { enterForeground(); });
+    createEvents();
+    m_loading = false;
+    runViewDidLoad();
+    return m_view;
+}
+
+void ViewController::runViewDidLoad()
+{
+    loadData();
+    viewDidLoad();
+}
+
+void ViewController::loadView()
+{
+    auto *v = new QWidget;
+    v->setAttribute(Qt::WA_StyledBackground);
+    v->setAutoFillBackground(true);
+    QPalette pal = v->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    v->setPalette(pal);
+    v->resize(Application::ScreenWidth, Application::ScreenHeight);
+    setView(v);
+}
+
+void ViewController::setView(QWidget *view)
+{
+    if (m_view == view)
+        return;
+    delete m_view.data();
+    m_view = view;
+    if (view && view->objectName().isEmpty())
+        view->setObjectName(metaObject()->className() + QStringLiteral("View"));
+}
+
+bool ViewController::isViewInWindow() const
+{
+    return m_view && m_view->isVisible();
+}
+
+void ViewController::setTitle(const QString &title)
+{
+    m_title = title;
+    navigationItem()->setTitle(title);
+    Q_EMIT titleChanged(title);
+}
+
+NavigationItem *ViewController::navigationItem()
+{
+    if (!m_navigationItem) {
+        m_navigationItem = new NavigationItem(this);
+        m_navigationItem->setTitle(m_title);
+    }
+    return m_navigationItem;
+}
+
+void ViewController::addChildViewController(ViewController *child)
+{
+    if (!child || child == this || child->m_parent == this)
+        return;
+    if (child->m_parent)
+        child->removeFromParentViewController();
+    child->willMoveToParentViewController(this);
+    child->setParent(this);
+    child->m_parent = this;
+    m_children.append(child);
+}
+
+void ViewController::removeFromParentViewController()
+{
+    if (!m_parent)
+        return;
+    m_parent->m_children.removeAll(this);
+    m_parent = nullptr;
+    setParent(nullptr);
+    didMoveToParentViewController(nullptr);
+}
+
+QList<ViewController *> ViewController::childViewControllers() const
+{
+    QList<ViewController *> list;
+    for (const auto &c : m_children) {
+        if (c)
+            list.append(c);
+    }
+    return list;
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    for (ViewController *p = m_parent; p; p = p->m_parent) {
+        if (auto *nav = qobject_cast<NavigationController *>(p))
+            return nav;
+    }
+    return nullptr;
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    const AppearState target = appearing ? AppearState::Appearing : AppearState::Disappearing;
+    if (m_appearState == target)
+        return;
+    if (appearing && m_appearState == AppearState::Appeared)
+        return;
+    if (!appearing && m_appearState == AppearState::Disappeared)
+        return;
+    view();
+    m_appearState = target;
+    m_appearAnimated = animated;
+    if (!m_analyticsPageName.isEmpty()) {
+        Analytics &analytics = Environment::current().kit<Analytics>();
+        if (appearing)
+            analytics.beginLogPageView(m_analyticsPageName);
+        else
+            analytics.endLogPageView(m_analyticsPageName);
+    }
+    if (appearing)
+        viewWillAppear(animated);
+    else
+        viewWillDisappear(animated);
+    const auto children = childrenForAppearance();
+    for (ViewController *c : children)
+        c->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearState == AppearState::Appearing) {
+        m_appearState = AppearState::Appeared;
+        viewDidAppear(m_appearAnimated);
+    } else if (m_appearState == AppearState::Disappearing) {
+        m_appearState = AppearState::Disappeared;
+        viewDidDisappear(m_appearAnimated);
+    } else {
+        return;
+    }
+    const auto children = childrenForAppearance();
+    for (ViewController *c : children)
+        c->endAppearanceTransition();
+}
+
+void ViewController::receiveMemoryWarning()
+{
+    if (isViewLoaded() && !isViewInWindow())
+        cleanData();
+    didReceiveMemoryWarning();
+}
+
+ViewController *ViewController::presentationRoot()
+{
+    ViewController *root = this;
+    while (root->m_parent)
+        root = root->m_parent;
+    // Already presenting: the new screen goes over the last one presented.
+    while (root->m_presented)
+        root = root->m_presented;
+    return root;
+}
+
+void ViewController::present(ViewController *controller, bool animated,
+                             std::function<void()> completion)
+{
+    if (!controller)
+        return;
+    ViewController *presenter = presentationRoot();
+    if (presenter == controller)
+        return;
+    QWidget *host = presenter->isViewLoaded() && presenter->view()->window()
+                        ? presenter->view()->window()
+                        : Application::shared().window();
+    presenter->m_presented = controller;
+    controller->m_presenting = presenter;
+    controller->setParent(presenter);
+    QWidget *v = controller->view();
+    v->setParent(host);
+    const QRect full = host->rect();
+    v->setGeometry(animated ? full.translated(0, full.height()) : full);
+    v->show();
+    v->raise();
+    presenter->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
+    QPointer<ViewController> p(presenter);
+    QPointer<ViewController> c(controller);
+    auto done = [p, c, completion](bool) {
+        if (p) {
+            p->endAppearanceTransition();
+            // The covered screen leaves the window, unless it hosts the presented one.
+            if (p->isViewLoaded() && c && !p->view()->isAncestorOf(c->view()))
+                p->view()->hide();
+        }
+        if (c)
+            c->endAppearanceTransition();
+        if (completion && c)
+            completion();
+    };
+    ViewAnimation(AnimationOptions{animated ? 400 : 0, 0, AnimationCurve::EaseOut})
+        .frame(v, full)
+        .start(done);
+}
+
+void ViewController::dismiss(bool animated, std::function<void()> completion)
+{
+    ViewController *presenter = nullptr;
+    ViewController *presented = nullptr;
+    if (m_presented) {
+        presenter = this;
+    } else {
+        for (ViewController *c = this; c; c = c->m_parent) {
+            if (c->m_presenting) {
+                presenter = c->m_presenting;
+                break;
+            }
+            if (c->m_presented) {
+                presenter = c;
+                break;
+            }
+        }
+    }
+    if (!presenter || !presenter->m_presented)
+        return;
+    presented = presenter->m_presented;
+    // Whatever the dismissed screen presented itself goes with it.
+    if (presented->m_presented)
+        presented->m_presented->dismiss(false);
+    QWidget *v = presented->view();
+    if (presenter->isViewLoaded())
+        presenter->view()->show();
+    v->raise();
+    presented->beginAppearanceTransition(false, animated);
+    presenter->beginAppearanceTransition(true, animated);
+    QPointer<ViewController> p(presenter);
+    QPointer<ViewController> c(presented);
+    auto done = [p, c, completion](bool) {
+        if (c) {
+            c->view()->hide();
+            c->endAppearanceTransition();
+        }
+        if (p) {
+            p->endAppearanceTransition();
+            if (p->m_presented == c)
+                p->m_presented = nullptr;
+        }
+        if (c) {
+            c->m_presenting = nullptr;
+            c->deleteLater();
+        }
+        if (completion)
+            completion();
+    };
+    const QRect target = v->geometry().translated(0, v->height());
+    ViewAnimation(AnimationOptions{animated ? 400 : 0, 0, AnimationCurve::EaseIn})
+        .frame(v, target)
+        .start(done);
+}

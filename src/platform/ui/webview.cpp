@@ -1,0 +1,478 @@
+#include "platform/ui/webview.h"
+
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/ui/viewcontroller.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextObjectInterface>
+#include <QTextTable>
+
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcWeb, "zor.platform.web")
+
+// The page's document: every resource it wants comes through the view, never from the file
+// system (the stock document would read local files for relative and file: names).
+class WebDocument final : public QTextDocument
+{
+public:
+    WebDocument(WebView *view, QObject *parent)
+        : QTextDocument(parent)
+        , m_view(view)
+    {}
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return m_view ? m_view->resource(type, name) : QVariant();
+    }
+
+private:
+    QPointer<WebView> m_view;
+};
+
+// Draws pictures only from what the view fetched. The stock handler would load any picture
+// that the page names from the file system or the application's resources by itself.
+class WebImageHandler final : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QTextImageFormat f = format.toImageFormat();
+        const QImage image = imageFor(doc, f.name());
+        QSizeF size(f.width() > 0 ? f.width() : 0, f.height() > 0 ? f.height() : 0);
+        if (!image.isNull()) {
+            const QSizeF natural = image.size();
+            if (size.width() <= 0 && size.height() <= 0)
+                size = natural;
+            else if (size.width() <= 0)
+                size.setWidth(natural.width() * size.height() / natural.height());
+            else if (size.height() <= 0)
+                size.setHeight(natural.height() * size.width() / natural.width());
+        }
+        // Wide pictures shrink to the page's width.
+        const qreal maxWidth
+            = doc->textWidth() > 0 ? doc->textWidth() - 2 * doc->documentMargin() : 0;
+        if (maxWidth > 0 && size.width() > maxWidth)
+            size = QSizeF(maxWidth, size.height() * maxWidth / size.width());
+        return size;
+    }
+
+    void drawObject(QPainter *painter,
+                    const QRectF &rect,
+                    QTextDocument *doc,
+                    int,
+                    const QTextFormat &format) override
+    {
+        const QImage image = imageFor(doc, format.toImageFormat().name());
+        if (!image.isNull())
+            painter->drawImage(rect, image);
+    }
+
+private:
+    QImage imageFor(QTextDocument *doc, const QString &name)
+    {
+        const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(name));
+        if (data.userType() == QMetaType::QImage)
+            return data.value<QImage>();
+        if (data.userType() == QMetaType::QByteArray) {
+            const QImage image = QImage::fromData(data.toByteArray());
+            if (!image.isNull())
+                doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+            return image;
+        }
+        return {};
+    }
+};
+
+WebView::WebView(QWidget *parent)
+    : QWidget(parent)
+{
+    m_browser = new QTextBrowser(this);
+    m_browser->setDocument(new WebDocument(this, m_browser));
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setFrameShape(QFrame::NoFrame);
+    m_browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_browser->setGeometry(rect());
+    m_browser->document()->documentLayout()->registerHandler(QTextFormat::ImageObject,
+                                                             new WebImageHandler(m_browser));
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &WebView::activateLink);
+}
+
+WebView::~WebView()
+{
+    abortReplies();
+}
+
+bool WebView::isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_browser->setGeometry(rect());
+}
+
+QString WebView::toPlainText() const
+{
+    return m_browser->toPlainText();
+}
+
+QUrl WebView::resolve(const QUrl &name) const
+{
+    return name.isRelative() ? m_baseUrl.resolved(name) : name;
+}
+
+void WebView::abortReplies()
+{
+    const auto pending = m_pending;
+    m_pending.clear();
+    for (const auto &reply : pending) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+    if (m_pageReply) {
+        m_pageReply->disconnect(this);
+        m_pageReply->abort();
+        m_pageReply->deleteLater();
+    }
+    m_pageReply = nullptr;
+}
+
+void WebView::beginLoad()
+{
+    abortReplies();
+    ++m_generation;
+    m_cache.clear();
+    m_failed.clear();
+    m_requested = 0;
+    m_loading = true;
+}
+
+void WebView::reportStart()
+{
+    QPointer<WebView> self(this);
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(this);
+    if (self && onDidStartLoad)
+        onDidStartLoad(this);
+    if (self)
+        Q_EMIT didStartLoad();
+}
+
+void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
+{
+    beginLoad();
+    m_baseUrl = baseUrl;
+    m_url = QUrl();
+    m_html = html;
+    const quint64 generation = m_generation;
+    Environment::current().scheduler().after(0, this, [this, generation] {
+        if (generation != m_generation)
+            return;
+        QPointer<WebView> self(this);
+        reportStart();
+        if (!self || generation != m_generation)
+            return;
+        showHtml(m_html, false);
+        finishIfDone();
+    });
+}
+
+void WebView::loadRequest(const QUrl &url)
+{
+    beginLoad();
+    const quint64 generation = m_generation;
+    Environment::current().scheduler().after(0, this, [this, url, generation] {
+        if (generation != m_generation)
+            return;
+        QPointer<WebView> self(this);
+        if (m_delegate
+            && !m_delegate->webViewShouldStartLoad(
+                this, url, WebViewDelegate::NavigationType::Other)) {
+            m_loading = false;
+            return;
+        }
+        reportStart();
+        if (!self || generation != m_generation)
+            return;
+        if (!isWebUrl(url)) {
+            qCInfo(lcWeb) << "refused to load a page of scheme" << url.scheme();
+            fail(tr("The address is not a web address."));
+            return;
+        }
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(5);
+        QNetworkReply *reply = Environment::current().network().get(request);
+        m_pageReply = reply;
+        connect(
+            reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+                if (received > MaxPageBytes || total > MaxPageBytes) {
+                    reply->setProperty("tooLarge", true);
+                    reply->abort();
+                }
+            });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+            pageArrived(reply, generation);
+        });
+    });
+}
+
+void WebView::stopLoading()
+{
+    if (!m_loading)
+        return;
+    abortReplies();
+    ++m_generation;
+    m_loading = false;
+}
+
+void WebView::pageArrived(QNetworkReply *reply, quint64 generation)
+{
+    reply->deleteLater();
+    if (generation != m_generation || reply != m_pageReply)
+        return;
+    m_pageReply = nullptr;
+    if (reply->property("tooLarge").toBool()) {
+        fail(tr("The page is too large."));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        qCInfo(lcWeb) << "page failed:" << reply->error();
+        fail(reply->errorString());
+        return;
+    }
+    // A redirect may only have led to another web address.
+    const QUrl finalUrl = reply->url();
+    if (!isWebUrl(finalUrl)) {
+        fail(tr("The address is not a web address."));
+        return;
+    }
+    const QByteArray body = reply->read(MaxPageBytes + 1);
+    if (body.size() > MaxPageBytes) {
+        fail(tr("The page is too large."));
+        return;
+    }
+    m_url = finalUrl;
+    m_baseUrl = finalUrl;
+    const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    if (type.startsWith(QLatin1String("image/"))) {
+        m_cache.insert(finalUrl, body);
+        m_html = QStringLiteral("<img src=\"%1\">")
+                     .arg(finalUrl.toString(QUrl::FullyEncoded).toHtmlEscaped());
+    } else {
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+        if (!decoder.isValid())
+            decoder = QStringDecoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(body);
+        m_html = type.startsWith(QLatin1String("text/plain"))
+                     ? QStringLiteral("<pre>") + text.toHtmlEscaped() + QStringLiteral("</pre>")
+                     : text;
+    }
+    showHtml(m_html, false);
+    finishIfDone();
+}
+
+void WebView::showHtml(const QString &html, bool keepScroll)
+{
+    const int scroll = m_browser->verticalScrollBar()->value();
+    m_browser->setHtml(html);
+    if (keepScroll)
+        m_browser->verticalScrollBar()->setValue(scroll);
+    dropLocalBackgrounds();
+    requestImages();
+}
+
+void WebView::dropLocalBackgrounds()
+{
+    // Background pictures of the page, its tables and cells would be read by name from disk.
+    QTextDocument *doc = m_browser->document();
+    const auto clean = [this](QTextFormat format) {
+        const QString name = format.stringProperty(QTextFormat::BackgroundImageUrl);
+        if (name.isEmpty() || isWebUrl(resolve(QUrl(name))))
+            return std::optional<QTextFormat>();
+        format.clearProperty(QTextFormat::BackgroundImageUrl);
+        return std::optional<QTextFormat>(format);
+    };
+    QList<QTextFrame *> frames{doc->rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        if (auto f = clean(frame->frameFormat()))
+            frame->setFrameFormat(f->toFrameFormat());
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            for (int r = 0; r < table->rows(); ++r) {
+                for (int c = 0; c < table->columns(); ++c) {
+                    QTextTableCell cell = table->cellAt(r, c);
+                    if (auto f = clean(cell.format()))
+                        cell.setFormat(f->toCharFormat());
+                }
+            }
+        }
+        frames.append(frame->childFrames());
+    }
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (auto f = clean(block.blockFormat())) {
+            QTextCursor cursor(block);
+            cursor.setBlockFormat(f->toBlockFormat());
+        }
+    }
+}
+
+void WebView::requestImages()
+{
+    // Pictures are asked for when the page is laid out; ask now so their fetch starts with
+    // the load, whether or not the view is on screen yet.
+    QTextDocument *doc = m_browser->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+        }
+    }
+}
+
+QVariant WebView::resource(int type, const QUrl &name)
+{
+    const QUrl url = resolve(name).adjusted(QUrl::RemoveFragment);
+    if (!isWebUrl(url)) {
+        qCDebug(lcWeb) << "refused a resource of scheme" << url.scheme();
+        return {};
+    }
+    if (const auto it = m_cache.constFind(url); it != m_cache.constEnd()) {
+        if (type == QTextDocument::ImageResource)
+            return *it;
+        return QString::fromUtf8(*it);
+    }
+    if (!m_failed.contains(url) && !m_pending.contains(url))
+        fetchResource(url);
+    return {};
+}
+
+void WebView::fetchResource(const QUrl &url)
+{
+    if (m_requested >= MaxResourcesPerPage) {
+        m_failed.insert(url);
+        return;
+    }
+    ++m_requested;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    QNetworkReply *reply = Environment::current().network().get(request);
+    m_pending.insert(url, reply);
+    const quint64 generation = m_generation;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+        if (received > MaxResourceBytes || total > MaxResourceBytes) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, generation] {
+        resourceArrived(reply, url, generation);
+    });
+}
+
+void WebView::resourceArrived(QNetworkReply *reply, const QUrl &url, quint64 generation)
+{
+    reply->deleteLater();
+    if (generation != m_generation || m_pending.value(url) != reply)
+        return;
+    m_pending.remove(url);
+    const QByteArray body = reply->read(MaxResourceBytes + 1);
+    if (reply->error() != QNetworkReply::NoError || reply->property("tooLarge").toBool()
+        || body.size() > MaxResourceBytes || !isWebUrl(reply->url())) {
+        qCDebug(lcWeb) << "resource not shown:" << reply->error();
+        m_failed.insert(url);
+    } else {
+        m_cache.insert(url, body);
+        // Lay the page out again; everything fetched so far now comes from the cache.
+        showHtml(m_html, true);
+    }
+    finishIfDone();
+}
+
+void WebView::finishIfDone()
+{
+    if (!m_loading || !m_pending.isEmpty() || m_pageReply)
+        return;
+    m_loading = false;
+    QPointer<WebView> self(this);
+    if (m_delegate)
+        m_delegate->webViewDidFinishLoad(this);
+    if (self && onDidFinishLoad)
+        onDidFinishLoad(this);
+    if (self)
+        Q_EMIT didFinishLoad();
+}
+
+void WebView::fail(const QString &error)
+{
+    abortReplies();
+    m_loading = false;
+    QPointer<WebView> self(this);
+    if (m_delegate)
+        m_delegate->webViewDidFailLoad(this, error);
+    if (self && onDidFailLoad)
+        onDidFailLoad(this, error);
+    if (self)
+        Q_EMIT didFailLoad(error);
+}
+
+void WebView::activateLink(const QUrl &href)
+{
+    // A jump within the page stays in the page.
+    if (href.isRelative() && href.path().isEmpty() && href.hasFragment()) {
+        m_browser->scrollToAnchor(href.fragment());
+        return;
+    }
+    const QUrl target = resolve(href);
+    QPointer<WebView> self(this);
+    if (m_delegate
+        && !m_delegate->webViewShouldStartLoad(
+            this, target, WebViewDelegate::NavigationType::LinkClicked))
+        return;
+    if (!self || (onLinkActivated && !onLinkActivated(this, target)))
+        return;
+    if (!self)
+        return;
+    if (!isWebUrl(target)) {
+        qCInfo(lcWeb) << "refused a link of scheme" << target.scheme();
+        return;
+    }
+    if (m_linkPolicy == LinkPolicy::LoadInView)
+        loadRequest(target);
+    else
+        Application::shared().openUrl(target);
+}
+
+#include "webview.moc"
