@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menuslidecontroller.h"
+#include "platform/menuslide/menuslidecontroller.h"
 
 #include "platform/kits/pushservice.h"
 #include "platform/ui/feedback/alertview.h"

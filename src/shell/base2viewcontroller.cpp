@@ -2,6 +2,7 @@
 
 #include "shelllog.h"
 
+#include "platform/menuslide/menuslidelog.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 

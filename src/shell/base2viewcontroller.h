@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemapviewcontroller.h"
-#include "menuslidecontroller.h"
+#include "platform/menuslide/menuslidecontroller.h"
 
 // A front screen of the side-menu container on a map screen: the menu button in place of
 // "返回", the container's gestures on its bar and view, and no map on show.

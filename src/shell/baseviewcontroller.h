@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menuslidecontroller.h"
+#include "platform/menuslide/menuslidecontroller.h"
 
 #include "platform/ui/tabpagecontroller.h"
 

@@ -3,7 +3,7 @@
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
 #include "gates.h"
-#include "menuslidecontroller.h"
+#include "platform/menuslide/menuslidecontroller.h"
 #include "shelllog.h"
 #include "zorcell.h"
 

@@ -1,7 +1,6 @@
 #include "testenvironment.h"
 
-#include "shell/menuslidecontroller.h"
-
+#include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/navigationcontroller.h"

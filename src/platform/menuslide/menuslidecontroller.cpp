@@ -1,6 +1,6 @@
-#include "menuslidecontroller.h"
+#include "platform/menuslide/menuslidecontroller.h"
 
-#include "shelllog.h"
+#include "platform/menuslide/menuslidelog.h"
 
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
