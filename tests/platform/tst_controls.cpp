@@ -5,6 +5,7 @@
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"

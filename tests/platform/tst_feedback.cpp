@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include "platform/ui/animation.h"
+#include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/feedback/toast.h"

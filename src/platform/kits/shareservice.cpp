@@ -1,7 +1,6 @@
 #include "platform/kits/shareservice.h"
 
 #include "platform/system/environment.h"
-#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QHash>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/feedback/actionsheet.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class ActionSheet;
 class Environment;
 class ViewController;
 

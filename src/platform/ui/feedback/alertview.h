@@ -32,15 +32,20 @@ public:
     using Completion = std::function<void(int buttonIndex)>;
     enum class ButtonType { Cancel, Default, Destructive };
 
-    AlertView(const QString &title, const QString &message, const QString &cancelTitle,
+    AlertView(const QString &title,
+              const QString &message,
+              const QString &cancelTitle,
               const QStringList &otherTitles);
     ~AlertView() override;
 
     // Shows the alert over `host`'s window (the active window when null). A completion
     // given here replaces the one attached before; none keeps it.
     void show(QWidget *host = nullptr, Completion completion = {});
-    static AlertView *show(const QString &title, const QString &message, const QString &cancelTitle,
-                           const QStringList &otherTitles, Completion completion = {},
+    static AlertView *show(const QString &title,
+                           const QString &message,
+                           const QString &cancelTitle,
+                           const QStringList &otherTitles,
+                           Completion completion = {},
                            QWidget *host = nullptr);
 
     QString title() const { return m_title; }
@@ -61,7 +66,9 @@ public:
     QWidget *contentView() const { return m_contentView; }
     // Adds a button after the others; returns its index. A button that does not dismiss runs
     // its action and leaves the alert open (nothing reaches the completion then).
-    int addButton(const QString &title, ButtonType type, std::function<void()> action = {},
+    int addButton(const QString &title,
+                  ButtonType type,
+                  std::function<void()> action = {},
                   bool dismisses = true);
     QPushButton *button(int index) const;
 
@@ -91,39 +98,4 @@ private:
     int m_tag = 0;
     bool m_done = false;
     bool m_built = false;
-};
-
-// A sheet of choices rising from the bottom: a destructive choice first (index 0), the other
-// choices, and the cancel choice last.
-class ActionSheet : public QWidget
-{
-    Q_OBJECT
-public:
-    using Completion = std::function<void(int buttonIndex)>;
-
-    ActionSheet(const QString &title, const QString &cancelTitle,
-                const QString &destructiveTitle, const QStringList &otherTitles);
-    ~ActionSheet() override;
-
-    void show(QWidget *host = nullptr, Completion completion = {});
-    QStringList buttonTitles() const { return m_titles; }
-    int cancelButtonIndex() const { return m_hasCancel ? int(m_titles.size()) - 1 : -1; }
-    int destructiveButtonIndex() const { return m_hasDestructive ? 0 : -1; }
-    void clickButton(int index);
-    static QList<ActionSheet *> visibleSheets();
-
-Q_SIGNALS:
-    void buttonClicked(int index);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QString m_title;
-    QStringList m_titles;
-    bool m_hasCancel = false;
-    bool m_hasDestructive = false;
-    Completion m_completion;
-    QWidget *m_panel = nullptr;
-    bool m_done = false;
 };
