@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QIcon>
+#include "platform/ui/navigationitem.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,97 +11,6 @@
 #include <functional>
 
 class NavigationController;
-class QAbstractButton;
-
-// An item of a navigation bar: a text, an image, a custom view or a fixed space.
-class BarButtonItem final : public QObject
-{
-    Q_OBJECT
-public:
-    using Action = std::function<void()>;
-
-    BarButtonItem(const QString &title, Action action = {}, QObject *parent = nullptr);
-    BarButtonItem(const QIcon &image, Action action = {}, QObject *parent = nullptr);
-    // A custom view (a button, usually); the item does not own it until it is shown.
-    explicit BarButtonItem(QWidget *customView, QObject *parent = nullptr);
-    static BarButtonItem *fixedSpace(qreal width, QObject *parent = nullptr);
-    // Takes whatever room is left in a toolbar.
-    static BarButtonItem *flexibleSpace(QObject *parent = nullptr);
-    bool isFlexibleSpace() const { return m_flexible; }
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &title);
-    QIcon image() const { return m_image; }
-    QWidget *customView() const { return m_customView; }
-    bool isFixedSpace() const { return m_fixedSpace; }
-    qreal width() const { return m_width; }
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
-
-    // Presses the item as the user would.
-    void trigger();
-
-Q_SIGNALS:
-    void triggered();
-    void changed();
-
-private:
-    BarButtonItem(QObject *parent);
-    QString m_title;
-    QIcon m_image;
-    QPointer<QWidget> m_customView;
-    Action m_action;
-    bool m_fixedSpace = false;
-    bool m_flexible = false;
-    qreal m_width = 0;
-    bool m_enabled = true;
-};
-
-// What a screen shows in the navigation bar while it is on top.
-class NavigationItem final : public QObject
-{
-    Q_OBJECT
-public:
-    // Every left or right item stands behind a fixed spacer of this width.
-    static constexpr qreal ItemMargin = -5;
-
-    using QObject::QObject;
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &title);
-    QWidget *titleView() const { return m_titleView; }
-    void setTitleView(QWidget *view);
-
-    // Sets the side's items to [spacer of -5, item], or [spacer] alone for null.
-    void setLeftBarButtonItem(BarButtonItem *item);
-    void setRightBarButtonItem(BarButtonItem *item);
-    void setLeftBarButtonItems(const QList<BarButtonItem *> &items);
-    void setRightBarButtonItems(const QList<BarButtonItem *> &items);
-    // The item itself, without spacers.
-    BarButtonItem *leftBarButtonItem() const;
-    BarButtonItem *rightBarButtonItem() const;
-    QList<BarButtonItem *> leftBarButtonItems() const { return m_left; }
-    QList<BarButtonItem *> rightBarButtonItems() const { return m_right; }
-
-    bool hidesBackButton() const { return m_hidesBack; }
-    void setHidesBackButton(bool hides);
-    // The back item this screen gives to the screen pushed over it (its arrow is shown alone).
-    BarButtonItem *backBarButtonItem() const { return m_back; }
-    void setBackBarButtonItem(BarButtonItem *item);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    QList<BarButtonItem *> withSpacer(BarButtonItem *item);
-    void adopt(const QList<BarButtonItem *> &items);
-    QString m_title;
-    QPointer<QWidget> m_titleView;
-    QList<BarButtonItem *> m_left;
-    QList<BarButtonItem *> m_right;
-    BarButtonItem *m_back = nullptr;
-    bool m_hidesBack = false;
-};
 
 // A screen: owns a lazily loaded root view and goes through the phone's lifecycle.
 //
