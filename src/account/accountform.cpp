@@ -2,7 +2,8 @@
 
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/textfield.h"
 #include "platform/ui/viewhelpers.h"
 
 #include <QApplication>

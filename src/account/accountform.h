@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/textfield.h"
 
 #include <QColor>
 #include <QLabel>

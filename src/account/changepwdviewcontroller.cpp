@@ -16,7 +16,7 @@
 #include "core/stringhelpers.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
 
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 

@@ -12,7 +12,9 @@
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/animation.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textview.h"
 #include "platform/ui/viewhelpers.h"
 
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/textfield.h"
 
 #include <QPointer>
 

@@ -2,7 +2,8 @@
 
 #include "shell/baseviewcontroller.h"
 
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/switch.h"
+#include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/table/tableview.h"
 

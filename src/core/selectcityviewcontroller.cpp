@@ -3,7 +3,7 @@
 #include "corelog.h"
 
 #include "platform/ui/animation.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/pickerview.h"
 
 void selectCityViewController::viewDidLoad()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/pickerview.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/viewhelpers.h"
 

@@ -15,7 +15,7 @@
 #include "platform/system/screenregistry.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"

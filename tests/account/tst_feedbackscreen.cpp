@@ -4,7 +4,9 @@
 #include "account/tableviewwithblock.h"
 #include "account/zorfeedbackviewcontroller.h"
 #include "handlers_feedback.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 
 class TestFeedbackScreen : public QObject

@@ -5,7 +5,6 @@
 #include "account/zorsettingviewcontroller.h"
 #include "core/gesturepasswordstore.h"
 #include "platform/kits/imageloader.h"
-#include "platform/ui/controls/controls.h"
 #include "platform/ui/feedback/progressoverlay.h"
 
 #include <QDir>

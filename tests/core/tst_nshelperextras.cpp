@@ -11,7 +11,7 @@
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/animation.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/pickerview.h"
 
 #include <QAudioDevice>
 #include <QFile>

@@ -20,7 +20,6 @@
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/animation.h"
-#include "platform/ui/controls/controls.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/imagecropper.h"
 
 #include "platform/system/application.h"
-#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/gesturerecognizer.h"
 
 #include <QNativeGestureEvent>

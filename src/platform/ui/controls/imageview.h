@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPixmap>
+#include <QUrl>
+#include <QWidget>
+
+// An image in a view, placed by its content mode; or a remote image with a placeholder.
+class ImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class ContentMode { ScaleToFill, AspectFit, AspectFill, Center };
+
+    explicit ImageView(QWidget *parent = nullptr);
+    explicit ImageView(const QPixmap &image, QWidget *parent = nullptr);
+
+    QPixmap image() const { return m_image; }
+    void setImage(const QPixmap &image);
+    ContentMode contentMode() const { return m_mode; }
+    void setContentMode(ContentMode mode);
+    // Shows `placeholder`, then the image at `url` once the image loader has it.
+    void setImageUrl(const QUrl &url, const QPixmap &placeholder = {});
+    QUrl imageUrl() const { return m_url; }
+    QSize sizeHint() const override;
+    // Where the image lands inside the view.
+    QRectF imageRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_image;
+    ContentMode m_mode = ContentMode::ScaleToFill;
+    QUrl m_url;
+};

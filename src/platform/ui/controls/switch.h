@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+// An on/off switch, drawn from on and off images when it has them.
+class Switch : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit Switch(QWidget *parent = nullptr);
+    bool isOn() const { return isChecked(); }
+    void setOn(bool on, bool animated = false);
+    void setOnImage(const QPixmap &image);
+    void setOffImage(const QPixmap &image);
+    void setOnTintColor(const QColor &color)
+    {
+        m_onTint = color;
+        update();
+    }
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void valueChanged(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void nextCheckState() override;
+
+private:
+    QPixmap m_onImage;
+    QPixmap m_offImage;
+    QColor m_onTint = QColor(76, 217, 100);
+    qreal m_knob = 0;
+};

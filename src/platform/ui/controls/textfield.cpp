@@ -1,0 +1,237 @@
+#include "platform/ui/controls/textfield.h"
+
+#include "platform/ui/animation.h"
+#include "platform/ui/barbuttonitem.h"
+#include "platform/ui/controls/toolbar.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+bool isEditMenuKey(QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
+           || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll);
+}
+
+TextField::TextField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+}
+
+TextField::~TextField()
+{
+    delete m_panel;
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    // No field offers cut, copy, paste or select.
+    event->accept();
+}
+
+void TextField::keyPressEvent(QKeyEvent *event)
+{
+    if (isEditMenuKey(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double click would select a word: the phone's field offers no selection.
+    event->accept();
+}
+
+void TextField::setLeftView(QWidget *view)
+{
+    if (m_left && m_left != view)
+        delete m_left;
+    m_left = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    relayoutSideViews();
+}
+
+void TextField::setRightView(QWidget *view)
+{
+    if (m_right && m_right != view)
+        delete m_right;
+    m_right = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    relayoutSideViews();
+}
+
+void TextField::relayoutSideViews()
+{
+    int left = 0;
+    int right = 0;
+    if (m_left) {
+        QSize s = m_left->size().isEmpty() ? m_left->sizeHint() : m_left->size();
+        s.setHeight(qMin(s.height(), height()));
+        m_left->setGeometry(0, (height() - s.height()) / 2, s.width(), s.height());
+        left = s.width();
+    }
+    if (m_right) {
+        QSize s = m_right->size().isEmpty() ? m_right->sizeHint() : m_right->size();
+        s.setHeight(qMin(s.height(), height()));
+        m_right->setGeometry(
+            width() - s.width(), (height() - s.height()) / 2, s.width(), s.height());
+        right = s.width();
+    }
+    setTextMargins(left, 0, right, 0);
+}
+
+void TextField::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    relayoutSideViews();
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setKeyboardType(Keyboard keyboard)
+{
+    m_keyboard = keyboard;
+    QString pattern;
+    switch (keyboard) {
+    case Keyboard::Default:
+        setValidator(nullptr);
+        return;
+    case Keyboard::NumberPad:
+        pattern = QStringLiteral("[0-9]*");
+        break;
+    case Keyboard::DecimalPad:
+        pattern = QStringLiteral("[0-9.]*");
+        break;
+    case Keyboard::PhonePad:
+        pattern = QStringLiteral("[0-9+*#]*");
+        break;
+    case Keyboard::NumbersAndPunctuation:
+        pattern = QStringLiteral("[0-9\\p{P}\\p{S} ]*");
+        break;
+    }
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+void TextField::setInputView(QWidget *view)
+{
+    m_inputView = view;
+    if (view && !view->parent())
+        view->setParent(this), view->hide();
+}
+
+void TextField::setInputAccessoryView(QWidget *view)
+{
+    m_accessory = view;
+    if (view && !view->parent())
+        view->setParent(this), view->hide();
+}
+
+QWidget *TextField::inputAccessoryView() const
+{
+    return m_accessory;
+}
+
+bool TextField::isInputPanelVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+void TextField::becomeFirstResponder()
+{
+    setFocus(Qt::OtherFocusReason);
+    if (!hasFocus()) {
+        // Offscreen or inactive windows give no focus: still act as the phone would.
+        showPanel();
+        Q_EMIT editingDidBegin();
+    }
+}
+
+void TextField::resignFirstResponder()
+{
+    const bool had = hasFocus() || isInputPanelVisible();
+    hidePanel();
+    if (hasFocus())
+        clearFocus();
+    else if (had)
+        Q_EMIT editingDidEnd();
+}
+
+void TextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    showPanel();
+    Q_EMIT editingDidBegin();
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The picker taking a click does not end editing.
+    QWidget *focus = QApplication::focusWidget();
+    if (m_panel && focus && m_panel->isAncestorOf(focus))
+        return;
+    hidePanel();
+    Q_EMIT editingDidEnd();
+}
+
+void TextField::showPanel()
+{
+    if (!m_inputView)
+        return;
+    QWidget *host = window();
+    if (!m_panel) {
+        m_panel = new QWidget(host);
+        m_panel->setObjectName(QStringLiteral("inputPanel"));
+        m_panel->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(m_panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (!m_accessory) {
+            auto *bar = new Toolbar;
+            auto *done = new BarButtonItem(
+                QStringLiteral("完成"), [this] { resignFirstResponder(); }, bar);
+            bar->setItems({BarButtonItem::flexibleSpace(bar), done});
+            bar->setFixedHeight(Toolbar::Height);
+            m_accessory = bar;
+        }
+        layout->addWidget(m_accessory);
+        layout->addWidget(m_inputView);
+        m_accessory->show();
+        m_inputView->show();
+    }
+    const int h = m_accessory->sizeHint().height() + m_inputView->sizeHint().height();
+    const QRect target(0, host->height() - h, host->width(), h);
+    m_panel->setGeometry(target.translated(0, h));
+    m_panel->show();
+    m_panel->raise();
+    ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();
+}
+
+void TextField::hidePanel()
+{
+    if (!m_panel || !m_panel->isVisible())
+        return;
+    QPointer<QWidget> panel = m_panel;
+    ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseIn})
+        .frame(panel, panel->geometry().translated(0, panel->height()))
+        .start([panel](bool) {
+            if (panel)
+                panel->hide();
+        });
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+class QKeyEvent;
+
+// Copy, cut, paste and select-all: the edit menu's keys, which the text inputs refuse.
+bool isEditMenuKey(QKeyEvent *event);
+
+// A one-line text field as the phone has it: no edit menu (no cut, copy, paste or select),
+// views on the left and right, secure entry, keyboard kinds as input rules, a maximum length,
+// and an input view (a picker) with an accessory bar "完成" in place of the keyboard.
+class TextField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    enum class Keyboard { Default, NumberPad, DecimalPad, PhonePad, NumbersAndPunctuation };
+
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+    void setLeftView(QWidget *view);
+    QWidget *leftView() const { return m_left; }
+    void setRightView(QWidget *view);
+    QWidget *rightView() const { return m_right; }
+    void setSecureTextEntry(bool secure);
+    bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
+    void setKeyboardType(Keyboard keyboard);
+    Keyboard keyboardType() const { return m_keyboard; }
+
+    // Shown at the bottom of the window while the field has focus; the field does not own it
+    // until then.
+    void setInputView(QWidget *view);
+    QWidget *inputView() const { return m_inputView; }
+    // The bar above the input view; by default a bar with "完成" that ends editing.
+    void setInputAccessoryView(QWidget *view);
+    QWidget *inputAccessoryView() const;
+    bool isInputPanelVisible() const;
+
+    void becomeFirstResponder();
+    void resignFirstResponder();
+
+Q_SIGNALS:
+    void editingDidBegin();
+    void editingDidEnd();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void relayoutSideViews();
+    void showPanel();
+    void hidePanel();
+    QPointer<QWidget> m_left;
+    QPointer<QWidget> m_right;
+    QPointer<QWidget> m_inputView;
+    QPointer<QWidget> m_accessory;
+    QPointer<QWidget> m_panel;
+    Keyboard m_keyboard = Keyboard::Default;
+};
