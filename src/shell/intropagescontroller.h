@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/pagecontrol.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewcontroller.h"
 

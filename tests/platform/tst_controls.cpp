@@ -17,6 +17,7 @@
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
+#include "platform/ui/pagecontrol.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewcontroller.h"
