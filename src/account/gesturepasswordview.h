@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/touchview.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/touchview.h"
 
 #include <QPushButton>
 #include <QTest>
