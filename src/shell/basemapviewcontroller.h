@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/mapsearch.h"
 #include "platform/kits/mapview.h"
 #include "platform/ui/viewcontroller.h"
 
