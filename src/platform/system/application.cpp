@@ -72,6 +72,11 @@ QWidget *Application::window()
     return m_window;
 }
 
+ViewController *Application::rootViewController() const
+{
+    return m_root;
+}
+
 void Application::setRootViewController(ViewController *controller)
 {
     if (controller == m_root)

@@ -34,7 +34,7 @@ public:
     // Installs `controller` as the root screen (the application owns it; the previous root is
     // released after it has disappeared).
     void setRootViewController(ViewController *controller);
-    ViewController *rootViewController() const { return m_root; }
+    ViewController *rootViewController() const;
     // The screen at the top: the root, or the last screen presented over it.
     ViewController *topViewController() const;
     void showWindow();

@@ -1,0 +1,246 @@
+#include "platform/ui/navigationbar.h"
+
+#include "platform/system/application.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <qdrawutil.h>
+
+namespace {
+
+QIcon backArrowIcon(const QColor &color)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.drawPolyline(QPolygonF({QPointF(15, 3), QPointF(6, 12), QPointF(15, 21)}));
+    return QIcon(pm);
+}
+
+QString buttonStyle(const QColor &tint)
+{
+    return QStringLiteral("QToolButton { color: %1; border: none; background: transparent; "
+                          "font-size: 16px; } QToolButton:pressed { color: %2; } "
+                          "QToolButton:disabled { color: %2; }")
+        .arg(tint.name(QColor::HexArgb),
+             QColor(tint.red(), tint.green(), tint.blue(), 110).name(QColor::HexArgb));
+}
+
+QPixmap &defaultBarBackground()
+{
+    static QPixmap image;
+    return image;
+}
+
+} // namespace
+
+void NavigationBar::setDefaultBackgroundImage(const QPixmap &image)
+{
+    defaultBarBackground() = image;
+}
+
+QPixmap NavigationBar::defaultBackgroundImage()
+{
+    return defaultBarBackground();
+}
+
+NavigationBar::NavigationBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("navigationBar"));
+    resize(Application::ScreenWidth, Height);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("navigationBack"));
+    m_back->setIconSize(QSize(22, 22));
+    m_back->hide();
+    connect(m_back, &QToolButton::clicked, this, &NavigationBar::backPressed);
+    m_background = defaultBarBackground();
+    setTintColor(m_tint);
+    setTitleColor(m_titleColor);
+}
+
+void NavigationBar::setBackgroundImage(const QPixmap &image)
+{
+    m_background = image;
+    update();
+}
+
+void NavigationBar::setBarTintColor(const QColor &color)
+{
+    m_barTint = color;
+    update();
+}
+
+void NavigationBar::setTintColor(const QColor &color)
+{
+    m_tint = color;
+    m_back->setIcon(backArrowIcon(color));
+    m_back->setStyleSheet(buttonStyle(color));
+    rebuild();
+}
+
+void NavigationBar::setTitleColor(const QColor &color)
+{
+    m_titleColor = color;
+    m_titleLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 17px; "
+                                               "font-weight: bold; background: transparent; }")
+                                    .arg(color.name()));
+}
+
+void NavigationBar::setItem(NavigationItem *item, bool showBack)
+{
+    if (m_itemConnection)
+        disconnect(m_itemConnection);
+    m_item = item;
+    m_showBack = showBack;
+    if (item)
+        m_itemConnection = connect(item, &NavigationItem::changed, this, &NavigationBar::rebuild);
+    rebuild();
+}
+
+QWidget *NavigationBar::backButton() const
+{
+    return m_back;
+}
+
+QWidget *NavigationBar::widgetForItem(BarButtonItem *item) const
+{
+    for (const auto &pair : m_left + m_right) {
+        if (pair.first == item)
+            return pair.second;
+    }
+    return nullptr;
+}
+
+QWidget *NavigationBar::makeItemWidget(BarButtonItem *item)
+{
+    if (item->isFixedSpace())
+        return nullptr;
+    if (QWidget *custom = item->customView()) {
+        custom->setParent(this);
+        return custom;
+    }
+    auto *button = new QToolButton(this);
+    button->setStyleSheet(buttonStyle(m_tint));
+    button->setEnabled(item->isEnabled());
+    if (!item->image().isNull()) {
+        button->setIcon(item->image());
+        button->setIconSize(QSize(24, 24));
+    } else {
+        button->setText(item->title());
+    }
+    connect(button, &QToolButton::clicked, item, &BarButtonItem::trigger);
+    connect(item, &BarButtonItem::changed, button, [button, item] {
+        button->setEnabled(item->isEnabled());
+        if (item->image().isNull())
+            button->setText(item->title());
+    });
+    return button;
+}
+
+void NavigationBar::rebuild()
+{
+    for (const auto &pair : m_left + m_right) {
+        if (!pair.second)
+            continue;
+        if (pair.first && pair.first->customView() == pair.second)
+            pair.second->hide();
+        else
+            delete pair.second;
+    }
+    m_left.clear();
+    m_right.clear();
+    NavigationItem *item = m_item;
+    const bool hasLeft = item && item->leftBarButtonItem();
+    m_back->setVisible(m_showBack && item && !item->hidesBackButton() && !hasLeft);
+    if (item) {
+        for (BarButtonItem *b : item->leftBarButtonItems())
+            m_left.append({b, makeItemWidget(b)});
+        for (BarButtonItem *b : item->rightBarButtonItems())
+            m_right.append({b, makeItemWidget(b)});
+        m_titleLabel->setText(item->title());
+        if (QWidget *tv = item->titleView()) {
+            tv->setParent(this);
+            tv->show();
+        }
+        m_titleLabel->setVisible(!item->titleView());
+    } else {
+        m_titleLabel->clear();
+    }
+    for (const auto &pair : m_left + m_right) {
+        if (pair.second)
+            pair.second->show();
+    }
+    relayout();
+}
+
+void NavigationBar::relayout()
+{
+    const int barTop = StatusHeight;
+    const int barHeight = height() - StatusHeight;
+    m_back->setGeometry(4, barTop, 36, barHeight);
+    int leftEdge = m_back->isVisible() ? 40 : 0;
+    qreal x = SideMargin;
+    for (const auto &pair : std::as_const(m_left)) {
+        if (pair.first->isFixedSpace()) {
+            x += pair.first->width();
+            continue;
+        }
+        if (!pair.second)
+            continue;
+        const QSize hint = pair.second->sizeHint().expandedTo(QSize(30, 30));
+        const int h = qMin(hint.height(), barHeight);
+        pair.second->setGeometry(qRound(x), barTop + (barHeight - h) / 2, hint.width(), h);
+        x += hint.width();
+        leftEdge = qMax(leftEdge, qRound(x));
+    }
+    qreal r = width() - SideMargin;
+    int rightEdge = width();
+    for (const auto &pair : std::as_const(m_right)) {
+        if (pair.first->isFixedSpace()) {
+            r -= pair.first->width();
+            continue;
+        }
+        if (!pair.second)
+            continue;
+        const QSize hint = pair.second->sizeHint().expandedTo(QSize(30, 30));
+        const int h = qMin(hint.height(), barHeight);
+        r -= hint.width();
+        pair.second->setGeometry(qRound(r), barTop + (barHeight - h) / 2, hint.width(), h);
+        rightEdge = qMin(rightEdge, qRound(r));
+    }
+    // The title stays centred on the bar, narrowed to clear the items on both sides.
+    const int side = qMax(qMax(leftEdge, width() - rightEdge), 50);
+    const QRect titleRect(side, barTop, qMax(0, width() - 2 * side), barHeight);
+    m_titleLabel->setGeometry(titleRect);
+    if (m_item && m_item->titleView()) {
+        QWidget *tv = m_item->titleView();
+        QSize s = tv->size().isEmpty() ? tv->sizeHint() : tv->size();
+        s = s.boundedTo(titleRect.size().expandedTo(QSize(0, 0)));
+        tv->setGeometry(QStyle::alignedRect(
+            Qt::LeftToRight, Qt::AlignCenter, s, QRect(0, barTop, width(), barHeight)));
+    }
+}
+
+void NavigationBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_background.isNull())
+        qDrawBorderPixmap(&p, rect(), QMargins(10, 10, 10, 10), m_background);
+    else
+        p.fillRect(rect(), m_barTint);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent *)
+{
+    relayout();
+}
