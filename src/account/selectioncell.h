@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/table/tableview.h"
+#include "platform/ui/table/tableviewcell.h"
 
 // The row of the feedback screen's drop-down list: a plain cell of the default height.
 class SelectionCell final : public TableViewCell

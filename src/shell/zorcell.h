@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/table/tableview.h"
+#include "platform/ui/table/tableviewcell.h"
 
 // The side menu's row (also the user centre's): an orange square, then the title.
 class ZORcell : public TableViewCell

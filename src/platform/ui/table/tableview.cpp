@@ -13,380 +13,8 @@
 Q_LOGGING_CATEGORY(lcTable, "zor.platform.table")
 
 namespace {
-const QColor kSelected(217, 217, 217);
-const QColor kSeparator(200, 199, 204);
 const QColor kGroupedBackground(239, 239, 244);
-
-class AccessoryMark final : public QWidget
-{
-public:
-    AccessoryMark(TableViewCell::Accessory type, QWidget *parent)
-        : QWidget(parent)
-        , m_type(type)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        resize(type == TableViewCell::Accessory::Checkmark ? 16 : 10, 16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (m_type == TableViewCell::Accessory::Checkmark) {
-            p.setPen(QPen(QColor(0, 122, 255), 2));
-            p.drawPolyline(QPolygonF({QPointF(2, 8), QPointF(6, 12), QPointF(14, 3)}));
-        } else {
-            p.setPen(QPen(QColor(199, 199, 204), 2));
-            p.drawPolyline(QPolygonF({QPointF(2, 2), QPointF(8, 8), QPointF(2, 14)}));
-        }
-    }
-
-private:
-    TableViewCell::Accessory m_type;
-};
 } // namespace
-
-// ---- TableViewCell ----
-
-TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent)
-    , m_style(style)
-    , m_reuseIdentifier(reuseIdentifier)
-{
-    m_contentView = new QWidget(this);
-    m_contentView->setObjectName(QStringLiteral("cellContent"));
-    resize(320, 44);
-}
-
-QLabel *TableViewCell::makeLabel(const QString &name)
-{
-    auto *label = new QLabel(m_contentView);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->show();
-    return label;
-}
-
-QLabel *TableViewCell::textLabel()
-{
-    if (!m_text) {
-        m_text = makeLabel(QStringLiteral("textLabel"));
-        m_text->setStyleSheet(QStringLiteral("QLabel { font-size: 16px; color: black; }"));
-        layoutSubviews();
-    }
-    return m_text;
-}
-
-QLabel *TableViewCell::detailTextLabel()
-{
-    if (!m_detail) {
-        m_detail = makeLabel(QStringLiteral("detailTextLabel"));
-        const bool small = m_style == Style::Subtitle;
-        m_detail->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; color: %2; }")
-                                    .arg(small ? 12 : 16)
-                                    .arg(small ? QStringLiteral("black")
-                                               : QStringLiteral("#8e8e93")));
-        if (m_style == Style::Value1)
-            m_detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layoutSubviews();
-    }
-    return m_detail;
-}
-
-QLabel *TableViewCell::imageView()
-{
-    if (!m_image) {
-        m_image = makeLabel(QStringLiteral("imageView"));
-        m_image->setAlignment(Qt::AlignCenter);
-        layoutSubviews();
-    }
-    return m_image;
-}
-
-void TableViewCell::setAccessoryType(Accessory type)
-{
-    m_accessory = type;
-    delete m_accessoryMark;
-    m_accessoryMark = nullptr;
-    if (type == Accessory::DetailButton || type == Accessory::DetailDisclosureButton) {
-        auto *button = new QToolButton(this);
-        button->setText(QStringLiteral("ⓘ"));
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: #007aff; "
-                                             "font-size: 18px; }"));
-        connect(button, &QToolButton::clicked, this, &TableViewCell::accessoryButtonTapped);
-        m_accessoryMark = button;
-    } else if (type != Accessory::None) {
-        m_accessoryMark = new AccessoryMark(type, this);
-    }
-    if (m_accessoryMark)
-        m_accessoryMark->setVisible(!m_accessoryView);
-    layoutSubviews();
-}
-
-void TableViewCell::setAccessoryView(QWidget *view)
-{
-    if (m_accessoryView == view)
-        return;
-    delete m_accessoryView;
-    m_accessoryView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    if (m_accessoryMark)
-        m_accessoryMark->setVisible(!view);
-    layoutSubviews();
-}
-
-void TableViewCell::setSelected(bool selected, bool animated)
-{
-    if (m_fade) {
-        const Animator::Id id = m_fade;
-        m_fade = 0;
-        Animator::cancel(id);
-    }
-    m_selected = selected;
-    if (!animated || m_selectionStyle == SelectionStyle::None) {
-        m_highlight = selected ? 1 : 0;
-        update();
-        return;
-    }
-    const qreal from = m_highlight;
-    const qreal to = selected ? 1 : 0;
-    QPointer<TableViewCell> self(this);
-    m_fade = Animator::animate(
-        this, AnimationOptions{300, 0, AnimationCurve::EaseInOut},
-        [this, from, to](qreal t) {
-            m_highlight = from + (to - from) * t;
-            update();
-        },
-        [self](bool) {
-            if (self)
-                self->m_fade = 0;
-        });
-}
-
-void TableViewCell::setBackgroundColor(const QColor &color)
-{
-    m_background = color;
-    update();
-}
-
-void TableViewCell::prepareForReuse()
-{
-    setSelected(false);
-}
-
-void TableViewCell::layoutSubviews()
-{
-    const int w = width();
-    const int h = height();
-    int right = w;
-    QWidget *accessory = m_accessoryView ? m_accessoryView : m_accessoryMark;
-    if (accessory) {
-        QSize s = accessory->size();
-        if (m_accessoryView && s.isEmpty())
-            s = accessory->sizeHint();
-        if (qobject_cast<QToolButton *>(accessory))
-            s = QSize(30, 30);
-        accessory->setGeometry(w - 15 - s.width(), (h - s.height()) / 2, s.width(), s.height());
-        right = w - 15 - s.width() - 5;
-    }
-    m_contentView->setGeometry(0, 0, right, h);
-    int x = 15;
-    if (m_image && (m_image->pixmap().isNull() == false || !m_image->text().isEmpty())) {
-        const QSize s = m_image->pixmap().isNull() ? QSize(30, 30)
-                                                    : m_image->pixmap().deviceIndependentSize()
-                                                          .toSize()
-                                                          .boundedTo(QSize(h, h));
-        m_image->setGeometry(x, (h - s.height()) / 2, s.width(), s.height());
-        x += s.width() + 15;
-    }
-    const int cw = qMax(0, right - x - (accessory ? 0 : 15));
-    switch (m_style) {
-    case Style::Default:
-        if (m_text)
-            m_text->setGeometry(x, 0, cw, h);
-        if (m_detail)
-            m_detail->hide();
-        break;
-    case Style::Value1:
-    case Style::Value2:
-        if (m_text)
-            m_text->setGeometry(x, 0, cw / 2, h);
-        if (m_detail)
-            m_detail->setGeometry(x + cw / 2, 0, cw - cw / 2, h);
-        break;
-    case Style::Subtitle:
-        if (m_text)
-            m_text->setGeometry(x, h / 2 - 20, cw, 22);
-        if (m_detail)
-            m_detail->setGeometry(x, h / 2 + 2, cw, 18);
-        break;
-    }
-}
-
-void TableViewCell::resizeEvent(QResizeEvent *)
-{
-    layoutSubviews();
-}
-
-void TableViewCell::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    QColor bg = m_background;
-    if (m_selectionStyle != SelectionStyle::None && m_highlight > 0) {
-        const qreal t = m_highlight;
-        bg = QColor::fromRgbF(bg.redF() + (kSelected.redF() - bg.redF()) * t,
-                              bg.greenF() + (kSelected.greenF() - bg.greenF()) * t,
-                              bg.blueF() + (kSelected.blueF() - bg.blueF()) * t);
-    }
-    p.fillRect(rect(), bg);
-    if (m_separator) {
-        p.setPen(kSeparator);
-        p.drawLine(m_separatorInset, height() - 1, width(), height() - 1);
-    }
-}
-
-// ---- block adapters ----
-
-int TableViewDataSourceBlocks::numberOfSections(TableView *t)
-{
-    return numberOfSectionsInTableViewBlock ? numberOfSectionsInTableViewBlock(t) : 1;
-}
-QStringList TableViewDataSourceBlocks::sectionIndexTitles(TableView *t)
-{
-    return sectionIndexTitlesForTableViewBlock ? sectionIndexTitlesForTableViewBlock(t)
-                                               : QStringList();
-}
-bool TableViewDataSourceBlocks::canEditRow(TableView *t, const IndexPath &p)
-{
-    return canEditRowAtIndexPathBlock ? canEditRowAtIndexPathBlock(t, p) : false;
-}
-bool TableViewDataSourceBlocks::canMoveRow(TableView *t, const IndexPath &p)
-{
-    return canMoveRowAtIndexPathBlock ? canMoveRowAtIndexPathBlock(t, p) : false;
-}
-TableViewCell *TableViewDataSourceBlocks::cellForRow(TableView *t, const IndexPath &p)
-{
-    return cellForRowAtIndexPathBlock ? cellForRowAtIndexPathBlock(t, p) : nullptr;
-}
-void TableViewDataSourceBlocks::commitEditingStyle(TableView *t, TableEditingStyle s,
-                                                   const IndexPath &p)
-{
-    if (commitEditingStyleBlock)
-        commitEditingStyleBlock(t, s, p);
-}
-void TableViewDataSourceBlocks::moveRow(TableView *t, const IndexPath &from, const IndexPath &to)
-{
-    if (moveRowAtIndexPathBlock)
-        moveRowAtIndexPathBlock(t, from, to);
-}
-int TableViewDataSourceBlocks::numberOfRows(TableView *t, int section)
-{
-    return numberOfRowsInSectionBlock ? numberOfRowsInSectionBlock(t, section) : 0;
-}
-int TableViewDataSourceBlocks::sectionForSectionIndexTitle(TableView *t, const QString &title,
-                                                           int index)
-{
-    return sectionForSectionIndexTitleBlock ? sectionForSectionIndexTitleBlock(t, title, index)
-                                            : index;
-}
-QString TableViewDataSourceBlocks::titleForFooter(TableView *t, int section)
-{
-    return titleForFooterInSectionBlock ? titleForFooterInSectionBlock(t, section) : QString();
-}
-QString TableViewDataSourceBlocks::titleForHeader(TableView *t, int section)
-{
-    return titleForHeaderInSectionBlock ? titleForHeaderInSectionBlock(t, section) : QString();
-}
-
-void TableViewDelegateBlocks::accessoryButtonTapped(TableView *t, const IndexPath &p)
-{
-    if (accessoryButtonTappedForRowWithIndexPathBlock)
-        accessoryButtonTappedForRowWithIndexPathBlock(t, p);
-}
-void TableViewDelegateBlocks::didDeselectRow(TableView *t, const IndexPath &p)
-{
-    if (didDeselectRowAtIndexPathBlock)
-        didDeselectRowAtIndexPathBlock(t, p);
-}
-void TableViewDelegateBlocks::didEndEditingRow(TableView *t, const IndexPath &p)
-{
-    if (didEndEditingRowAtIndexPathBlock)
-        didEndEditingRowAtIndexPathBlock(t, p);
-}
-void TableViewDelegateBlocks::didSelectRow(TableView *t, const IndexPath &p)
-{
-    if (didSelectRowAtIndexPathBlock)
-        didSelectRowAtIndexPathBlock(t, p);
-}
-TableEditingStyle TableViewDelegateBlocks::editingStyleForRow(TableView *t, const IndexPath &p)
-{
-    return editingStyleForRowAtIndexPathBlock ? editingStyleForRowAtIndexPathBlock(t, p)
-                                              : TableEditingStyle::Delete;
-}
-qreal TableViewDelegateBlocks::heightForFooter(TableView *t, int s)
-{
-    return heightForFooterInSectionBlock ? heightForFooterInSectionBlock(t, s) : -1;
-}
-qreal TableViewDelegateBlocks::heightForHeader(TableView *t, int s)
-{
-    return heightForHeaderInSectionBlock ? heightForHeaderInSectionBlock(t, s) : -1;
-}
-qreal TableViewDelegateBlocks::heightForRow(TableView *t, const IndexPath &p)
-{
-    return heightForRowAtIndexPathBlock ? heightForRowAtIndexPathBlock(t, p) : -1;
-}
-bool TableViewDelegateBlocks::shouldIndentWhileEditingRow(TableView *t, const IndexPath &p)
-{
-    return shouldIndentWhileEditingRowAtIndexPathBlock
-               ? shouldIndentWhileEditingRowAtIndexPathBlock(t, p)
-               : true;
-}
-IndexPath TableViewDelegateBlocks::targetIndexPathForMove(TableView *t, const IndexPath &from,
-                                                          const IndexPath &proposed)
-{
-    return targetIndexPathForMoveFromRowAtIndexPathBlock
-               ? targetIndexPathForMoveFromRowAtIndexPathBlock(t, from, proposed)
-               : proposed;
-}
-QString TableViewDelegateBlocks::titleForDeleteConfirmationButton(TableView *t,
-                                                                  const IndexPath &p)
-{
-    return titleForDeleteConfirmationButtonForRowAtIndexPathBlock
-               ? titleForDeleteConfirmationButtonForRowAtIndexPathBlock(t, p)
-               : QStringLiteral("删除");
-}
-QWidget *TableViewDelegateBlocks::viewForFooter(TableView *t, int s)
-{
-    return viewForFooterInSectionBlock ? viewForFooterInSectionBlock(t, s) : nullptr;
-}
-QWidget *TableViewDelegateBlocks::viewForHeader(TableView *t, int s)
-{
-    return viewForHeaderInSectionBlock ? viewForHeaderInSectionBlock(t, s) : nullptr;
-}
-void TableViewDelegateBlocks::willBeginEditingRow(TableView *t, const IndexPath &p)
-{
-    if (willBeginEditingRowAtIndexPathBlock)
-        willBeginEditingRowAtIndexPathBlock(t, p);
-}
-IndexPath TableViewDelegateBlocks::willDeselectRow(TableView *t, const IndexPath &p)
-{
-    return willDeselectRowAtIndexPathBlock ? willDeselectRowAtIndexPathBlock(t, p) : p;
-}
-void TableViewDelegateBlocks::willDisplayCell(TableView *t, TableViewCell *c, const IndexPath &p)
-{
-    if (willDisplayCellBlock)
-        willDisplayCellBlock(t, c, p);
-}
-IndexPath TableViewDelegateBlocks::willSelectRow(TableView *t, const IndexPath &p)
-{
-    return willSelectRowAtIndexPathBlock ? willSelectRowAtIndexPathBlock(t, p) : p;
-}
-
-// ---- TableView ----
 
 TableView::TableView(Style style, QWidget *parent)
     : ScrollView(parent)
@@ -411,8 +39,7 @@ TableView::TableView(Style style, QWidget *parent)
             return false;
         if (m_swipeRow.isValid())
             return true;
-        const IndexPath row
-            = indexPathForRowAtPoint(m_swipe->startLocation() + contentOffset());
+        const IndexPath row = indexPathForRowAtPoint(m_swipe->startLocation() + contentOffset());
         return t.x() < 0 && canSwipeDelete(row);
     };
     m_swipe->addAction([this](GestureRecognizer *) { onSwipe(); });
@@ -470,23 +97,23 @@ TableViewDelegateBlocks *TableView::delegateBlocks() const
 }
 
 // A setter reaches the adapter only while it is the table's data source or delegate.
-#define ZOR_DS_SETTER(name, member, type)                                                      \
-    TableView &TableView::name(type block)                                                     \
-    {                                                                                          \
-        if (auto *ds = dataSourceBlocks())                                                     \
-            ds->member = std::move(block);                                                     \
-        else                                                                                   \
-            qCWarning(lcTable, #name ": the data source is not a block adapter");              \
-        return *this;                                                                          \
+#define ZOR_DS_SETTER(name, member, type)                                                          \
+    TableView &TableView::name(type block)                                                         \
+    {                                                                                              \
+        if (auto *ds = dataSourceBlocks())                                                         \
+            ds->member = std::move(block);                                                         \
+        else                                                                                       \
+            qCWarning(lcTable, #name ": the data source is not a block adapter");                  \
+        return *this;                                                                              \
     }
-#define ZOR_DG_SETTER(name, member, type)                                                      \
-    TableView &TableView::name(type block)                                                     \
-    {                                                                                          \
-        if (auto *dg = delegateBlocks())                                                       \
-            dg->member = std::move(block);                                                     \
-        else                                                                                   \
-            qCWarning(lcTable, #name ": the delegate is not a block adapter");                 \
-        return *this;                                                                          \
+#define ZOR_DG_SETTER(name, member, type)                                                          \
+    TableView &TableView::name(type block)                                                         \
+    {                                                                                              \
+        if (auto *dg = delegateBlocks())                                                           \
+            dg->member = std::move(block);                                                         \
+        else                                                                                       \
+            qCWarning(lcTable, #name ": the delegate is not a block adapter");                     \
+        return *this;                                                                              \
     }
 
 using IntFn = std::function<int(TableView *)>;
@@ -519,7 +146,8 @@ ZOR_DG_SETTER(onDidDeselectRowAtIndexPath, didDeselectRowAtIndexPathBlock, PathF
 ZOR_DG_SETTER(onWillSelectRowAtIndexPath, willSelectRowAtIndexPathBlock, WillFn)
 ZOR_DG_SETTER(onWillDisplayCell, willDisplayCellBlock, DisplayFn)
 ZOR_DG_SETTER(onAccessoryButtonTappedForRowWithIndexPath,
-              accessoryButtonTappedForRowWithIndexPathBlock, PathFn)
+              accessoryButtonTappedForRowWithIndexPathBlock,
+              PathFn)
 
 void TableView::setTableHeaderView(QWidget *view)
 {
@@ -547,9 +175,7 @@ void TableView::setTableFooterView(QWidget *view)
 
 int TableView::numberOfRows(int section) const
 {
-    if (section < 0 || section >= int(m_sections.size()))
-        return 0;
-    return int(m_sections[section].rowTops.size()) - 1;
+    return m_layout.rowCount(section);
 }
 
 qreal TableView::defaultHeaderHeight(int section, bool hasTitle) const
@@ -572,32 +198,29 @@ qreal TableView::defaultFooterHeight(int, bool hasTitle) const
 
 void TableView::computeLayout()
 {
-    m_sections.clear();
-    qreal y = m_tableHeader ? m_tableHeader->height() : 0;
+    m_layout.reset(m_tableHeader ? m_tableHeader->height() : 0);
+    m_layout.setStickyHeaders(m_style == Style::Plain);
+    m_titles.clear();
     if (m_tableHeader)
         m_tableHeader->setGeometry(0, 0, width(), m_tableHeader->height());
     const int sections = m_dataSource ? qMax(0, m_dataSource->numberOfSections(this)) : 0;
-    m_sections.resize(sections);
+    m_titles.reserve(sections);
     for (int s = 0; s < sections; ++s) {
-        Section &sec = m_sections[s];
-        sec.top = y;
-        sec.headerTitle = m_dataSource->titleForHeader(this, s);
-        sec.footerTitle = m_dataSource->titleForFooter(this, s);
-        qreal hh = m_delegate ? m_delegate->heightForHeader(this, s) : -1;
-        sec.headerHeight = hh >= 0 ? hh : defaultHeaderHeight(s, !sec.headerTitle.isEmpty());
-        qreal fh = m_delegate ? m_delegate->heightForFooter(this, s) : -1;
-        sec.footerHeight = fh >= 0 ? fh : defaultFooterHeight(s, !sec.footerTitle.isEmpty());
-        y += sec.headerHeight;
+        SectionTitles titles{m_dataSource->titleForHeader(this, s),
+                             m_dataSource->titleForFooter(this, s)};
+        const qreal hh = m_delegate ? m_delegate->heightForHeader(this, s) : -1;
+        const qreal fh = m_delegate ? m_delegate->heightForFooter(this, s) : -1;
         const int rows = qMax(0, m_dataSource->numberOfRows(this, s));
-        sec.rowTops.resize(rows + 1);
+        m_layout.addSection(hh >= 0 ? hh : defaultHeaderHeight(s, !titles.header.isEmpty()),
+                            fh >= 0 ? fh : defaultFooterHeight(s, !titles.footer.isEmpty()),
+                            rows);
+        m_titles.push_back(std::move(titles));
         for (int r = 0; r < rows; ++r) {
-            sec.rowTops[r] = y;
             const qreal h = m_delegate ? m_delegate->heightForRow(this, {s, r}) : -1;
-            y += h >= 0 ? h : m_rowHeight;
+            m_layout.addRow(h >= 0 ? h : m_rowHeight);
         }
-        sec.rowTops[rows] = y;
-        y += sec.footerHeight;
     }
+    qreal y = m_layout.height();
     if (m_tableFooter) {
         m_tableFooter->setGeometry(0, qRound(y), width(), m_tableFooter->height());
         y += m_tableFooter->height();
@@ -675,8 +298,7 @@ QWidget *TableView::makeSectionView(int section, bool header)
         view = header ? m_delegate->viewForHeader(this, section)
                       : m_delegate->viewForFooter(this, section);
     if (!view) {
-        const QString title = header ? m_sections[section].headerTitle
-                                     : m_sections[section].footerTitle;
+        const QString title = header ? m_titles[section].header : m_titles[section].footer;
         if (title.isEmpty())
             return nullptr;
         auto *label = new QLabel;
@@ -705,19 +327,9 @@ void TableView::layoutVisible()
     const qreal y0 = contentOffset().y();
     const qreal y1 = y0 + height();
     const int w = width();
-    QHash<IndexPath, TableViewCell *> keep;
-    QList<QPair<IndexPath, QRectF>> wanted;
-    for (int s = 0; s < int(m_sections.size()); ++s) {
-        const Section &sec = m_sections[s];
-        const qreal end = sec.rowTops.back() + sec.footerHeight;
-        const bool sectionVisible = end > y0 && sec.top < y1;
-        auto placeSectionView = [&](QHash<int, QWidget *> &views, bool header, qreal top,
-                                    qreal h) {
-            // Plain tables keep a section's header at the top while its rows scroll under it,
-            // until the section's end pushes it away.
-            const bool sticky = header && m_style == Style::Plain;
-            if (sticky)
-                top = qMax(top, qMin(y0, end - h));
+    for (int s = 0; s < m_layout.sectionCount(); ++s) {
+        const bool sectionVisible = m_layout.isSectionVisible(s, y0, height());
+        auto placeSectionView = [&](QHash<int, QWidget *> &views, bool header, qreal top, qreal h) {
             const bool visible = sectionVisible && h > 0 && top + h > y0 && top < y1;
             QWidget *v = views.value(s);
             if (!visible) {
@@ -734,28 +346,17 @@ void TableView::layoutVisible()
             if (v) {
                 v->setGeometry(0, qRound(top), w, qRound(h));
                 v->show();
-                if (sticky)
+                // A sticking header stays above the rows that scroll under it.
+                if (header && m_layout.stickyHeaders())
                     v->raise();
             }
         };
-        placeSectionView(m_headerViews, true, sec.top, sec.headerHeight);
-        placeSectionView(m_footerViews, false, sec.rowTops.back(), sec.footerHeight);
-        if (!sectionVisible)
-            continue;
-        const int rows = int(sec.rowTops.size()) - 1;
-        // First row whose bottom lies below the top edge.
-        auto first = std::upper_bound(sec.rowTops.begin() + 1, sec.rowTops.end(), y0);
-        for (int r = int(first - sec.rowTops.begin()) - 1; r < rows; ++r) {
-            const qreal top = sec.rowTops[r];
-            if (top >= y1)
-                break;
-            wanted.append({{s, r}, QRectF(0, top, w, sec.rowTops[r + 1] - top)});
-        }
+        placeSectionView(m_headerViews, true, m_layout.headerTop(s, y0), m_layout.headerHeight(s));
+        placeSectionView(m_footerViews, false, m_layout.footerTop(s), m_layout.footerHeight(s));
     }
+    const QList<IndexPath> wanted = m_layout.visibleRows(y0, height());
     // Cells that left the screen go to the pool first, so the new rows can reuse them.
-    QSet<IndexPath> wantedSet;
-    for (const auto &pair : wanted)
-        wantedSet.insert(pair.first);
+    const QSet<IndexPath> wantedSet(wanted.cbegin(), wanted.cend());
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (!wantedSet.contains(it.key())) {
             enqueue(it.value());
@@ -764,8 +365,7 @@ void TableView::layoutVisible()
             ++it;
         }
     }
-    for (const auto &pair : wanted) {
-        const IndexPath &p = pair.first;
+    for (const IndexPath &p : wanted) {
         TableViewCell *cell = m_visible.value(p);
         const bool fresh = !cell;
         if (!cell) {
@@ -780,9 +380,9 @@ void TableView::layoutVisible()
             m_visible.insert(p, cell);
         }
         cell->setSeparatorVisible(m_separators);
-        cell->setGeometry(pair.second.toRect().translated(p == m_swipeRow ? qRound(m_swipeOffset)
-                                                                          : 0,
-                                                          0));
+        const QRectF frame(0, m_layout.rowTop(p), w, m_layout.rowHeight(p));
+        cell->setGeometry(
+            frame.toRect().translated(p == m_swipeRow ? qRound(m_swipeOffset) : 0, 0));
         if (fresh) {
             if (m_delegate)
                 m_delegate->willDisplayCell(this, cell, p);
@@ -847,31 +447,21 @@ IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
 
 IndexPath TableView::indexPathForRowAtPoint(const QPointF &point) const
 {
-    for (int s = 0; s < int(m_sections.size()); ++s) {
-        const Section &sec = m_sections[s];
-        if (point.y() < sec.rowTops.front() || point.y() >= sec.rowTops.back())
-            continue;
-        auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), point.y());
-        return {s, int(it - sec.rowTops.begin()) - 1};
-    }
-    return {};
+    return m_layout.rowAt(point.y());
 }
 
 QRectF TableView::rectForRow(const IndexPath &indexPath) const
 {
-    if (indexPath.section < 0 || indexPath.section >= int(m_sections.size())
-        || indexPath.row < 0 || indexPath.row >= numberOfRows(indexPath.section))
+    if (!m_layout.contains(indexPath))
         return {};
-    const Section &sec = m_sections[indexPath.section];
-    const qreal top = sec.rowTops[indexPath.row];
-    return QRectF(0, top, width(), sec.rowTops[indexPath.row + 1] - top);
+    return QRectF(0, m_layout.rowTop(indexPath), width(), m_layout.rowHeight(indexPath));
 }
 
 QRectF TableView::rectForHeader(int section) const
 {
-    if (section < 0 || section >= int(m_sections.size()))
+    if (section < 0 || section >= m_layout.sectionCount())
         return {};
-    return QRectF(0, m_sections[section].top, width(), m_sections[section].headerHeight);
+    return QRectF(0, m_layout.sectionTop(section), width(), m_layout.headerHeight(section));
 }
 
 void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated)
@@ -961,8 +551,7 @@ bool TableView::commitDelete(const IndexPath &indexPath)
 {
     if (!m_dataSource || !m_dataSource->canEditRow(this, indexPath))
         return false;
-    if (m_delegate
-        && m_delegate->editingStyleForRow(this, indexPath) != TableEditingStyle::Delete)
+    if (m_delegate && m_delegate->editingStyleForRow(this, indexPath) != TableEditingStyle::Delete)
         return false;
     m_dataSource->commitEditingStyle(this, TableEditingStyle::Delete, indexPath);
     return true;
@@ -996,8 +585,8 @@ void TableView::setSwipeOffset(qreal offset)
     if (TableViewCell *cell = cellForRow(m_swipeRow))
         cell->setGeometry(r.toRect().translated(qRound(offset), 0));
     if (m_deleteButton)
-        m_deleteButton->setGeometry(width() - DeleteButtonWidth, qRound(r.top()),
-                                    DeleteButtonWidth, qRound(r.height()));
+        m_deleteButton->setGeometry(
+            width() - DeleteButtonWidth, qRound(r.top()), DeleteButtonWidth, qRound(r.height()));
 }
 
 void TableView::animateSwipeOffset(qreal to, std::function<void()> done)
@@ -1005,7 +594,8 @@ void TableView::animateSwipeOffset(qreal to, std::function<void()> done)
     Animator::cancel(m_swipeAnimation);
     const qreal from = m_swipeOffset;
     m_swipeAnimation = Animator::animate(
-        this, {200, 0, AnimationCurve::EaseOut},
+        this,
+        {200, 0, AnimationCurve::EaseOut},
         [this, from, to](qreal t) { setSwipeOffset(from + (to - from) * t); },
         [done](bool) {
             if (done)
@@ -1065,7 +655,8 @@ void TableView::hideDeleteButton(bool animated)
     };
     if (animated && cell) {
         m_swipeAnimation = Animator::animate(
-            cell, {200, 0, AnimationCurve::EaseOut},
+            cell,
+            {200, 0, AnimationCurve::EaseOut},
             [cell, home, from](qreal t) {
                 if (cell && cell->y() == home.y())
                     cell->move(home.x() + qRound(from * (1 - t)), home.y());
@@ -1084,10 +675,10 @@ void TableView::onSwipe()
 {
     switch (m_swipe->state()) {
     case GestureRecognizer::Began: {
-        const IndexPath row = m_swipeRow.isValid()
-                                  ? m_swipeRow
-                                  : indexPathForRowAtPoint(m_swipe->startLocation()
-                                                           + contentOffset());
+        const IndexPath row
+            = m_swipeRow.isValid()
+                  ? m_swipeRow
+                  : indexPathForRowAtPoint(m_swipe->startLocation() + contentOffset());
         if (row != m_swipeRow) {
             revealDeleteButton(row, false);
             setSwipeOffset(0);
@@ -1098,8 +689,8 @@ void TableView::onSwipe()
     }
     case GestureRecognizer::Changed:
         if (m_swipeRow.isValid())
-            setSwipeOffset(qBound<qreal>(-DeleteButtonWidth * 1.5,
-                                         m_swipeStart + m_swipe->translation().x(), 0));
+            setSwipeOffset(qBound<qreal>(
+                -DeleteButtonWidth * 1.5, m_swipeStart + m_swipe->translation().x(), 0));
         break;
     case GestureRecognizer::Ended:
     case GestureRecognizer::Cancelled:
