@@ -8,14 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QList<ActionSheet *> &sheets()
-{
-    static QList<ActionSheet *> list;
-    return list;
-}
-} // namespace
-
 ActionSheet::ActionSheet(const QString &title,
                          const QString &cancelTitle,
                          const QString &destructiveTitle,
@@ -36,7 +28,7 @@ ActionSheet::ActionSheet(const QString &title,
 
 ActionSheet::~ActionSheet()
 {
-    sheets().removeAll(this);
+    ModalHost::shown<ActionSheet>().removeAll(this);
 }
 
 void ActionSheet::show(QWidget *host, Completion completion)
@@ -82,8 +74,8 @@ void ActionSheet::show(QWidget *host, Completion completion)
     const int h = m_panel->sizeHint().height();
     const QRect target(0, height() - h, width(), h);
     m_panel->setGeometry(target.translated(0, h));
-    if (!sheets().contains(this))
-        sheets().append(this);
+    if (!ModalHost::shown<ActionSheet>().contains(this))
+        ModalHost::shown<ActionSheet>().append(this);
     raise();
     QWidget::show();
     ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();
@@ -101,7 +93,7 @@ void ActionSheet::clickButton(int index)
     if (m_done || index < 0 || index >= m_titles.size())
         return;
     m_done = true;
-    sheets().removeAll(this);
+    ModalHost::shown<ActionSheet>().removeAll(this);
     QPointer<ActionSheet> self(this);
     Q_EMIT buttonClicked(index);
     if (self && m_completion)
@@ -120,5 +112,5 @@ void ActionSheet::clickButton(int index)
 
 QList<ActionSheet *> ActionSheet::visibleSheets()
 {
-    return sheets();
+    return ModalHost::shown<ActionSheet>();
 }

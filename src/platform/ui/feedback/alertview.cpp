@@ -7,14 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QList<AlertView *> &alerts()
-{
-    static QList<AlertView *> list;
-    return list;
-}
-} // namespace
-
 AlertView::AlertView(const QString &title,
                      const QString &message,
                      const QString &cancelTitle,
@@ -32,7 +24,7 @@ AlertView::AlertView(const QString &title,
 
 AlertView::~AlertView()
 {
-    alerts().removeAll(this);
+    ModalHost::shown<AlertView>().removeAll(this);
 }
 
 QStringList AlertView::buttonTitles() const
@@ -140,8 +132,8 @@ void AlertView::show(QWidget *host, Completion completion)
     if (window)
         setGeometry(window->rect());
     build();
-    if (!alerts().contains(this))
-        alerts().append(this);
+    if (!ModalHost::shown<AlertView>().contains(this))
+        ModalHost::shown<AlertView>().append(this);
     raise();
     QWidget::show();
 }
@@ -169,7 +161,7 @@ void AlertView::clickButton(int index)
         return;
     }
     m_done = true;
-    alerts().removeAll(this);
+    ModalHost::shown<AlertView>().removeAll(this);
     QWidget::hide();
     QPointer<AlertView> self(this);
     if (b.action)
@@ -189,12 +181,12 @@ void AlertView::dismiss()
     if (m_done)
         return;
     m_done = true;
-    alerts().removeAll(this);
+    ModalHost::shown<AlertView>().removeAll(this);
     QWidget::hide();
     deleteLater();
 }
 
 QList<AlertView *> AlertView::visibleAlerts()
 {
-    return alerts();
+    return ModalHost::shown<AlertView>();
 }
