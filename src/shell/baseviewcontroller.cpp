@@ -42,12 +42,9 @@ void BaseViewController::viewDidAppear(bool animated)
 void BaseViewController::enterForeground()
 {
     qCDebug(lcShell) << "enterForeground----" << title();
-    const QString screen = title();
-    if (screen != QStringLiteral("我的众安行") && screen != QStringLiteral("我的车辆"))
+    if (!m_gestureProtected || !Gates::gestureCheckDue())
         return;
-    if (!Gates::gestureCheckDue())
-        return;
-    m_nav = Gates::presentGestureVerification(this, screen);
+    m_nav = Gates::presentGestureVerification(this, title());
 }
 
 void BaseViewController::enterBackground()

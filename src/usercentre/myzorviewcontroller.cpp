@@ -53,8 +53,8 @@ QStringList MyZORViewController::rowTitles()
 void MyZORViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    // The gesture check on return to the foreground keys on this exact title.
     setTitle(QStringLiteral("我的众安行"));
+    setGestureProtected(true);
 
     m_tableview = new TableView(TableView::Style::Plain, view());
     m_tableview->setObjectName(QStringLiteral("tableview"));

@@ -7,6 +7,6 @@ MyCarViewController::MyCarViewController(QObject *parent)
 void MyCarViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    // The gesture check on return to the foreground keys on this exact title.
     setTitle(QStringLiteral("我的车辆"));
+    setGestureProtected(true);
 }

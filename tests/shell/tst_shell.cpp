@@ -616,6 +616,8 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     auto *centre = qobject_cast<BaseViewController *>(frontTop(c));
     QVERIFY(centre);
     QCOMPARE(centre->title(), QStringLiteral("我的众安行"));
+    // As the real user centre does.
+    centre->setGestureProtected(true);
     Application &app = Application::shared();
 
     // Lock off: nothing on return.
@@ -652,6 +654,20 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     app.enterForeground();
     m_env->advance(0);
     QVERIFY(!centre->nav());
+
+    // The screen's flag decides, not its title.
+    ShareModel::shareInstance()->setOnline(true);
+    centre->setGestureProtected(false);
+    app.enterBackground();
+    app.enterForeground();
+    m_env->advance(0);
+    QVERIFY(!centre->nav());
+    centre->setTitle(QStringLiteral("另一个标题"));
+    centre->setGestureProtected(true);
+    app.enterBackground();
+    app.enterForeground();
+    m_env->advance(0);
+    QVERIFY(centre->nav());
 }
 
 void TestShell::customMessageShowsItsTitle()

@@ -70,6 +70,7 @@ void TestUserCentre::rowsOpenTheirScreens()
     QFETCH(QString, title);
     QCOMPARE(MyZORViewController::rowTitles().size(), 8);
     QCOMPARE(m_centre->title(), QStringLiteral("我的众安行"));
+    QVERIFY(m_centre->isGestureProtected());
     m_centre->tableview()->tapRow({0, row});
     m_env->advance(1000);
     if (screen.isEmpty()) {
