@@ -99,12 +99,12 @@ QNetworkReply *RecordingNetworkManager::createRequest(Operation operation,
     QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, body);
     if (body)
         body->setParent(reply);
-    ++m_inFlight;
-    auto counted = std::make_shared<bool>(false);
-    auto done = [this, counted] {
+    ++*m_inFlight;
+    // Not through `this`: replies still in flight go while the manager is being destroyed.
+    auto done = [inFlight = m_inFlight, counted = std::make_shared<bool>(false)] {
         if (!*counted) {
             *counted = true;
-            --m_inFlight;
+            --*inFlight;
         }
     };
     connect(reply, &QNetworkReply::finished, this, done);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 // One part of a multipart body as the client wrote it.
 struct SentPart
 {
@@ -53,7 +55,7 @@ public:
     const QList<SentRequest> &sent() const { return m_sent; }
     void clear() { m_sent.clear(); }
     // Requests whose reply has not finished yet (held, on their way, or being read).
-    int inFlight() const { return m_inFlight; }
+    int inFlight() const { return *m_inFlight; }
 
 protected:
     QNetworkReply *createRequest(Operation operation,
@@ -62,5 +64,5 @@ protected:
 
 private:
     QList<SentRequest> m_sent;
-    int m_inFlight = 0;
+    std::shared_ptr<int> m_inFlight = std::make_shared<int>(0);
 };
