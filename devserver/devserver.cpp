@@ -10,8 +10,10 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTcpServer>
-#include <QTimer>
+#include <QTcpSocket>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcDevServer, "zor.devserver", QtInfoMsg)
 
@@ -133,17 +135,47 @@ void DevServer::replyWithContentType(const QString &call, const QByteArray &cont
     setOverride(call, o);
 }
 
-void DevServer::delay(const QString &call, int ms)
-{
-    Override o;
-    o.kind = Override::Delay;
-    o.delayMs = ms;
-    setOverride(call, o);
-}
-
 void DevServer::clearOverrides()
 {
     m_overrides.clear();
+}
+
+void DevServer::hold(const QString &call)
+{
+    m_holding.insert(call);
+}
+
+void DevServer::release(const QString &call)
+{
+    m_holding.remove(call);
+    QList<HeldReply> due;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->call == call) {
+            due.append(std::move(*it));
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const HeldReply &held : std::as_const(due)) {
+        if (!held.isWaiting())
+            continue;
+        held.responder->write(held.reply.body,
+                              held.reply.contentType,
+                              static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
+    }
+}
+
+bool DevServer::HeldReply::isWaiting() const
+{
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+int DevServer::heldCount(const QString &call) const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(), [&call](const HeldReply &held) {
+        return held.call == call && held.isWaiting();
+    }));
 }
 
 CallRequest DevServer::lastRequest(const QString &call) const
@@ -229,15 +261,16 @@ void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
                         << (call.authOk ? "auth ok" : "auth refused");
     Q_EMIT requestReceived(call.call);
 
-    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
-    if (reply.delayMs <= 0) {
-        responder.write(reply.body, reply.contentType, status);
+    if (m_holding.contains(call.call)) {
+        QTcpSocket *socket = responder.socket();
+        m_held.append({call.call,
+                       std::make_shared<QHttpServerResponder>(std::move(responder)),
+                       socket,
+                       reply});
         return;
     }
-    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-    QTimer::singleShot(reply.delayMs, this, [held, reply, status] {
-        held->write(reply.body, reply.contentType, status);
-    });
+    responder.write(
+        reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
 CallReply DevServer::answer(CallRequest &call)
@@ -275,11 +308,6 @@ CallReply DevServer::answer(CallRequest &call)
     case Override::ContentType: {
         CallReply r = normal();
         r.contentType = override->contentType;
-        return r;
-    }
-    case Override::Delay: {
-        CallReply r = normal();
-        r.delayMs = override->delayMs;
         return r;
     }
     }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -18,6 +20,7 @@
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QTcpSocket;
 
 // One file part of a multipart upload.
 struct UploadedFile
@@ -49,7 +52,6 @@ struct CallReply
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
-    int delayMs = 0;
 
     static CallReply json(const QJsonObject &object);
 };
@@ -58,12 +60,11 @@ struct CallReply
 struct Override
 {
     enum Kind {
-        Reply,          // send `reply` as the envelope
-        Refuse,         // errCode `code` with `msg`
-        HttpStatus,     // an HTTP error status with a JSON body
-        NotJson,        // status 200, a body that is not JSON
-        ContentType,    // the normal answer under another content type
-        Delay,          // the normal answer after `delayMs`
+        Reply,       // send `reply` as the envelope
+        Refuse,      // errCode `code` with `msg`
+        HttpStatus,  // an HTTP error status with a JSON body
+        NotJson,     // status 200, a body that is not JSON
+        ContentType, // the normal answer under another content type
     };
     Kind kind = Reply;
     QJsonObject reply;
@@ -71,7 +72,6 @@ struct Override
     QString msg;
     int status = 500;
     QByteArray contentType;
-    int delayMs = 0;
 };
 
 // The local department service: answers the client's "app/" calls from fixture data and
@@ -107,8 +107,17 @@ public:
     void failWithStatus(const QString &call, int status);
     void replyNotJson(const QString &call);
     void replyWithContentType(const QString &call, const QByteArray &contentType);
-    void delay(const QString &call, int ms);
     void clearOverrides();
+
+    // Replies to `call` wait from now on until release(call). Each request is still handled
+    // and recorded when it arrives; only its reply is held, so a test decides when the client
+    // gets it (and a client time-out on the manual clock can fire first).
+    void hold(const QString &call);
+    // Sends the held replies of `call` in the order their requests came, and stops holding
+    // it. A reply whose client has given up (aborted, timed out) is dropped.
+    void release(const QString &call);
+    // Requests of `call` whose reply is held now and whose client still waits for it.
+    int heldCount(const QString &call) const;
 
     QList<CallRequest> requests() const { return m_requests; }
     // The last request of a call, or an empty one.
@@ -124,6 +133,17 @@ Q_SIGNALS:
     void requestReceived(const QString &call);
 
 private:
+    struct HeldReply
+    {
+        QString call;
+        std::shared_ptr<QHttpServerResponder> responder;
+        QPointer<QTcpSocket> socket;
+        CallReply reply;
+
+        // Whether the client still waits for it (it has not aborted or timed out).
+        bool isWaiting() const;
+    };
+
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     CallReply answer(CallRequest &call);
 
@@ -134,4 +154,7 @@ private:
     QHash<QString, Override> m_overrides;
     QHash<QString, QPair<QByteArray, QByteArray>> m_files;
     QList<CallRequest> m_requests;
+    QSet<QString> m_holding;
+    // After m_server, so held replies go while the server's sockets still exist.
+    QList<HeldReply> m_held;
 };

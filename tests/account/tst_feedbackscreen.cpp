@@ -129,7 +129,7 @@ void TestFeedbackScreen::formChecks()
     ShellWorld::tap(screen->submitButton());
     QVERIFY(labelShown(toast));
     w->settle(100);
-    QCOMPARE(w->server().requestCount(QStringLiteral("system_feedBack")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_feedBack")), 0);
     QCOMPARE(screen->tfContent()->text(), text);
 }
 
@@ -230,7 +230,7 @@ void TestFeedbackScreen::doubleTapSendsOnce()
     // The screen has the reply once it empties the text.
     QTRY_VERIFY(screen->tfContent()->text().isEmpty());
     w->settle(100);
-    QCOMPARE(w->server().requestCount(QStringLiteral("system_feedBack")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_feedBack")), 1);
 
     // Once the reply is in, the next feedback goes.
     ShellWorld::type(screen->tfContent(), QStringLiteral("三次"));

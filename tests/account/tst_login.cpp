@@ -104,7 +104,7 @@ void TestLogin::formChecks()
     AccountWorld::tap(login->loginButton());
     QVERIFY(labelShown(toast));
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_login")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(login->account()->text(), account);
     QVERIFY(!w->session()->Online());
 }
@@ -242,13 +242,16 @@ void TestLogin::backNeverCompletesAndALateReplyIsIgnored()
     // Now the reply comes after the user has gone back.
     login = w->openLogin([&](bool) { completed = true; });
     QPointer<LoginViewController> watch(login);
-    w->server().delay(QStringLiteral("user_login"), 300);
+    w->server().hold(QStringLiteral("user_login"));
     AccountWorld::type(login->account(), Mobile);
     AccountWorld::type(login->password(), Password);
     AccountWorld::tap(login->loginButton());
-    QTRY_COMPARE(w->server().requestCount(QStringLiteral("user_login")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
+    QTRY_COMPARE(w->server().heldCount(QStringLiteral("user_login")), 1);
     AccountWorld::tap(login->backButton());
-    QTest::qWait(500);
+    w->settle();
+    w->server().release(QStringLiteral("user_login"));
+    QVERIFY(w->env->waitForReplies());
     w->settle();
     QVERIFY(!w->session()->Online());
     QVERIFY(!completed);
@@ -293,7 +296,7 @@ void TestLogin::refusalsAndFailuresLeaveEverythingAlone()
     QVERIFY(!completed);
     // The button works again.
     AccountWorld::tap(login->loginButton());
-    QTRY_COMPARE(w->server().requestCount(QStringLiteral("user_login")), 2);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 2);
 }
 
 void TestLogin::replyWithoutUserIdIsNoLogin()
@@ -319,15 +322,18 @@ void TestLogin::replyWithoutUserIdIsNoLogin()
 
 void TestLogin::doubleTapSendsOneRequest()
 {
-    w->server().delay(QStringLiteral("user_login"), 200);
+    w->server().hold(QStringLiteral("user_login"));
     LoginViewController *login = w->openLogin();
     AccountWorld::type(login->account(), Mobile);
     AccountWorld::type(login->password(), Password);
     login->loginBtnClickEvent();
     login->loginBtnClickEvent();
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
+    QTRY_COMPARE(w->server().heldCount(QStringLiteral("user_login")), 1);
+    w->server().release(QStringLiteral("user_login"));
     QTRY_VERIFY(w->session()->Online());
     w->settle();
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_login")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
 }
 
 void TestLogin::forgottenGestureLogsInAgain()

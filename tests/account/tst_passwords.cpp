@@ -114,7 +114,7 @@ void TestPasswords::forgottenFormChecks()
     AccountWorld::tap(screen->submitButton());
     QVERIFY(labelShown(toast));
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_retrieve_password")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_retrieve_password")), 0);
     QVERIFY(!w->analytics->events().contains(QStringLiteral("change_password")));
 }
 
@@ -143,7 +143,7 @@ void TestPasswords::forgottenCodeChecks()
     QVERIFY(labelShown(toast));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("msg_selectCaptcha")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
 }
 
 void TestPasswords::forgottenRoundTrip()
@@ -234,7 +234,7 @@ void TestPasswords::changeFormChecks()
     AccountWorld::tap(screen->submitButton());
     QVERIFY(labelShown(toast));
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_modifyPassword")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_modifyPassword")), 0);
 }
 
 void TestPasswords::changeRoundTripLogsInAgain()
@@ -250,7 +250,7 @@ void TestPasswords::changeRoundTripLogsInAgain()
     AccountWorld::tap(screen->submitButton());
     AccountWorld::tap(screen->submitButton());
     QTRY_VERIFY(labelShown(QStringLiteral("密码修改成功，请重新登录")));
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_modifyPassword")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_modifyPassword")), 1);
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_modifyPassword"));
     QVERIFY(request.authOk);
     QCOMPARE(request.info.value(QStringLiteral("mobile")).toString(), Mobile);

@@ -75,7 +75,7 @@ void TestPhone::codeRequestChecks()
     QVERIFY(labelShown(toast));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("msg_selectCaptcha")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
 }
 
 void TestPhone::changeChecks_data()
@@ -110,7 +110,7 @@ void TestPhone::changeChecks()
     AccountWorld::tap(screen->submitButton());
     QVERIFY(labelShown(toast));
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("msg_modifyMobile")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("msg_modifyMobile")), 0);
     QVERIFY(!w->analytics->events().contains(QStringLiteral("change_phone")));
 }
 

@@ -101,7 +101,7 @@ void TestRegistration::formChecks()
     AccountWorld::tap(screen->registerButton());
     QVERIFY(labelShown(toast));
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_register")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_register")), 0);
     QCOMPARE(screen->password01()->text(), first);
 }
 
@@ -131,7 +131,7 @@ void TestRegistration::codeRequestChecks()
     QCOMPARE(screen->getCodeBtn()->text(), QStringLiteral("获取验证码"));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
-    QCOMPARE(w->server().requestCount(QStringLiteral("msg_selectCaptcha")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
 }
 
 void TestRegistration::countdownRunsFiftyNineSecondsWhateverTheReply_data()
@@ -176,10 +176,10 @@ void TestRegistration::countdownRunsFiftyNineSecondsWhateverTheReply()
     w->env->advance(1000);
     QCOMPARE(button->text(), QStringLiteral("获取验证码"));
     QVERIFY(!button->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QCOMPARE(w->server().requestCount(QStringLiteral("msg_selectCaptcha")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 1);
     // Ready again.
     AccountWorld::tap(button);
-    QTRY_COMPARE(w->server().requestCount(QStringLiteral("msg_selectCaptcha")), 2);
+    QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 2);
 }
 
 void TestRegistration::countdownBelongsToItsScreen()
@@ -220,7 +220,7 @@ void TestRegistration::registrationRoundTripThenLogin()
     AccountWorld::tap(screen->registerButton());
     AccountWorld::tap(screen->registerButton());
     QTRY_VERIFY(w->server().fixtures().accountByMobile(NewMobile));
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_register")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_register")), 1);
 
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_register"));
     QVERIFY2(request.authOk, qPrintable(request.authError));

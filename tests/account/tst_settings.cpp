@@ -210,7 +210,7 @@ void TestSettings::recheckFormChecks()
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
     QVERIFY(labelShown(toast));
     w->settle(100);
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_login")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(screen->alert(), alert);
     QVERIFY(alert->isVisible());
 }
@@ -226,7 +226,7 @@ void TestSettings::recheckCancelRestoresTheSwitch()
     w->settle(0);
     QVERIFY(!screen->alert());
     QVERIFY(!screen->mySwitch2()->isOn());
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_login")), 0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
 }
 
 void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
@@ -353,7 +353,7 @@ void TestSettings::doubleConfirmSendsOneCheck()
     alert->clickButton(1);
     QTRY_VERIFY(labelShown(QStringLiteral("密码错误")));
     w->settle(100);
-    QCOMPARE(w->server().requestCount(QStringLiteral("user_login")), 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
 }
 
 void TestSettings::clearingConfirmationCancelRemovesNothing()

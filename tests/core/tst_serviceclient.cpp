@@ -115,10 +115,9 @@ Outcome call(QWidget *view,
             outcome->done = true;
             outcome->result = r;
         });
-    if (outcome->sent) {
-        for (int i = 0; i < 500 && !outcome->done; ++i)
-            QTest::qWait(10);
-    }
+    // Callers check `done` themselves.
+    if (outcome->sent)
+        (void)QTest::qWaitFor([outcome] { return outcome->done; }, 5000);
     return *outcome;
 }
 
@@ -379,7 +378,7 @@ void TestServiceClient::noNetworkSendsNothing()
     QCOMPARE(o.result.kind, ServiceResult::NoNetwork);
     QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::noNetworkText()});
     QVERIFY(!overlayShown(m_view.get()));
-    QCOMPARE(m_te->server().requestCount(kEcho), 0);
+    QCOMPARE(m_te->sentCount(kEcho), 0);
 }
 
 void TestServiceClient::refusedConnection()
@@ -401,32 +400,37 @@ void TestServiceClient::refusedConnection()
 void TestServiceClient::timeout()
 {
     QCOMPARE(ServiceClient::sharedClient().options().timeoutMs, 15000);
-    m_te->server().delay(kEcho, 60000);
     for (bool ownText : {true, false}) {
+        m_te->server().hold(kEcho);
         auto done = std::make_shared<ServiceResult>();
-        auto finished = std::make_shared<bool>(false);
+        auto finished = std::make_shared<int>(0);
         ServiceCall::Options options;
         options.timeoutText = ownText;
         ServiceCall::get(
             m_view.get(), kEchoPath, {}, options, {}, [done, finished](const ServiceResult &r) {
                 *done = r;
-                *finished = true;
+                ++*finished;
             });
-        QTRY_COMPARE(m_te->server().requestCount(kEcho), ownText ? 1 : 2);
+        QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
         m_te->advance(14999);
-        QVERIFY(!*finished);
+        QCOMPARE(*finished, 0);
         m_te->advance(1);
-        QTRY_VERIFY(*finished);
+        QCOMPARE(*finished, 1);
         QCOMPARE(done->error.kind, ServiceError::TimedOut);
         QCOMPARE(done->error.code(), -1001);
         QCOMPARE(toastTexts(m_view.get()).last(),
                  ownText ? ServiceCall::timeoutText() : ServiceCall::serverErrorText());
+        // The reply that comes after the time-out changes nothing.
+        m_te->server().release(kEcho);
+        QVERIFY(m_te->waitForReplies());
+        QCOMPARE(*finished, 1);
     }
+    QCOMPARE(m_te->sentCount(kEcho), 2);
 }
 
 void TestServiceClient::closedScreenGetsNothing()
 {
-    m_te->server().delay(kEcho, 200);
+    m_te->server().hold(kEcho);
     auto *screen = new QWidget;
     bool called = false;
     ServiceCall::get(
@@ -436,15 +440,16 @@ void TestServiceClient::closedScreenGetsNothing()
         {QStringLiteral("正在查询..."), {}, false, true},
         [&](const QJsonObject &) { called = true; },
         [&](const ServiceResult &) { called = true; });
-    QTRY_COMPARE(m_te->server().requestCount(kEcho), 1);
+    QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
     delete screen;
-    QTest::qWait(400);
+    m_te->server().release(kEcho);
+    QVERIFY(m_te->waitForReplies());
     QVERIFY(!called);
 }
 
 void TestServiceClient::oneAtATime()
 {
-    m_te->server().delay(kEcho, 200);
+    m_te->server().hold(kEcho);
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在提交...");
     options.oneAtATime = true;
@@ -453,7 +458,7 @@ void TestServiceClient::oneAtATime()
         return ServiceCall::get(view, path, {}, options, [&](const QJsonObject &) { ++replies; });
     };
     QVERIFY(send(m_view.get()));
-    QTRY_COMPARE(m_te->server().requestCount(kEcho), 1);
+    QCOMPARE(m_te->sentCount(kEcho), 1);
     QVERIFY(ServiceCall::inFlight(m_view.get(), kEchoPath));
 
     // A second tap while the first is on its way: nothing sent, nothing shown.
@@ -466,14 +471,17 @@ void TestServiceClient::oneAtATime()
     QVERIFY(!ServiceCall::inFlight(&other, kEchoPath));
     QVERIFY(send(&other));
     QVERIFY(send(m_view.get(), QStringLiteral("app/core_other")));
-    QTest::qWait(100);
-    QCOMPARE(m_te->server().requestCount(kEcho), 2);
+    QCOMPARE(m_te->sentCount(kEcho), 2);
+    QCOMPARE(m_te->sentCount(QStringLiteral("core_other")), 1);
 
     // After the reply a new one goes.
+    QTRY_COMPARE(m_te->server().heldCount(kEcho), 2);
+    QCOMPARE(replies, 0);
+    m_te->server().release(kEcho);
     QTRY_COMPARE(replies, 2);
     QVERIFY(!ServiceCall::inFlight(m_view.get(), kEchoPath));
     QVERIFY(send(m_view.get()));
-    QTRY_COMPARE(m_te->server().requestCount(kEcho), 3);
+    QCOMPARE(m_te->sentCount(kEcho), 3);
     QTRY_COMPARE(replies, 3);
 
     // A refusal and a failure end the call too.
@@ -488,17 +496,17 @@ void TestServiceClient::oneAtATime()
 
     // Without the flag calls are never held up.
     m_te->server().clearOverrides();
-    m_te->server().delay(kEcho, 200);
-    const int before = m_te->server().requestCount(kEcho);
+    m_te->server().hold(kEcho);
+    const int before = m_te->sentCount(kEcho);
     options.oneAtATime = false;
     QVERIFY(send(m_view.get()));
     QVERIFY(send(m_view.get()));
-    QTRY_COMPARE(m_te->server().requestCount(kEcho), before + 2);
+    QCOMPARE(m_te->sentCount(kEcho), before + 2);
 }
 
 void TestServiceClient::oneAtATimeReleasedWhenTheScreenGoes()
 {
-    m_te->server().delay(kEcho, 200);
+    m_te->server().hold(kEcho);
     ServiceCall::Options options;
     options.oneAtATime = true;
     auto *screen = new QWidget;
@@ -509,7 +517,7 @@ void TestServiceClient::oneAtATimeReleasedWhenTheScreenGoes()
     QWidget next;
     QVERIFY(!ServiceCall::inFlight(&next, kEchoPath));
     QVERIFY(ServiceCall::get(&next, kEchoPath, {}, options, {}));
-    QTRY_COMPARE(m_te->server().requestCount(kEcho), 2);
+    QCOMPARE(m_te->sentCount(kEcho), 2);
 }
 
 void TestServiceClient::secretsNeverLogged()
@@ -623,7 +631,7 @@ void TestServiceClient::uploadWithMissingPhoto()
     QVERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::FileUnreadable);
     QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
-    QCOMPARE(m_te->server().requestCount(QStringLiteral("core_upload")), 0);
+    QCOMPARE(m_te->sentCount(QStringLiteral("core_upload")), 0);
 }
 
 QTEST_MAIN(TestServiceClient)

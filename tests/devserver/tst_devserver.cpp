@@ -85,17 +85,22 @@ private Q_SLOTS:
     void acceptsFormulaRefusesWrongCrc();
     void loginByDigest();
     void overrides();
+    void heldRepliesGoToTheirOwnRequests();
     void multipartUpload();
     void parseMultipartEdges();
 
 private:
-    Reply get(const QString &call, const QString &infoText, const QJsonObject &auth)
+    QNetworkReply *send(const QString &call, const QString &infoText, const QJsonObject &auth)
     {
         QUrl url = m_env->server().baseUrl();
         url.setPath(QStringLiteral("/zor/app/") + call);
         url.setQuery(QString::fromLatin1("info=" + encode(infoText) + "&auth=" + encode(text(auth))),
                      QUrl::StrictMode);
-        return wait(m_nam.get(QNetworkRequest(url)));
+        return m_nam.get(QNetworkRequest(url));
+    }
+    Reply get(const QString &call, const QString &infoText, const QJsonObject &auth)
+    {
+        return wait(send(call, infoText, auth));
     }
 
     std::unique_ptr<TestEnvironment> m_env;
@@ -224,14 +229,39 @@ void TestDevServer::overrides()
     server.replyWithContentType(QStringLiteral("user_login"), "application/xml");
     QCOMPARE(get(QStringLiteral("user_login"), infoText, auth).contentType, QByteArray("application/xml"));
 
-    server.delay(QStringLiteral("user_login"), 50);
-    Reply late = get(QStringLiteral("user_login"), infoText, auth);
-    QCOMPARE(late.status, 200);
-    QCOMPARE(late.json().value(QStringLiteral("errCode")).toString(), QStringLiteral("1"));
-
     server.clearOverrides();
     QCOMPARE(get(QStringLiteral("unknown_call"), infoText, auth).json().value(QStringLiteral("errCode")).toString(),
              QStringLiteral("404"));
+}
+
+void TestDevServer::heldRepliesGoToTheirOwnRequests()
+{
+    DevServer &server = m_env->server();
+    server.hold(QStringLiteral("user_login"));
+    auto login = [&](const QString &mobile, const QString &password) {
+        const QString infoText
+            = text({{QStringLiteral("mobile"), mobile},
+                    {QStringLiteral("password"), AuthCheck::md5Lower(password)}});
+        return send(QStringLiteral("user_login"),
+                    infoText,
+                    authBlock(QString(), appConstantMd5(), infoText));
+    };
+    QNetworkReply *wrongPassword = login(QStringLiteral("13900000001"), QStringLiteral("wrong"));
+    QNetworkReply *unknown = login(QStringLiteral("13000000000"), QStringLiteral("x"));
+    QTRY_COMPARE(server.heldCount(QStringLiteral("user_login")), 2);
+    QCOMPARE(server.heldCount(QStringLiteral("user_register")), 0);
+
+    // Another call is answered meanwhile.
+    const QJsonObject auth = authBlock(QString(), appConstantMd5(), QStringLiteral("{}"));
+    QCOMPARE(get(QStringLiteral("unknown_call"), QStringLiteral("{}"), auth).status, 200);
+    QVERIFY(!wrongPassword->isFinished());
+    QVERIFY(!unknown->isFinished());
+
+    server.release(QStringLiteral("user_login"));
+    QCOMPARE(server.heldCount(QStringLiteral("user_login")), 0);
+    QCOMPARE(wait(wrongPassword).json().value(QStringLiteral("errCode")).toString(),
+             QStringLiteral("2"));
+    QCOMPARE(wait(unknown).json().value(QStringLiteral("errCode")).toString(), QStringLiteral("1"));
 }
 
 void TestDevServer::multipartUpload()

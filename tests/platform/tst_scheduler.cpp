@@ -109,7 +109,10 @@ void TestScheduler::systemSchedulerFires()
     const auto guarded = s.after(0, context, [&] { ++dropped; });
     delete context;
     QVERIFY(!s.isActive(guarded));
-    QTest::qWait(5);
+    // Once a timer started later has fired, the dropped one would have fired too.
+    int later = 0;
+    s.after(0, nullptr, [&] { ++later; });
+    QTRY_COMPARE(later, 1);
     QCOMPARE(dropped, 0);
 }
 

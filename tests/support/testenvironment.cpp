@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 
 void pinTimeZoneAndLocale()
@@ -61,6 +62,9 @@ TestEnvironment::TestEnvironment(const Options &options)
     auto reachability = std::make_unique<FakeReachability>();
     m_reachability = reachability.get();
     env->setReachability(std::move(reachability));
+    auto network = std::make_unique<RecordingNetworkManager>();
+    m_network = network.get();
+    env->setNetwork(std::move(network));
     m_clock = std::make_shared<ManualScheduler>(
         QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
     env->setScheduler(m_clock, m_clock);
@@ -88,6 +92,47 @@ TestEnvironment::~TestEnvironment()
 {
     Environment::uninstall();
     m_server.reset();
+}
+
+RecordingNetworkManager &TestEnvironment::recorder() const
+{
+    // A test that installs its own network manager has no recording to look at.
+    if (!m_network)
+        qFatal("TestEnvironment: the recording network manager was replaced");
+    return *m_network;
+}
+
+const QList<SentRequest> &TestEnvironment::sent() const
+{
+    return recorder().sent();
+}
+
+int TestEnvironment::sentCount(const QString &call) const
+{
+    const QList<SentRequest> &all = sent();
+    return int(std::count_if(
+        all.cbegin(), all.cend(), [&call](const SentRequest &r) { return r.call == call; }));
+}
+
+SentRequest TestEnvironment::lastSent(const QString &call) const
+{
+    const QList<SentRequest> &all = sent();
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (it->call == call)
+            return *it;
+    }
+    return {};
+}
+
+void TestEnvironment::clearSent()
+{
+    recorder().clear();
+}
+
+bool TestEnvironment::waitForReplies(int timeoutMs)
+{
+    const RecordingNetworkManager &network = recorder();
+    return QTest::qWaitFor([&network] { return network.inFlight() == 0; }, timeoutMs);
 }
 
 void TestEnvironment::advance(qint64 ms)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/system/environment.h"
+#include "recordingnetworkmanager.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -16,8 +18,18 @@ class MemoryUserDefaults;
 class QWidget;
 
 // Installs a fake environment for one test: temporary folders, in-memory settings and secure
-// store, a manual clock, fixed device facts, a switchable network, and the local department
-// service running in-process on a free loopback port. Uninstalled when destroyed.
+// store, a manual clock, fixed device facts, a switchable network, a network manager that
+// records what the client sends, and the local department service running in-process on a free
+// loopback port. Uninstalled when destroyed.
+//
+// How a screen test uses it (tests/support/README.md says more):
+// - What the client sent: sent(), sentCount(call), lastSent(call). These are recorded in the
+//   client's own call, so "nothing was sent" is `QCOMPARE(env.sentCount(call), 0)`, never a
+//   look at server().requestCount(), which lags behind while the request is on its way.
+// - What the service received (server().lastRequest()) only once the reply has arrived: wait
+//   for what the screen shows (QTRY_VERIFY) or for waitForReplies().
+// - A reply the test must control: server().hold(call), act, server().release(call).
+// - Time: advance(ms) moves the manual clock (toasts, countdowns, time-outs); never sleep.
 class TestEnvironment
 {
 public:
@@ -43,19 +55,35 @@ public:
     DevServer &server() { return *m_server; }
     QString root() const { return m_dir.path(); }
 
-    // Advances the manual clock and lets queued events (replies, posted calls) run.
+    // Every request the client has sent, oldest first, recorded as it was sent.
+    const QList<SentRequest> &sent() const;
+    // The requests sent for a call ("user_login" for "app/user_login"): how many, and the last
+    // one (invalid when there is none).
+    int sentCount(const QString &call) const;
+    SentRequest lastSent(const QString &call) const;
+    void clearSent();
+    // Waits, at most `timeoutMs`, until every reply the client asked for has arrived (false if
+    // one has not, for instance because the service holds it). Not a clock: it ends as soon as
+    // the replies are in.
+    bool waitForReplies(int timeoutMs = 5000);
+
+    // Advances the manual clock and lets queued events (posted calls, replies already in)
+    // run. It does not wait for a reply that is still on its way.
     void advance(qint64 ms);
     // A finger drag on `w` as mouse events: press, `steps` moves `msPerStep` apart on the
     // manual clock, release.
     void drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep);
 
 private:
+    RecordingNetworkManager &recorder() const;
+
     QTemporaryDir m_dir;
     std::shared_ptr<ManualScheduler> m_clock;
     MemoryUserDefaults *m_defaults = nullptr;
     MemorySecureStore *m_secureStore = nullptr;
     FakeReachability *m_reachability = nullptr;
     FakeDeviceInfo *m_device = nullptr;
+    QPointer<RecordingNetworkManager> m_network;
     std::unique_ptr<DevServer> m_server;
 };
 
