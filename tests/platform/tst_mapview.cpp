@@ -298,7 +298,9 @@ void TestMapView::hiddenMapLoadsNoTiles()
     map->resize(320, 480);
     map->hide();
     m_window->show();
-    map->setCenterCoordinate(kCapital);
+    map->setCenterCoordinate({25.81, 123.41});
+    map->setZoomLevel(14);
+    map->setShowsTraffic(true);
     m_env->advance(0);
     QCOMPARE(m_env->sentCount(QString()), 0);
     map->show();

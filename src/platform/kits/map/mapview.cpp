@@ -221,12 +221,9 @@ void MapView::beginRegionChange(bool animated)
 void MapView::endRegionChange(bool animated)
 {
     m_didChangeAnimated = animated;
-    if (m_didChangePending)
-        return;
-    // Changes made in one go (a centre, then a zoom level) end in one event.
-    m_didChangePending = true;
+    // Changes made in one go (a centre, then a zoom level) end in one event: the first of
+    // their queued ends reports, the others find the change over.
     Environment::current().scheduler().after(0, this, [this] {
-        m_didChangePending = false;
         if (m_cameraAnimation || m_dragging || !m_regionChanging)
             return;
         m_regionChanging = false;

@@ -178,7 +178,6 @@ private:
     MapPoint m_targetCenter;
     double m_targetZoom = 12;
     bool m_regionChanging = false;
-    bool m_didChangePending = false;
     bool m_didChangeAnimated = false;
     quint64 m_cameraAnimation = 0;
     quint64 m_cameraGeneration = 0;
