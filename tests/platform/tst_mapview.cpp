@@ -3,6 +3,7 @@
 #include "devserver.h"
 #include "platform/kits/map/mapannotationview.h"
 #include "platform/kits/map/mapcalloutbutton.h"
+#include "platform/kits/map/mapscalebar.h"
 #include "platform/kits/map/maptilelayer.h"
 #include "platform/kits/map/mapview.h"
 #include "platform/kits/map/qtlocationprovider.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -150,6 +152,7 @@ private Q_SLOTS:
     void hiddenMapLoadsNoTiles();
     void regionChangesAreReportedOncePerChange();
     void panMovesTheMapUnderTheFinger();
+    void pannedPictureIsWhatARedrawShows();
     void zoomStaysWithinLimits_data();
     void zoomStaysWithinLimits();
     void wheelZoomsAroundThePointer();
@@ -364,6 +367,52 @@ void TestMapView::panMovesTheMapUnderTheFinger()
     const MapCoordinate before = map->centerCoordinate();
     QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(near(map->centerCoordinate(), before, 0.01));
+}
+
+void TestMapView::pannedPictureIsWhatARedrawShows()
+{
+    // Panning moves what is drawn and draws only the strip coming into view: the result must
+    // be the picture the whole map drawn anew gives.
+    MapView *map = makeMap();
+    map->setCenterCoordinate(kCapital);
+    map->setZoomLevel(15);
+    map->setShowsScale(true);
+    map->setShowsTraffic(true);
+    QList<MapAnnotationPtr> pins;
+    for (int i = 0; i < 30; ++i)
+        pins << pin({25.792 + (i % 6) * 0.003, 123.394 + (i / 6) * 0.003}, QString::number(i));
+    map->addAnnotations(pins);
+    map->addOverlay(MapPolyline::withCoordinates({{25.79, 123.39}, {25.81, 123.41}}));
+    m_env->advance(1000);
+    QTRY_VERIFY(map->tilesComplete());
+    // Tiles the pan will reach are loaded first, so none arrives halfway.
+    map->setCenterCoordinate({25.796, 123.396});
+    QTRY_VERIFY(map->tilesComplete());
+    map->setCenterCoordinate(kCapital);
+    QTRY_VERIFY(map->tilesComplete());
+    m_env->advance(0);
+
+    QTest::mousePress(map, Qt::LeftButton, {}, QPoint(200, 300));
+    QPoint at(200, 300);
+    for (const QPoint step : {QPoint(-7, -3), QPoint(-13, -5), QPoint(-1, -9), QPoint(-20, -11)}) {
+        at += step;
+        QTest::mouseMove(map, at);
+        QCoreApplication::processEvents();
+    }
+    QScreen *screen = m_window->screen();
+    const QImage onScreen
+        = screen->grabWindow(m_window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage redrawn = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), redrawn.size());
+    int differing = 0;
+    for (int y = 0; y < redrawn.height(); ++y) {
+        for (int x = 0; x < redrawn.width(); ++x)
+            differing += onScreen.pixel(x, y) != redrawn.pixel(x, y) ? 1 : 0;
+    }
+    QCOMPARE(differing, 0);
+    // The scale bar stays where it belongs while the map moves under it.
+    QCOMPARE(map->findChild<MapScaleBar *>()->pos(), map->scaleOrigin());
+    QTest::mouseRelease(map, Qt::LeftButton, {}, at);
 }
 
 void TestMapView::zoomStaysWithinLimits_data()

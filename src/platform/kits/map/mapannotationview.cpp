@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 MapAnnotationView::MapAnnotationView(const MapAnnotationPtr &annotation,
                                      const QString &reuseIdentifier,
@@ -97,8 +98,13 @@ QPixmap PinAnnotationView::pinImage(PinColor color)
     static const QColor colors[]
         = {QColor(0xe5, 0x39, 0x35), QColor(0x2e, 0x9d, 0x4a), QColor(0x8e, 0x44, 0xad)};
     const QColor fill = colors[int(color)];
+    const QString key = QStringLiteral("zor-map-pin-%1").arg(int(color));
+    QPixmap pixmap;
+    // Drawn once per colour: maps make pins by the hundred.
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
     constexpr int w = 22, h = 34;
-    QPixmap pixmap(w, h);
+    pixmap = QPixmap(w, h);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -114,5 +120,7 @@ QPixmap PinAnnotationView::pinImage(PinColor color)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(w / 2.0, 11), 4, 4);
+    p.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }

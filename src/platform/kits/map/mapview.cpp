@@ -446,10 +446,29 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
         // Moving the map by hand ends following the user.
         setUserTrackingMode(UserTrackingMode::None);
     }
-    const double scale = projection().scale();
     const QPoint delta = pos - m_lastPos;
     m_lastPos = pos;
-    applyCamera({m_center.x - delta.x() / scale, m_center.y - delta.y() / scale}, m_zoom);
+    panBy(delta);
+}
+
+void MapView::panBy(const QPoint &delta)
+{
+    const double scale = projection().scale();
+    const MapPoint before = m_center;
+    m_center = MapProjection::clampCenter(
+        {m_center.x - delta.x() / scale, m_center.y - delta.y() / scale});
+    // The edge of the world may have stopped part of the move.
+    const QPoint moved(int(std::lround((before.x - m_center.x) * scale)),
+                       int(std::lround((before.y - m_center.y) * scale)));
+    refreshTiles();
+    // What is drawn moves with the finger (pins included) and only the strip that comes into
+    // view is drawn anew.
+    if (isVisible() && std::abs(moved.x()) < width() && std::abs(moved.y()) < height())
+        scroll(moved.x(), moved.y());
+    else
+        update();
+    layoutAnnotationViews();
+    updateScaleBar();
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
@@ -459,6 +478,7 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (m_dragging) {
         m_dragging = false;
+        update();
         endRegionChange(false);
         return;
     }

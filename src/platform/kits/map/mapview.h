@@ -146,6 +146,7 @@ private:
     void beginRegionChange(bool animated);
     void endRegionChange(bool animated);
     void zoomAround(const QPointF &point, double zoom);
+    void panBy(const QPoint &delta);
     void cameraChanged();
 
     // Drawing.
