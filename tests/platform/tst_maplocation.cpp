@@ -92,6 +92,7 @@ private Q_SLOTS:
     void refusedLocationFailsWithoutFix_data();
     void refusedLocationFailsWithoutFix();
     void machineWithoutSourceNeverGivesAFix();
+    void sourceWithoutPositionStaysQuiet();
     void qtSourceFixesAndErrors();
     void sourceRunsWhileAnyServiceIsStarted();
     void closedDelegateHearsNothing();
@@ -213,6 +214,19 @@ void TestMapLocation::machineWithoutSourceNeverGivesAFix()
     m_env->advance(0);
     QCOMPARE(recorder.take(), (QStringList{"stop", "start", "fail"}));
     QVERIFY(recorder.fixes.isEmpty());
+}
+
+void TestMapLocation::sourceWithoutPositionStaysQuiet()
+{
+    // A source that never gets a fix: no place, and no failure either.
+    install({});
+    LocationService service;
+    Recorder recorder;
+    service.setDelegate(&recorder);
+    service.start();
+    m_env->advance(600000);
+    QCOMPARE(recorder.take(), QStringList{"start"});
+    QVERIFY(!service.userLocation().isValid());
 }
 
 void TestMapLocation::qtSourceFixesAndErrors()

@@ -14,6 +14,7 @@
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void wheelZoomsAroundThePointer();
     void visibleRectFitsTheView();
     void tapSelectsPinAndCalloutReports();
+    void tileOverlayLoadsTileByTile();
     void viewsAreReusedAndBoundToTheirNewAnnotation();
     void followingTheUserCentresTheMapUntilADrag();
     void withoutLocationSourceNoFixIsEverShown();
@@ -476,6 +478,69 @@ void TestMapView::visibleRectFitsTheView()
     const QRectF shown = map->projection().rectForMapRect(rect);
     QVERIFY(std::abs(shown.width() - 260) < 0.01 || std::abs(shown.height() - 360) < 0.01);
     QCOMPARE(map->centerCoordinate().latitude, coordinateForMapPoint(rect.center()).latitude);
+}
+
+namespace {
+// Tiles of the application's own: red squares, except the odd columns, which fail.
+class RedTiles : public MapTileOverlay
+{
+public:
+    QList<MapTilePath> asked;
+    void loadTile(const MapTilePath &path, TileResult result) override
+    {
+        asked << path;
+        if (path.x % 2) {
+            result({},
+                   {QStringLiteral("MATileLoadErrorDomain"),
+                    -1,
+                    QStringLiteral("load tile data error")});
+            return;
+        }
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        result(bytes, {});
+    }
+};
+} // namespace
+
+void TestMapView::tileOverlayLoadsTileByTile()
+{
+    MapView *map = makeMap();
+    auto tiles = std::make_shared<RedTiles>();
+    tiles->setCanReplaceMapContent(true);
+    map->addOverlay(tiles);
+    m_env->clearSent();
+    tiles->asked.clear();
+    map->setCenterCoordinate(kCapital);
+    map->setZoomLevel(14);
+    m_env->advance(0);
+    QVERIFY(map->tilesComplete());
+    // The overlay replaces the street map: no street tile is asked for.
+    QCOMPARE(m_env->sentCount(QString()), 0);
+    const QList<MapTileKey> inView = map->projection().visibleTiles(14);
+    QCOMPARE(tiles->asked.size(), inView.size());
+    for (const MapTilePath &path : std::as_const(tiles->asked))
+        QCOMPARE(path.z, 14);
+
+    const QImage image = map->grab().toImage();
+    for (const MapTileKey &key : inView) {
+        const QRectF r
+            = map->projection().rectForMapRect(key.mapRect()).intersected(QRectF(map->rect()));
+        const QColor c(image.pixel(r.center().toPoint()));
+        QCOMPARE(c, key.x % 2 ? QColor(0xf2, 0xef, 0xe9) : QColor(Qt::red));
+    }
+    // Drawn again and moved a little, no tile is asked for twice.
+    map->repaint();
+    map->setCenterCoordinate({25.8001, 123.4001});
+    QCOMPARE(tiles->asked.size(), inView.size());
+
+    // Without the overlay the street map comes back.
+    map->removeOverlay(tiles);
+    QVERIFY(m_env->sentCount(QString()) > 0);
 }
 
 void TestMapView::tapSelectsPinAndCalloutReports()

@@ -75,7 +75,10 @@ void MapTileOverlay::loadTile(const MapTilePath &path, TileResult result)
 {
     const QUrl url = urlForTilePath(path);
     if (!url.isValid() || url.isEmpty()) {
-        result({}, QStringLiteral("the tile overlay has no address"));
+        result({},
+               {QStringLiteral("MapTileOverlay"),
+                -1,
+                QStringLiteral("the tile overlay has no address")});
         return;
     }
     QNetworkRequest request(url);
@@ -85,7 +88,7 @@ void MapTileOverlay::loadTile(const MapTilePath &path, TileResult result)
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status != 200) {
-            result({}, reply->errorString());
+            result({}, {QStringLiteral("MapTileOverlay"), status, reply->errorString()});
             return;
         }
         result(reply->read(MapTileStore::MaxTileBytes + 1), {});

@@ -45,6 +45,16 @@ private:
     MapRect m_bounds;
 };
 
+// Why a tile could not be had: a domain, a code and words for the log.
+struct MapTileError
+{
+    QString domain;
+    int code = 0;
+    QString description;
+
+    bool isError() const { return !domain.isEmpty() || code != 0 || !description.isEmpty(); }
+};
+
 // Where one tile of a tile overlay lies.
 struct MapTilePath
 {
@@ -60,8 +70,8 @@ struct MapTilePath
 class MapTileOverlay : public MapOverlay
 {
 public:
-    // Called once per tile: the tile's bytes (an image), or empty bytes and an error text.
-    using TileResult = std::function<void(const QByteArray &data, const QString &error)>;
+    // Called once per tile: the tile's bytes (an image) and no error, or an error.
+    using TileResult = std::function<void(const QByteArray &data, const MapTileError &error)>;
 
     explicit MapTileOverlay(const QString &urlTemplate = {});
 

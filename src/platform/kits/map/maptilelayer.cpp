@@ -74,11 +74,11 @@ quint64 OverlayTileSource::load(const MapTileKey &key, const QObject *context, D
     // The overlay may answer at once or later; a late answer for a closed map is dropped.
     QPointer<const QObject> guard(context);
     m_overlay->loadTile({key.x, key.y, key.z, 1.0},
-                        [guard, done](const QByteArray &data, const QString &error) {
+                        [guard, done](const QByteArray &data, const MapTileError &error) {
                             if (!guard)
                                 return;
-                            if (!error.isEmpty()) {
-                                done({}, error);
+                            if (error.isError()) {
+                                done({}, error.description);
                                 return;
                             }
                             QString decodeError;

@@ -315,11 +315,21 @@ void MapView::refreshTiles()
         const MapProjection p = projection();
         tiles = p.visibleTiles(p.tileZoom());
     }
-    m_baseLayer->setVisibleTiles(tiles);
+    m_baseLayer->setVisibleTiles(replacesBaseMap() ? QList<MapTileKey>() : tiles);
     if (m_trafficLayer)
         m_trafficLayer->setVisibleTiles(m_showsTraffic ? tiles : QList<MapTileKey>());
     for (MapTileLayer *layer : std::as_const(m_overlayLayers))
         layer->setVisibleTiles(tiles);
+}
+
+bool MapView::replacesBaseMap() const
+{
+    for (const MapOverlayPtr &overlay : m_overlays) {
+        const auto tiles = std::dynamic_pointer_cast<MapTileOverlay>(overlay);
+        if (tiles && tiles->canReplaceMapContent())
+            return true;
+    }
+    return false;
 }
 
 bool MapView::tilesComplete() const
@@ -341,12 +351,7 @@ void MapView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kLandColor);
     const MapProjection p = projection();
 
-    bool replaced = false;
-    for (const MapOverlayPtr &overlay : std::as_const(m_overlays)) {
-        const auto tiles = std::dynamic_pointer_cast<MapTileOverlay>(overlay);
-        replaced = replaced || (tiles && tiles->canReplaceMapContent());
-    }
-    if (!replaced)
+    if (!replacesBaseMap())
         m_baseLayer->draw(painter, p);
     for (const MapOverlayPtr &overlay : std::as_const(m_overlays)) {
         if (MapTileLayer *layer = m_overlayLayers.value(overlay.get()))
@@ -945,6 +950,7 @@ void MapView::removeOverlays(const QList<MapOverlayPtr> &overlays)
         if (MapTileLayer *layer = m_overlayLayers.take(overlay.get()))
             layer->deleteLater();
     }
+    refreshTiles();
     update();
 }
 

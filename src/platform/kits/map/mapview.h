@@ -151,6 +151,8 @@ private:
 
     // Drawing.
     void refreshTiles();
+    // A tile overlay that replaces the street map is shown: no street tiles are needed.
+    bool replacesBaseMap() const;
     void drawUserLocation(QPainter &painter, const MapProjection &projection) const;
     void updateScaleBar();
 
