@@ -94,6 +94,7 @@ private Q_SLOTS:
     void machineWithoutSourceNeverGivesAFix();
     void sourceWithoutPositionStaysQuiet();
     void qtSourceFixesAndErrors();
+    void silentSourceFailsAfterAWhile();
     void sourceRunsWhileAnyServiceIsStarted();
     void closedDelegateHearsNothing();
     void trackFiles_data();
@@ -266,6 +267,34 @@ void TestMapLocation::qtSourceFixesAndErrors()
 
     service.stop();
     QVERIFY(!source->running);
+}
+
+void TestMapLocation::silentSourceFailsAfterAWhile()
+{
+    // Some sources report nothing at all when their service is missing.
+    auto *source = new HandSource;
+    m_env->env().setKit<LocationProvider>(std::make_unique<QtLocationProvider>(source));
+    LocationService service;
+    Recorder recorder;
+    service.setDelegate(&recorder);
+    service.start();
+    m_env->advance(QtLocationProvider::FirstFixTimeoutMs - 1);
+    QCOMPARE(recorder.take(), QStringList{"start"});
+    m_env->advance(1);
+    QCOMPARE(recorder.take(), QStringList{"fail"});
+    QCOMPARE(LocationService::authorizationStatus(), LocationAuthorization::AuthorizedWhenInUse);
+    // A fix that comes late is still taken.
+    Q_EMIT source->positionUpdated(
+        QGeoPositionInfo(QGeoCoordinate(kA.latitude, kA.longitude), QDateTime::currentDateTime()));
+    QCOMPARE(recorder.take(), QStringList{"fix"});
+    // A source that gives a fix in time does not fail.
+    service.stop();
+    service.start();
+    m_env->advance(1000);
+    Q_EMIT source->positionUpdated(
+        QGeoPositionInfo(QGeoCoordinate(kB.latitude, kB.longitude), QDateTime::currentDateTime()));
+    m_env->advance(QtLocationProvider::FirstFixTimeoutMs);
+    QCOMPARE(recorder.take(), (QStringList{"stop", "start", "fix"}));
 }
 
 void TestMapLocation::sourceRunsWhileAnyServiceIsStarted()

@@ -37,6 +37,7 @@ void QtLocationProvider::attach(QGeoPositionInfoSource *source)
                 const LocationFix fix = fixFromPosition(info);
                 if (!fix.isValid())
                     return;
+                m_gotFix = true;
                 Q_EMIT positionUpdated(fix);
                 if (fix.course >= 0 && fix.course != m_lastHeading) {
                     m_lastHeading = fix.course;
@@ -109,12 +110,22 @@ void QtLocationProvider::reportLater(const QString &error)
 void QtLocationProvider::startUpdates()
 {
     // Without a source nothing starts: each location service reports the failure itself.
-    if (m_source)
-        m_source->startUpdates();
+    if (!m_source)
+        return;
+    m_gotFix = false;
+    m_firstFixTimer = Environment::current().scheduler().after(FirstFixTimeoutMs, this, [this] {
+        m_firstFixTimer = 0;
+        if (isRunning() && !m_gotFix)
+            Q_EMIT failed(QStringLiteral("no position came in time"));
+    });
+    m_source->startUpdates();
 }
 
 void QtLocationProvider::stopUpdates()
 {
+    if (m_firstFixTimer && Environment::isInstalled())
+        Environment::current().scheduler().cancel(m_firstFixTimer);
+    m_firstFixTimer = 0;
     if (m_source)
         m_source->stopUpdates();
 }

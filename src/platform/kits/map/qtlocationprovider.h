@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kits/map/locationprovider.h"
+#include "platform/system/scheduler.h"
 
 #include <QGeoPositionInfoSource>
 #include <QPointer>
@@ -14,6 +15,10 @@ class QtLocationProvider final : public LocationProvider
 {
     Q_OBJECT
 public:
+    // A source that stays silent this long after a start (some report nothing at all when
+    // their service is missing) has failed; a fix that comes later is still delivered.
+    static constexpr int FirstFixTimeoutMs = 30000;
+
     // The machine's default positioning source.
     QtLocationProvider();
     // A given source (taken over), or none at all.
@@ -36,5 +41,7 @@ private:
 
     QPointer<QGeoPositionInfoSource> m_source;
     bool m_denied = false;
+    bool m_gotFix = false;
+    Scheduler::TimerId m_firstFixTimer = 0;
     double m_lastHeading = -1;
 };
