@@ -250,7 +250,7 @@ void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
         call.authOk = true;
         const RouteRequest routeRequest{path, query};
         const CallReply reply = answer(call, [&] { return route->handler(routeRequest, *this); });
-        respond(call, reply, std::move(responder));
+        respond(call, reply, std::move(responder), false);
         return;
     }
     if (!path.startsWith(kCallPrefix)) {
@@ -288,16 +288,22 @@ void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
     call.authOk = call.authError.isEmpty();
 
     const CallReply reply = answer(call, [&] { return answerCall(call); });
-    respond(call, reply, std::move(responder));
+    respond(call, reply, std::move(responder), true);
 }
 
 void DevServer::respond(const CallRequest &call,
                         const CallReply &reply,
-                        QHttpServerResponder &&responder)
+                        QHttpServerResponder &&responder,
+                        bool logged)
 {
     m_requests.append(call);
-    qCInfo(lcDevServer) << call.method << call.call << "status" << reply.status
-                        << (call.authOk ? "auth ok" : "auth refused");
+    if (logged) {
+        qCInfo(lcDevServer) << call.method << call.call << "status" << reply.status
+                            << (call.authOk ? "auth ok" : "auth refused");
+    } else {
+        // Maps ask for tiles by the dozen: those lines only when asked for.
+        qCDebug(lcDevServer) << call.method << call.call << "status" << reply.status;
+    }
     Q_EMIT requestReceived(call.call);
 
     if (m_holding.contains(call.call)) {

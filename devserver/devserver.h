@@ -169,7 +169,11 @@ private:
     // The override of the call if a test set one, else `normal`.
     CallReply answer(const CallRequest &call, const std::function<CallReply()> &normal);
     CallReply answerCall(const CallRequest &call);
-    void respond(const CallRequest &call, const CallReply &reply, QHttpServerResponder &&responder);
+    // Records the call and sends (or holds) its reply; `logged` writes it to the service's log.
+    void respond(const CallRequest &call,
+                 const CallReply &reply,
+                 QHttpServerResponder &&responder,
+                 bool logged);
     const Route *routeFor(const QString &path) const;
 
     std::unique_ptr<QHttpServer> m_server;
