@@ -401,17 +401,22 @@ void TestMapView::pannedPictureIsWhatARedrawShows()
         QTest::mouseMove(map, at);
         QCoreApplication::processEvents();
     }
+    // What the window shows (once the strips have been drawn) against the whole map drawn anew.
     QScreen *screen = m_window->screen();
-    const QImage onScreen
-        = screen->grabWindow(m_window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage redrawn = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen.size(), redrawn.size());
-    int differing = 0;
-    for (int y = 0; y < redrawn.height(); ++y) {
-        for (int x = 0; x < redrawn.width(); ++x)
-            differing += onScreen.pixel(x, y) != redrawn.pixel(x, y) ? 1 : 0;
-    }
-    QCOMPARE(differing, 0);
+    const auto differing = [&] {
+        const QImage onScreen
+            = screen->grabWindow(m_window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage redrawn = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (onScreen.size() != redrawn.size())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < redrawn.height(); ++y) {
+            for (int x = 0; x < redrawn.width(); ++x)
+                count += onScreen.pixel(x, y) != redrawn.pixel(x, y) ? 1 : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE(differing(), 0);
     // The scale bar stays where it belongs while the map moves under it.
     QCOMPARE(map->findChild<MapScaleBar *>()->pos(), map->scaleOrigin());
     QTest::mouseRelease(map, Qt::LeftButton, {}, at);
