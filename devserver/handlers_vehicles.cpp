@@ -308,7 +308,7 @@ QJsonObject addLicenceToDocuments(const CallRequest &request, DevServer &server)
                     QStringLiteral("SFZMHM"),
                     QStringLiteral("cardType"),
                     QStringLiteral("userId")})
-        || field(request, QStringLiteral("cardType")) != QLatin1String("驾驶证"))
+        || field(request, QStringLiteral("cardType")) != QStringLiteral("驾驶证"))
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
     if (!isCaller(request, server, userId))
