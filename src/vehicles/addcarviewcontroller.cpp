@@ -56,32 +56,14 @@ void AddCarViewController::initView()
     const int top = VehicleViews::FormTop;
     AccountForm::endEditingOnTap(root);
 
-    m_pickers = new PlatePickers(
-        m_codes,
-        root,
-        QStringLiteral("下一项"),
-        [this] { FZJG()->becomeFirstResponder(); },
-        QStringLiteral("确定"),
-        [this] {
-            m_pickers->takePickedPrefix();
-            m_HPHM->becomeFirstResponder();
-        });
-    CheType()->setGeometry(10, top, w - 20, 40);
+    m_pickers = new PlatePickers(m_codes, root, top);
+    m_HPHM = m_pickers->plateNumberField();
 
-    const int rowWidth = w - 20 - 10;
-    const int prefixWidth = rowWidth / 3;
-    FZJG()->setGeometry(10, top + 50, prefixWidth, 40);
-    m_HPHM = VehicleViews::formField(root, QStringLiteral("输入车牌号码"));
-    m_HPHM->setObjectName(QStringLiteral("HPHM"));
-    m_HPHM->setGeometry(10 + prefixWidth + 10, top + 50, w - 10 - (20 + prefixWidth), 40);
-
-    m_CLSBDH = VehicleViews::formField(root, QStringLiteral("请输入完整的车辆识别码"));
-    m_CLSBDH->setObjectName(QStringLiteral("CLSBDH"));
-    m_CLSBDH->setGeometry(10, top + 100, w - 20, 40);
-    m_FDJH = VehicleViews::formField(root, QStringLiteral("发动机号"));
-    m_FDJH->setObjectName(QStringLiteral("FDJH"));
-    m_FDJH->setGeometry(10, top + 150, w - 20, 40);
-    for (TextField *field : {m_HPHM, m_CLSBDH, m_FDJH}) {
+    m_CLSBDH = VehicleViews::formRow(
+        root, QStringLiteral("请输入完整的车辆识别码"), QStringLiteral("CLSBDH"), top + 100);
+    m_FDJH = VehicleViews::formRow(
+        root, QStringLiteral("发动机号"), QStringLiteral("FDJH"), top + 150);
+    for (TextField *field : {m_CLSBDH, m_FDJH}) {
         connect(
             field, &TextField::textEdited, this, [this, field] { textFiledEditChanged(field); });
     }
@@ -113,8 +95,7 @@ void AddCarViewController::initView()
 
 void AddCarViewController::textFiledEditChanged(TextField *field)
 {
-    const int limit = field == m_HPHM ? VehicleForms::PlateNumberLength : 0;
-    const QString typed = VehicleForms::typedText(field->text(), limit);
+    const QString typed = VehicleForms::typedText(field->text(), 0);
     if (typed != field->text())
         field->setText(typed);
 }

@@ -88,68 +88,54 @@ void CarDetailsViewController::leftBtn()
         subscriptionInformation();
 }
 
-namespace {
-ServiceCall::Options subscriptionOptions()
-{
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交中...");
-    options.oneAtATime = true;
-    return options;
-}
-
-void logRefusal(const ServiceResult &result)
-{
-    qCInfo(lcVehicles) << "subscription unchanged; errCode" << result.errCode;
-}
-} // namespace
-
 void CarDetailsViewController::subscriptionInformation()
 {
-    // One subscription change at a time: the button's meaning changes with the reply.
-    if (ServiceCall::inFlight(view(), QStringLiteral("app/feeder_delRss")))
-        return;
-    const QJsonObject info{{QStringLiteral("CPHM"), m_model->vehicleNum},
-                           {QStringLiteral("CPZL"), m_model->vehicleType},
-                           {QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}};
-    QPointer<CarDetailsViewController> self(this);
-    ServiceCall::get(
-        view(),
-        QStringLiteral("app/feeder_addRss"),
-        info,
-        subscriptionOptions(),
-        [self](const QJsonObject &reply) {
-            if (!self)
-                return;
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     self->view());
-            // Without an id there is nothing to cancel later: the vehicle reads as not
-            // subscribed, and the button says so.
-            self->m_model->feedId
-                = NSDictionaryExtend::stringForKey(reply, QStringLiteral("feederId"));
-            self->m_cancelBtn->setText(VehicleForms::subscriptionTitle(self->m_model->feedId));
-        },
-        logRefusal);
+    changeSubscription(QStringLiteral("app/feeder_addRss"),
+                       {{QStringLiteral("CPHM"), m_model->vehicleNum},
+                        {QStringLiteral("CPZL"), m_model->vehicleType},
+                        {QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
+                       true);
 }
 
 void CarDetailsViewController::cancelViolationInformation()
 {
-    if (ServiceCall::inFlight(view(), QStringLiteral("app/feeder_addRss")))
-        return;
+    changeSubscription(
+        QStringLiteral("app/feeder_delRss"), {{QStringLiteral("feedId"), m_model->feedId}}, false);
+}
+
+void CarDetailsViewController::changeSubscription(const QString &path,
+                                                  const QJsonObject &info,
+                                                  bool subscribing)
+{
+    // One change at a time: the button's meaning changes with the reply.
+    for (const char *call : {"app/feeder_addRss", "app/feeder_delRss"}) {
+        if (ServiceCall::inFlight(view(), QLatin1String(call)))
+            return;
+    }
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在提交中...");
+    options.oneAtATime = true;
     QPointer<CarDetailsViewController> self(this);
     ServiceCall::get(
         view(),
-        QStringLiteral("app/feeder_delRss"),
-        {{QStringLiteral("feedId"), m_model->feedId}},
-        subscriptionOptions(),
-        [self](const QJsonObject &reply) {
+        path,
+        info,
+        options,
+        [self, subscribing](const QJsonObject &reply) {
             if (!self)
                 return;
             NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
                                      self->view());
-            self->m_model->feedId.clear();
-            self->m_cancelBtn->setText(VehicleForms::subscriptionTitle(QString()));
+            // A subscription's id comes with it; without one there is nothing to cancel later,
+            // so the vehicle reads as not subscribed and the button says so.
+            self->m_model->feedId
+                = subscribing ? NSDictionaryExtend::stringForKey(reply, QStringLiteral("feederId"))
+                              : QString();
+            self->m_cancelBtn->setText(VehicleForms::subscriptionTitle(self->m_model->feedId));
         },
-        logRefusal);
+        [](const ServiceResult &result) {
+            qCInfo(lcVehicles) << "subscription unchanged; errCode" << result.errCode;
+        });
 }
 
 void CarDetailsViewController::queryViolationInformation()

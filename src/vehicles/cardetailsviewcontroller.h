@@ -5,6 +5,8 @@
 
 #include "platform/ui/viewcontroller.h"
 
+#include <QJsonObject>
+
 #include <memory>
 
 class BorderedButton;
@@ -37,6 +39,8 @@ protected:
 
 private:
     void initView();
+    // Subscribes (the reply's "feederId" is the new id) or cancels (no id left).
+    void changeSubscription(const QString &path, const QJsonObject &info, bool subscribing);
 
     std::shared_ptr<VehicleModel> m_model;
     PlateCodes m_codes;

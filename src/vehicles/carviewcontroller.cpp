@@ -50,38 +50,17 @@ void CarViewController::initView()
     const int top = VehicleViews::FormTop;
     AccountForm::endEditingOnTap(root);
 
-    m_pickers = new PlatePickers(
-        m_codes,
-        root,
-        QStringLiteral("下一项"),
-        [this] { FZJG()->becomeFirstResponder(); },
-        QStringLiteral("确定"),
-        [this] {
-            m_pickers->takePickedPrefix();
-            m_HPHM->becomeFirstResponder();
-        });
-    CheType()->setGeometry(10, top, w - 20, 40);
+    m_pickers = new PlatePickers(m_codes, root, top);
     m_pickers->chooseType(0);
-
-    // The prefix takes a third of the row, the plate number the rest.
-    const int rowWidth = w - 20 - 10;
-    const int prefixWidth = rowWidth / 3;
-    FZJG()->setGeometry(10, top + 50, prefixWidth, 40);
-    m_HPHM = VehicleViews::formField(root, QStringLiteral("输入车牌号码"));
-    m_HPHM->setObjectName(QStringLiteral("HPHM"));
-    m_HPHM->setGeometry(10 + prefixWidth + 10, top + 50, w - 10 - (20 + prefixWidth), 40);
+    m_HPHM = m_pickers->plateNumberField();
     m_HPHM->setInputAccessoryView(VehicleViews::accessoryBar(
         QStringLiteral("下一项"), [this] { m_CLSBDH->becomeFirstResponder(); }));
 
-    m_CLSBDH = VehicleViews::formField(root, QStringLiteral("请输入车辆识别码(后六位)"));
-    m_CLSBDH->setObjectName(QStringLiteral("CLSBDH"));
-    m_CLSBDH->setGeometry(10, top + 100, w - 20, 40);
+    m_CLSBDH = VehicleViews::formRow(
+        root, QStringLiteral("请输入车辆识别码(后六位)"), QStringLiteral("CLSBDH"), top + 100);
     m_CLSBDH->setInputAccessoryView(VehicleViews::accessoryBar(
         QStringLiteral("完成"), [this] { AccountForm::endEditing(view()); }));
-    for (TextField *field : {m_HPHM, m_CLSBDH}) {
-        connect(
-            field, &TextField::textEdited, this, [this, field] { textFiledEditChanged(field); });
-    }
+    connect(m_CLSBDH, &TextField::textEdited, this, &CarViewController::textFiledEditChanged);
 
     m_hint = VehicleViews::hintLink(root,
                                     QStringLiteral("车辆识别代码在哪里?"),
@@ -99,13 +78,12 @@ void CarViewController::initView()
     m_pickers->setPrefix(m_codes.defaultPrefix(ShareModel::shareInstance()->city()));
 }
 
-void CarViewController::textFiledEditChanged(TextField *field)
+void CarViewController::textFiledEditChanged()
 {
-    const int limit
-        = field == m_HPHM ? VehicleForms::PlateNumberLength : VehicleForms::QueryIdentifierLength;
-    const QString typed = VehicleForms::typedText(field->text(), limit);
-    if (typed != field->text())
-        field->setText(typed);
+    const QString typed
+        = VehicleForms::typedText(m_CLSBDH->text(), VehicleForms::QueryIdentifierLength);
+    if (typed != m_CLSBDH->text())
+        m_CLSBDH->setText(typed);
 }
 
 void CarViewController::selectInformation()

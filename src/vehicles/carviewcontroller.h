@@ -38,7 +38,8 @@ protected:
 
 private:
     void initView();
-    void textFiledEditChanged(TextField *field);
+    // The plate number has its rule in PlatePickers; the identification number keeps six.
+    void textFiledEditChanged();
 
     PlateCodes m_codes;
     PlatePickers *m_pickers = nullptr;

@@ -46,12 +46,10 @@ void JiashizhengViewController::initView()
     const int top = VehicleViews::FormTop;
     AccountForm::endEditingOnTap(root);
 
-    m_account = VehicleViews::formField(root, QStringLiteral("请输入驾驶证号"));
-    m_account->setObjectName(QStringLiteral("Account"));
-    m_account->setGeometry(10, top, w - 20, 40);
-    m_fileNumber = VehicleViews::formField(root, QStringLiteral("档案编号"));
-    m_fileNumber->setObjectName(QStringLiteral("CLSBDH"));
-    m_fileNumber->setGeometry(10, top + 50, w - 20, 40);
+    m_account = VehicleViews::formRow(
+        root, QStringLiteral("请输入驾驶证号"), QStringLiteral("Account"), top);
+    m_fileNumber = VehicleViews::formRow(
+        root, QStringLiteral("档案编号"), QStringLiteral("CLSBDH"), top + 50);
     for (TextField *field : {m_account, m_fileNumber}) {
         connect(
             field, &TextField::textEdited, this, [this, field] { textFiledEditChanged(field); });

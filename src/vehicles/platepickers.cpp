@@ -1,5 +1,6 @@
 #include "platepickers.h"
 
+#include "vehicleforms.h"
 #include "vehicleviews.h"
 
 #include "platform/ui/controls/kvbtn.h"
@@ -34,12 +35,7 @@ TextField *pickerField(QWidget *parent, PickerView *picker, QWidget *bar)
 
 } // namespace
 
-PlatePickers::PlatePickers(const PlateCodes &codes,
-                           QWidget *parent,
-                           const QString &typeNextTitle,
-                           std::function<void()> typeNext,
-                           const QString &prefixDoneTitle,
-                           std::function<void()> prefixDone)
+PlatePickers::PlatePickers(const PlateCodes &codes, QWidget *parent, int top)
     : QObject(parent)
     , m_codes(codes)
 {
@@ -53,11 +49,26 @@ PlatePickers::PlatePickers(const PlateCodes &codes,
     m_prefixPicker->setComponents({codes.prefixTexts()});
 
     m_typeField = pickerField(
-        parent, m_typePicker, VehicleViews::accessoryBar(typeNextTitle, std::move(typeNext)));
+        parent, m_typePicker, VehicleViews::accessoryBar(QStringLiteral("下一项"), [this] {
+            m_prefixField->becomeFirstResponder();
+        }));
     m_typeField->setObjectName(QStringLiteral("CheType"));
     m_prefixField = pickerField(
-        parent, m_prefixPicker, VehicleViews::accessoryBar(prefixDoneTitle, std::move(prefixDone)));
+        parent, m_prefixPicker, VehicleViews::accessoryBar(QStringLiteral("确定"), [this] {
+            takePickedPrefix();
+            m_numberField->becomeFirstResponder();
+        }));
     m_prefixField->setObjectName(QStringLiteral("FZJG"));
+    m_numberField = VehicleViews::formField(parent, QStringLiteral("输入车牌号码"));
+    m_numberField->setObjectName(QStringLiteral("HPHM"));
+    connect(m_numberField, &TextField::textEdited, this, &PlatePickers::plateNumberEdited);
+
+    // The prefix takes a third of its row, the plate number the rest.
+    const int w = parent->width();
+    const int prefixWidth = (w - 30) / 3;
+    m_typeField->setGeometry(10, top, w - 20, 40);
+    m_prefixField->setGeometry(10, top + 50, prefixWidth, 40);
+    m_numberField->setGeometry(20 + prefixWidth, top + 50, w - 30 - prefixWidth, 40);
 
     connect(
         m_typePicker, &PickerView::didSelectRow, this, [this](int row, int) { chooseType(row); });
@@ -67,6 +78,14 @@ PlatePickers::PlatePickers(const PlateCodes &codes,
     });
     connect(m_typeField, &TextField::editingDidBegin, this, &PlatePickers::openOnCurrentRows);
     connect(m_prefixField, &TextField::editingDidBegin, this, &PlatePickers::openOnCurrentRows);
+}
+
+void PlatePickers::plateNumberEdited()
+{
+    const QString typed
+        = VehicleForms::typedText(m_numberField->text(), VehicleForms::PlateNumberLength);
+    if (typed != m_numberField->text())
+        m_numberField->setText(typed);
 }
 
 void PlatePickers::openOnCurrentRows()

@@ -66,6 +66,14 @@ TextField *formField(QWidget *parent, const QString &placeholder)
     return AccountForm::borderedField(parent, placeholder);
 }
 
+TextField *formRow(QWidget *parent, const QString &placeholder, const QString &name, int y)
+{
+    TextField *field = formField(parent, placeholder);
+    field->setObjectName(name);
+    field->setGeometry(10, y, parent->width() - 20, 40);
+    return field;
+}
+
 Toolbar *accessoryBar(const QString &title, std::function<void()> action)
 {
     auto *bar = new Toolbar;

@@ -23,6 +23,8 @@ void fillBelow(QWidget *child, QWidget *parent, int top = 0);
 void setBackgroundPicture(QWidget *view);
 // A text field of the forms: rounded 1-point border in 80 % white.
 TextField *formField(QWidget *parent, const QString &placeholder = {});
+// A form field named `name` across the whole row at `y` (10 in from both sides), 40 high.
+TextField *formRow(QWidget *parent, const QString &placeholder, const QString &name, int y);
 // A 320 × 44 bar with a flexible space and one button, the accessory of a field's picker or
 // keyboard.
 Toolbar *accessoryBar(const QString &title, std::function<void()> action);
