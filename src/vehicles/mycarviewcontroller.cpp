@@ -113,21 +113,16 @@ void MyCarViewController::viewWillAppear(bool animated)
 
 void MyCarViewController::headerRefresh()
 {
-    ShareModel *session = ShareModel::shareInstance();
-    if (!session->NetWorking()) {
-        NSHelper::showAlertTitle(ServiceCall::noNetworkText(), view());
-        endRefresh();
-        return;
-    }
     qCDebug(lcVehicles) << "下拉刷新";
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在刷新...");
     options.oneAtATime = true;
     QPointer<MyCarViewController> self(this);
-    const bool sent = ServiceCall::get(
+    // Every ending, the refusal without network included, ends the refreshing state.
+    ServiceCall::get(
         view(),
         QStringLiteral("app/vehicle_selectVehicle"),
-        {{QStringLiteral("userId"), session->muserid()}},
+        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
         options,
         [self](const QJsonObject &reply) {
             if (!self)
@@ -140,8 +135,6 @@ void MyCarViewController::headerRefresh()
             if (self)
                 self->endRefresh();
         });
-    if (!sent)
-        endRefresh();
 }
 
 void MyCarViewController::showList(const QJsonArray &vehicles)

@@ -2,13 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class BorderedButton;
 class QWidget;
 class TapLabel;
 class TextField;
 class Toolbar;
-
-#include <functional>
 
 // Pieces the vehicle and licence screens share.
 namespace VehicleViews {
