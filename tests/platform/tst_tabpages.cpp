@@ -224,7 +224,7 @@ void TestTabPages::noTabsShowsOnlyTheScreensOwnViews()
     m_env->advance(0);
     QVERIFY(!pages->tabBar()->isVisible());
     QVERIFY(!pages->contentView()->isVisible());
-    QCOMPARE(pages->numberOfTabs(), 0);
+    QCOMPARE(pages->tabCount(), 0);
     QVERIFY(own->isVisible());
 }
 

@@ -87,7 +87,7 @@ public:
     void setViewControllers(const QList<ViewController *> &controllers,
                             const QStringList &titles = {});
     QList<ViewController *> viewControllers() const;
-    int numberOfTabs() const { return int(m_pages.size()); }
+    int tabCount() const { return int(m_pages.size()); }
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index);
     ViewController *selectedViewController() const;
