@@ -1,3 +1,4 @@
+#include "../query/querytesting.h"
 #include "testenvironment.h"
 
 #include "core/sharemodel.h"
@@ -26,10 +27,12 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
-#include <QListWidget>
 #include <QTest>
 
 #include <memory>
+
+using QueryTesting::labelShown;
+using QueryTesting::topAlert;
 
 namespace {
 
@@ -41,23 +44,6 @@ class TestHome : public Base2ViewController
 public:
     TestHome() { setTitle(QStringLiteral("首页")); }
 };
-
-bool labelShown(const QString &text)
-{
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        auto *label = qobject_cast<QLabel *>(w);
-        if (label && label->text() == text && label->isVisible())
-            return true;
-    }
-    return false;
-}
-
-AlertView *topAlert()
-{
-    const QList<AlertView *> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? nullptr : alerts.last();
-}
 
 } // namespace
 
@@ -333,15 +319,11 @@ void TestSameName::regionFromThePicker()
     DeptPickList *list = picker->pickList();
     list->open(0);
     settle(300);
-    auto *rows = list->picker(0)->findChild<QListWidget *>();
-    QTest::mouseClick(
-        rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+    QueryTesting::tapPickerRow(list->picker(0), 1);
     QTRY_VERIFY(picker->textFieldPCS()->isVisible());
     list->open(1);
     settle(300);
-    rows = list->picker(1)->findChild<QListWidget *>();
-    QTest::mouseClick(
-        rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(3)).center());
+    QueryTesting::tapPickerRow(list->picker(1), 3);
     QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城东分局"));
     picker->navigationItem()->rightBarButtonItem()->trigger();
     settle();

@@ -1,3 +1,4 @@
+#include "querytesting.h"
 #include "testenvironment.h"
 
 #include "core/db/referencedatabase.h"
@@ -19,25 +20,15 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
-#include <QListWidget>
 #include <QTest>
 
 #include <memory>
 
+using QueryTesting::labelShown;
+
 namespace {
 
 const QString Call = QStringLiteral("dept_selectChildDept");
-
-bool labelShown(const QString &text)
-{
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        auto *label = qobject_cast<QLabel *>(w);
-        if (label && label->text() == text && label->isVisible())
-            return true;
-    }
-    return false;
-}
 
 QStringList names(const QList<GAModel> &list)
 {
@@ -45,17 +36,6 @@ QStringList names(const QList<GAModel> &list)
     for (const GAModel &m : list)
         out << m.ORGNAME;
     return out;
-}
-
-// Turns the picker to `row` as a finger would: a tap on that row of the open picker.
-void tapRow(PickerView *picker, int row)
-{
-    auto *list = picker->findChild<QListWidget *>();
-    QVERIFY(list && list->isVisible());
-    QVERIFY(row < list->count());
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(
-        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 } // namespace
@@ -136,7 +116,7 @@ void TestDeptPicker::choose(switchCityViewController *picker, int level, int row
     settle(300);
     QVERIFY(list->field(level)->isInputPanelVisible());
     // Toasts of the pick are still up when this returns.
-    tapRow(list->picker(level), row);
+    QueryTesting::tapPickerRow(list->picker(level), row);
 }
 
 void TestDeptPicker::fixturesFollowTheReferenceDatabase()
