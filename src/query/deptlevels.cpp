@@ -1,5 +1,15 @@
 #include "deptlevels.h"
 
+DeptLevels::Options DeptLevels::bookingOptions()
+{
+    Options options;
+    options.provinceRow = false;
+    options.loadedLevels = Count;
+    options.alwaysShown = {true, true, false};
+    options.guardEmpty = false;
+    return options;
+}
+
 DeptLevels::DeptLevels()
     : DeptLevels(Options())
 {}

@@ -42,6 +42,10 @@ public:
         bool isValid() const { return level >= 0; }
     };
 
+    // The booking's choice of bureau, station and unit: no province row, all three levels
+    // from the service, the station field always shown, no guard.
+    static Options bookingOptions();
+
     DeptLevels();
     explicit DeptLevels(const Options &options);
 

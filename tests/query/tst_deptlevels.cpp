@@ -20,7 +20,6 @@ private Q_SLOTS:
     void emptyLevelsRefuseToOpen();
 
 private:
-    static DeptLevels::Options booking();
     static void run(DeptLevels &levels, const QStringList &steps, QStringList *loads);
 };
 
@@ -47,16 +46,6 @@ QString namesOf(const QList<GAModel> &list)
 }
 
 } // namespace
-
-DeptLevels::Options TestDeptLevels::booking()
-{
-    DeptLevels::Options options;
-    options.provinceRow = false;
-    options.loadedLevels = 3;
-    options.alwaysShown = {true, true, false};
-    options.guardEmpty = false;
-    return options;
-}
 
 void TestDeptLevels::run(DeptLevels &levels, const QStringList &steps, QStringList *loads)
 {
@@ -206,7 +195,7 @@ void TestDeptLevels::picksAndReplies()
     QFETCH(QString, shown);
     QFETCH(QString, choice);
 
-    DeptLevels levels = bookingForm ? DeptLevels(booking()) : DeptLevels();
+    DeptLevels levels = bookingForm ? DeptLevels(DeptLevels::bookingOptions()) : DeptLevels();
     QStringList issued;
     run(levels, steps, &issued);
     QCOMPARE(issued.join(QLatin1Char(',')), loads);
@@ -243,7 +232,7 @@ void TestDeptLevels::emptyLevelsRefuseToOpen()
     QFETCH(bool, bookingForm);
     QFETCH(QStringList, steps);
     QFETCH(QString, opens);
-    DeptLevels levels = bookingForm ? DeptLevels(booking()) : DeptLevels();
+    DeptLevels levels = bookingForm ? DeptLevels(DeptLevels::bookingOptions()) : DeptLevels();
     QStringList issued;
     run(levels, steps, &issued);
     QString got;
