@@ -28,6 +28,8 @@ private Q_SLOTS:
     void alertShowsServerTextPlainAndReportsOnce();
     void alertDelegateAndTag();
     void typedButtonsCanKeepTheAlertOpen();
+    void alertDimsTheWindowAndHidesWhatIsBehindItsPanel_data();
+    void alertDimsTheWindowAndHidesWhatIsBehindItsPanel();
     void actionSheetIndices();
     void toastFadesInAndOutOnTheClock();
     void toastsStack();
@@ -76,8 +78,13 @@ void TestFeedback::alertButtonIndices()
     QFETCH(QString, pressed);
     QFETCH(int, index);
     int got = -1;
-    AlertView *alert = AlertView::show(QStringLiteral("提示"), QStringLiteral("确定删除吗？"),
-                                       cancel, others, [&](int i) { got = i; }, m_window.get());
+    AlertView *alert = AlertView::show(
+        QStringLiteral("提示"),
+        QStringLiteral("确定删除吗？"),
+        cancel,
+        others,
+        [&](int i) { got = i; },
+        m_window.get());
     QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{alert});
     QPushButton *button = nullptr;
     for (QPushButton *b : alert->findChildren<QPushButton *>()) {
@@ -93,9 +100,13 @@ void TestFeedback::alertButtonIndices()
 void TestFeedback::alertShowsServerTextPlainAndReportsOnce()
 {
     int calls = 0;
-    AlertView *alert = AlertView::show(QString(), QStringLiteral("<b>粗体</b>"),
-                                       QStringLiteral("确定"), {}, [&](int) { ++calls; },
-                                       m_window.get());
+    AlertView *alert = AlertView::show(
+        QString(),
+        QStringLiteral("<b>粗体</b>"),
+        QStringLiteral("确定"),
+        {},
+        [&](int) { ++calls; },
+        m_window.get());
     bool plain = false;
     for (QLabel *l : alert->findChildren<QLabel *>()) {
         if (l->text() == QStringLiteral("<b>粗体</b>"))
@@ -112,8 +123,10 @@ void TestFeedback::alertShowsServerTextPlainAndReportsOnce()
 
 void TestFeedback::alertDelegateAndTag()
 {
-    auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("退出登录？"),
-                                QStringLiteral("取消"), {QStringLiteral("退出")});
+    auto *alert = new AlertView(QStringLiteral("提示"),
+                                QStringLiteral("退出登录？"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("退出")});
     alert->setTag(7);
     alert->setDelegate(this);
     int block = -1;
@@ -133,8 +146,8 @@ void TestFeedback::typedButtonsCanKeepTheAlertOpen()
     int checks = 0;
     QList<int> reported;
     alert->addButton(QStringLiteral("取消"), AlertView::ButtonType::Cancel);
-    const int save = alert->addButton(QStringLiteral("保存"), AlertView::ButtonType::Default,
-                                      [&] { ++checks; }, false);
+    const int save = alert->addButton(
+        QStringLiteral("保存"), AlertView::ButtonType::Default, [&] { ++checks; }, false);
     const int del = alert->addButton(QStringLiteral("删除"), AlertView::ButtonType::Destructive);
     QCOMPARE(alert->buttonTitles(), (QStringList{"取消", "保存", "删除"}));
     QCOMPARE(alert->cancelButtonIndex(), 0);
@@ -148,9 +161,75 @@ void TestFeedback::typedButtonsCanKeepTheAlertOpen()
     QCOMPARE(reported, QList<int>{2});
 }
 
+void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel_data()
+{
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("message") << false << QString();
+    QTest::newRow("custom content") << true << QString();
+    // Screens name their alerts to find them again; the look must not depend on the name.
+    QTest::newRow("custom content, named") << true << QStringLiteral("recheckAlert");
+}
+
+void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
+{
+    QFETCH(bool, custom);
+    QFETCH(QString, name);
+    const QColor behind(220, 0, 0);
+    // A screen of one strong colour under the alert.
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(m_window->rect());
+    QPalette red = screen->palette();
+    red.setColor(QPalette::Window, behind);
+    screen->setPalette(red);
+    screen->setAutoFillBackground(true);
+    screen->show();
+    auto *alert = new AlertView(QString(),
+                                custom ? QString() : QStringLiteral("确定清除吗？"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    QWidget *content = nullptr;
+    if (custom) {
+        // Transparent but for its one field, as a form in an alert is.
+        content = new QWidget;
+        content->setFixedSize(238, 90);
+        auto *field = new QLineEdit(content);
+        field->setGeometry(0, 50, 238, 40);
+        alert->setContentView(content);
+    }
+    if (!name.isEmpty())
+        alert->setObjectName(name);
+    alert->show(m_window.get());
+    const QImage shot = m_window->grab().toImage();
+    saveScreenshot(m_window.get(), QStringLiteral("platform_alert_") + QTest::currentDataTag());
+
+    // Outside the panel the window is dimmed, not hidden.
+    const QColor corner = shot.pixelColor(5, 5);
+    QVERIFY2(corner.red() < behind.red() - 40 && corner.red() > 40, qPrintable(corner.name()));
+
+    // Inside the panel nothing of the window shows, also where the content draws nothing.
+    QWidget *panel = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+    QVERIFY(panel);
+    const QRect box(panel->mapTo(m_window.get(), QPoint(0, 0)), panel->size());
+    QList<QPoint> inside{box.center() + QPoint(0, -box.height() / 4),
+                         QPoint(box.left() + 6, box.center().y())};
+    if (content)
+        inside << content->mapTo(m_window.get(), QPoint(100, 20));
+    for (const QPoint &p : std::as_const(inside)) {
+        const QColor c = shot.pixelColor(p);
+        QVERIFY2(qAbs(c.red() - c.green()) < 10 && c.lightness() > 200,
+                 qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(p.x()).arg(p.y())));
+    }
+    // An edge sets the panel off from the dimmed window.
+    const QColor edge = shot.pixelColor(box.left(), box.center().y());
+    const QColor fill = shot.pixelColor(box.left() + 6, box.center().y());
+    QVERIFY2(edge.lightness() < fill.lightness() - 20, qPrintable(edge.name()));
+}
+
 void TestFeedback::actionSheetIndices()
 {
-    auto *sheet = new ActionSheet(QStringLiteral("选择照片"), QStringLiteral("取消"),
+    auto *sheet = new ActionSheet(QStringLiteral("选择照片"),
+                                  QStringLiteral("取消"),
                                   QStringLiteral("删除"),
                                   {QStringLiteral("拍照"), QStringLiteral("从相册选择")});
     QCOMPARE(sheet->buttonTitles(), (QStringList{"删除", "拍照", "从相册选择", "取消"}));
