@@ -1,3 +1,4 @@
+#include "fieldtesting.h"
 #include "settingstesting.h"
 
 #include "account/aboutviewcontroller.h"
@@ -222,6 +223,13 @@ void TestSettings::recheckCancelRestoresTheSwitch()
     AlertView *alert = flipSwitch(screen);
     QVERIFY(alert);
     saveScreenshot(Application::shared().window(), QStringLiteral("settings-recheck"));
+    // The rows behind the alert are dimmed, and its labels stand off the fields' borders.
+    const QImage shot = Application::shared().window()->grab().toImage();
+    QVERIFY2(shot.pixelColor(5, 560).lightness() < 200, qPrintable(shot.pixelColor(5, 560).name()));
+    QVERIFY2(leftLabelGap(screen->accountField()) >= 5,
+             qPrintable(QString::number(leftLabelGap(screen->accountField()))));
+    QVERIFY2(leftLabelGap(screen->passWord()) >= 5,
+             qPrintable(QString::number(leftLabelGap(screen->passWord()))));
     ShellWorld::tap(alertButton(alert, QStringLiteral("取消")));
     w->settle(0);
     QVERIFY(!screen->alert());
