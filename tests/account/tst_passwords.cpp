@@ -2,8 +2,8 @@
 #include "fieldtesting.h"
 
 #include "account/changepwdviewcontroller.h"
-#include "account/smscountdown.h"
 #include "core/gesturepasswordstore.h"
+#include "account/smscountdown.h"
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 
