@@ -43,7 +43,7 @@ void VerifyGesturePasswordViewController::viewDidLoad()
     m_gesturePasswordView->tentacleView()->setRerificationDelegate(this);
     m_gesturePasswordView->tentacleView()->setStyle(TentacleView::VerificationStyle);
     m_gesturePasswordView->setGesturePasswordDelegate(this);
-    m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), Qt::white);
+    m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), GestureColors::prompt());
     m_gesturePasswordView->show();
 }
 
@@ -120,7 +120,8 @@ void VerifyGesturePasswordViewController::watchLockout()
             return;
         Environment::current().scheduler().cancel(m_watch);
         m_watch = 0;
-        m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), Qt::white);
+        m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"),
+                                            GestureColors::prompt());
         m_gesturePasswordView->tentacleView()->setUserInteractionEnabled(true);
     });
 }

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void protectedTitlesHaveNoWayBack();
     void forgetOpensTheLoginAndThenTheInvitation();
     void noPatternReachesTheLog();
+    void everyTextStandsOutFromThePad();
 
 private:
     VerifyGesturePasswordViewController *presentVerify(const QString &type = {});
@@ -454,6 +455,38 @@ void TestGestureScreens::noPatternReachesTheLog()
         QVERIFY2(!line.contains(Pattern) && !line.contains(QStringLiteral("48073")),
                  qPrintable(line));
     }
+}
+
+void TestGestureScreens::everyTextStandsOutFromThePad()
+{
+    lockOn();
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    GesturePasswordView *pad = verify->gesturePasswordView();
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(readableOnScreen(pad->state()));
+    QVERIFY(readableOnScreen(pad->forgetButton()));
+    // After a lock-out the prompt comes back, as readable as before.
+    ShareModel *session = ShareModel::shareInstance();
+    for (int i = 0; i < 5; ++i)
+        drawPattern(pad, Wrong);
+    QVERIFY(readableOnScreen(pad->state()));
+    m_env->advance(181 * 1000);
+    QVERIFY(session->timerEnd());
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(readableOnScreen(pad->state()));
+
+    // The creation screen's texts.
+    verify->dismiss(false);
+    settle();
+    GesturePasswordStore::resetForLogin();
+    auto *create = new GesturePasswordController;
+    m_nav->pushViewController(create, false);
+    settle();
+    drawPattern(create->gesturePasswordView(), Pattern);
+    QCOMPARE(state(create->gesturePasswordView()), QStringLiteral("请再次输入密码"));
+    QVERIFY(readableOnScreen(create->gesturePasswordView()->state()));
+    drawPattern(create->gesturePasswordView(), Wrong);
+    QVERIFY(readableOnScreen(create->gesturePasswordView()->state()));
 }
 
 QTEST_MAIN(TestGestureScreens)
