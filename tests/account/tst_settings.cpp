@@ -144,10 +144,12 @@ void TestSettings::opensFromTheMenu()
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("ZORSettingView")));
     saveScreenshot(Application::shared().window(), QStringLiteral("settings"));
 
-    // "推送设置": the desktop offers no such page; nothing opens and the screen stays.
+    // "推送设置": the desktop offers no such page; the user is told where to change it.
     table->tapRow({0, 0});
-    w->settle();
     QVERIFY(opened.isEmpty());
+    QVERIFY(labelShown(ZORSettingViewController::pushSettingsHint()));
+    saveScreenshot(Application::shared().window(), QStringLiteral("settings-push-hint"));
+    w->settle();
     QCOMPARE(w->front(), screen);
 
     // "关于" pushes the about page; back returns.

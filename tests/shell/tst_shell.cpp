@@ -543,7 +543,11 @@ void TestShell::networkAlertOnlyWhenStillOffline()
 {
     launch();
     QUrl opened;
-    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) { opened = url; });
+    bool opens = true;
+    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) {
+        opened = url;
+        return opens;
+    });
     ShareModel *session = ShareModel::shareInstance();
     FakeReachability &net = m_env->reachability();
 
@@ -574,6 +578,16 @@ void TestShell::networkAlertOnlyWhenStillOffline()
     QCOMPARE(alert->tag(), 100);
     alert->clickButton(0);
     QCOMPARE(opened, QUrl(QStringLiteral("prefs:root")));
+    QVERIFY(toastTexts().isEmpty());
+
+    // Where the system has no settings page to open, the user is told where to go.
+    opens = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    net.setStatus(Reachability::NotReachable);
+    m_env->advance(2000);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    AlertView::visibleAlerts().first()->clickButton(0);
+    QCOMPARE(toastTexts(), QStringList{AppDelegate::networkSettingsHint()});
 }
 
 void TestShell::backgroundAndForeground()
