@@ -49,6 +49,12 @@ void VerifyGesturePasswordViewController::viewDidLoad()
 
 void VerifyGesturePasswordViewController::viewDidAppear(bool)
 {
+    // Back in view after a check above it passed (one asked for on return to the
+    // foreground): the pattern has been given, so this check has nothing left to ask.
+    if (!GesturePasswordStore::isCheckDue()) {
+        dismiss(true);
+        return;
+    }
     ShareModel *session = ShareModel::shareInstance();
     QObject::disconnect(m_observer);
     m_observer = connect(session, &ShareModel::timerIntervalChanged, this,

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void forgetOpensTheLoginAndThenTheInvitation();
     void noPatternReachesTheLog();
     void everyTextStandsOutFromThePad();
+    void aCheckPassedAboveClosesTheOneBelow();
 
 private:
     VerifyGesturePasswordViewController *presentVerify(const QString &type = {});
@@ -487,6 +488,41 @@ void TestGestureScreens::everyTextStandsOutFromThePad()
     QVERIFY(readableOnScreen(create->gesturePasswordView()->state()));
     drawPattern(create->gesturePasswordView(), Wrong);
     QVERIFY(readableOnScreen(create->gesturePasswordView()->state()));
+}
+
+void TestGestureScreens::aCheckPassedAboveClosesTheOneBelow()
+{
+    // The menu asked for the pattern; the application went to the background and, back in
+    // front, the user centre asked again over it.
+    lockOn();
+    QPointer<VerifyGesturePasswordViewController> below = presentVerify();
+    auto *aboveNav = qobject_cast<NavigationController *>(
+        Gates::presentGestureVerification(m_menu, QStringLiteral("我的众安行")));
+    m_env->advance(0);
+    auto *above
+        = qobject_cast<VerifyGesturePasswordViewController *>(aboveNav->topViewController());
+    QVERIFY(above);
+    drawPattern(above->gesturePasswordView(), Pattern);
+    settle();
+    // One correct pattern is enough: the check below does not ask again.
+    QVERIFY(!below);
+    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QVERIFY(!Gates::gestureCheckDue());
+
+    // While the check is still due, a check that comes back into view stays.
+    GesturePasswordStore::setCheckPending(true);
+    below = presentVerify();
+    aboveNav = qobject_cast<NavigationController *>(
+        Gates::presentGestureVerification(m_menu, QString()));
+    m_env->advance(0);
+    above = qobject_cast<VerifyGesturePasswordViewController *>(aboveNav->topViewController());
+    QTest::mouseClick(
+        qobject_cast<QAbstractButton *>(above->navigationItem()->leftBarButtonItem()->customView()),
+        Qt::LeftButton);
+    settle();
+    QVERIFY(below);
+    QCOMPARE(Application::shared().topViewController(), below->navigationController());
+    QVERIFY(Gates::gestureCheckDue());
 }
 
 QTEST_MAIN(TestGestureScreens)
