@@ -560,7 +560,8 @@ void TestServiceClient::upload()
         return DevServer::success(QStringLiteral("ok"));
     });
 
-    // The shared client's JSON reply is refused by an upload: only text/html counts.
+    // A JSON reply is refused by an upload: only text/html counts.
+    m_te->server().replyWithContentType(call, "application/json");
     bool done = false;
     ServiceResult failure;
     ServiceCall::upload(m_view.get(),
@@ -578,7 +579,8 @@ void TestServiceClient::upload()
     QTRY_VERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::ContentType);
 
-    m_te->server().replyWithContentType(call, "text/html");
+    // The local service answers uploads as the department's server does.
+    m_te->server().clearOverrides();
     done = false;
     bool succeeded = false;
     qint64 lastSent = 0;
