@@ -174,10 +174,15 @@ void TestAdScrollView::dragsMoveBothWaysAndPauseTheTimer()
     m_world->drag(scroll, QPoint(280, 100), QPoint(40, 100));
     QCOMPARE(carousel->currentPageIndex(), 2);
     QCOMPARE(carousel->title()->text(), QStringLiteral("澜禾新闻 2"));
+    // A slow drag of 1.4 pictures (the first 64 points start the drag) goes on smoothly past
+    // the re-centring and settles on the nearer page: one on.
+    m_world->drag(scroll, QPoint(310, 100), QPoint(-200, 100), 300);
+    QCOMPARE(carousel->currentPageIndex(), 3);
+    QCOMPARE(scroll->contentOffset(), QPointF(320, 0));
     // A short drag settles back on the same picture.
     m_world->drag(scroll, QPoint(150, 100), QPoint(120, 100));
     m_world->env->advance(1000);
-    QCOMPARE(carousel->currentPageIndex(), 2);
+    QCOMPARE(carousel->currentPageIndex(), 3);
     QCOMPARE(scroll->contentOffset(), QPointF(320, 0));
 }
 

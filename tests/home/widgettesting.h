@@ -117,10 +117,11 @@ public:
         return n;
     }
 
-    // A finger drag across the scroll view from `from` to `to` (its own coordinates).
-    void drag(ScrollView *scrollView, QPoint from, QPoint to)
+    // A finger drag across the scroll view from `from` to `to` (its own coordinates), in eight
+    // moves `msPerMove` apart.
+    void drag(ScrollView *scrollView, QPoint from, QPoint to, int msPerMove = 16)
     {
-        env->drag(scrollView, from, to, 8, 16);
+        env->drag(scrollView, from, to, 8, msPerMove);
         env->advance(0);
     }
 
