@@ -90,7 +90,8 @@ QRect PopoverView::getViewFrame() const
 {
     const QRect screen = applicationFrame();
     int height = int(m_titleArray.size()) * RowHeight + kTableInset + ArrowHeight;
-    height = qMin(height, screen.height() - m_showPoint.y() - BottomRoom);
+    // Too near the bottom leaves no room at all rather than a negative height.
+    height = qMax(0, qMin(height, screen.height() - m_showPoint.y() - BottomRoom));
 
     QFont font(QStringLiteral("Helvetica Neue"));
     font.setPixelSize(14);
