@@ -45,14 +45,14 @@ AdScrollView::AdScrollView(AdScrollViewDelegate *target, double animationDuratio
 
     m_pageControl = UPage::carouselBar(this);
     m_title = new TruncatingLabel(12, Qt::white, m_pageControl);
-    m_weather = new LiveWeatherFeed(this);
+    m_weather = new LiveWeatherFeed([this] { return QList{weatherLiveView()}; }, this);
 }
 
 AdScrollView::AdScrollView(int imageCount, int timeInterval, QWidget *parent)
     : QWidget(parent)
     , m_imageCount(imageCount)
 {
-    m_weather = new LiveWeatherFeed(this);
+    m_weather = new LiveWeatherFeed([this] { return QList{weatherLiveView()}; }, this);
     createScrollView();
     m_page = new PageControl(this);
     m_page->setCurrentPageIndicatorTintColor(Qt::white);
@@ -213,7 +213,6 @@ PageWeatherLiveView *AdScrollView::weatherLiveView()
         // Not placed anywhere: whoever shows the weather places it.
         m_weatherLiveView = new PageWeatherLiveView(this);
         m_weatherLiveView->hide();
-        m_weather->addPanel(m_weatherLiveView);
     }
     return m_weatherLiveView;
 }

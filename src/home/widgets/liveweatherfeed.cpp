@@ -6,8 +6,9 @@
 
 #include "core/sharemodel.h"
 
-LiveWeatherFeed::LiveWeatherFeed(QObject *parent)
+LiveWeatherFeed::LiveWeatherFeed(Panels panels, QObject *parent)
     : QObject(parent)
+    , m_panels(std::move(panels))
 {}
 
 MapSearch *LiveWeatherFeed::search()
@@ -25,11 +26,6 @@ void LiveWeatherFeed::searchLiveWeather()
     search()->search(request);
 }
 
-void LiveWeatherFeed::addPanel(PageWeatherLiveView *panel)
-{
-    m_panels.append(panel);
-}
-
 void LiveWeatherFeed::onSearchDone(MapSearch *,
                                    const MapSearchRequest &request,
                                    const QVariantMap &response)
@@ -38,10 +34,9 @@ void LiveWeatherFeed::onSearchDone(MapSearch *,
     const auto live = LiveWeatherSearch::firstLive(request, response);
     if (!live)
         return;
-    for (const QPointer<PageWeatherLiveView> &panel : std::as_const(m_panels)) {
-        if (panel)
-            panel->updateWeatherWithInfo(*live);
-    }
+    const QList<PageWeatherLiveView *> panels = m_panels();
+    for (PageWeatherLiveView *panel : panels)
+        panel->updateWeatherWithInfo(*live);
 }
 
 void LiveWeatherFeed::searchRequestDidFail(MapSearch *,

@@ -4,23 +4,26 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
+
+#include <functional>
 
 class PageWeatherLiveView;
 
 // The live-weather search a carousel carries: its map search, made on first use; a request for
 // the session's city; the first live record of the answer shown on the carousel's weather
-// panels. A failed or empty answer leaves the panels as they were. Answers reach the panels
-// only while the feed (a child of its carousel) exists.
+// panels (which the carousel makes when asked for them). A failed or empty answer leaves the
+// panels as they were. Answers reach the panels only while the feed, a child of its carousel,
+// exists.
 class LiveWeatherFeed final : public QObject, public MapSearchDelegate
 {
     Q_OBJECT
 public:
-    explicit LiveWeatherFeed(QObject *parent);
+    using Panels = std::function<QList<PageWeatherLiveView *>()>;
+
+    LiveWeatherFeed(Panels panels, QObject *parent);
 
     MapSearch *search();
     void searchLiveWeather();
-    void addPanel(PageWeatherLiveView *panel);
 
     void onSearchDone(MapSearch *search,
                       const MapSearchRequest &request,
@@ -30,6 +33,6 @@ public:
                               const QString &error) override;
 
 private:
+    Panels m_panels;
     MapSearch *m_search = nullptr;
-    QList<QPointer<PageWeatherLiveView>> m_panels;
 };

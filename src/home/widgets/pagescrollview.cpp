@@ -29,7 +29,14 @@ PageScrollView::PageScrollView(const QRect &frame,
 {
     setGeometry(frame);
     m_delegate.set(delegate);
-    m_weather = new LiveWeatherFeed(this);
+    m_weather = new LiveWeatherFeed(
+        [this] {
+            QList<PageWeatherLiveView *> panels{weatherLiveView()};
+            if (m_weatherMirror)
+                panels.append(m_weatherMirror);
+            return panels;
+        },
+        this);
     searchLiveWeather();
 
     // The weather page first, then one page per record.
@@ -53,7 +60,6 @@ PageScrollView::PageScrollView(const QRect &frame,
             PageWeatherLiveView *panel = weatherLiveView();
             if (k > 0) {
                 m_weatherMirror = new PageWeatherLiveView;
-                m_weather->addPanel(m_weatherMirror);
                 panel = m_weatherMirror;
             }
             m_Views.append(weatherPage(panel));
@@ -166,10 +172,8 @@ MapSearch *PageScrollView::search()
 
 PageWeatherLiveView *PageScrollView::weatherLiveView()
 {
-    if (!m_weatherLiveView) {
+    if (!m_weatherLiveView)
         m_weatherLiveView = new PageWeatherLiveView;
-        m_weather->addPanel(m_weatherLiveView);
-    }
     return m_weatherLiveView;
 }
 
