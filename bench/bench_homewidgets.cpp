@@ -2,12 +2,10 @@
 // and dragged by the finger with 20 pictures from the local department service, and the
 // headline strip stepping on; next to a table scrolling a screen of its 10,000 rows, measured
 // in the same run.
-#include "devserver.h"
-#include "home/newsrecords.h"
+#include "widgettesting.h"
+
 #include "home/widgets/adscrollview.h"
 #include "home/widgets/pagelabel.h"
-#include "platform/system/application.h"
-#include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/imageview.h"
@@ -16,12 +14,8 @@
 #include "platform/ui/table/tableviewcell.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QJsonObject>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
@@ -43,21 +37,6 @@ public:
         return cell;
     }
 };
-
-QByteArray picture(int number)
-{
-    QImage image(640, 454, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv((number * 53) % 360, 120, 200));
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(number));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 double msSince(const QElapsedTimer &t)
 {
@@ -96,37 +75,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    auto env = std::make_unique<Environment>();
-    const QString root = dir.path();
-    env->setPaths(Paths(root + QStringLiteral("/Documents"),
-                        root + QStringLiteral("/Caches"),
-                        root + QStringLiteral("/Bundle"),
-                        root + QStringLiteral("/Data"),
-                        root + QStringLiteral("/Config")));
-    auto clock = std::make_shared<ManualScheduler>();
-    env->setScheduler(clock, clock);
-    Environment::install(std::move(env));
+    // Temporary folders, a manual clock and the local service serving 20 pictures, as the
+    // widgets' tests have them; animations run frame by frame here.
+    WidgetWorld world;
+    Animator::setInstant(false);
+    world.window->setStyleSheet(QString());
+    ManualScheduler *clock = &world.env->clock();
     QTextStream out(stdout);
+    const QList<AdModel> records = world.records(kPictures);
 
-    DevServer server;
-    QString error;
-    if (!server.listen(0, &error)) {
-        out << "cannot start the local service: " << error << "\n";
-        return 1;
-    }
-    QList<AdModel> records;
-    for (int i = 0; i < kPictures; ++i) {
-        const QString name = QStringLiteral("bench%1.png").arg(i);
-        server.addFile(name, picture(i), "image/png");
-        const QString url = server.baseUrl().toString() + QStringLiteral("/zor/files/") + name;
-        records.append(AdModel::initWithAttributes(
-            QJsonObject{{QStringLiteral("title"), QStringLiteral("澜禾新闻 %1").arg(i)},
-                        {QStringLiteral("url"), url}}));
-    }
-
-    QWidget *window = Application::shared().window();
-    Application::shared().showWindow();
+    QWidget *window = world.window.get();
     QImage frame(320, 568, QImage::Format_ARGB32_Premultiplied);
     auto paint = [&] {
         QPainter p(&frame);
@@ -251,6 +209,5 @@ int main(int argc, char **argv)
     out << "carousel drag frame ratio: " << drags.mean() / tableFrames.mean() << "\n";
     out << "strip step frame ratio: " << stripSteps.mean() / tableFrames.mean() << "\n";
     out.flush();
-    Environment::uninstall();
     return 0;
 }

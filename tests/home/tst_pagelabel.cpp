@@ -72,8 +72,8 @@ void TestPageLabel::cleanup()
 PageLabel *TestPageLabel::strip(const QStringList &texts, double duration)
 {
     // As on the home screen: across the top of the carousel.
-    auto *label = new PageLabel(QRect(0, 0, 320, 30), m_notices, duration, texts,
-                                m_world->window.get());
+    auto *label
+        = new PageLabel(QRect(0, 0, 320, 30), m_notices, duration, texts, m_world->window.get());
     label->show();
     m_world->env->advance(0);
     return label;

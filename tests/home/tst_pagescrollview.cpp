@@ -89,8 +89,11 @@ void TestPageScrollView::cleanup()
 
 PageScrollView *TestPageScrollView::carousel(int records, double interval)
 {
-    auto *view = new PageScrollView(QRect(0, 0, 320, 227), m_reader, interval,
-                                    m_world->records(records), m_world->window.get());
+    auto *view = new PageScrollView(QRect(0, 0, 320, 227),
+                                    m_reader,
+                                    interval,
+                                    m_world->records(records),
+                                    m_world->window.get());
     view->show();
     m_world->env->advance(0);
     return view;
@@ -125,8 +128,7 @@ void TestPageScrollView::twoRecordsCycleFromTheWeatherPage()
     m_world->env->advance(3000);
     QCOMPARE(pagesOf(view->contentViews()).at(1), QStringLiteral("天气"));
     QCOMPARE(view->title()->text(), QString());
-    QCOMPARE(m_reader->taps,
-             (QList<QPair<QString, int>>{{"天气", 0}, {"澜禾新闻 0", 1}}));
+    QCOMPARE(m_reader->taps, (QList<QPair<QString, int>>{{"天气", 0}, {"澜禾新闻 0", 1}}));
     // Asked for once only.
     QCOMPARE(m_asked.size(), 1);
 }

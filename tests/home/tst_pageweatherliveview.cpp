@@ -11,8 +11,12 @@
 #include <QPointer>
 
 namespace {
-const LiveWeather kQinglan = {QStringLiteral("青岚市"), QStringLiteral("多云"), QStringLiteral("23"),
-                              QStringLiteral("东南"), QStringLiteral("3"), QStringLiteral("60")};
+const LiveWeather kQinglan = {QStringLiteral("青岚市"),
+                              QStringLiteral("多云"),
+                              QStringLiteral("23"),
+                              QStringLiteral("东南"),
+                              QStringLiteral("3"),
+                              QStringLiteral("60")};
 
 // The weather answers of the map search, until the maps layer gives them: what was asked and
 // a fixed answer.
@@ -35,7 +39,9 @@ struct FakeWeather
 
 QStringList textsOf(PageWeatherLiveView *panel)
 {
-    return {panel->city()->text(), panel->weather()->text(), panel->temperature()->text(),
+    return {panel->city()->text(),
+            panel->weather()->text(),
+            panel->temperature()->text(),
             panel->wind()->text()};
 }
 } // namespace
@@ -64,8 +70,7 @@ void TestPageWeatherLiveView::panelShowsTheSixTexts()
     panel->show();
     QCOMPARE(textsOf(panel), QStringList({"", "", "", ""}));
     panel->updateWeatherWithInfo(kQinglan);
-    QCOMPARE(textsOf(panel),
-             QStringList({"青岚市", "多云", "23°", "东南风 3级  湿度60%"}));
+    QCOMPARE(textsOf(panel), QStringList({"青岚市", "多云", "23°", "东南风 3级  湿度60%"}));
     QCOMPARE(panel->city()->pos(), QPoint(15, 35));
     QCOMPARE(panel->weather()->x(), 115);
     QVERIFY(qAbs(panel->weather()->geometry().center().y() - 113) <= 1);

@@ -14,8 +14,8 @@
 #include <QTest>
 
 namespace {
-const QStringList kCities = {QStringLiteral("澜禾市"), QStringLiteral("青岚市"),
-                             QStringLiteral("白石县（含开发区）")};
+const QStringList kCities
+    = {QStringLiteral("澜禾市"), QStringLiteral("青岚市"), QStringLiteral("白石县（含开发区）")};
 
 int widest(const QStringList &titles)
 {
@@ -24,8 +24,8 @@ int widest(const QStringList &titles)
     const QFontMetrics metrics(font);
     int width = 0;
     for (const QString &title : titles)
-        width = qMax(width, metrics.boundingRect(QRect(0, 0, 320, 100), Qt::TextWordWrap, title)
-                                .width());
+        width = qMax(width,
+                     metrics.boundingRect(QRect(0, 0, 320, 100), Qt::TextWordWrap, title).width());
     return width;
 }
 } // namespace
@@ -107,8 +107,8 @@ void TestPopoverView::boxKeepsInsideTheWindow()
 
 void TestPopoverView::pictureColumnWidensTheBox()
 {
-    const QStringList pictures = {QStringLiteral("show_more"), QStringLiteral("down_more"),
-                                  QStringLiteral("check")};
+    const QStringList pictures
+        = {QStringLiteral("show_more"), QStringLiteral("down_more"), QStringLiteral("check")};
     PopoverView withPictures(QPoint(160, 64), kCities, pictures);
     QCOMPARE(withPictures.getViewFrame().width(), widest(kCities) + 85);
     TableViewCell *cell = withPictures.cellForRow(withPictures.tableView(), {0, 1});
@@ -141,8 +141,7 @@ void TestPopoverView::growsFromTheArrowOverTheVeil()
     QCOMPARE(menu->y(), point.y());
     QCOMPARE(menu->width(), qRound(frame.width() * 1.05));
     QCOMPARE(menu->x(), qRound(point.x() + (frame.x() - point.x()) * 1.05));
-    QCOMPARE(menu->tableView()->geometry(),
-             QRect(2, 12, menu->width() - 4, menu->height() - 14));
+    QCOMPARE(menu->tableView()->geometry(), QRect(2, 12, menu->width() - 4, menu->height() - 14));
 
     // The arrow points at the point: box colour just under it, the veil beside it.
     const QImage shot = window()->grab().toImage();
@@ -185,8 +184,7 @@ void TestPopoverView::pickingARowCallsTheBlockBeforeClosing()
     m_env->advance(150);
     QCOMPARE(menu->scale(), 1.05);
     TableView *table = menu->tableView();
-    QTest::mouseClick(table->cellForRow({0, 2})->contentView(), Qt::LeftButton, {},
-                      QPoint(30, 20));
+    QTest::mouseClick(table->cellForRow({0, 2})->contentView(), Qt::LeftButton, {}, QPoint(30, 20));
     QCOMPARE(picked, (QList<QPair<int, bool>>{{2, true}}));
     QVERIFY(!menu->isShow());
     QVERIFY(!table->indexPathForSelectedRow().isValid());

@@ -28,17 +28,13 @@ void fillWith(QWidget *view, const QColor &color)
 } // namespace
 
 AdScrollView::AdScrollView(AdScrollViewDelegate *target, double animationDuration, QWidget *parent)
-    : QWidget(parent)
+    : EndlessPagerView(parent)
     , m_animationDuration(animationDuration)
     , m_placeholderImage(ImageUtil::pixmapNamed(QStringLiteral("default_home_pic")))
 {
     m_delegate.set(target);
     createScrollView();
-    m_scroller = new EndlessPagerScroller(m_scrollView, Qt::Horizontal, animationDuration, this);
-    connect(m_scroller, &EndlessPagerScroller::scrolled, this, &AdScrollView::scrolled);
-    connect(m_scroller, &EndlessPagerScroller::tapped, this, &AdScrollView::contentViewTapAction);
-    connect(
-        m_scroller, &EndlessPagerScroller::stepDue, this, &AdScrollView::animationTimerDidFired);
+    createPager(Qt::Horizontal, animationDuration);
 
     m_placeholder = new ImageView(m_placeholderImage, m_scrollView->contentView());
     m_placeholder->setContentMode(ImageView::ContentMode::AspectFill);
@@ -49,7 +45,7 @@ AdScrollView::AdScrollView(AdScrollViewDelegate *target, double animationDuratio
 }
 
 AdScrollView::AdScrollView(int imageCount, int timeInterval, QWidget *parent)
-    : QWidget(parent)
+    : EndlessPagerView(parent)
     , m_imageCount(imageCount)
 {
     m_weather = new LiveWeatherFeed([this] { return QList{weatherLiveView()}; }, this);
@@ -91,7 +87,6 @@ AdScrollView::~AdScrollView() = default;
 
 void AdScrollView::createScrollView()
 {
-    m_scrollView = new ScrollView(this);
     fillWith(m_scrollView, Qt::white);
     fillWith(m_scrollView->contentView(), Qt::white);
     m_scrollView->setBounces(false);
@@ -153,31 +148,6 @@ void AdScrollView::stopAnimation()
 {
     if (m_scroller)
         m_scroller->applyTimerChange(m_scroller->pager().stop());
-}
-
-bool AdScrollView::TO() const
-{
-    return m_scroller && m_scroller->pager().isDoubled();
-}
-
-QList<QWidget *> AdScrollView::contentViews() const
-{
-    return m_scroller ? m_scroller->contentViews() : QList<QWidget *>();
-}
-
-int AdScrollView::currentPageIndex() const
-{
-    return m_scroller ? m_scroller->pager().currentPageIndex() : 0;
-}
-
-int AdScrollView::totalPageCount() const
-{
-    return m_scroller ? m_scroller->pager().totalPageCount() : 0;
-}
-
-RepeatingTimer *AdScrollView::animationTimer() const
-{
-    return m_scroller ? m_scroller->timer() : nullptr;
 }
 
 void AdScrollView::animationTimerDidFired()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delegateref.h"
+#include "endlesspagerview.h"
 
 #include "home/newsrecords.h"
 #include "platform/kits/mapsearch.h"
@@ -9,16 +10,12 @@
 #include <QPixmap>
 #include <QWidget>
 
-class EndlessPagerScroller;
 class ImageView;
 class LiveWeatherFeed;
 class PageControl;
 class PageWeatherLiveView;
-class QLabel;
 class RepeatingTimer;
-class ScrollView;
 class TruncatingLabel;
-class UPage;
 
 class AdScrollViewDelegate
 {
@@ -41,7 +38,7 @@ public:
 // carousel news it calls setAdContent() with the records; it calls startAnimation() when it
 // appears and returns to the foreground, and stopAnimation() when it disappears and goes to the
 // background. The timer belongs to the carousel and stops with it.
-class AdScrollView : public QWidget
+class AdScrollView : public EndlessPagerView
 {
     Q_OBJECT
 public:
@@ -65,17 +62,10 @@ public:
     double animationDuration() const { return m_animationDuration; }
 
     // What it shows, for the home screen and tests.
-    bool TO() const;
     QList<ImageView *> Views() const { return m_Views; }
-    QList<QWidget *> contentViews() const;
-    int currentPageIndex() const;
-    int totalPageCount() const;
     QList<AdModel> parameters() const { return m_parameters; }
-    ScrollView *scrollView() const { return m_scrollView; }
     ImageView *placeholder() const { return m_placeholder; }
-    UPage *pageControl() const { return m_pageControl; }
     TruncatingLabel *title() const { return m_title; }
-    RepeatingTimer *animationTimer() const;
 
     // The live weather of the session's city, for a page that shows it (none does today).
     MapSearch *search();
@@ -91,24 +81,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void animationTimerDidFired() override;
+    void scrolled() override;
+    void contentViewTapAction() override;
 
 private:
     AdScrollView(int imageCount, int timeInterval, QWidget *parent);
     void createScrollView();
-    void animationTimerDidFired();
-    void contentViewTapAction();
-    void scrolled();
     void autoShowNext();
 
     DelegateRef<AdScrollViewDelegate> m_delegate;
     double m_animationDuration = 0;
-    ScrollView *m_scrollView = nullptr;
-    EndlessPagerScroller *m_scroller = nullptr;
     ImageView *m_placeholder = nullptr;
     QPixmap m_placeholderImage;
     QList<ImageView *> m_Views;
     QList<AdModel> m_parameters;
-    UPage *m_pageControl = nullptr;
     TruncatingLabel *m_title = nullptr;
     LiveWeatherFeed *m_weather = nullptr;
     PageWeatherLiveView *m_weatherLiveView = nullptr;

@@ -18,7 +18,7 @@ PageLabel::PageLabel(const QRect &frame,
                      double animationDuration,
                      const QStringList &parameters,
                      QWidget *parent)
-    : QWidget(parent)
+    : EndlessPagerView(parent)
 {
     setGeometry(frame);
     m_delegate.set(delegate);
@@ -26,12 +26,8 @@ PageLabel::PageLabel(const QRect &frame,
     if (endless && animationDuration > 0)
         m_animationDuration = animationDuration;
 
-    m_scrollView = new ScrollView(this);
     m_scrollView->setGeometry(rect());
-    m_scroller = new EndlessPagerScroller(m_scrollView, Qt::Vertical, m_animationDuration, this);
-    connect(m_scroller, &EndlessPagerScroller::scrolled, this, &PageLabel::scrolled);
-    connect(m_scroller, &EndlessPagerScroller::tapped, this, &PageLabel::contentViewTapAction);
-    connect(m_scroller, &EndlessPagerScroller::stepDue, this, &PageLabel::animationTimerDidFired);
+    createPager(Qt::Vertical, m_animationDuration);
 
     EndlessPager &pager = m_scroller->pager();
     const TimerChange change = pager.reset(int(parameters.size()));
@@ -58,42 +54,6 @@ PageLabel::PageLabel(const QRect &frame,
 }
 
 PageLabel::~PageLabel() = default;
-
-void PageLabel::setTotalPagesCount(const std::function<int()> &count)
-{
-    EndlessPager &pager = m_scroller->pager();
-    const TimerChange change = pager.setTotalPageCount(count ? count() : 0);
-    m_pageControl->setNumberOfPages(pager.pageCount());
-    if (pager.totalPageCount() > 0) {
-        m_scroller->arrange();
-        m_scroller->applyTimerChange(change);
-    }
-}
-
-bool PageLabel::TO() const
-{
-    return m_scroller->pager().isDoubled();
-}
-
-QList<QWidget *> PageLabel::contentViews() const
-{
-    return m_scroller->contentViews();
-}
-
-int PageLabel::currentPageIndex() const
-{
-    return m_scroller->pager().currentPageIndex();
-}
-
-int PageLabel::totalPageCount() const
-{
-    return m_scroller->pager().totalPageCount();
-}
-
-RepeatingTimer *PageLabel::animationTimer() const
-{
-    return m_scroller->timer();
-}
 
 void PageLabel::paintEvent(QPaintEvent *)
 {

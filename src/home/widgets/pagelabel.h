@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delegateref.h"
+#include "endlesspagerview.h"
 
 #include <QList>
 #include <QStringList>
@@ -8,12 +9,7 @@
 
 #include <functional>
 
-class EndlessPagerScroller;
-class QLabel;
-class RepeatingTimer;
-class ScrollView;
 class TruncatingLabel;
-class UPage;
 
 class PageLabelDelegate
 {
@@ -32,7 +28,7 @@ public:
 // How the home screen uses it: after each headline reply it deletes its previous strip and
 // makes a new one with the frame (0, 0, screen width, 30), itself as the delegate, 3.0 s and
 // one text per headline ("【type】title"), placed over the top of the carousel.
-class PageLabel : public QWidget
+class PageLabel : public EndlessPagerView
 {
     Q_OBJECT
 public:
@@ -48,33 +44,23 @@ public:
     // Receives taps when there is no delegate, with the label's index (0 to 3 for two texts).
     void setTapActionBlock(std::function<void(int)> block) { m_TapActionBlock = std::move(block); }
     // Cycles over the first `count()` labels from now on (at most as many as there are).
-    void setTotalPagesCount(const std::function<int()> &count);
+    using EndlessPagerView::setTotalPagesCount;
 
-    bool TO() const;
     QList<TruncatingLabel *> Views() const { return m_Views; }
-    QList<QWidget *> contentViews() const;
-    int currentPageIndex() const;
-    int totalPageCount() const;
-    ScrollView *scrollView() const { return m_scrollView; }
-    UPage *pageControl() const { return m_pageControl; }
-    // Null when there is none (fewer than two texts, or no positive duration).
-    RepeatingTimer *animationTimer() const;
+    // Without a timer (fewer than two texts, or no positive duration) 0.
     double animationDuration() const { return m_animationDuration; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
-    void animationTimerDidFired();
-    void contentViewTapAction();
-    void scrolled();
+    void animationTimerDidFired() override;
+    void scrolled() override;
+    void contentViewTapAction() override;
 
+private:
     DelegateRef<PageLabelDelegate> m_delegate;
     std::function<void(int)> m_TapActionBlock;
     double m_animationDuration = 0;
     QList<TruncatingLabel *> m_Views;
-    ScrollView *m_scrollView = nullptr;
-    EndlessPagerScroller *m_scroller = nullptr;
-    UPage *m_pageControl = nullptr;
 };

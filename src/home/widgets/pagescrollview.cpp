@@ -23,7 +23,7 @@ PageScrollView::PageScrollView(const QRect &frame,
                                double animationDuration,
                                const QList<AdModel> &records,
                                QWidget *parent)
-    : QWidget(parent)
+    : EndlessPagerView(parent)
     , m_parameters(records)
     , m_ActiveDuration(animationDuration)
 {
@@ -43,13 +43,8 @@ PageScrollView::PageScrollView(const QRect &frame,
     const int pages = int(records.size()) + 1;
     if (pages >= 2 && animationDuration > 0)
         m_animationDuration = animationDuration;
-    m_scrollView = new ScrollView(this);
     m_scrollView->setGeometry(rect());
-    m_scroller = new EndlessPagerScroller(m_scrollView, Qt::Horizontal, m_animationDuration, this);
-    connect(m_scroller, &EndlessPagerScroller::scrolled, this, &PageScrollView::scrolled);
-    connect(m_scroller, &EndlessPagerScroller::tapped, this, &PageScrollView::contentViewTapAction);
-    connect(
-        m_scroller, &EndlessPagerScroller::stepDue, this, &PageScrollView::animationTimerDidFired);
+    createPager(Qt::Horizontal, m_animationDuration);
 
     EndlessPager &pager = m_scroller->pager();
     const TimerChange change = pager.reset(pages);
@@ -98,42 +93,6 @@ void PageScrollView::resizeEvent(QResizeEvent *)
     m_scrollView->setGeometry(rect());
     m_pageControl->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
     m_title->setGeometry(10, 0, qMax(0, width() - 50), kBarHeight);
-}
-
-void PageScrollView::setTotalPagesCount(const std::function<int()> &count)
-{
-    EndlessPager &pager = m_scroller->pager();
-    const TimerChange change = pager.setTotalPageCount(count ? count() : 0);
-    m_pageControl->setNumberOfPages(pager.pageCount());
-    if (pager.totalPageCount() > 0) {
-        m_scroller->arrange();
-        m_scroller->applyTimerChange(change);
-    }
-}
-
-bool PageScrollView::TO() const
-{
-    return m_scroller->pager().isDoubled();
-}
-
-QList<QWidget *> PageScrollView::contentViews() const
-{
-    return m_scroller->contentViews();
-}
-
-int PageScrollView::currentPageIndex() const
-{
-    return m_scroller->pager().currentPageIndex();
-}
-
-int PageScrollView::totalPageCount() const
-{
-    return m_scroller->pager().totalPageCount();
-}
-
-RepeatingTimer *PageScrollView::animationTimer() const
-{
-    return m_scroller->timer();
 }
 
 void PageScrollView::animationTimerDidFired()

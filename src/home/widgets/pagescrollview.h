@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delegateref.h"
+#include "endlesspagerview.h"
 
 #include "home/newsrecords.h"
 #include "platform/kits/mapsearch.h"
@@ -11,13 +12,9 @@
 
 #include <functional>
 
-class EndlessPagerScroller;
 class LiveWeatherFeed;
 class PageWeatherLiveView;
-class RepeatingTimer;
-class ScrollView;
 class TruncatingLabel;
-class UPage;
 
 class PageScrollViewDelegate
 {
@@ -37,7 +34,7 @@ public:
 //
 // Nothing shows it today. A screen that does makes it with its frame, itself as the delegate,
 // an interval and the records, and places it; it replaces the view to show other records.
-class PageScrollView : public QWidget
+class PageScrollView : public EndlessPagerView
 {
     Q_OBJECT
 public:
@@ -53,20 +50,13 @@ public:
     // Receives taps when there is no delegate, with the page's index in Views().
     void setTapActionBlock(std::function<void(int)> block) { m_TapActionBlock = std::move(block); }
     // Cycles over the first `count()` pages from now on (at most as many as there are).
-    void setTotalPagesCount(const std::function<int()> &count);
+    using EndlessPagerView::setTotalPagesCount;
 
-    // One record: the weather page and the record's page are shown over four views.
-    bool TO() const;
+    // With one record, TO(): the weather page and the record's page over four views.
     QList<QWidget *> Views() const { return m_Views; }
-    QList<QWidget *> contentViews() const;
-    int currentPageIndex() const;
-    int totalPageCount() const;
     QList<AdModel> parameters() const { return m_parameters; }
-    ScrollView *scrollView() const { return m_scrollView; }
-    UPage *pageControl() const { return m_pageControl; }
     TruncatingLabel *title() const { return m_title; }
-    // Null when there is none (a single page, or no positive interval).
-    RepeatingTimer *animationTimer() const;
+    // Without a timer (a single page, or no positive interval) 0.
     double animationDuration() const { return m_animationDuration; }
     double ActiveDuration() const { return m_ActiveDuration; }
 
@@ -76,12 +66,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void animationTimerDidFired() override;
+    void scrolled() override;
+    void contentViewTapAction() override;
 
 private:
     QWidget *weatherPage(PageWeatherLiveView *panel);
-    void animationTimerDidFired();
-    void contentViewTapAction();
-    void scrolled();
 
     DelegateRef<PageScrollViewDelegate> m_delegate;
     std::function<void(int)> m_TapActionBlock;
@@ -89,9 +79,6 @@ private:
     QList<QWidget *> m_Views;
     double m_ActiveDuration = 0;
     double m_animationDuration = 0;
-    ScrollView *m_scrollView = nullptr;
-    EndlessPagerScroller *m_scroller = nullptr;
-    UPage *m_pageControl = nullptr;
     TruncatingLabel *m_title = nullptr;
     LiveWeatherFeed *m_weather = nullptr;
     QPointer<PageWeatherLiveView> m_weatherLiveView;
