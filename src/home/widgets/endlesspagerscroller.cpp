@@ -40,7 +40,8 @@ EndlessPagerScroller::EndlessPagerScroller(ScrollView *scrollView,
 
 bool EndlessPagerScroller::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView && event->type() == QEvent::Resize)
+    // The type first: while the scroll view is destroyed it is no longer a ScrollView.
+    if (event->type() == QEvent::Resize && watched == m_scrollView)
         arrange();
     return false;
 }
