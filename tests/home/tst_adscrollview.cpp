@@ -236,6 +236,7 @@ void TestAdScrollView::emptyListShowsThePlaceholderAgain()
     step(2);
     carousel->setAdContent({});
     QVERIFY(carousel->placeholder()->isVisible());
+    QCOMPARE(carousel->placeholder()->image().deviceIndependentSize(), QSizeF(320, 228));
     QCOMPARE(carousel->placeholder()->geometry(), QRect(0, 0, 320, 227));
     QVERIFY(carousel->contentViews().isEmpty());
     QCOMPARE(attachedViews(*carousel), QList<QWidget *>{carousel->placeholder()});
@@ -366,6 +367,8 @@ void TestAdScrollView::alternativeCarouselScrollsThroughItsPictures()
     QCOMPARE(carousel->page()->numberOfPages(), 2);
     QCOMPARE(carousel->page()->geometry(), QRect(80, 197, 160, 30));
     QCOMPARE(carousel->scrollView()->contentSize(), QSizeF(640, 227));
+    for (const char *name : {"ad1", "ad2"})
+        QVERIFY(!ImageUtil::imageNamed(QLatin1String(name)).isNull());
     saveScreenshot(m_world->window.get(), QStringLiteral("adscrollview-alternative"));
 
     // Every 2 s to the page (num mod 2), from the first.

@@ -6,6 +6,7 @@
 
 #include "core/sharemodel.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -65,6 +66,7 @@ private:
 
 void TestPageWeatherLiveView::panelShowsTheSixTexts()
 {
+    QVERIFY(!ImageUtil::imageNamed(QStringLiteral("weather")).isNull());
     auto *panel = new PageWeatherLiveView(m_world->window.get());
     panel->setGeometry(0, 0, 320, 227);
     panel->show();
