@@ -2,6 +2,7 @@
 
 #include "homeviewcontroller.h"
 #include "newscenterviewcontroller.h"
+#include "newsdetailsviewcontroller.h"
 
 #include "platform/system/screenregistry.h"
 
@@ -10,4 +11,6 @@ void registerHomeScreens()
     ScreenRegistry::registerScreen<HomeViewController>(QStringLiteral("ViewController"));
     ScreenRegistry::registerScreen<NewsCenterViewController>(
         QStringLiteral("NewsCenterViewController"));
+    ScreenRegistry::registerScreen<NewsDetailsViewController>(
+        QStringLiteral("NewsDetailsViewController"));
 }
