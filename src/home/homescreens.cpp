@@ -1,8 +1,12 @@
 #include "homescreens.h"
 
 #include "homeviewcontroller.h"
+#include "jingqingviewcontroller.h"
 #include "newscenterviewcontroller.h"
 #include "newsdetailsviewcontroller.h"
+#include "notificationcenterviewcontroller.h"
+#include "rollingdetailsviewcontroller.h"
+#include "rollingnewsviewcontroller.h"
 
 #include "platform/system/screenregistry.h"
 
@@ -13,4 +17,12 @@ void registerHomeScreens()
         QStringLiteral("NewsCenterViewController"));
     ScreenRegistry::registerScreen<NewsDetailsViewController>(
         QStringLiteral("NewsDetailsViewController"));
+    ScreenRegistry::registerScreen<RollingNewsViewController>(
+        QStringLiteral("RollingNewsViewController"));
+    ScreenRegistry::registerScreen<RollingDetailsViewController>(
+        QStringLiteral("RollingDetailsViewController"));
+    ScreenRegistry::registerScreen<JingqingViewController>(
+        QStringLiteral("JingqingViewController"));
+    ScreenRegistry::registerScreen<NotificationCenterViewController>(
+        QStringLiteral("NotificationCenterViewController"));
 }
