@@ -8,7 +8,6 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 
@@ -113,12 +112,18 @@ void NewslistViewController::refreshArrived(const NewsListPager::Ticket &ticket,
 {
     if (!m_pager.finishRefresh(ticket, true))
         return;
-    endHeader();
     const DbError stored = CacheDatabase().writeCache(cacheEntry(), reply);
     if (!stored.ok())
         qCWarning(lcNews) << "news not cached:" << stored.detail;
     readNetworkResources(reply);
-    if (refreshFooter())
+    refreshEnded(true);
+}
+
+void NewslistViewController::refreshEnded(bool showsFirstPage)
+{
+    refreshHeader()->endRefreshing();
+    // A first page again: the pages after it can be loaded again.
+    if (showsFirstPage)
         refreshFooter()->resetNoMoreData();
     showEmptyState(m_newsArray.isEmpty());
 }
@@ -135,8 +140,7 @@ void NewslistViewController::refreshFailed(const NewsListPager::Ticket &ticket,
         qCInfo(lcNews) << kPagePath << "refused, errCode" << result.errCode;
         NSHelper::showAlertTitle(QStringLiteral("获取失败"), view());
     }
-    endHeader();
-    showEmptyState(m_newsArray.isEmpty());
+    refreshEnded(showsFirstPage);
 }
 
 void NewslistViewController::loadMoreData()
@@ -181,12 +185,6 @@ void NewslistViewController::moreFailed(const NewsListPager::Ticket &ticket,
         NSHelper::showAlertTitle(QStringLiteral("获取新闻失败，请稍后重试"), view());
     }
     refreshFooter()->endRefreshing();
-}
-
-void NewslistViewController::endHeader()
-{
-    if (refreshHeader())
-        refreshHeader()->endRefreshing();
 }
 
 int NewslistViewController::numberOfRows(TableView *, int)

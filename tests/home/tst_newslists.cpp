@@ -293,19 +293,25 @@ void TestNewsLists::offlineStartShowsTheCachedList()
 
 void TestNewsLists::failedRefreshFallsBackToTheCache()
 {
+    // Paged to the end: 12 rows, nothing more to load.
     NewslistViewController *l = openOnFirstPage();
-    w->settle(1000);
-    w->pullUp(l->tableView());
-    QTRY_COMPARE(l->newsArray().size(), 10);
+    for (int pull = 0; pull < 3; ++pull) {
+        w->settle(1000);
+        w->pullUp(l->tableView());
+        QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
+    }
+    QCOMPARE(l->newsArray().size(), 12);
+    QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::NoMoreData);
 
     w->server().failWithStatus(kPage, 500);
     w->settle(1000);
     w->pullDown(l->tableView());
     QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
     QCOMPARE(NewsWorld::toasts(), QStringList{"服务器异常，请稍后再试。"});
-    // The first page of the last good refresh, and the count goes on from there.
+    // The first page of the last good refresh, and the pages after it can come again.
     QCOMPARE(l->newsArray().size(), 5);
     QCOMPARE(l->page(), 2);
+    QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::Idle);
 
     // A failed load-more leaves the rows and the count alone.
     w->clearToasts();
@@ -322,7 +328,7 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
     QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
     QCOMPARE(NewsWorld::toasts(), QStringList{"获取新闻失败，请稍后重试"});
     QCOMPARE(l->page(), 2);
-    QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "1", "2", "2"}));
+    QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4", "1", "2", "2"}));
 }
 
 void TestNewsLists::successNeedsErrCodeZero_data()
