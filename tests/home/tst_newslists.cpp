@@ -10,6 +10,7 @@
 #include "shell/gates.h"
 #include "shell/leftmenuviewcontroller.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -139,7 +140,9 @@ void TestNewsLists::menuOpensTheCentreOnProvincialNews()
     QVERIFY(m_centre);
     QCOMPARE(m_centre->title(), QStringLiteral("新闻中心"));
     QCOMPARE(m_centre->titles(), (QStringList{"省厅新闻", "地市新闻"}));
-    QCOMPARE(m_centre->tabButton(1)->text(), QStringLiteral("地市新闻"));
+    auto *cityTab = qobject_cast<QLabel *>(m_centre->tabView(1));
+    QVERIFY(cityTab);
+    QCOMPARE(cityTab->text(), QStringLiteral("地市新闻"));
     QVERIFY(!m_centre->isGestureProtected());
     QCOMPARE(w->analytics->events().mid(w->analytics->events().indexOf("NewsCenter"), 2),
              (QStringList{"NewsCenter", "news_center"}));
