@@ -318,14 +318,24 @@ void DevServer::respond(const CallRequest &call,
         reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
+// The department's server answers multipart uploads as an HTML page whose body is the JSON
+// envelope; its other calls as JSON.
+static CallReply envelope(const CallRequest &call, const QJsonObject &object)
+{
+    CallReply r = CallReply::json(object);
+    if (call.method == "POST")
+        r.contentType = "text/html";
+    return r;
+}
+
 CallReply DevServer::answerCall(const CallRequest &call)
 {
     if (!call.authOk)
-        return CallReply::json(refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
+        return envelope(call, refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
     const auto handler = m_handlers.constFind(call.call);
     if (handler == m_handlers.constEnd())
-        return CallReply::json(refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
-    return CallReply::json((*handler)(call, *this));
+        return envelope(call, refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
+    return envelope(call, (*handler)(call, *this));
 }
 
 CallReply DevServer::answer(const CallRequest &call, const std::function<CallReply()> &normal)
@@ -337,11 +347,11 @@ CallReply DevServer::answer(const CallRequest &call, const std::function<CallRep
         return normal();
     switch (override->kind) {
     case Override::Reply:
-        return CallReply::json(override->reply);
+        return envelope(call, override->reply);
     case Override::Refuse:
-        return CallReply::json(refusal(override->code, override->msg));
+        return envelope(call, refusal(override->code, override->msg));
     case Override::HttpStatus: {
-        CallReply r = CallReply::json(refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
+        CallReply r = envelope(call, refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
         r.status = override->status;
         return r;
     }

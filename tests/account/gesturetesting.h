@@ -3,6 +3,7 @@
 #include "account/gesturepasswordview.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -36,4 +37,21 @@ inline bool labelShown(const QString &text)
             return true;
     }
     return false;
+}
+
+// Whether the text of `widget` stands out from what lies behind it, as the user sees the
+// window: enough of its pixels differ clearly from the colour at its corner.
+inline bool readableOnScreen(QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    const QImage shot = widget->window()->grab().toImage();
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    const int background = shot.pixelColor(area.topLeft()).lightness();
+    int strong = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            strong += qAbs(shot.pixelColor(x, y).lightness() - background) > 90 ? 1 : 0;
+    }
+    return strong >= 10;
 }

@@ -526,12 +526,24 @@ void TestShell::shareReportsAndToasts()
         share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
     QVERIFY(toastTexts().contains(QStringLiteral("成功分享到微信朋友")));
     QCOMPARE(m_analytics->events(), QStringList({"share"}));
+    // On the menu, inside the part the front screen leaves uncovered.
+    QWidget *window = Application::shared().window();
+    const QList<QLabel *> shown = window->findChildren<QLabel *>(QStringLiteral("toast"));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(menu()->view()->isAncestorOf(shown.first()));
+    const QRect toast(shown.first()->mapTo(window, QPoint(0, 0)), shown.first()->size());
+    const int frontLeft = c->frontViewController()->view()->mapTo(window, QPoint(0, 0)).x();
+    QVERIFY2(
+        toast.left() >= 0 && toast.right() < frontLeft,
+        qPrintable(
+            QStringLiteral("%1..%2 | %3").arg(toast.left()).arg(toast.right()).arg(frontLeft)));
 
     ShareService::Response sina;
     sina.responseCode = ShareService::Success;
     sina.data.insert(QStringLiteral("sina"), QString());
     menu()->didFinishGetUMSocialDataInViewController(sina);
     QVERIFY(toastTexts().contains(QStringLiteral("sina 分享成功")));
+    saveScreenshot(window, QStringLiteral("menu-share-toast"));
     // A cancelled share: only the event.
     const int toasts = int(toastTexts().size());
     menu()->didFinishGetUMSocialDataInViewController(ShareService::Response());
@@ -543,7 +555,11 @@ void TestShell::networkAlertOnlyWhenStillOffline()
 {
     launch();
     QUrl opened;
-    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) { opened = url; });
+    bool opens = true;
+    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) {
+        opened = url;
+        return opens;
+    });
     ShareModel *session = ShareModel::shareInstance();
     FakeReachability &net = m_env->reachability();
 
@@ -574,6 +590,16 @@ void TestShell::networkAlertOnlyWhenStillOffline()
     QCOMPARE(alert->tag(), 100);
     alert->clickButton(0);
     QCOMPARE(opened, QUrl(QStringLiteral("prefs:root")));
+    QVERIFY(toastTexts().isEmpty());
+
+    // Where the system has no settings page to open, the user is told where to go.
+    opens = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    net.setStatus(Reachability::NotReachable);
+    m_env->advance(2000);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    AlertView::visibleAlerts().first()->clickButton(0);
+    QCOMPARE(toastTexts(), QStringList{AppDelegate::networkSettingsHint()});
 }
 
 void TestShell::backgroundAndForeground()
