@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcMapSearch, "zor.platform.map.search", QtInfoMsg)
 // Reply bodies only here, off unless asked for.
@@ -98,8 +99,9 @@ void MapSearch::send(std::shared_ptr<MapSearchRequest> request)
     m_pending.insert(reply, request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
     // The time-out runs on the scheduler, so tests move it with the clock.
-    environment.scheduler().after(TimeoutMs, reply, [this, reply] {
-        if (!m_pending.contains(reply))
+    // A cancelled reply lingers until its deferred delete, when its search may be gone.
+    environment.scheduler().after(TimeoutMs, reply, [self = QPointer(this), this, reply] {
+        if (!self || !m_pending.contains(reply))
             return;
         const std::shared_ptr<MapSearchRequest> timedOut = m_pending.take(reply);
         reply->disconnect(this);
