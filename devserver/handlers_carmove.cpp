@@ -191,7 +191,7 @@ QJsonObject moveVehicleHistory(const CallRequest &request, DevServer &server)
     for (QJsonObject item : moveStore(server).history.value(userId)) {
         const QString file = item.take(kPhotoKey).toString();
         item.insert(QStringLiteral("picUrl"),
-                    server.baseUrl().toString() + QStringLiteral("/zor/files/") + file);
+                    QString(server.baseUrl().toString() + QStringLiteral("/zor/files/") + file));
         items.append(item);
     }
     QJsonObject reply = DevServer::success(items);
