@@ -148,7 +148,7 @@ QJsonObject moveVehicle(const CallRequest &request, DevServer &server)
     if (field("mobile") != account->mobile)
         return moveRefusal(QStringLiteral("手机号码与帐户不符"));
     const QString address = field("address").trimmed();
-    if (address.isEmpty() || address == QLatin1String("地址"))
+    if (address.isEmpty() || address == QStringLiteral("地址"))
         return moveRefusal(QStringLiteral("请提供挪车地点"));
     if (field("vehicleType").isEmpty()
         || !plateMatches(field("fzjg"), field("vehicleNum"), QStringLiteral("[A-Z0-9]{5}")))

@@ -3,6 +3,7 @@
 #include "carmovedviewcontroller.h"
 #include "carmoveform.h"
 #include "carmovinglog.h"
+#include "resizefollower.h"
 #include "selectmapviewcontroller.h"
 
 #include "account/accountform.h"
@@ -115,9 +116,8 @@ void CarMovingViewController::initView()
     m_scroll->setObjectName(QStringLiteral("formScroll"));
     m_scroll->setAutoFillBackground(true);
     m_scroll->setStyleSheet(QStringLiteral("ScrollView { background: white; }"));
-    m_scroll->setGeometry(0, 0, w, root->height() - BottomBarHeight);
     QWidget *content = m_scroll->contentView();
-    content->resize(w, content->height());
+    content->resize(w, 600);
     AccountForm::endEditingOnTap(content);
 
     sectionTitle(QStringLiteral("对方车辆(必填,目前仅支持澜禾省车辆)"), content, 0, true);
@@ -192,8 +192,13 @@ void CarMovingViewController::initView()
     m_submit->setObjectName(QStringLiteral("submit"));
     m_submit->setStyleSheet(QStringLiteral("KvBtn { background: rgb(255, 190, 0); color: white;"
                                            " border: none; font-size: 17px; }"));
-    m_submit->setGeometry(0, root->height() - BottomBarHeight, w, BottomBarHeight);
     connect(m_submit, &KvBtn::clicked, this, &CarMovingViewController::subInformation);
+    // The form fills the view above the submit button, which keeps to the bottom.
+    followResize(root, [this, root] {
+        m_scroll->setGeometry(0, 0, root->width(), root->height() - BottomBarHeight);
+        m_submit->setGeometry(0, root->height() - BottomBarHeight, root->width(), BottomBarHeight);
+        mapView()->setGeometry(root->rect());
+    });
 }
 
 void CarMovingViewController::layoutBelowAddress()

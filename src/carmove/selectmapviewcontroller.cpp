@@ -2,6 +2,7 @@
 
 #include "carmoveform.h"
 #include "carmovinglog.h"
+#include "resizefollower.h"
 
 #include "platform/ui/barbuttonitem.h"
 #include "platform/ui/controls/imageview.h"
@@ -58,15 +59,10 @@ void selectMapViewController::viewDidLoad()
         QStringLiteral("确定"), [this] { confirm(); }, navigationItem()));
 
     const QPixmap pinImage = ImageUtil::pixmapNamed(QStringLiteral("Location"));
-    const QSize pinSize = pinImage.size() / pinImage.devicePixelRatio();
     m_backimage = new ImageView(pinImage, root);
     m_backimage->setObjectName(QStringLiteral("pin"));
     m_backimage->setContentMode(ImageView::ContentMode::AspectFill);
-    // The pin's centre one pin height above the view's centre.
-    const QPoint centre(root->width() / 2, root->height() / 2 - pinSize.height());
-    m_backimage->setGeometry(
-        QRect(QPoint(0, 0), pinSize)
-            .translated(centre.x() - pinSize.width() / 2, centre.y() - pinSize.height() / 2));
+    m_backimage->resize((pinImage.size() / pinImage.devicePixelRatio()));
     m_backimage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_backimage->show();
 
@@ -76,7 +72,6 @@ void selectMapViewController::viewDidLoad()
     m_followButton->setIconSize(QSize(20, 20));
     m_followButton->setStyleSheet(QStringLiteral(
         "KvBtn { border: none; border-image: url(:/images/loaction_background.svg); }"));
-    m_followButton->setGeometry(map->x() + 15, map->geometry().bottom() + 1 - 30 - 30, 30, 30);
     connect(m_followButton, &KvBtn::clicked, this, &selectMapViewController::startFollowing);
     m_followButton->show();
 
@@ -91,7 +86,7 @@ void selectMapViewController::viewDidLoad()
     m_label->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 204);"
                                           " border-radius: 3px; padding: 0 6px; }"));
     m_label->show();
-    placeLabel();
+    followResize(root, [this] { layoutViews(); });
 
     map->setCenterCoordinate(m_coordinate, true);
     map->setZoomLevel(ZoomLevel, true);
@@ -157,6 +152,19 @@ void selectMapViewController::onReGeocodeSearchDone(MapSearch *,
     m_label->setText(response.regeocode->formattedAddress);
     m_city = response.regeocode->addressComponent.city;
     qCDebug(lcCarMoving) << "picked place in" << m_city;
+    placeLabel();
+}
+
+void selectMapViewController::layoutViews()
+{
+    QWidget *root = view();
+    m_mapView->setGeometry(root->rect());
+    // The pin's centre one pin height above the view's centre.
+    const QSize pin = m_backimage->size();
+    m_backimage->move(root->width() / 2 - pin.width() / 2,
+                      root->height() / 2 - pin.height() * 3 / 2);
+    m_followButton->setGeometry(
+        m_mapView->x() + 15, m_mapView->geometry().bottom() + 1 - 30 - 30, 30, 30);
     placeLabel();
 }
 

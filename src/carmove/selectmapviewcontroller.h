@@ -56,6 +56,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void layoutViews();
     void placeLabel();
 
     MapCoordinate m_coordinate{0, 0};

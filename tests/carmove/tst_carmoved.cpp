@@ -4,6 +4,7 @@
 #include "carmove/carmovedviewcontroller.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/table/tableview.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QJsonArray>
 
@@ -21,7 +22,8 @@ private Q_SLOTS:
     void refusalAndFailureLeaveTheListEmpty();
 
 private:
-    CarMovedViewController *open();
+    // Opens the screen and waits for its reply; `settled` lets its toasts go.
+    CarMovedViewController *open(bool settled = true);
     CarMovedCell *cell(CarMovedViewController *screen, int row);
 
     std::unique_ptr<CarMoveWorld> m_world;
@@ -38,12 +40,14 @@ void TestCarMoved::cleanup()
     m_world.reset();
 }
 
-CarMovedViewController *TestCarMoved::open()
+CarMovedViewController *TestCarMoved::open(bool settled)
 {
-    auto *screen = m_world->push(new CarMovedViewController);
+    auto *screen = new CarMovedViewController;
+    m_world->nav->pushViewController(screen, false);
     if (!m_world->env->waitForReplies())
         return nullptr;
-    m_world->settle();
+    if (settled)
+        m_world->settle();
     return screen;
 }
 
@@ -71,7 +75,7 @@ void TestCarMoved::listsTheUsersRequests()
     QCOMPARE(first->apart()->text(), QStringLiteral("澜州市公安局,长澜路100号"));
     QCOMPARE(first->imageview()->geometry(), QRect(10, 10, 60, 60));
     // The photo comes from the service in place of the placeholder.
-    const QImage placeholder = first->imageview()->image().toImage();
+    const QImage placeholder = ImageUtil::pixmapNamed(QStringLiteral("def")).toImage();
     QTRY_VERIFY(first->imageview()->image().toImage() != placeholder);
     QCOMPARE(cell(screen, 1)->storeName()->text(), QStringLiteral("澜B5T810"));
 
@@ -114,14 +118,15 @@ void TestCarMoved::recordMissingFields()
 void TestCarMoved::refusalAndFailureLeaveTheListEmpty()
 {
     m_world->server().refuse(m_call, QStringLiteral("6"), QStringLiteral("请先登录"));
-    CarMovedViewController *screen = open();
+    CarMovedViewController *screen = open(false);
     QVERIFY(screen);
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请先登录")));
     QCOMPARE(screen->tableView()->numberOfRows(0), 0);
 
     m_world->server().failWithStatus(m_call, 500);
     m_world->nav->popViewController(false);
-    screen = open();
+    m_world->settle();
+    screen = open(false);
     QVERIFY(screen);
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
     QCOMPARE(screen->tableView()->numberOfRows(0), 0);
@@ -130,7 +135,7 @@ void TestCarMoved::refusalAndFailureLeaveTheListEmpty()
     m_world->settle();
     m_world->env->clearSent();
     m_world->session()->setNetWorking(false);
-    screen = m_world->push(new CarMovedViewController);
+    m_world->nav->pushViewController(new CarMovedViewController, false);
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
     QCOMPARE(m_world->env->sentCount(m_call), 0);
 }

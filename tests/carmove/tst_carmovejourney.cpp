@@ -84,7 +84,9 @@ void TestCarMoveJourney::pickSendAndFindInHistory()
     auto *picker = qobject_cast<selectMapViewController *>(nav->topViewController());
     QVERIFY(picker);
     picker->mapView()->setCenterCoordinate({25.8118, 123.4412});
-    QTRY_VERIFY(picker->label()->text().contains(QStringLiteral("澜东区")));
+    settle(0);
+    QTRY_VERIFY2(picker->label()->text().contains(QStringLiteral("澜东区")),
+                 qPrintable(picker->label()->text()));
     const QString place = picker->label()->text();
     picker->confirm();
     settle();

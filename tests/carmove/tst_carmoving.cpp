@@ -137,7 +137,6 @@ void TestCarMoving::checksStopTheRequest()
     QTRY_COMPARE(form->Address()->text(), m_place);
     typeText(form->HPHM2(), QString());
     CarMoveWorld::tap(form->submitButton());
-    m_world->settle(0);
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请正确输入自己的车牌号码")));
     QVERIFY(!CarMoveWorld::alert());
 
@@ -273,16 +272,17 @@ void TestCarMoving::handPickedPlaceStandsAndPlaceholderIsRefused()
     QCOMPARE(picker->coordinate(), (MapCoordinate{0, 0}));
     // Confirmed before the map search has named a place: no address is taken.
     picker->confirm();
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("未能获取所选位置的地址，请重新选择。")));
     m_world->settle();
     QCOMPARE(m_world->top<CarMovingViewController>(), form);
     QVERIFY(form->Address()->text().isEmpty());
-    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("未能获取所选位置的地址，请重新选择。")));
 
     QTest::mouseClick(form->locationLink(), Qt::LeftButton);
     m_world->settle();
     picker = m_world->top<selectMapViewController>();
     QVERIFY(picker);
     picker->mapView()->setCenterCoordinate({25.797, 123.392});
+    m_world->settle(0);
     QTRY_COMPARE(picker->city(), QStringLiteral("澜州市"));
     const QString picked = picker->label()->text();
     QVERIFY(picked.startsWith(QStringLiteral("澜禾省澜州市")));

@@ -91,10 +91,9 @@ void TestSelectMap::opensAtTheCoordinateAndLooksUpThePin()
 
     // The first centring looks up the point under the pin: a little north of the centre.
     QVERIFY(lookUps() >= 1);
-    const QStringList lonLat
-        = lastLookUp().queryItemValue(QStringLiteral("location")).split(QLatin1Char(','));
-    QCOMPARE(lonLat.size(), 2);
-    const MapCoordinate asked{lonLat.at(1).toDouble(), lonLat.at(0).toDouble()};
+    const QUrlQuery query = lastLookUp();
+    const MapCoordinate asked{query.queryItemValue(QStringLiteral("latitude")).toDouble(),
+                              query.queryItemValue(QStringLiteral("longitude")).toDouble()};
     const MapCoordinate expected = picker->mapView()->convertPoint(
         picker->mapView()->mapFrom(picker->view(), picker->pinPoint()));
     QVERIFY(qAbs(asked.latitude - expected.latitude) < 1e-5);
@@ -121,17 +120,19 @@ void TestSelectMap::draggingNamesThePlaceUnderThePin()
     saveScreenshot(Application::shared().window(), QStringLiteral("carmove_mappicker"));
 
     // Drag the map far east, into the other district, and let it rest.
-    const int asked = lookUps();
     MapView *map = picker->mapView();
+    map->setZoomLevel(13);
+    m_world->settle(0);
+    const int asked = lookUps();
     m_world->env->drag(map, QPoint(300, 300), QPoint(20, 300), 8, 16);
     m_world->settle(0);
     QVERIFY(lookUps() > asked);
-    QTRY_VERIFY(picker->label()->text() != before);
-    QVERIFY(picker->label()->text().contains(QStringLiteral("澜东区")));
+    QTRY_VERIFY(picker->label()->text().contains(QStringLiteral("澜东区")));
+    const QString shown = picker->label()->text();
     picker->confirm();
     m_world->settle();
     QCOMPARE(m_calls, 1);
-    QCOMPARE(m_address, picker->label()->text());
+    QCOMPARE(m_address, shown);
     QCOMPARE(m_city, QStringLiteral("澜州市"));
 }
 
