@@ -26,6 +26,7 @@
 #include "platform/ui/navigationitem.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewhelpers.h"
+#include "query/filledkvbtn.h"
 #include "vehicles/platepickers.h"
 #include "vehicles/vehicleforms.h"
 #include "vehicles/vehicleviews.h"
@@ -114,8 +115,11 @@ void CarMovingViewController::initView()
     const int w = root->width();
     m_scroll = new ScrollView(root);
     m_scroll->setObjectName(QStringLiteral("formScroll"));
+    // The form covers the map, which only locates the device.
+    QPalette white = m_scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_scroll->setPalette(white);
     m_scroll->setAutoFillBackground(true);
-    m_scroll->setStyleSheet(QStringLiteral("ScrollView { background: white; }"));
     QWidget *content = m_scroll->contentView();
     content->resize(w, 600);
     AccountForm::endEditingOnTap(content);
@@ -188,10 +192,14 @@ void CarMovingViewController::initView()
     m_dynamicScrollView->setDelegate(this);
     layoutBelowAddress();
 
-    m_submit = new KvBtn(QStringLiteral("提    交"), root);
+    m_submit = new FilledKvBtn(QStringLiteral("提    交"), FilledKvBtn::gold(), root);
     m_submit->setObjectName(QStringLiteral("submit"));
-    m_submit->setStyleSheet(QStringLiteral("KvBtn { background: rgb(255, 190, 0); color: white;"
-                                           " border: none; font-size: 17px; }"));
+    QPalette title = m_submit->palette();
+    title.setColor(QPalette::ButtonText, Qt::white);
+    m_submit->setPalette(title);
+    QFont font17 = m_submit->font();
+    font17.setPixelSize(17);
+    m_submit->setFont(font17);
     connect(m_submit, &KvBtn::clicked, this, &CarMovingViewController::subInformation);
     // The form fills the view above the submit button, which keeps to the bottom.
     followResize(root, [this, root] {

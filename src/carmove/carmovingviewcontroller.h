@@ -6,7 +6,7 @@
 #include "vehicles/platecodes.h"
 
 class ImagePicker;
-class KvBtn;
+class FilledKvBtn;
 class PlatePickers;
 class QLabel;
 class ScrollView;
@@ -36,7 +36,7 @@ public:
     QLabel *Address() const { return m_address; }
     TapLabel *locationLink() const { return m_locationLink; }
     DynamicScrollView *dynamicScrollView() const { return m_dynamicScrollView; }
-    KvBtn *submitButton() const { return m_submit; }
+    FilledKvBtn *submitButton() const { return m_submit; }
     ScrollView *formScroll() const { return m_scroll; }
     QString tmpcity() const { return m_tmpcity; }
     MapCoordinate tmpcoordinate() const { return m_tmpcoordinate; }
@@ -82,7 +82,7 @@ private:
     QLabel *m_address = nullptr;
     TapLabel *m_locationLink = nullptr;
     DynamicScrollView *m_dynamicScrollView = nullptr;
-    KvBtn *m_submit = nullptr;
+    FilledKvBtn *m_submit = nullptr;
     QString m_tmpcity;
     MapCoordinate m_tmpcoordinate{0, 0};
     // The place is known (located or picked by hand): later location answers are not taken.

@@ -12,6 +12,7 @@
 #include "platform/ui/viewhelpers.h"
 
 #include <QLabel>
+#include <QPainter>
 
 selectMapViewController::selectMapViewController(QObject *parent)
     : ViewController(parent)
@@ -68,10 +69,18 @@ void selectMapViewController::viewDidLoad()
 
     m_followButton = new KvBtn(root);
     m_followButton->setObjectName(QStringLiteral("followButton"));
-    m_followButton->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("location_user"))));
-    m_followButton->setIconSize(QSize(20, 20));
-    m_followButton->setStyleSheet(QStringLiteral(
-        "KvBtn { border: none; border-image: url(:/images/loaction_background.svg); }"));
+    // The arrow drawn over its rounded background, as one picture.
+    QPixmap face(QSize(60, 60));
+    face.fill(Qt::transparent);
+    {
+        QPainter p(&face);
+        p.drawPixmap(face.rect(), ImageUtil::pixmapNamed(QStringLiteral("loaction_background")));
+        p.drawPixmap(QRect(10, 10, 40, 40),
+                     ImageUtil::pixmapNamed(QStringLiteral("location_user")));
+    }
+    face.setDevicePixelRatio(2.0);
+    m_followButton->setIcon(QIcon(face));
+    m_followButton->setIconSize(QSize(30, 30));
     connect(m_followButton, &KvBtn::clicked, this, &selectMapViewController::startFollowing);
     m_followButton->show();
 
@@ -165,6 +174,8 @@ void selectMapViewController::layoutViews()
                       root->height() / 2 - pin.height() * 3 / 2);
     m_followButton->setGeometry(
         m_mapView->x() + 15, m_mapView->geometry().bottom() + 1 - 30 - 30, 30, 30);
+    // The scale beside the follow button, clear of it.
+    m_mapView->setScaleOrigin(QPoint(55, m_mapView->height() - 30 - 26));
     placeLabel();
 }
 

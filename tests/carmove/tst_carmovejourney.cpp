@@ -12,6 +12,7 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/table/tableview.h"
+#include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
 

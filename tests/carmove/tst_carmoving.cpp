@@ -9,6 +9,8 @@
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationbar.h"
+#include "platform/ui/scrollview.h"
+#include "query/filledkvbtn.h"
 #include "vehicles/platepickers.h"
 
 #include <QFile>
@@ -168,6 +170,8 @@ void TestCarMoving::uploadSendsEveryPhotoInStripOrder()
     const QStringList names = form->dynamicScrollView()->photoFileNames();
     QCOMPARE(names.size(), 2);
     QCOMPARE(m_world->session()->uploadFileList(), (QStringList{names.at(1), names.at(0)}));
+    form->formScroll()->setContentOffset(form->formScroll()->maximumOffset());
+    m_world->settle(0);
     saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form_photos"));
 
     submitAndConfirm(form);
@@ -226,8 +230,12 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("该车辆信息不存在"), 0));
 
     m_world->server().failWithStatus(m_call, 500);
+    m_world->server().hold(m_call);
     submitAndConfirm(form);
+    QTRY_COMPARE(m_world->server().heldCount(m_call), 1);
+    m_world->server().release(m_call);
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    QVERIFY(!CarMoveWorld::alert());
 
     m_world->server().replyNotJson(m_call);
     submitAndConfirm(form);
