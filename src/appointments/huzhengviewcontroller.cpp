@@ -14,10 +14,13 @@
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
+#include "platform/ui/navigationitem.h"
 #include "platform/ui/viewhelpers.h"
 #include "query/deptpicklist.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 
 namespace {
 // The fields start under the bar where the phone's, laid out from the top of the whole
@@ -25,6 +28,10 @@ namespace {
 constexpr int FieldsTop = 16;
 constexpr int FieldHeight = 40;
 const QString GuideText = QStringLiteral("户政预约办理指南");
+// The width an alert gives its content.
+constexpr int HelpWidth = 238;
+// Room for the title between the bar's back arrow and the centre's mirror of it.
+constexpr int TitleRoom = 216;
 } // namespace
 
 HuzhengViewController::HuzhengViewController(QObject *parent)
@@ -48,6 +55,7 @@ QString HuzhengViewController::helpText()
 void HuzhengViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("户政业务预约(请选择办理机关)"));
+    fitTitle();
     // Only the local lookups read the database; a missing one is logged here.
     if (ReferenceDatabase().version().isOpenFailure())
         qCWarning(lcAppointments) << "数据库打开失败";
@@ -55,6 +63,25 @@ void HuzhengViewController::viewDidLoad()
     // The local lookup of the second level would ask for the units of the first level's first
     // bureau, which has not arrived yet: the second level starts empty.
     m_pickList->start();
+}
+
+// The long title in a smaller font, whole, where the bar's own would cut it at both ends.
+void HuzhengViewController::fitTitle()
+{
+    auto *label = new QLabel(title());
+    label->setObjectName(QStringLiteral("titleLabel"));
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setBold(true);
+    int pixels = 17;
+    do {
+        font.setPixelSize(pixels);
+    } while (QFontMetrics(font).horizontalAdvance(title()) > TitleRoom && --pixels > 10);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+    label->setAlignment(Qt::AlignCenter);
+    label->resize(TitleRoom, 44);
+    navigationItem()->setTitleView(label);
 }
 
 void HuzhengViewController::initView()
@@ -215,7 +242,12 @@ void HuzhengViewController::handleSingleFingerEvent()
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setFrameShape(QFrame::NoFrame);
     text->setText(helpText());
-    text->setFixedSize(280, 350);
+    // The alert leaves its content less than 280 wide: the text keeps to that width and grows
+    // downwards rather than running out of sight on the right.
+    const int textWidth = HelpWidth - 2 * int(text->document()->documentMargin());
+    const QRect needed = QFontMetrics(font).boundingRect(
+        QRect(0, 0, textWidth, 2000), Qt::TextWordWrap, helpText());
+    text->setFixedSize(HelpWidth, qMax(350, needed.height() + HelpWidth - textWidth));
     auto *alert = new AlertView(QString(), QString(), QStringLiteral("确定"), {});
     alert->setContentView(text);
     alert->show(view());

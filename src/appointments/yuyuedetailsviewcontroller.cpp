@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTextDocument>
+#include <QtMath>
 
 namespace {
 constexpr int Top = 10;
@@ -89,5 +91,14 @@ void YuYueDetailsViewController::layoutViews()
         m_captions[i]->setGeometry(10, top, captionWidth, RowHeight);
         m_values[i]->setGeometry(10 + captionWidth, top, width - 10 - captionWidth, RowHeight);
     }
-    m_summary->setGeometry(10, Top + 3 * RowHeight + 20, width - 20, 100);
+    // At least 100 high, and higher where a long place or name wraps onto more lines: the
+    // summary cannot scroll, so nothing may lie out of sight.
+    const int frame = 2 * m_summary->frameWidth();
+    QTextDocument measure;
+    measure.setDefaultFont(m_summary->font());
+    measure.setDocumentMargin(m_summary->document()->documentMargin());
+    measure.setPlainText(m_summary->text());
+    measure.setTextWidth(width - 20 - frame);
+    const int needed = qCeil(measure.size().height()) + frame + 4;
+    m_summary->setGeometry(10, Top + 3 * RowHeight + 20, width - 20, qMax(100, needed));
 }

@@ -14,6 +14,7 @@
 #include "usercentre/myzorviewcontroller.h"
 
 #include <QJsonArray>
+#include <QScrollBar>
 
 namespace {
 const QString List = QStringLiteral("user_selectBiLLList");
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void secondSearchTapWhileOnItsWay();
     void closedScreenIgnoresReplies();
     void openedFromTheUserCentre();
+    void longSummaryShowsWhole();
 
 private:
     MyYuYueViewController *open();
@@ -216,23 +218,28 @@ void TestMyYuYue::searchOutcomes_data()
 
     QTest::newRow("own appointment") << "YY202602180001" << Reply::Normal << QJsonObject() << ""
                                      << "YY202602180001";
-    QTest::newRow("unknown number: code 2") << "YY209901010001" << Reply::Normal << QJsonObject()
-                                            << "查询失败" << "";
-    QTest::newRow("another user's appointment") << "YY202601090003" << Reply::Normal
-                                                << QJsonObject() << "查询失败" << "";
+    QTest::newRow("unknown number: code 2")
+        << "YY209901010001" << Reply::Normal << QJsonObject() << "查询失败"
+        << "";
+    QTest::newRow("another user's appointment")
+        << "YY202601090003" << Reply::Normal << QJsonObject() << "查询失败"
+        << "";
     QTest::newRow("success with another message")
         << "YY1" << Reply::Given
         << QJsonObject{{"errCode", "0"},
                        {"msg", "该预约已过期"},
                        {"resultData", QJsonObject{{"billId", "YY1"}}}}
-        << "该预约已过期" << "";
+        << "该预约已过期"
+        << "";
     QTest::newRow("success without a record")
         << "YY1" << Reply::Given << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << "查询失败"
         << "";
     QTest::newRow("a number as errCode 2")
-        << "YY1" << Reply::Given << QJsonObject{{"errCode", 2}, {"msg", "x"}} << "查询失败" << "";
+        << "YY1" << Reply::Given << QJsonObject{{"errCode", 2}, {"msg", "x"}} << "查询失败"
+        << "";
     QTest::newRow("another code shows its message")
-        << "YY1" << Reply::Refused << QJsonObject() << "系统维护中" << "";
+        << "YY1" << Reply::Refused << QJsonObject() << "系统维护中"
+        << "";
     QTest::newRow("another code without message")
         << "YY1" << Reply::Given << QJsonObject{{"errCode", "1"}} << ServerError << "";
     QTest::newRow("status 500") << "YY1" << Reply::Status500 << QJsonObject() << ServerError << "";
@@ -365,6 +372,25 @@ void TestMyYuYue::openedFromTheUserCentre()
     m_list = w->top<MyYuYueViewController>();
     QVERIFY(m_list);
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 2);
+}
+
+void TestMyYuYue::longSummaryShowsWhole()
+{
+    YuYueModel record;
+    record.billId = QStringLiteral("YY202612140004");
+    record.appInfo = {{"apptype", "14"},
+                      {"xm1", "欧阳澜禾"},
+                      {"sfzh1", "110105198803150029"},
+                      {"pcs1", "澜州市公安局城东分局长澜派出所户政服务大厅"}};
+    auto *details = new YuYueDetailsViewController;
+    details->setData(record);
+    w->push(details);
+    TextView *summary = details->summaryView();
+    QVERIFY(summary->height() >= 100);
+    // Every line lies inside the frame: the view cannot scroll to it.
+    QCOMPARE(summary->verticalScrollBar()->maximum(), 0);
+    QVERIFY(summary->geometry().bottom() < details->view()->height());
+    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-details-long"));
 }
 
 QTEST_MAIN(TestMyYuYue)
