@@ -12,7 +12,6 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
-#include "platform/kits/imagepicker.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/barbuttonitem.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/viewhelpers.h"
 #include "query/filledkvbtn.h"
 #include "vehicles/platepickers.h"
-#include "vehicles/vehicleforms.h"
 #include "vehicles/vehicleviews.h"
 
 #include <QFile>
@@ -350,18 +348,18 @@ void CarMovingViewController::changeHeader()
         if (!self)
             return;
         if (index == 0) {
-            self->pickPhoto(int(camera ? ImagePicker::SourceType::PhotoLibrary
-                                       : ImagePicker::SourceType::SavedPhotosAlbum));
+            self->pickPhoto(camera ? ImagePicker::SourceType::PhotoLibrary
+                                   : ImagePicker::SourceType::SavedPhotosAlbum);
         } else if (camera && index == 1) {
-            self->pickPhoto(int(ImagePicker::SourceType::Camera));
+            self->pickPhoto(ImagePicker::SourceType::Camera);
         }
     });
 }
 
-void CarMovingViewController::pickPhoto(int sourceType)
+void CarMovingViewController::pickPhoto(ImagePicker::SourceType sourceType)
 {
     ImagePicker *picker = ImagePicker::create(this);
-    picker->setSourceType(ImagePicker::SourceType(sourceType));
+    picker->setSourceType(sourceType);
     picker->setAllowsEditing(true);
     QPointer<CarMovingViewController> self(this);
     picker->onFinishPicking = [self](ImagePicker *p, const ImagePicker::PickedImage &picked) {
@@ -399,12 +397,12 @@ void CarMovingViewController::photoPicked(const QImage &image)
     m_dynamicScrollView->addImageView(name);
 }
 
-void CarMovingViewController::showProblem(int kind, const QString &text)
+void CarMovingViewController::showProblem(const CarMoveForm::Problem &problem)
 {
-    if (CarMoveForm::Problem::Kind(kind) == CarMoveForm::Problem::Kind::Toast)
-        NSHelper::showAlertTitle(text, view());
+    if (problem.kind == CarMoveForm::Problem::Kind::Toast)
+        NSHelper::showAlertTitle(problem.text, view());
     else
-        NSHelper::showAlertTitle(QString(), text, QStringLiteral("确定"), view());
+        NSHelper::showAlertTitle(QString(), problem.text, QStringLiteral("确定"), view());
 }
 
 void CarMovingViewController::subInformation()
@@ -422,7 +420,7 @@ void CarMovingViewController::subInformation()
     fields.photoCount = int(m_dynamicScrollView->photoFileNames().size());
     const CarMoveForm::Problem problem = CarMoveForm::submitProblem(fields);
     if (!problem.isNone()) {
-        showProblem(int(problem.kind), problem.text);
+        showProblem(problem);
         return;
     }
     QPointer<CarMovingViewController> self(this);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "carmoveform.h"
 #include "dynamicscrollview.h"
 
+#include "platform/kits/imagepicker.h"
 #include "shell/basemapviewcontroller.h"
 #include "vehicles/platecodes.h"
 
-class ImagePicker;
 class FilledKvBtn;
 class PlatePickers;
 class QLabel;
@@ -71,9 +72,9 @@ private:
     // Places the address, the photo label and the strip after the address's text.
     void layoutBelowAddress();
     void setPlace(const QString &address, const QString &city);
-    void pickPhoto(int sourceType);
+    void pickPhoto(ImagePicker::SourceType sourceType);
     void photoPicked(const QImage &image);
-    void showProblem(int kind, const QString &text);
+    void showProblem(const CarMoveForm::Problem &problem);
 
     PlateCodes m_codes;
     PlatePickers *m_other = nullptr;
