@@ -2,6 +2,8 @@
 
 #include "corelog.h"
 
+#include "platform/system/environment.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -26,8 +28,7 @@ struct Tables
 
 Tables &tables()
 {
-    static Tables t;
-    return t;
+    return Environment::current().kit<Tables>();
 }
 
 QList<Entry> systemEntries(bool *ok)

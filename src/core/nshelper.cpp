@@ -60,11 +60,11 @@ bool isPlainFileName(const QString &name)
 const QString kDeviceService = QStringLiteral("zor.device");
 const QString kAdvertisingAccount = QStringLiteral("advertising");
 
-QString &cachedAdvertisingId()
+// The advertising identifier once read or made, for the rest of the environment's life.
+struct AdvertisingId
 {
-    static QString id;
-    return id;
-}
+    QString value;
+};
 
 // A store lookup reply is a few kilobytes; anything far larger is not one.
 constexpr qint64 kLookupReplyLimit = 1024 * 1024;
@@ -176,8 +176,12 @@ QString VideoExportSession::statusName(Status status)
 
 NSHelper *NSHelper::sharedInstance()
 {
-    static NSHelper helper;
-    return &helper;
+    return &Environment::current().kit<NSHelper>();
+}
+
+std::unique_ptr<NSHelper> NSHelper::createDefault(Environment &)
+{
+    return std::unique_ptr<NSHelper>(new NSHelper);
 }
 
 void NSHelper::showAlertTitle(const QString &text, QWidget *view)
@@ -296,15 +300,11 @@ QString NSHelper::getNSUUID()
 
 QString NSHelper::getADID()
 {
-    static const bool hooked = [] {
-        Environment::addResetHook([] { cachedAdvertisingId().clear(); });
-        return true;
-    }();
-    Q_UNUSED(hooked)
-    QString &id = cachedAdvertisingId();
+    Environment &env = Environment::current();
+    QString &id = env.kit<AdvertisingId>().value;
     if (!id.isEmpty())
         return id;
-    SecureStore &store = Environment::current().secureStore();
+    SecureStore &store = env.secureStore();
     if (const auto stored = store.read(kDeviceService, kAdvertisingAccount);
         stored && !stored->isEmpty()) {
         id = QString::fromLatin1(*stored);

@@ -9,7 +9,6 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,12 +17,6 @@
 #include <memory>
 
 namespace {
-
-ServiceClient *&sharedPointer()
-{
-    static ServiceClient *client = nullptr;
-    return client;
-}
 
 const QStringList kJsonTypes = {QStringLiteral("application/json"),
                                 QStringLiteral("text/json"),
@@ -90,38 +83,40 @@ struct CallState
 
 ServiceClient &ServiceClient::sharedClient()
 {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!sharedPointer()) {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Environment::addResetHook([] { ServiceClient::resetSharedClient(); });
-        }
-        sharedPointer() = new ServiceClient(sharedOptions());
-    }
-    return *sharedPointer();
+    return Environment::current().kit<ServiceClient>();
 }
 
-void ServiceClient::resetSharedClient()
+std::unique_ptr<ServiceClient> ServiceClient::createDefault(Environment &environment)
 {
-    delete sharedPointer();
-    sharedPointer() = nullptr;
+    return std::make_unique<ServiceClient>(sharedOptions(environment));
 }
 
-QUrl ServiceClient::serviceBaseUrl()
+namespace {
+QUrl baseUrlOf(const Config &config)
 {
-    QString base = Environment::current().config().string(ConfigKey::serverBaseUrl);
+    QString base = config.string(ConfigKey::serverBaseUrl);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base + QStringLiteral("/zor/"));
 }
+} // namespace
+
+QUrl ServiceClient::serviceBaseUrl()
+{
+    return baseUrlOf(Environment::current().config());
+}
 
 ServiceClient::Options ServiceClient::sharedOptions()
 {
+    return sharedOptions(Environment::current());
+}
+
+ServiceClient::Options ServiceClient::sharedOptions(const Environment &environment)
+{
+    const Config &config = environment.config();
     Options o;
-    o.baseUrl = serviceBaseUrl();
-    const int seconds = Environment::current().config().integer(ConfigKey::serverTimeout, 15);
+    o.baseUrl = baseUrlOf(config);
+    const int seconds = config.integer(ConfigKey::serverTimeout, 15);
     o.timeoutMs = (seconds > 0 ? seconds : 15) * 1000;
     o.acceptedContentTypes = kJsonTypes;
     return o;

@@ -104,8 +104,6 @@ void TestGestureScreens::init()
 
 void TestGestureScreens::cleanup()
 {
-    GestureGate::setLoginBlockSetter({});
-    ScreenRegistry::unregisterScreen(QStringLiteral("LoginViewController"));
     m_env.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

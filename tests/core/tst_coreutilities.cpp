@@ -260,6 +260,7 @@ void TestCoreUtilities::modelConversion()
 
 void TestCoreUtilities::interfaceTables()
 {
+    TestEnvironment te(TestEnvironment::Options{false});
     using InterfaceTables::Entry;
     auto v4 = [](const char *name, const char *ip, bool up) {
         Entry e;

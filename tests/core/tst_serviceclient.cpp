@@ -362,7 +362,7 @@ void TestServiceClient::badReplies()
     QFETCH(int, kind);
     RawServer raw(response);
     m_te->env().config().set(ConfigKey::serverBaseUrl, raw.base());
-    ServiceClient::resetSharedClient();
+    m_te->env().dropKit<ServiceClient>();
     const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
     QVERIFY(o.done);
     QCOMPARE(int(o.result.error.kind), kind);
@@ -391,7 +391,7 @@ void TestServiceClient::refusedConnection()
     }
     m_te->env().config().set(ConfigKey::serverBaseUrl,
                              QStringLiteral("http://127.0.0.1:%1").arg(port));
-    ServiceClient::resetSharedClient();
+    m_te->env().dropKit<ServiceClient>();
     const Outcome o = call(m_view.get(), {});
     QCOMPARE(o.result.error.kind, ServiceError::NoConnection);
     QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});

@@ -100,7 +100,6 @@ class TestShell : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void firstLaunchShowsTheIntroduction();
@@ -131,17 +130,6 @@ private:
     MemoryAnalytics *m_analytics = nullptr;
 };
 
-void TestShell::initTestCase()
-{
-    ScreenRegistry::registerScreen<FakeHome>(QStringLiteral("ViewController"));
-    ScreenRegistry::registerScreen<Titled<kCentre>>(QStringLiteral("MyZORViewController"));
-    ScreenRegistry::registerScreen<Titled<kCars>>(QStringLiteral("MyCarViewController"));
-    ScreenRegistry::registerScreen<Titled<kNews>>(QStringLiteral("NewsCenterViewController"));
-    ScreenRegistry::registerScreen<FakeLogin>(QStringLiteral("LoginViewController"));
-    ScreenRegistry::registerScreen<FakeVerify>(
-        QStringLiteral("VerifyGesturePasswordViewController"));
-}
-
 void TestShell::init()
 {
     TestEnvironment::Options o;
@@ -151,14 +139,19 @@ void TestShell::init()
     m_analytics = analytics.get();
     m_env->env().setKit<Analytics>(std::move(analytics));
     Animator::setInstant(true);
-    Gates::setLoginGate({});
+    // The registry belongs to the environment: each test registers its stand-ins.
+    ScreenRegistry::registerScreen<FakeHome>(QStringLiteral("ViewController"));
+    ScreenRegistry::registerScreen<Titled<kCentre>>(QStringLiteral("MyZORViewController"));
+    ScreenRegistry::registerScreen<Titled<kCars>>(QStringLiteral("MyCarViewController"));
+    ScreenRegistry::registerScreen<Titled<kNews>>(QStringLiteral("NewsCenterViewController"));
+    ScreenRegistry::registerScreen<FakeLogin>(QStringLiteral("LoginViewController"));
+    ScreenRegistry::registerScreen<FakeVerify>(
+        QStringLiteral("VerifyGesturePasswordViewController"));
 }
 
 void TestShell::cleanup()
 {
     m_env.reset();
-    Animator::setInstant(false);
-    Gates::setLoginGate({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
