@@ -2,10 +2,12 @@
 
 #include "corelog.h"
 #include "interfacetables.h"
+#include "serviceclient.h"
 #include "startup.h"
 
 #include "platform/kits/audioplayer.h"
 #include "platform/kits/imagepicker.h"
+#include "platform/net/boundedget.h"
 #include "platform/system/application.h"
 #include "platform/system/deviceinfo.h"
 #include "platform/system/environment.h"
@@ -26,9 +28,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMediaDevices>
-#include <QNetworkAccessManager>
 #include <QNetworkInterface>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
@@ -458,27 +458,18 @@ void NSHelper::obtainLatestAppVersion(const std::function<void(const QString &)>
                               }));
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(env.config().integer(ConfigKey::serverTimeout, 15) * 1000);
-    QNetworkReply *reply = env.network().get(request);
-    QObject::connect(
-        reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-            if (received > kLookupReplyLimit)
-                reply->abort();
-        });
-    QPointer<const QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, completion, guard, hasContext] {
-            reply->deleteLater();
-            QString version;
-            if (reply->error() == QNetworkReply::NoError)
-                version = storeVersionFromReply(reply->read(kLookupReplyLimit));
-            else
-                qCInfo(lcCore) << "store lookup failed:" << reply->error();
-            if (completion && (!hasContext || guard))
-                completion(version);
-        });
+    const int seconds = env.config().integer(ConfigKey::serverTimeout, 15);
+    BoundedGet::start(QNetworkRequest(url),
+                      {.timeoutMs = (seconds > 0 ? seconds : 15) * 1000,
+                       .maxBytes = kLookupReplyLimit,
+                       .acceptedTypes = ServiceClient::jsonContentTypes()},
+                      context,
+                      [completion](const BoundedGet::Result &result) {
+                          const QString version
+                              = result.ok() ? storeVersionFromReply(result.body) : QString();
+                          if (completion)
+                              completion(version);
+                      });
 }
 
 void NSHelper::saveAppStoreVersionToUserDefaults(const std::function<void(bool)> &completion,

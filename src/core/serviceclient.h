@@ -69,6 +69,8 @@ public:
     // The shared client's options: the JSON-ish content types, the settings' time-out.
     static Options sharedOptions();
     static Options sharedOptions(const Environment &environment);
+    // The content types a JSON reply may come under.
+    static QStringList jsonContentTypes();
     // Uploads and the location upload accept only "text/html" replies.
     static Options htmlOptions();
     // "name=value&..." with every name and value fully percent-encoded ("+" survives).

@@ -220,6 +220,26 @@ void TestNSHelperExtras::updateCheck()
     QVERIFY(!need);
     QCOMPARE(te.defaults().string(NSHelper::AppStoreVersionKey), QStringLiteral("1.0.0"));
 
+    // A lookup that does not come is given up after the settings' time-out, on the clock.
+    const QString stalled = QStringLiteral("store_lookup");
+    te.env().config().set(ConfigKey::storeLookupUrl,
+                          QString(te.server().baseUrl().toString() + "/zor/app/" + stalled));
+    te.server().hold(stalled);
+    answers = 0;
+    NSHelper::isAppNeedToUpdate(true, [&](bool n) {
+        ++answers;
+        need = n;
+    });
+    QTRY_COMPARE(te.server().heldCount(stalled), 1);
+    const int timeoutMs = te.env().config().integer(ConfigKey::serverTimeout, 15) * 1000;
+    te.advance(timeoutMs - 1);
+    QCOMPARE(answers, 0);
+    te.advance(1);
+    QCOMPARE(answers, 1);
+    QVERIFY(!need);
+    QCOMPARE(te.defaults().string(NSHelper::AppStoreVersionKey), QStringLiteral("1.0.0"));
+    te.server().release(stalled);
+
     // Only web addresses are asked; the answer never reaches a caller that is gone.
     te.env().config().set(ConfigKey::storeLookupUrl, QStringLiteral("file:///etc/passwd"));
     QTest::ignoreMessage(QtWarningMsg, "the store lookup address of the settings is not usable");
