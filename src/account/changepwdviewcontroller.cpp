@@ -209,9 +209,7 @@ void ChangePWDViewController::sendPassword(const QString &path,
                                            std::function<void()> onChanged,
                                            void (ChangePWDViewController::*leave)())
 {
-    ServiceCall::Options options;
-    options.overlayText = overlayText;
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = overlayText, .oneAtATime = true};
     QPointer<ChangePWDViewController> self(this);
     ServiceCall::get(
         view(),

@@ -137,9 +137,8 @@ void ZhuCeViewController::zhuceBtnClickEvent()
                            {QStringLiteral("AESPassword"), *cipher},
                            {QStringLiteral("captcha"), m_captcha->text()},
                            {QStringLiteral("username"), QString()}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在注册...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在注册..."),
+                                       .oneAtATime = true};
     QPointer<ZhuCeViewController> self(this);
     ServiceCall::get(
         view(),

@@ -92,9 +92,8 @@ void ZORPhoneViewController::submitInformation()
     const QJsonObject info{{QStringLiteral("captcha"), m_vCode->text()},
                            {QStringLiteral("mobile"), oldMobile},
                            {QStringLiteral("newMobile"), newMobile}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交修改...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交修改..."),
+                                       .oneAtATime = true};
     QPointer<ZORPhoneViewController> self(this);
     ServiceCall::get(
         view(),

@@ -51,9 +51,9 @@ class ServiceClient : public QObject
 public:
     struct Options
     {
-        QUrl baseUrl; // ends in "/zor/"
+        QUrl baseUrl = {}; // ends in "/zor/"
         int timeoutMs = 15000;
-        QStringList acceptedContentTypes;
+        QStringList acceptedContentTypes = {};
         qint64 maxBodyBytes = 8 * 1024 * 1024;
     };
     using Success = std::function<void(const QJsonObject &reply)>;

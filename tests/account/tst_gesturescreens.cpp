@@ -85,9 +85,7 @@ private:
 
 void TestGestureScreens::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     auto kit = std::make_unique<MemoryAnalytics>();
     m_analytics = kit.get();
     m_env->env().setKit<Analytics>(std::move(kit));

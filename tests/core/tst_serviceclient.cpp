@@ -219,7 +219,7 @@ void TestServiceClient::roundTripSignsAndKeepsFieldsIntact()
     const QString tricky = QStringLiteral("a+b&c=d#e\"f 中文 %2B\\n");
     const QJsonObject info{{QStringLiteral("userId"), QStringLiteral("")},
                            {QStringLiteral("note"), tricky}};
-    const Outcome o = call(m_view.get(), info, {QStringLiteral("正在查询..."), {}, false, true});
+    const Outcome o = call(m_view.get(), info, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(o.success);
     const CallRequest r = m_te->server().lastRequest(kEcho);
     QVERIFY2(r.authOk, qPrintable(r.authError));
@@ -280,7 +280,7 @@ void TestServiceClient::contentTypesAndStatus()
         m_te->server().failWithStatus(kEcho, status);
     else
         m_te->server().replyWithContentType(kEcho, contentType);
-    const Outcome o = call(m_view.get(), {}, {QStringLiteral("刷新中..."), {}, false, true});
+    const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("刷新中...")});
     QVERIFY(o.done);
     QVERIFY(!overlayShown(m_view.get()));
     if (accepted) {
@@ -326,9 +326,8 @@ void TestServiceClient::refusals()
     QFETCH(QString, toast);
     QFETCH(bool, success);
     m_te->server().replyWith(kEcho, reply);
-    ServiceCall::Options options;
-    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("获取失败"));
-    const Outcome o = call(m_view.get(), {}, options);
+    const Outcome o
+        = call(m_view.get(), {}, {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}}});
     QVERIFY(o.done);
     QCOMPARE(o.success, success);
     QCOMPARE(toastTexts(m_view.get()), toast.isEmpty() ? QStringList() : QStringList{toast});
@@ -363,7 +362,7 @@ void TestServiceClient::badReplies()
     RawServer raw(response);
     m_te->env().config().set(ConfigKey::serverBaseUrl, raw.base());
     m_te->env().dropKit<ServiceClient>();
-    const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
+    const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(o.done);
     QCOMPARE(int(o.result.error.kind), kind);
     QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
@@ -373,7 +372,7 @@ void TestServiceClient::badReplies()
 void TestServiceClient::noNetworkSendsNothing()
 {
     ShareModel::shareInstance()->setNetWorking(false);
-    const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
+    const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(!o.sent);
     QCOMPARE(o.result.kind, ServiceResult::NoNetwork);
     QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::noNetworkText()});
@@ -404,8 +403,7 @@ void TestServiceClient::timeout()
         m_te->server().hold(kEcho);
         auto done = std::make_shared<ServiceResult>();
         auto finished = std::make_shared<int>(0);
-        ServiceCall::Options options;
-        options.timeoutText = ownText;
+        const ServiceCall::Options options{.timeoutText = ownText};
         ServiceCall::get(
             m_view.get(), kEchoPath, {}, options, {}, [done, finished](const ServiceResult &r) {
                 *done = r;
@@ -437,7 +435,7 @@ void TestServiceClient::closedScreenGetsNothing()
         screen,
         kEchoPath,
         {},
-        {QStringLiteral("正在查询..."), {}, false, true},
+        {.overlayText = QStringLiteral("正在查询...")},
         [&](const QJsonObject &) { called = true; },
         [&](const ServiceResult &) { called = true; });
     QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
@@ -450,9 +448,7 @@ void TestServiceClient::closedScreenGetsNothing()
 void TestServiceClient::oneAtATime()
 {
     m_te->server().hold(kEcho);
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交...");
-    options.oneAtATime = true;
+    ServiceCall::Options options{.overlayText = QStringLiteral("正在提交..."), .oneAtATime = true};
     int replies = 0;
     auto send = [&](QWidget *view, const QString &path = kEchoPath) {
         return ServiceCall::get(view, path, {}, options, [&](const QJsonObject &) { ++replies; });
@@ -507,8 +503,7 @@ void TestServiceClient::oneAtATime()
 void TestServiceClient::oneAtATimeReleasedWhenTheScreenGoes()
 {
     m_te->server().hold(kEcho);
-    ServiceCall::Options options;
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.oneAtATime = true};
     auto *screen = new QWidget;
     QVERIFY(ServiceCall::get(screen, kEchoPath, {}, options, {}));
     QVERIFY(ServiceCall::inFlight(screen, kEchoPath));
@@ -589,7 +584,7 @@ void TestServiceClient::upload()
         {{QStringLiteral("kind"), QStringLiteral("1")}},
         {{QStringLiteral("file"), QStringLiteral("photo1.png")},
          {QStringLiteral("file"), QStringLiteral("photo2.png")}},
-        {QStringLiteral("正在上传..."), {}, false, true},
+        {.overlayText = QStringLiteral("正在上传...")},
         [&](qint64 sent, qint64 total) {
             QVERIFY(total > 0);
             lastSent = sent;

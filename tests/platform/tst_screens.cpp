@@ -109,9 +109,7 @@ private:
 
 void TestScreens::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(false);
     g_log.clear();
 }

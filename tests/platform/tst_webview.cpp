@@ -65,7 +65,8 @@ private:
 
 void TestWebView::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
     auto net = std::make_unique<FakeNetwork>();
     m_net = net.get();
     m_env->env().setNetwork(std::move(net));

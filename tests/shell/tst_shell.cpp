@@ -132,9 +132,7 @@ private:
 
 void TestShell::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     auto analytics = std::make_unique<MemoryAnalytics>();
     m_analytics = analytics.get();
     m_env->env().setKit<Analytics>(std::move(analytics));
