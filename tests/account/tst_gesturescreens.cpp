@@ -113,7 +113,8 @@ void TestGestureScreens::lockOn()
 
 VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QString &type)
 {
-    auto *nav = qobject_cast<NavigationController *>(Gates::presentGestureVerification(m_menu, type));
+    auto *nav
+        = qobject_cast<NavigationController *>(Gates::presentGestureVerification(m_menu, type));
     m_env->advance(0);
     return qobject_cast<VerifyGesturePasswordViewController *>(nav->topViewController());
 }
@@ -121,8 +122,10 @@ VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QSt
 void TestGestureScreens::registryKnowsTheScreens()
 {
     for (const char *name : {"VerifyGesturePasswordViewController",
-                             "CreateGesturePwdViewController", "GesturePasswordController",
-                             "EnableUserGesturePasswordController", "AboutViewController"}) {
+                             "CreateGesturePwdViewController",
+                             "GesturePasswordController",
+                             "EnableUserGesturePasswordController",
+                             "AboutViewController"}) {
         std::unique_ptr<ViewController> screen(ScreenRegistry::create(QLatin1String(name)));
         QVERIFY2(screen, name);
         QCOMPARE(screen->metaObject()->className(), name);
@@ -156,7 +159,7 @@ void TestGestureScreens::invitationLeadsToACreatedPattern()
     QVERIFY(!pad->forgetButton()->isVisible());
 
     drawPattern(pad, QStringLiteral("012"));
-    QVERIFY(labelShown(QStringLiteral("请连接至少4个点作为密码")));
+    QVERIFY(toastShown(QStringLiteral("请连接至少4个点作为密码")));
     QVERIFY(!create->holdsFirstEntry());
 
     drawPattern(pad, Pattern);

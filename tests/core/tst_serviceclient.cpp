@@ -12,6 +12,7 @@
 #include "platform/system/deviceinfo.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -55,16 +56,6 @@ private:
     QByteArray m_response;
     QByteArray m_request;
 };
-
-QStringList toastTexts(const QWidget *view)
-{
-    QStringList texts;
-    for (const QLabel *label : view->findChildren<QLabel *>()) {
-        if (!qobject_cast<const ProgressOverlay *>(label->parentWidget()))
-            texts << label->text();
-    }
-    return texts;
-}
 
 bool overlayShown(const QWidget *view)
 {
@@ -229,7 +220,7 @@ void TestServiceClient::roundTripSignsAndKeepsFieldsIntact()
     QCOMPARE(r.auth.value(QStringLiteral("uid")).toString(), QStringLiteral(""));
     QCOMPARE(o.reply.value(QStringLiteral("resultData")).toObject(), info);
     QVERIFY(!overlayShown(m_view.get()));
-    QVERIFY(toastTexts(m_view.get()).isEmpty());
+    QVERIFY(Toast::shownOn(m_view.get()).isEmpty());
 }
 
 void TestServiceClient::loggedInRoundTrip()
@@ -248,7 +239,7 @@ void TestServiceClient::loggedInRoundTrip()
     const Outcome o = call(m_view.get(), {});
     QCOMPARE(o.result.kind, ServiceResult::Refused);
     QCOMPARE(o.result.errCode, QStringLiteral("401"));
-    QCOMPARE(toastTexts(m_view.get()), QStringList{QStringLiteral("身份校验失败")});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{QStringLiteral("身份校验失败")});
 }
 
 void TestServiceClient::contentTypesAndStatus_data()
@@ -290,7 +281,7 @@ void TestServiceClient::contentTypesAndStatus()
         QCOMPARE(o.result.kind, ServiceResult::Failed);
         QCOMPARE(o.result.error.kind,
                  status != 200 ? ServiceError::HttpStatus : ServiceError::ContentType);
-        QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+        QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
     }
 }
 
@@ -330,7 +321,7 @@ void TestServiceClient::refusals()
         = call(m_view.get(), {}, {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}}});
     QVERIFY(o.done);
     QCOMPARE(o.success, success);
-    QCOMPARE(toastTexts(m_view.get()), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QCOMPARE(Toast::shownOn(m_view.get()), toast.isEmpty() ? QStringList() : QStringList{toast});
     if (success) {
         const ServiceResult r = ServiceResult::fromReply(o.reply);
         QVERIFY(r.resultArray().isEmpty()); // a wrong kind reads as empty, never a crash
@@ -365,7 +356,7 @@ void TestServiceClient::badReplies()
     const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(o.done);
     QCOMPARE(int(o.result.error.kind), kind);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
     QVERIFY(!overlayShown(m_view.get()));
 }
 
@@ -375,7 +366,7 @@ void TestServiceClient::noNetworkSendsNothing()
     const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(!o.sent);
     QCOMPARE(o.result.kind, ServiceResult::NoNetwork);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::noNetworkText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::noNetworkText()});
     QVERIFY(!overlayShown(m_view.get()));
     QCOMPARE(m_te->sentCount(kEcho), 0);
 }
@@ -393,7 +384,7 @@ void TestServiceClient::refusedConnection()
     m_te->env().dropKit<ServiceClient>();
     const Outcome o = call(m_view.get(), {});
     QCOMPARE(o.result.error.kind, ServiceError::NoConnection);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
 }
 
 void TestServiceClient::timeout()
@@ -416,7 +407,7 @@ void TestServiceClient::timeout()
         QCOMPARE(*finished, 1);
         QCOMPARE(done->error.kind, ServiceError::TimedOut);
         QCOMPARE(done->error.code(), -1001);
-        QCOMPARE(toastTexts(m_view.get()).last(),
+        QCOMPARE(Toast::shownOn(m_view.get()).last(),
                  ownText ? ServiceCall::timeoutText() : ServiceCall::serverErrorText());
         // The reply that comes after the time-out changes nothing.
         m_te->server().release(kEcho);
@@ -461,7 +452,7 @@ void TestServiceClient::oneAtATime()
     const int overlays = m_view->findChildren<ProgressOverlay *>().size();
     QVERIFY(!send(m_view.get()));
     QCOMPARE(m_view->findChildren<ProgressOverlay *>().size(), overlays);
-    QVERIFY(toastTexts(m_view.get()).isEmpty());
+    QVERIFY(Toast::shownOn(m_view.get()).isEmpty());
     // Another view, or another path of the same view, is not held up.
     QWidget other;
     QVERIFY(!ServiceCall::inFlight(&other, kEchoPath));
@@ -483,11 +474,11 @@ void TestServiceClient::oneAtATime()
     // A refusal and a failure end the call too.
     m_te->server().refuse(kEcho, QStringLiteral("9"), QStringLiteral("不行"));
     QVERIFY(send(m_view.get()));
-    QTRY_VERIFY(toastTexts(m_view.get()).contains(QStringLiteral("不行")));
+    QTRY_VERIFY(Toast::shownOn(m_view.get()).contains(QStringLiteral("不行")));
     m_te->server().clearOverrides();
     m_te->server().failWithStatus(kEcho, 500);
     QVERIFY(send(m_view.get()));
-    QTRY_VERIFY(toastTexts(m_view.get()).contains(ServiceCall::serverErrorText()));
+    QTRY_VERIFY(Toast::shownOn(m_view.get()).contains(ServiceCall::serverErrorText()));
     QVERIFY(!ServiceCall::inFlight(m_view.get(), kEchoPath));
 
     // Without the flag calls are never held up.
@@ -625,7 +616,7 @@ void TestServiceClient::uploadWithMissingPhoto()
                         });
     QVERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::FileUnreadable);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
     QCOMPARE(m_te->sentCount(QStringLiteral("core_upload")), 0);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/system/userdefaults.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
 
 #include <QLabel>
@@ -83,15 +84,6 @@ ViewController *frontTop(MenuSlideController *c)
 {
     auto *nav = qobject_cast<NavigationController *>(c->frontViewController());
     return nav ? nav->topViewController() : nullptr;
-}
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (QLabel *label :
-         Application::shared().window()->findChildren<QLabel *>(QStringLiteral("toast")))
-        texts << label->text();
-    return texts;
 }
 
 } // namespace
@@ -492,7 +484,7 @@ void TestShell::logoutWhileLoggedOutOnlyToasts()
     openMenu();
     selectRow(8);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
-    QCOMPARE(toastTexts(), QStringList({"您还未登录"}));
+    QCOMPARE(Toast::shownOn(Application::shared().window()), QStringList({"您还未登录"}));
 }
 
 void TestShell::shareReportsAndToasts()
@@ -515,18 +507,20 @@ void TestShell::shareReportsAndToasts()
     QVERIFY(share.shares().first().text.startsWith(QStringLiteral("澜禾公安众安行")));
     QVERIFY(
         share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
-    QVERIFY(toastTexts().contains(QStringLiteral("成功分享到微信朋友")));
+    QVERIFY(Toast::shownOn(Application::shared().window())
+                .contains(QStringLiteral("成功分享到微信朋友")));
     QCOMPARE(m_analytics->events(), QStringList({"share"}));
 
     ShareService::Response sina;
     sina.responseCode = ShareService::Success;
     sina.data.insert(QStringLiteral("sina"), QString());
     menu()->didFinishGetUMSocialDataInViewController(sina);
-    QVERIFY(toastTexts().contains(QStringLiteral("sina 分享成功")));
+    QVERIFY(
+        Toast::shownOn(Application::shared().window()).contains(QStringLiteral("sina 分享成功")));
     // A cancelled share: only the event.
-    const int toasts = int(toastTexts().size());
+    const int toasts = int(Toast::shownOn(Application::shared().window()).size());
     menu()->didFinishGetUMSocialDataInViewController(ShareService::Response());
-    QCOMPARE(toastTexts().size(), toasts);
+    QCOMPARE(Toast::shownOn(Application::shared().window()).size(), toasts);
     QCOMPARE(m_analytics->events().size(), 3);
 }
 
@@ -587,14 +581,16 @@ void TestShell::backgroundAndForeground()
     QCOMPARE(m_env->env().kit<ShareService>().activations(), 1);
     // A local notification in the foreground shows as a toast.
     AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});
-    QVERIFY(toastTexts().contains(QStringLiteral("该挪车了")));
+    QVERIFY(Toast::shownOn(Application::shared().window()).contains(QStringLiteral("该挪车了")));
     // One that comes due while the application runs reaches the delegate the same way.
     push.scheduleLocalNotification(
         {QStringLiteral("行程已超过30分钟"), m_env->clock().now().addSecs(60), {}});
     m_env->advance(59'000);
-    QVERIFY(!toastTexts().contains(QStringLiteral("行程已超过30分钟")));
+    QVERIFY(!Toast::shownOn(Application::shared().window())
+                 .contains(QStringLiteral("行程已超过30分钟")));
     m_env->advance(1'000);
-    QVERIFY(toastTexts().contains(QStringLiteral("行程已超过30分钟")));
+    QVERIFY(Toast::shownOn(Application::shared().window())
+                .contains(QStringLiteral("行程已超过30分钟")));
 }
 
 void TestShell::protectedScreenAsksForThePatternOnReturn()

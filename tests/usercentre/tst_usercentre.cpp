@@ -8,6 +8,7 @@
 
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 
@@ -56,10 +57,10 @@ void TestUserCentre::rowsOpenTheirScreens_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QByteArray>("screen"); // empty: nothing opens yet
     QTest::addColumn<QString>("title");
-    QTest::newRow("change password") << 5 << QByteArray("ChangePWDViewController")
-                                     << QStringLiteral("修改密码");
-    QTest::newRow("change mobile") << 7 << QByteArray("ZORPhoneViewController")
-                                   << QStringLiteral("手机号码修改");
+    QTest::newRow("change password")
+        << 5 << QByteArray("ChangePWDViewController") << QStringLiteral("修改密码");
+    QTest::newRow("change mobile")
+        << 7 << QByteArray("ZORPhoneViewController") << QStringLiteral("手机号码修改");
     QTest::newRow("avatar not yet") << 6 << QByteArray() << QString();
 }
 
@@ -89,10 +90,8 @@ void TestUserCentre::networkRowsNeedTheNetwork()
     m_centre->tableview()->tapRow({0, 5});
     m_env->advance(100);
     QCOMPARE(m_nav->topViewController(), m_centre);
-    bool toast = false;
-    for (const QLabel *label : m_centre->view()->findChildren<QLabel *>())
-        toast = toast || label->text() == QStringLiteral("网络不可用，请检查网络连接。");
-    QVERIFY(toast);
+    QCOMPARE(Toast::shownOn(m_centre->view()),
+             QStringList{QStringLiteral("网络不可用，请检查网络连接。")});
 }
 
 QTEST_MAIN(TestUserCentre)
