@@ -278,24 +278,32 @@ CallReply DevServer::answer(CallRequest &call)
     const auto overrideIt = m_overrides.constFind(call.call);
     const Override *override = overrideIt == m_overrides.constEnd() ? nullptr : &*overrideIt;
 
+    // The department's server answers multipart uploads as an HTML page whose body is the
+    // JSON envelope; its other calls as JSON.
+    auto envelope = [&call](const QJsonObject &object) {
+        CallReply r = CallReply::json(object);
+        if (call.method == "POST")
+            r.contentType = "text/html";
+        return r;
+    };
     auto normal = [&]() -> CallReply {
         if (!call.authOk)
-            return CallReply::json(refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
+            return envelope(refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
         const auto handler = m_handlers.constFind(call.call);
         if (handler == m_handlers.constEnd())
-            return CallReply::json(refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
-        return CallReply::json((*handler)(call, *this));
+            return envelope(refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
+        return envelope((*handler)(call, *this));
     };
 
     if (!override)
         return normal();
     switch (override->kind) {
     case Override::Reply:
-        return CallReply::json(override->reply);
+        return envelope(override->reply);
     case Override::Refuse:
-        return CallReply::json(refusal(override->code, override->msg));
+        return envelope(refusal(override->code, override->msg));
     case Override::HttpStatus: {
-        CallReply r = CallReply::json(refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
+        CallReply r = envelope(refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
         r.status = override->status;
         return r;
     }

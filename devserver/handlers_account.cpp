@@ -4,12 +4,16 @@
 #include "handlers.h"
 
 #include <QCryptographicHash>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QVariantMap>
 
 #include <openssl/evp.h>
+
+// The local service's SMS gateway: each code it "sends" is shown on its console.
+Q_LOGGING_CATEGORY(lcSms, "zor.devserver.sms", QtInfoMsg)
 
 namespace {
 const char *CaptchaProperty = "zor.account.captchas";
@@ -135,6 +139,7 @@ QJsonObject selectCaptcha(const CallRequest &request, DevServer &server)
     QVariantMap codes = captchas(server);
     codes.insert(mobile, code);
     server.setProperty(CaptchaProperty, codes);
+    qCInfo(lcSms).noquote() << "SMS to" << mobile << "- 验证码" << code;
     return done(QStringLiteral("验证码已发送"));
 }
 

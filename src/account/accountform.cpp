@@ -31,6 +31,9 @@ protected:
     }
 };
 
+// Between a field's border and the text of its left label.
+constexpr int LabelInset = 6;
+
 const QString PasswordTooShort = QStringLiteral("密码长度少于六位.");
 const QString PasswordSpecial = QStringLiteral("密码含有特殊字符");
 const QString PasswordsDiffer = QStringLiteral("两次输入的密码不一致。");
@@ -75,10 +78,13 @@ borderedField(QWidget *parent, const QString &placeholder, const QString &label,
     if (!label.isEmpty()) {
         auto *left = new QLabel(label);
         left->setFixedSize(labelWidth, 30);
+        // The label lies over the field's border: its text keeps clear of it.
+        left->setContentsMargins(LabelInset, 0, 0, 0);
+        const int room = labelWidth - LabelInset;
         // The phone shrinks the text to fit; a smaller font does the same here.
         QFont font = left->font();
-        if (left->fontMetrics().horizontalAdvance(label) > labelWidth)
-            font.setPointSizeF(font.pointSizeF() * labelWidth
+        if (left->fontMetrics().horizontalAdvance(label) > room)
+            font.setPointSizeF(font.pointSizeF() * room
                                / left->fontMetrics().horizontalAdvance(label));
         left->setFont(font);
         field->setLeftView(left);

@@ -21,6 +21,14 @@ QColor amber()
 {
     return QColor(255, 190, 0);
 }
+QColor prompt()
+{
+    return QColor(77, 77, 77);
+}
+QColor link()
+{
+    return QColor(0, 40, 120);
+}
 } // namespace GestureColors
 
 GesturePasswordButton::GesturePasswordButton(QWidget *parent)
@@ -226,14 +234,15 @@ GesturePasswordView::GesturePasswordView(const QRect &frame, QWidget *parent)
     QFont font = m_state->font();
     font.setPixelSize(14);
     m_state->setFont(font);
-    setStateText(QString(), Qt::white);
+    setStateText(QString(), GestureColors::prompt());
 
     m_forgetButton = new QPushButton(QStringLiteral("忘记手势密码?"), this);
     m_forgetButton->setGeometry((w - 120) / 2, m_grid->geometry().bottom() + 1 + 40, 120, 30);
     m_forgetButton->setFlat(true);
     m_forgetButton->setFont(font);
     m_forgetButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
+            .arg(GestureColors::link().name()));
     // It acts when the finger goes down.
     connect(m_forgetButton, &QPushButton::pressed, this, &GesturePasswordView::forget);
 }

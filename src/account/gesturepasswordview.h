@@ -171,4 +171,8 @@ QColor blue();   // lit dots, lines and the good news on the state line
 QColor red();    // a refused pattern's dots and lines
 QColor alarm();  // wrong-pattern messages on the state line
 QColor amber();  // idle rings and button borders
+// The plain prompt and the "forget" link: dark, so they read on the white screen behind the
+// pad (the phone drew them white, where they could not be seen).
+QColor prompt();
+QColor link();
 } // namespace GestureColors

@@ -117,6 +117,13 @@ void LoginViewController::backMain()
 {
     // A reply that arrives after this is dropped: the user chose not to log in.
     m_left = true;
+    // Pushed over the gesture check ("忘记手势密码?"), back returns to that check: closing
+    // the whole presentation would uncover the screen it guards.
+    NavigationController *nav = navigationController();
+    if (nav && nav->viewControllers().indexOf(this) > 0) {
+        nav->popViewController(true);
+        return;
+    }
     dismiss(true);
 }
 

@@ -43,12 +43,18 @@ void VerifyGesturePasswordViewController::viewDidLoad()
     m_gesturePasswordView->tentacleView()->setRerificationDelegate(this);
     m_gesturePasswordView->tentacleView()->setStyle(TentacleView::VerificationStyle);
     m_gesturePasswordView->setGesturePasswordDelegate(this);
-    m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), Qt::white);
+    m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), GestureColors::prompt());
     m_gesturePasswordView->show();
 }
 
 void VerifyGesturePasswordViewController::viewDidAppear(bool)
 {
+    // Back in view after a check above it passed (one asked for on return to the
+    // foreground): the pattern has been given, so this check has nothing left to ask.
+    if (!GesturePasswordStore::isCheckDue()) {
+        dismiss(true);
+        return;
+    }
     ShareModel *session = ShareModel::shareInstance();
     QObject::disconnect(m_observer);
     m_observer = connect(session, &ShareModel::timerIntervalChanged, this,
@@ -120,7 +126,8 @@ void VerifyGesturePasswordViewController::watchLockout()
             return;
         Environment::current().scheduler().cancel(m_watch);
         m_watch = 0;
-        m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), Qt::white);
+        m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"),
+                                            GestureColors::prompt());
         m_gesturePasswordView->tentacleView()->setUserInteractionEnabled(true);
     });
 }

@@ -277,10 +277,10 @@ void ZORSettingViewController::didSelectRow(TableView *table, const IndexPath &i
     table->deselectRow(indexPath, true);
     switch (indexPath.row) {
     case 0:
-        // The desktop has no settings page for notifications: the request is refused
-        // quietly there, as on phones without that page.
+        // The desktop has no settings page for notifications: the user is told where to
+        // change them instead.
         if (!Application::shared().openUrl(QUrl(QStringLiteral("prefs:root"))))
-            qCInfo(lcAccount) << "system settings not available";
+            NSHelper::showAlertTitle(pushSettingsHint(), view());
         break;
     case 2: {
         if (m_clearAlert)

@@ -52,6 +52,8 @@ public:
 
     // "512.00K" below one megabyte, "1.50M" from there.
     static QString cacheSizeText(qint64 bytes);
+    // Shown by "推送设置" where the system has no notification settings page to open.
+    static QString pushSettingsHint() { return QStringLiteral("请在系统的通知设置中更改推送"); }
 
     QStringList CellList() const { return m_cellList; }
     TableView *tableview() const { return m_tableview; }

@@ -45,7 +45,7 @@ std::unique_ptr<AppDelegate> AppDelegate::createDefault(Environment &)
 AppDelegate::AppDelegate()
 {
     m_settingsOpener = [](const QUrl &url) {
-        Application::shared().openUrl(url);
+        return Application::shared().openUrl(url);
     };
 }
 
@@ -237,8 +237,11 @@ AlertView *AppDelegate::alert()
 
 void AppDelegate::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
 {
-    if (alert && alert->tag() == NetworkAlertTag && buttonIndex == 0 && m_settingsOpener)
-        m_settingsOpener(QUrl(QStringLiteral("prefs:root")));
+    if (!alert || alert->tag() != NetworkAlertTag || buttonIndex != 0)
+        return;
+    // The desktop has no settings page to open: the user is told where to look instead.
+    if (!m_settingsOpener || !m_settingsOpener(QUrl(QStringLiteral("prefs:root"))))
+        NSHelper::showAlertTitle(networkSettingsHint(), window());
 }
 
 // -- application events

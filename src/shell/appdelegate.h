@@ -76,11 +76,14 @@ public:
     // The background task under way (0 when none).
     int backgroundTask() const { return m_backgroundTask; }
 
-    // Where "设置" of the network alert goes (tests record the address).
-    void setSettingsOpener(std::function<void(const QUrl &)> opener)
+    // Where "设置" of the network alert goes (tests record the address); false when the
+    // system has no settings page to open.
+    void setSettingsOpener(std::function<bool(const QUrl &)> opener)
     {
         m_settingsOpener = std::move(opener);
     }
+    // Shown instead when the system settings cannot be opened.
+    static QString networkSettingsHint() { return QStringLiteral("请在系统的网络设置中连接网络"); }
 
 private:
     AppDelegate();
@@ -92,5 +95,5 @@ private:
     QPointer<AlertView> m_alert;
     int m_backgroundTask = 0;
     int m_nextTask = 1;
-    std::function<void(const QUrl &)> m_settingsOpener;
+    std::function<bool(const QUrl &)> m_settingsOpener;
 };

@@ -17,6 +17,7 @@
 #include "platform/system/userdefaults.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/toast.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
@@ -292,10 +293,20 @@ void LeftMenuViewController::didFinishGetUMSocialDataInViewController(
     if (response.responseCode != ShareService::Success || response.data.isEmpty())
         return;
     const QString platform = response.data.firstKey();
-    if (platform == QLatin1String("wxsession"))
-        NSHelper::showAlertTitle(QStringLiteral("成功分享到微信朋友"), view());
-    else
-        NSHelper::showAlertTitle(QStringLiteral("%1 分享成功").arg(platform), view());
+    QLabel *toast = Toast::show(view(),
+                                platform == QLatin1String("wxsession")
+                                    ? QStringLiteral("成功分享到微信朋友")
+                                    : QStringLiteral("%1 分享成功").arg(platform));
+    // The front screen covers the menu's right part: the toast goes in the middle of what
+    // is left uncovered.
+    MenuSlideController *container = menuSlideController(this);
+    ViewController *front = container ? container->frontViewController() : nullptr;
+    if (!front || !front->isViewLoaded())
+        return;
+    const int uncovered = front->view()->mapTo(view()->window(), QPoint(0, 0)).x()
+                          - view()->mapTo(view()->window(), QPoint(0, 0)).x();
+    if (uncovered >= toast->width() && uncovered < view()->width())
+        toast->move((uncovered - toast->width()) / 2, toast->y());
 }
 
 void LeftMenuViewController::confirmLogout()

@@ -4,6 +4,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "shell/zorcell.h"
+#include "vehicles/mycarviewcontroller.h"
 
 #include "platform/system/screenregistry.h"
 #include "platform/ui/navigationcontroller.h"
@@ -18,7 +19,7 @@ namespace {
 struct Row
 {
     QString title;
-    QString screen;     // registered class name; empty: nothing to open yet
+    QString screen; // registered class name; empty: nothing to open yet
     bool needsNetwork;
 };
 
@@ -102,8 +103,8 @@ void MyZORViewController::openRow(int index)
     ViewController *screen = ScreenRegistry::create(row.screen);
     if (!screen)
         return;
-    if (index == 0)
-        screen->setProperty("Myzor", QStringLiteral("MyZOR"));
+    if (auto *cars = qobject_cast<MyCarViewController *>(screen))
+        cars->setMyzor(QStringLiteral("MyZOR"));
     else if (index == 1)
         screen->setTitle(QStringLiteral("我的证件"));
     else if (index == 5)

@@ -4,6 +4,7 @@
 #include "platform/system/application.h"
 #include "platform/ui/feedback/toast.h"
 
+#include <QImage>
 #include <QTest>
 
 // Draws `pattern` on the pad as a finger would: down on the first dot, through the middle of
@@ -30,4 +31,21 @@ inline void drawPattern(GesturePasswordView *pad, const QString &pattern)
 inline bool toastShown(const QString &text)
 {
     return Toast::shownOn(Application::shared().window()).contains(text);
+}
+
+// Whether the text of `widget` stands out from what lies behind it, as the user sees the
+// window: enough of its pixels differ clearly from the colour at its corner.
+inline bool readableOnScreen(QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    const QImage shot = widget->window()->grab().toImage();
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    const int background = shot.pixelColor(area.topLeft()).lightness();
+    int strong = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            strong += qAbs(shot.pixelColor(x, y).lightness() - background) > 90 ? 1 : 0;
+    }
+    return strong >= 10;
 }

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void protectedTitlesHaveNoWayBack();
     void forgetOpensTheLoginAndThenTheInvitation();
     void noPatternReachesTheLog();
+    void everyTextStandsOutFromThePad();
+    void aCheckPassedAboveClosesTheOneBelow();
 
 private:
     VerifyGesturePasswordViewController *presentVerify(const QString &type = {});
@@ -453,6 +455,73 @@ void TestGestureScreens::noPatternReachesTheLog()
         QVERIFY2(!line.contains(Pattern) && !line.contains(QStringLiteral("48073")),
                  qPrintable(line));
     }
+}
+
+void TestGestureScreens::everyTextStandsOutFromThePad()
+{
+    lockOn();
+    VerifyGesturePasswordViewController *verify = presentVerify();
+    GesturePasswordView *pad = verify->gesturePasswordView();
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(readableOnScreen(pad->state()));
+    QVERIFY(readableOnScreen(pad->forgetButton()));
+    // After a lock-out the prompt comes back, as readable as before.
+    ShareModel *session = ShareModel::shareInstance();
+    for (int i = 0; i < 5; ++i)
+        drawPattern(pad, Wrong);
+    QVERIFY(readableOnScreen(pad->state()));
+    m_env->advance(181 * 1000);
+    QVERIFY(session->timerEnd());
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(readableOnScreen(pad->state()));
+
+    // The creation screen's texts.
+    verify->dismiss(false);
+    settle();
+    GesturePasswordStore::resetForLogin();
+    auto *create = new GesturePasswordController;
+    m_nav->pushViewController(create, false);
+    settle();
+    drawPattern(create->gesturePasswordView(), Pattern);
+    QCOMPARE(state(create->gesturePasswordView()), QStringLiteral("请再次输入密码"));
+    QVERIFY(readableOnScreen(create->gesturePasswordView()->state()));
+    drawPattern(create->gesturePasswordView(), Wrong);
+    QVERIFY(readableOnScreen(create->gesturePasswordView()->state()));
+}
+
+void TestGestureScreens::aCheckPassedAboveClosesTheOneBelow()
+{
+    // The menu asked for the pattern; the application went to the background and, back in
+    // front, the user centre asked again over it.
+    lockOn();
+    QPointer<VerifyGesturePasswordViewController> below = presentVerify();
+    auto *aboveNav = qobject_cast<NavigationController *>(
+        Gates::presentGestureVerification(m_menu, QStringLiteral("我的众安行")));
+    m_env->advance(0);
+    auto *above
+        = qobject_cast<VerifyGesturePasswordViewController *>(aboveNav->topViewController());
+    QVERIFY(above);
+    drawPattern(above->gesturePasswordView(), Pattern);
+    settle();
+    // One correct pattern is enough: the check below does not ask again.
+    QVERIFY(!below);
+    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QVERIFY(!Gates::gestureCheckDue());
+
+    // While the check is still due, a check that comes back into view stays.
+    GesturePasswordStore::setCheckPending(true);
+    below = presentVerify();
+    aboveNav = qobject_cast<NavigationController *>(
+        Gates::presentGestureVerification(m_menu, QString()));
+    m_env->advance(0);
+    above = qobject_cast<VerifyGesturePasswordViewController *>(aboveNav->topViewController());
+    QTest::mouseClick(
+        qobject_cast<QAbstractButton *>(above->navigationItem()->leftBarButtonItem()->customView()),
+        Qt::LeftButton);
+    settle();
+    QVERIFY(below);
+    QCOMPARE(Application::shared().topViewController(), below->navigationController());
+    QVERIFY(Gates::gestureCheckDue());
 }
 
 QTEST_MAIN(TestGestureScreens)

@@ -9,6 +9,7 @@
 #include "platform/kits/pushservice.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
+#include "shell/baseviewcontroller.h"
 #include "shell/gates.h"
 
 #include <QLoggingCategory>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void replyWithoutUserIdIsNoLogin();
     void doubleTapSendsOneRequest();
     void forgottenGestureLogsInAgain();
+    void noWayPastTheGestureCheckOfAProtectedScreen();
     void screensOpenedFromTheLogin();
     void noSecretReachesTheLog();
 
@@ -360,6 +362,80 @@ void TestLogin::forgottenGestureLogsInAgain()
     QVERIFY(w->invitation());
     QVERIFY(!w->invitation()->hasBlock());
     QVERIFY(!GesturePasswordStore::hasPattern());
+    QVERIFY(!GesturePasswordStore::lockFlag());
+}
+
+void TestLogin::noWayPastTheGestureCheckOfAProtectedScreen()
+{
+    w->logIn(Mobile, Password);
+    auto *centre = new BaseViewController;
+    centre->setTitle(QStringLiteral("我的众安行"));
+    centre->setGestureProtected(true);
+    w->push(centre);
+    QVERIFY(GesturePasswordStore::enableWithPattern(QStringLiteral("01258")));
+    Application &app = Application::shared();
+    // The user centre is covered by the check, and stays covered whatever the user does
+    // short of the pattern or a new login.
+    auto checkShown = [&]() -> VerifyGesturePasswordViewController * {
+        auto *verifyNav = qobject_cast<NavigationController *>(app.topViewController());
+        if (!verifyNav || verifyNav == w->nav)
+            return nullptr;
+        return qobject_cast<VerifyGesturePasswordViewController *>(verifyNav->topViewController());
+    };
+    auto forget = [&](VerifyGesturePasswordViewController *verify) {
+        QTest::mousePress(verify->gesturePasswordView()->forgetButton(), Qt::LeftButton);
+        w->settle();
+        auto *login = qobject_cast<LoginViewController *>(
+            verify->navigationController()->topViewController());
+        return login;
+    };
+    app.enterBackground();
+    app.enterForeground();
+    w->settle();
+    QPointer<VerifyGesturePasswordViewController> verify = checkShown();
+    QVERIFY(verify);
+    QVERIFY(!verify->navigationItem()->leftBarButtonItem());
+
+    // "忘记手势密码?", then back from the login: the check again, still pending.
+    LoginViewController *login = forget(verify);
+    QVERIFY(login);
+    AccountWorld::tap(login->backButton());
+    w->settle();
+    QVERIFY(verify);
+    QCOMPARE(checkShown(), verify.data());
+    QVERIFY(verify->view()->isVisible());
+    QVERIFY(Gates::gestureCheckDue());
+
+    // From the login to the registration and back, then back from the login.
+    login = forget(verify);
+    AccountWorld::tap(login->registerButton());
+    w->settle();
+    login->navigationController()->popViewController(true);
+    w->settle();
+    AccountWorld::tap(login->backButton());
+    w->settle();
+    QCOMPARE(checkShown(), verify.data());
+
+    // Into the background with the login up: a fresh check on return.
+    forget(verify);
+    app.enterBackground();
+    w->settle();
+    app.enterForeground();
+    w->settle();
+    verify = checkShown();
+    QVERIFY(verify);
+    QVERIFY(Gates::gestureCheckDue());
+
+    // The way out without the pattern is a new login, which switches the lock off.
+    login = forget(verify);
+    w->session()->setOnline(false);
+    AccountWorld::type(login->account(), Mobile);
+    AccountWorld::type(login->password(), Password);
+    AccountWorld::tap(login->loginButton());
+    QTRY_VERIFY(w->session()->Online());
+    w->settle();
+    QVERIFY(!checkShown());
+    QVERIFY(w->invitation());
     QVERIFY(!GesturePasswordStore::lockFlag());
 }
 

@@ -1,4 +1,5 @@
 #include "accounttesting.h"
+#include "fieldtesting.h"
 
 #include "account/changepwdviewcontroller.h"
 #include "account/smscountdown.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void changeFormChecks();
     void changeRoundTripLogsInAgain();
     void wrongOldPasswordStays();
+    void fieldLabelsStandOffTheBorder();
 
 private:
     ChangePWDViewController *openForgotten();
@@ -300,6 +302,26 @@ void TestPasswords::wrongOldPasswordStays()
     QCOMPARE(w->nav->topViewController(), screen);
     QCOMPARE(w->session()->passwordWithMd5(), NSStringEx::md5(Password));
     QCOMPARE(StoredLogin::digest(), NSStringEx::md5(Password));
+}
+
+void TestPasswords::fieldLabelsStandOffTheBorder()
+{
+    w->logIn(Mobile, Password);
+    ChangePWDViewController *change = openChange();
+    saveScreenshot(change->view(), QStringLiteral("password-change-empty"));
+    for (int tag : {ChangePWDViewController::OldPasswordTag,
+                    ChangePWDViewController::NewPasswordTag,
+                    ChangePWDViewController::ConfirmTag}) {
+        const int gap = leftLabelGap(change->fieldWithTag(tag));
+        QVERIFY2(gap >= 5, qPrintable(QString::number(gap)));
+    }
+    auto *forgotten = new ChangePWDViewController;
+    forgotten->setTitle(ChangePWDViewController::forgottenTitle());
+    w->push(forgotten);
+    for (TextField *field : {forgotten->mobile(), forgotten->yzm(), forgotten->password02()}) {
+        const int gap = leftLabelGap(field);
+        QVERIFY2(gap >= 5, qPrintable(QString::number(gap)));
+    }
 }
 
 QTEST_MAIN(TestPasswords)

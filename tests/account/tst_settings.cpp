@@ -1,3 +1,4 @@
+#include "fieldtesting.h"
 #include "settingstesting.h"
 
 #include "account/aboutviewcontroller.h"
@@ -143,10 +144,12 @@ void TestSettings::opensFromTheMenu()
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("ZORSettingView")));
     saveScreenshot(Application::shared().window(), QStringLiteral("settings"));
 
-    // "推送设置": the desktop offers no such page; nothing opens and the screen stays.
+    // "推送设置": the desktop offers no such page; the user is told where to change it.
     table->tapRow({0, 0});
-    w->settle();
     QVERIFY(opened.isEmpty());
+    QVERIFY(toastShown(ZORSettingViewController::pushSettingsHint()));
+    saveScreenshot(Application::shared().window(), QStringLiteral("settings-push-hint"));
+    w->settle();
     QCOMPARE(w->front(), screen);
 
     // "关于" pushes the about page; back returns.
@@ -222,6 +225,13 @@ void TestSettings::recheckCancelRestoresTheSwitch()
     AlertView *alert = flipSwitch(screen);
     QVERIFY(alert);
     saveScreenshot(Application::shared().window(), QStringLiteral("settings-recheck"));
+    // The rows behind the alert are dimmed, and its labels stand off the fields' borders.
+    const QImage shot = Application::shared().window()->grab().toImage();
+    QVERIFY2(shot.pixelColor(5, 560).lightness() < 200, qPrintable(shot.pixelColor(5, 560).name()));
+    QVERIFY2(leftLabelGap(screen->accountField()) >= 5,
+             qPrintable(QString::number(leftLabelGap(screen->accountField()))));
+    QVERIFY2(leftLabelGap(screen->passWord()) >= 5,
+             qPrintable(QString::number(leftLabelGap(screen->passWord()))));
     ShellWorld::tap(alertButton(alert, QStringLiteral("取消")));
     w->settle(0);
     QVERIFY(!screen->alert());

@@ -303,6 +303,8 @@ void TestServiceClient::refusals_data()
                                   << ServiceCall::serverErrorText() << false;
     QTest::newRow("numeric errCode 0")
         << QJsonObject{{QStringLiteral("errCode"), 0}} << QString() << true;
+    QTest::newRow("errCode false") << QJsonObject{{QStringLiteral("errCode"), false}}
+                                   << ServiceCall::serverErrorText() << false;
     QTest::newRow("numeric errCode 2")
         << QJsonObject{{QStringLiteral("errCode"), 2}} << QStringLiteral("获取失败") << false;
     QTest::newRow("resultData wrong kind")
@@ -546,7 +548,8 @@ void TestServiceClient::upload()
         return DevServer::success(QStringLiteral("ok"));
     });
 
-    // The shared client's JSON reply is refused by an upload: only text/html counts.
+    // A JSON reply is refused by an upload: only text/html counts.
+    m_te->server().replyWithContentType(call, "application/json");
     bool done = false;
     ServiceResult failure;
     ServiceCall::upload(m_view.get(),
@@ -564,7 +567,8 @@ void TestServiceClient::upload()
     QTRY_VERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::ContentType);
 
-    m_te->server().replyWithContentType(call, "text/html");
+    // The local service answers uploads as the department's server does.
+    m_te->server().clearOverrides();
     done = false;
     bool succeeded = false;
     qint64 lastSent = 0;

@@ -1,4 +1,5 @@
 #include "devserver.h"
+#include "handlers_account.h"
 #include "multipart.h"
 #include "testenvironment.h"
 
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void heldRepliesGoToTheirOwnRequests();
     void multipartUpload();
     void parseMultipartEdges();
+    void smsCodesAreShownOnTheConsole();
 
 private:
     QNetworkReply *send(const QString &call, const QString &infoText, const QJsonObject &auth)
@@ -290,7 +292,10 @@ void TestDevServer::multipartUpload()
     url.setPath(QStringLiteral("/zor/app/move_upload"));
     QNetworkReply *reply = m_nam.post(QNetworkRequest(url), multi);
     multi->setParent(reply);
-    wait(reply);
+    // The department's server answers uploads as an HTML page that holds the JSON envelope.
+    const Reply answer = wait(reply);
+    QCOMPARE(answer.contentType, QByteArray("text/html"));
+    QCOMPARE(answer.json().value(QStringLiteral("errCode")).toString(), QStringLiteral("404"));
 
     const CallRequest seen = m_env->server().lastRequest(QStringLiteral("move_upload"));
     QCOMPARE(seen.method, QByteArray("POST"));
@@ -302,6 +307,9 @@ void TestDevServer::multipartUpload()
     QCOMPARE(seen.files.first().fileName, QStringLiteral("a.png"));
     QCOMPARE(seen.files.first().contentType, QByteArray("image/png"));
     QCOMPARE(seen.files.first().data, QByteArray("\xff\xd8\r\n--fake\r\n\xff\xd9", 14));
+    // Its GET calls stay JSON.
+    QCOMPARE(get(QStringLiteral("move_upload"), infoText, auth).contentType,
+             QByteArray("application/json"));
 }
 
 void TestDevServer::parseMultipartEdges()
@@ -315,6 +323,33 @@ void TestDevServer::parseMultipartEdges()
     QCOMPARE(parts.size(), 1);
     QCOMPARE(parts.first().name, QStringLiteral("k"));
     QCOMPARE(parts.first().data, QByteArray("v"));
+}
+
+namespace {
+QStringList g_console;
+void keepConsoleLine(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    g_console << QString::fromLatin1(context.category) + QStringLiteral(": ") + message;
+}
+} // namespace
+
+void TestDevServer::smsCodesAreShownOnTheConsole()
+{
+    // The user of the local service reads the code there, as from a phone.
+    const QString mobile = QStringLiteral("13700000009");
+    const QString infoText = text({{QStringLiteral("mobile"), mobile}});
+    g_console.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepConsoleLine);
+    const Reply reply = get(QStringLiteral("msg_selectCaptcha"),
+                            infoText,
+                            authBlock(QString(), appConstantMd5(), infoText));
+    qInstallMessageHandler(previous);
+    QCOMPARE(reply.json().value(QStringLiteral("errCode")).toString(), QStringLiteral("0"));
+    const QString code = AccountService::issuedCaptcha(m_env->server(), mobile);
+    QCOMPARE(code.size(), 6);
+    const QStringList sms = g_console.filter(QStringLiteral("zor.devserver.sms: "));
+    QCOMPARE(sms.size(), 1);
+    QVERIFY2(sms.first().contains(mobile) && sms.first().contains(code), qPrintable(sms.first()));
 }
 
 QTEST_MAIN(TestDevServer)

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void imageCompressExamples_data();
     void imageCompressExamples();
     void fitsizeKeepsTheRatio();
+    void fixOrientation_data();
     void fixOrientation();
     void imageWithColorIs30Square();
     void warningColorEndsGrey();
@@ -155,17 +156,51 @@ void TestAnimation::fitsizeKeepsTheRatio()
     QCOMPARE(ImageUtil::fitsize(QSizeF(0, 0), QSizeF(280, 568)), QSizeF(0, 0));
 }
 
+void TestAnimation::fixOrientation_data()
+{
+    // A 4 × 2 bitmap as the camera stored it, with red at (0, 0) and green at (1, 0): where
+    // the two land once the picture is upright, and the upright size.
+    QTest::addColumn<ImageOrientation>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("red");
+    QTest::addColumn<QPoint>("green");
+    using O = ImageOrientation;
+    QTest::newRow("up") << O::Up << QSize(4, 2) << QPoint(0, 0) << QPoint(1, 0);
+    QTest::newRow("down") << O::Down << QSize(4, 2) << QPoint(3, 1) << QPoint(2, 1);
+    QTest::newRow("left") << O::Left << QSize(2, 4) << QPoint(0, 3) << QPoint(0, 2);
+    QTest::newRow("right") << O::Right << QSize(2, 4) << QPoint(1, 0) << QPoint(1, 1);
+    QTest::newRow("up mirrored") << O::UpMirrored << QSize(4, 2) << QPoint(3, 0) << QPoint(2, 0);
+    QTest::newRow("down mirrored")
+        << O::DownMirrored << QSize(4, 2) << QPoint(0, 1) << QPoint(1, 1);
+    QTest::newRow("left mirrored")
+        << O::LeftMirrored << QSize(2, 4) << QPoint(0, 0) << QPoint(0, 1);
+    QTest::newRow("right mirrored")
+        << O::RightMirrored << QSize(2, 4) << QPoint(1, 3) << QPoint(1, 2);
+}
+
 void TestAnimation::fixOrientation()
 {
-    QImage image(40, 20, QImage::Format_ARGB32);
+    QFETCH(ImageOrientation, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, red);
+    QFETCH(QPoint, green);
+    QImage image(4, 2, QImage::Format_ARGB32);
     image.fill(Qt::white);
     image.setPixelColor(0, 0, Qt::red);
-    QCOMPARE(ImageUtil::fixOrientation(image, ImageOrientation::Up).cacheKey(), image.cacheKey());
-    const QImage down = ImageUtil::fixOrientation(image, ImageOrientation::Down);
-    QCOMPARE(down.size(), image.size());
-    QCOMPARE(down.pixelColor(39, 19), QColor(Qt::red));
-    const QImage mirrored = ImageUtil::fixOrientation(image, ImageOrientation::UpMirrored);
-    QCOMPARE(mirrored.pixelColor(39, 0), QColor(Qt::red));
+    image.setPixelColor(1, 0, Qt::green);
+    const QImage upright = ImageUtil::fixOrientation(image, orientation);
+    QCOMPARE(upright.size(), size);
+    QCOMPARE(upright.pixelColor(red), QColor(Qt::red));
+    QCOMPARE(upright.pixelColor(green), QColor(Qt::green));
+    int white = 0;
+    for (int y = 0; y < upright.height(); ++y) {
+        for (int x = 0; x < upright.width(); ++x)
+            white += upright.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    }
+    QCOMPARE(white, 6);
+    // An upright picture is handed back as it is.
+    if (orientation == ImageOrientation::Up)
+        QCOMPARE(upright.cacheKey(), image.cacheKey());
 }
 
 void TestAnimation::imageWithColorIs30Square()

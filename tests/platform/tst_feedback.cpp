@@ -28,6 +28,8 @@ private Q_SLOTS:
     void alertShowsServerTextPlainAndReportsOnce();
     void alertDelegateAndTag();
     void typedButtonsCanKeepTheAlertOpen();
+    void alertDimsTheWindowAndHidesWhatIsBehindItsPanel_data();
+    void alertDimsTheWindowAndHidesWhatIsBehindItsPanel();
     void actionSheetIndices();
     void toastFadesInAndOutOnTheClock();
     void toastsStack();
@@ -155,6 +157,71 @@ void TestFeedback::typedButtonsCanKeepTheAlertOpen()
     QVERIFY(alert->isVisible());
     alert->clickButton(del);
     QCOMPARE(reported, QList<int>{2});
+}
+
+void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel_data()
+{
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("message") << false << QString();
+    QTest::newRow("custom content") << true << QString();
+    // Screens name their alerts to find them again; the look must not depend on the name.
+    QTest::newRow("custom content, named") << true << QStringLiteral("recheckAlert");
+}
+
+void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
+{
+    QFETCH(bool, custom);
+    QFETCH(QString, name);
+    const QColor behind(220, 0, 0);
+    // A screen of one strong colour under the alert.
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(m_window->rect());
+    QPalette red = screen->palette();
+    red.setColor(QPalette::Window, behind);
+    screen->setPalette(red);
+    screen->setAutoFillBackground(true);
+    screen->show();
+    auto *alert = new AlertView(QString(),
+                                custom ? QString() : QStringLiteral("确定清除吗？"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    QWidget *content = nullptr;
+    if (custom) {
+        // Transparent but for its one field, as a form in an alert is.
+        content = new QWidget;
+        content->setFixedSize(238, 90);
+        auto *field = new QLineEdit(content);
+        field->setGeometry(0, 50, 238, 40);
+        alert->setContentView(content);
+    }
+    if (!name.isEmpty())
+        alert->setObjectName(name);
+    alert->show(m_window.get());
+    const QImage shot = m_window->grab().toImage();
+    saveScreenshot(m_window.get(), QStringLiteral("platform_alert_") + QTest::currentDataTag());
+
+    // Outside the panel the window is dimmed, not hidden.
+    const QColor corner = shot.pixelColor(5, 5);
+    QVERIFY2(corner.red() < behind.red() - 40 && corner.red() > 40, qPrintable(corner.name()));
+
+    // Inside the panel nothing of the window shows, also where the content draws nothing.
+    QWidget *panel = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+    QVERIFY(panel);
+    const QRect box(panel->mapTo(m_window.get(), QPoint(0, 0)), panel->size());
+    QList<QPoint> inside{box.center() + QPoint(0, -box.height() / 4),
+                         QPoint(box.left() + 6, box.center().y())};
+    if (content)
+        inside << content->mapTo(m_window.get(), QPoint(100, 20));
+    for (const QPoint &p : std::as_const(inside)) {
+        const QColor c = shot.pixelColor(p);
+        QVERIFY2(qAbs(c.red() - c.green()) < 10 && c.lightness() > 200,
+                 qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(p.x()).arg(p.y())));
+    }
+    // An edge sets the panel off from the dimmed window.
+    const QColor edge = shot.pixelColor(box.left(), box.center().y());
+    const QColor fill = shot.pixelColor(box.left() + 6, box.center().y());
+    QVERIFY2(edge.lightness() < fill.lightness() - 20, qPrintable(edge.name()));
 }
 
 void TestFeedback::actionSheetIndices()

@@ -5,7 +5,10 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/viewcontroller.h"
+#include "platform/ui/viewhelpers.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +23,24 @@ QImage twoColourImage()
     p.fillRect(320, 0, 320, 480, Qt::blue);
     return image;
 }
+// A JPEG of `image` whose EXIF data says how the camera held it (`exif` 1 to 8).
+QByteArray jpegWithOrientation(const QImage &image, int exif)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    // APP1 "Exif": a big-endian TIFF header and one IFD entry, Orientation (0x0112, SHORT).
+    QByteArray app1("\xFF\xE1\x00\x22"
+                    "Exif\x00\x00"
+                    "MM\x00\x2A\x00\x00\x00\x08"
+                    "\x00\x01"
+                    "\x01\x12\x00\x03\x00\x00\x00\x01",
+                    28);
+    app1.append(char(0)).append(char(exif)).append(2, char(0)); // value, padded to four bytes
+    app1.append(4, char(0));                                    // no next IFD
+    return jpeg.left(2) + app1 + jpeg.mid(2);
+}
 } // namespace
 
 class TestPickers : public QObject
@@ -29,6 +50,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void sourcesFollowTheKit();
+    void pickedFilesKeepTheirOrientation_data();
+    void pickedFilesKeepTheirOrientation();
     void pickerAnswersLaterWithImageOrCancel();
     void cropperStartsCoveringTheFrame();
     void cropperKeepsTheFrameCoveredAndLimitsZoom();
@@ -87,9 +110,62 @@ void TestPickers::sourcesFollowTheKit()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
     f.close();
-    QCOMPARE(FileDialogImagePicker::readImage(png).size(), QSize(640, 480));
-    QVERIFY(FileDialogImagePicker::readImage(text).isNull());
-    QVERIFY(FileDialogImagePicker::readImage(m_env->root() + "/missing.png").isNull());
+    QCOMPARE(FileDialogImagePicker::readImage(png).originalImage.size(), QSize(640, 480));
+    QVERIFY(FileDialogImagePicker::readImage(text).originalImage.isNull());
+    QVERIFY(
+        FileDialogImagePicker::readImage(m_env->root() + "/missing.png").originalImage.isNull());
+}
+
+void TestPickers::pickedFilesKeepTheirOrientation_data()
+{
+    QTest::addColumn<int>("exif");
+    QTest::addColumn<ImageOrientation>("orientation");
+    using O = ImageOrientation;
+    QTest::newRow("1 up") << 1 << O::Up;
+    QTest::newRow("2 up mirrored") << 2 << O::UpMirrored;
+    QTest::newRow("3 down") << 3 << O::Down;
+    QTest::newRow("4 down mirrored") << 4 << O::DownMirrored;
+    QTest::newRow("5 left mirrored") << 5 << O::LeftMirrored;
+    QTest::newRow("6 right") << 6 << O::Right;
+    QTest::newRow("7 right mirrored") << 7 << O::RightMirrored;
+    QTest::newRow("8 left") << 8 << O::Left;
+}
+
+void TestPickers::pickedFilesKeepTheirOrientation()
+{
+    QFETCH(int, exif);
+    QFETCH(ImageOrientation, orientation);
+    // Four blocks of colour, so that every turn and mirror shows.
+    QImage stored(64, 32, QImage::Format_RGB32);
+    QPainter p(&stored);
+    p.fillRect(0, 0, 32, 16, Qt::red);
+    p.fillRect(32, 0, 32, 16, Qt::green);
+    p.fillRect(0, 16, 32, 16, Qt::blue);
+    p.fillRect(32, 16, 32, 16, Qt::yellow);
+    p.end();
+    const QString path = m_env->root() + QStringLiteral("/photo%1.jpg").arg(exif);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpegWithOrientation(stored, exif));
+    file.close();
+
+    // The picker hands over the picture as stored, with the way the camera held it.
+    const ImagePicker::PickedImage picked = FileDialogImagePicker::readImage(path);
+    QCOMPARE(picked.originalImage.size(), stored.size());
+    QCOMPARE(picked.orientation, orientation);
+
+    // Turned upright, it is what an image viewer shows.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage shown = reader.read().convertToFormat(QImage::Format_RGB32);
+    const QImage upright = ImageUtil::fixOrientation(picked.originalImage, picked.orientation)
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(upright.size(), shown.size());
+    for (const QPoint &at : {QPoint(8, 8),
+                             QPoint(upright.width() - 8, 8),
+                             QPoint(8, upright.height() - 8),
+                             QPoint(upright.width() - 8, upright.height() - 8)})
+        QCOMPARE(upright.pixelColor(at), shown.pixelColor(at));
 }
 
 void TestPickers::pickerAnswersLaterWithImageOrCancel()

@@ -86,6 +86,12 @@ ViewController *frontTop(MenuSlideController *c)
     return nav ? nav->topViewController() : nullptr;
 }
 
+// The toasts shown anywhere in the application's window.
+QStringList toastTexts()
+{
+    return Toast::shownOn(Application::shared().window());
+}
+
 } // namespace
 
 class TestShell : public QObject
@@ -484,7 +490,7 @@ void TestShell::logoutWhileLoggedOutOnlyToasts()
     openMenu();
     selectRow(8);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
-    QCOMPARE(Toast::shownOn(Application::shared().window()), QStringList({"您还未登录"}));
+    QCOMPARE(toastTexts(), QStringList({"您还未登录"}));
 }
 
 void TestShell::shareReportsAndToasts()
@@ -507,20 +513,32 @@ void TestShell::shareReportsAndToasts()
     QVERIFY(share.shares().first().text.startsWith(QStringLiteral("澜禾公安众安行")));
     QVERIFY(
         share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
-    QVERIFY(Toast::shownOn(Application::shared().window())
+    QVERIFY(toastTexts()
                 .contains(QStringLiteral("成功分享到微信朋友")));
     QCOMPARE(m_analytics->events(), QStringList({"share"}));
+    // On the menu, inside the part the front screen leaves uncovered.
+    QWidget *window = Application::shared().window();
+    const QList<QLabel *> shown = window->findChildren<QLabel *>(QStringLiteral("toast"));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(menu()->view()->isAncestorOf(shown.first()));
+    const QRect toast(shown.first()->mapTo(window, QPoint(0, 0)), shown.first()->size());
+    const int frontLeft = c->frontViewController()->view()->mapTo(window, QPoint(0, 0)).x();
+    QVERIFY2(
+        toast.left() >= 0 && toast.right() < frontLeft,
+        qPrintable(
+            QStringLiteral("%1..%2 | %3").arg(toast.left()).arg(toast.right()).arg(frontLeft)));
 
     ShareService::Response sina;
     sina.responseCode = ShareService::Success;
     sina.data.insert(QStringLiteral("sina"), QString());
     menu()->didFinishGetUMSocialDataInViewController(sina);
     QVERIFY(
-        Toast::shownOn(Application::shared().window()).contains(QStringLiteral("sina 分享成功")));
+        toastTexts().contains(QStringLiteral("sina 分享成功")));
+    saveScreenshot(window, QStringLiteral("menu-share-toast"));
     // A cancelled share: only the event.
-    const int toasts = int(Toast::shownOn(Application::shared().window()).size());
+    const int toasts = int(toastTexts().size());
     menu()->didFinishGetUMSocialDataInViewController(ShareService::Response());
-    QCOMPARE(Toast::shownOn(Application::shared().window()).size(), toasts);
+    QCOMPARE(toastTexts().size(), toasts);
     QCOMPARE(m_analytics->events().size(), 3);
 }
 
@@ -528,7 +546,11 @@ void TestShell::networkAlertOnlyWhenStillOffline()
 {
     launch();
     QUrl opened;
-    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) { opened = url; });
+    bool opens = true;
+    AppDelegate::shared()->setSettingsOpener([&](const QUrl &url) {
+        opened = url;
+        return opens;
+    });
     ShareModel *session = ShareModel::shareInstance();
     FakeReachability &net = m_env->reachability();
 
@@ -559,6 +581,16 @@ void TestShell::networkAlertOnlyWhenStillOffline()
     QCOMPARE(alert->tag(), 100);
     alert->clickButton(0);
     QCOMPARE(opened, QUrl(QStringLiteral("prefs:root")));
+    QVERIFY(toastTexts().isEmpty());
+
+    // Where the system has no settings page to open, the user is told where to go.
+    opens = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    net.setStatus(Reachability::NotReachable);
+    m_env->advance(2000);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    AlertView::visibleAlerts().first()->clickButton(0);
+    QCOMPARE(toastTexts(), QStringList{AppDelegate::networkSettingsHint()});
 }
 
 void TestShell::backgroundAndForeground()
@@ -581,15 +613,15 @@ void TestShell::backgroundAndForeground()
     QCOMPARE(m_env->env().kit<ShareService>().activations(), 1);
     // A local notification in the foreground shows as a toast.
     AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});
-    QVERIFY(Toast::shownOn(Application::shared().window()).contains(QStringLiteral("该挪车了")));
+    QVERIFY(toastTexts().contains(QStringLiteral("该挪车了")));
     // One that comes due while the application runs reaches the delegate the same way.
     push.scheduleLocalNotification(
         {QStringLiteral("行程已超过30分钟"), m_env->clock().now().addSecs(60), {}});
     m_env->advance(59'000);
-    QVERIFY(!Toast::shownOn(Application::shared().window())
+    QVERIFY(!toastTexts()
                  .contains(QStringLiteral("行程已超过30分钟")));
     m_env->advance(1'000);
-    QVERIFY(Toast::shownOn(Application::shared().window())
+    QVERIFY(toastTexts()
                 .contains(QStringLiteral("行程已超过30分钟")));
 }
 

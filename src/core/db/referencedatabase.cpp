@@ -1,6 +1,7 @@
 #include "referencedatabase.h"
 
 #include "core/nsconfig.h"
+#include "core/stringhelpers.h"
 #include "platform/system/environment.h"
 
 #include <QFileInfo>
@@ -45,6 +46,32 @@ znModel znModel::fromAttributes(const QJsonObject &item)
     model.department = jsonText(item, QStringLiteral("department"));
     model.name = jsonText(item, QStringLiteral("name"));
     model.number = jsonText(item, QStringLiteral("number"));
+    return model;
+}
+
+GAModel GAModel::fromAttributes(const QJsonObject &entry)
+{
+    return {NSDictionaryExtend::stringForKey(entry, QStringLiteral("GUID")),
+            NSDictionaryExtend::stringForKey(entry, QStringLiteral("key")),
+            NSDictionaryExtend::stringForKey(entry, QStringLiteral("value")),
+            NSDictionaryExtend::stringForKey(entry, QStringLiteral("ORGFULLNAME")),
+            NSDictionaryExtend::stringForKey(entry, QStringLiteral("PARENTGUID"))};
+}
+
+GAModel GAModel::province()
+{
+    GAModel model;
+    model.ORGID = ProvinceOrgId;
+    model.ORGNAME = ProvinceName;
+    return model;
+}
+
+bsznModel bsznModel::fromAttributes(const QJsonObject &item)
+{
+    bsznModel model;
+    model.rowid = item.value(QStringLiteral("id")).toVariant().toInt();
+    model.guid = NSDictionaryExtend::stringForKey(item, QStringLiteral("guid"));
+    model.caseName = NSDictionaryExtend::stringForKey(item, QStringLiteral("caseName"));
     return model;
 }
 

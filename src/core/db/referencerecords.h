@@ -39,14 +39,23 @@ struct CurCity
     friend bool operator==(const CurCity &, const CurCity &) = default;
 };
 
-// A public-security organisation (table sys_org).
+// A public-security organisation (table sys_org, or an entry of "app/dept_selectChildDept").
 struct GAModel
 {
     QString GUID;
-    QString ORGID;
+    QString ORGID; // the parent id of its units' lookups
     QString ORGNAME;
     QString ORGFULLNAME;
     QString PARENTGUID;
+
+    // From the service's entry: "key" and "value" are the id and the name; a missing key or a
+    // null leaves its field empty, a number gives its digits.
+    static GAModel fromAttributes(const QJsonObject &entry);
+    // The whole province: the provincial department's id and the province's name, nothing
+    // else.
+    static GAModel province();
+    static inline const QString ProvinceOrgId = QStringLiteral("990000000000");
+    static inline const QString ProvinceName = QStringLiteral("澜禾省");
 
     friend bool operator==(const GAModel &, const GAModel &) = default;
 };
@@ -71,6 +80,9 @@ struct bsznModel
     qint32 rowid = 0;
     QString guid; // the category's code, the YWLX of its guide in JGBusincess
     QString caseName;
+
+    // From a reply item: "id" (its integer value, 0 when absent), "guid" and "caseName".
+    static bsznModel fromAttributes(const QJsonObject &item);
 
     friend bool operator==(const bsznModel &, const bsznModel &) = default;
 };

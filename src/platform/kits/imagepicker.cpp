@@ -45,7 +45,7 @@ void ImagePicker::dismiss(bool animated, std::function<void()> completion)
         Environment::current().scheduler().after(0, this, std::move(completion));
 }
 
-void ImagePicker::finishPicking(const QImage &image)
+void ImagePicker::finishPicking(const QImage &image, ImageOrientation orientation)
 {
     if (!m_presented)
         return;
@@ -54,7 +54,7 @@ void ImagePicker::finishPicking(const QImage &image)
         return;
     }
     if (onFinishPicking)
-        onFinishPicking(this, PickedImage{image, image});
+        onFinishPicking(this, PickedImage{image, image, orientation});
 }
 
 void ImagePicker::cancel()
@@ -85,18 +85,45 @@ ImagePicker *ImagePickerKit::createPicker(QObject *parent)
     return new FileDialogImagePicker(parent);
 }
 
-QImage FileDialogImagePicker::readImage(const QString &path)
+namespace {
+// The orientation of a stored bitmap from the turn and flip the file asks for.
+ImageOrientation orientationOf(QImageIOHandler::Transformations transformation)
+{
+    switch (int(transformation)) {
+    case QImageIOHandler::TransformationMirror:
+        return ImageOrientation::UpMirrored;
+    case QImageIOHandler::TransformationFlip:
+        return ImageOrientation::DownMirrored;
+    case QImageIOHandler::TransformationRotate180:
+        return ImageOrientation::Down;
+    case QImageIOHandler::TransformationRotate90:
+        return ImageOrientation::Right;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return ImageOrientation::RightMirrored;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return ImageOrientation::LeftMirrored;
+    case QImageIOHandler::TransformationRotate270:
+        return ImageOrientation::Left;
+    default:
+        return ImageOrientation::Up;
+    }
+}
+} // namespace
+
+ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > MaxFileBytes)
         return {};
     QImageReader reader(path);
-    // Orientation is the screens' business (they turn camera pictures upright).
+    // The screens turn the picture upright themselves, as they do a camera's.
     reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
+    const QImage image = reader.read();
+    if (image.isNull()) {
         qCInfo(lcPicker) << "picked file is no picture:" << reader.errorString();
-    return image;
+        return {};
+    }
+    return {image, image, orientationOf(reader.transformation())};
 }
 
 void FileDialogImagePicker::showPicker(QWidget *over)
@@ -115,8 +142,10 @@ void FileDialogImagePicker::showPicker(QWidget *over)
     m_dialog = dialog;
     QPointer<FileDialogImagePicker> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self)
-            self->finishPicking(readImage(path));
+        if (!self)
+            return;
+        const PickedImage picked = readImage(path);
+        self->finishPicking(picked.originalImage, picked.orientation);
     });
     connect(dialog, &QFileDialog::rejected, this, [self] {
         if (self)
@@ -149,10 +178,10 @@ protected:
         m_kit->m_presented.append(this);
         if (m_kit->m_answers.empty())
             return;
-        const QImage answer = m_kit->m_answers.front();
+        const PickedImage answer = m_kit->m_answers.front();
         m_kit->m_answers.pop_front();
         Environment::current().scheduler().after(
-            0, this, [this, answer] { finishPicking(answer); });
+            0, this, [this, answer] { finishPicking(answer.originalImage, answer.orientation); });
     }
 
 private:

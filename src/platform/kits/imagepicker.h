@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/viewhelpers.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -26,9 +28,11 @@ public:
 
     struct PickedImage
     {
-        // The picture as it was picked, and as the user edited it (the same here).
+        // The picture as it was picked, and as the user edited it (the same here), as stored:
+        // ImageUtil::fixOrientation(image, orientation) stands it upright.
         QImage originalImage;
         QImage editedImage;
+        ImageOrientation orientation = ImageOrientation::Up;
     };
 
     // Through the environment's ImagePickerKit.
@@ -51,7 +55,7 @@ public:
     std::function<void(ImagePicker *)> onCancel;
 
     // The user's answers (kits call these; tests may too).
-    void finishPicking(const QImage &image);
+    void finishPicking(const QImage &image, ImageOrientation orientation = ImageOrientation::Up);
     void cancel();
 
 protected:
@@ -84,8 +88,9 @@ public:
     using ImagePicker::ImagePicker;
     // Larger files are refused rather than decoded.
     static constexpr qint64 MaxFileBytes = 40 * 1024 * 1024;
-    // Reads a picked file; a null image when it is no picture or too large.
-    static QImage readImage(const QString &path);
+    // Reads a picked file as stored, with the orientation its EXIF data gives; a null image
+    // when it is no picture or too large.
+    static PickedImage readImage(const QString &path);
 
 protected:
     void showPicker(QWidget *over) override;
@@ -101,8 +106,12 @@ class FakeImagePickerKit final : public ImagePickerKit
 {
 public:
     bool cameraAvailable = false;
-    void queueImage(const QImage &image) { m_answers.push_back(image); }
-    void queueCancel() { m_answers.push_back(QImage()); }
+    // A picture as a camera stores it: the bitmap and the way the camera was held.
+    void queueImage(const QImage &image, ImageOrientation orientation = ImageOrientation::Up)
+    {
+        m_answers.push_back({image, image, orientation});
+    }
+    void queueCancel() { m_answers.push_back({}); }
 
     bool isSourceTypeAvailable(ImagePicker::SourceType type) const override;
     ImagePicker *createPicker(QObject *parent) override;
@@ -113,6 +122,6 @@ public:
 
 private:
     friend class FakeImagePicker;
-    std::deque<QImage> m_answers;
+    std::deque<ImagePicker::PickedImage> m_answers;
     QList<QPointer<ImagePicker>> m_presented;
 };

@@ -1,32 +1,76 @@
 #include "platform/ui/tabpagecontroller.h"
 
 #include "platform/system/application.h"
+#include "platform/ui/scrollview.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+
+using Option = TabPageDelegate::Option;
+using Component = TabPageDelegate::Component;
+
+// The tabs of setViewControllers(): the screens, with their titles as plain labels.
+class TabPageController::ListSource final : public TabPageDataSource
+{
+public:
+    QList<ViewController *> controllers;
+    QStringList titles;
+
+    int numberOfTabs(TabPageController *) override { return int(controllers.size()); }
+    QWidget *viewForTab(TabPageController *, int index) override
+    {
+        auto *label = new QLabel;
+        label->setTextFormat(Qt::PlainText);
+        label->setText(index < titles.size() ? titles.at(index) : controllers.at(index)->title());
+        QFont font = label->font();
+        font.setPixelSize(15);
+        label->setFont(font);
+        label->adjustSize();
+        return label;
+    }
+    ViewController *contentViewControllerForTab(TabPageController *, int index) override
+    {
+        return controllers.value(index);
+    }
+};
+
+namespace {
+
+void fill(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, color);
+    widget->setPalette(pal);
+}
+
+} // namespace
 
 TabPageController::TabPageController(QObject *parent)
     : ViewController(parent)
-{
-}
+{}
+
+TabPageController::~TabPageController() = default;
 
 void TabPageController::loadView()
 {
     auto *v = new QWidget;
     v->resize(Application::ScreenWidth, Application::ScreenHeight);
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    v->setPalette(pal);
-    m_tabBar = new QWidget(v);
-    m_tabBar->setObjectName(QStringLiteral("tabBar"));
-    auto *layout = new QHBoxLayout(m_tabBar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    fill(v, Qt::white);
+    m_strip = new ScrollView(v);
+    m_strip->setObjectName(QStringLiteral("tabBar"));
+    m_strip->setBounces(false);
+    m_indicator = new QWidget(m_strip->contentView());
+    m_indicator->setObjectName(QStringLiteral("tabIndicator"));
     m_content = new QWidget(v);
+    m_content->setObjectName(QStringLiteral("tabContent"));
+    // Nothing shows until there are tabs: a screen without them shows only its own views.
+    m_strip->hide();
+    m_content->hide();
     v->installEventFilter(this);
     setView(v);
+    readOptions();
 }
 
 bool TabPageController::eventFilter(QObject *watched, QEvent *event)
@@ -36,53 +80,152 @@ bool TabPageController::eventFilter(QObject *watched, QEvent *event)
     return ViewController::eventFilter(watched, event);
 }
 
-void TabPageController::layoutPages()
+QWidget *TabPageController::tabBar() const
 {
-    QWidget *v = view();
-    m_tabBar->setGeometry(0, 0, v->width(), TabBarHeight);
-    m_content->setGeometry(0, TabBarHeight, v->width(), v->height() - TabBarHeight);
-    for (const auto &page : std::as_const(m_pages)) {
-        if (page && page->isViewLoaded())
-            page->view()->setGeometry(m_content->rect());
+    return m_strip;
+}
+
+qreal TabPageController::option(TabPageDelegate::Option option) const
+{
+    return m_options.value(int(option));
+}
+
+QColor TabPageController::color(TabPageDelegate::Component component) const
+{
+    return m_colors.value(int(component));
+}
+
+void TabPageController::readOptions()
+{
+    const int count = m_dataSource ? qMax(0, m_dataSource->numberOfTabs(this)) : 0;
+    const qreal width = view()->width();
+    const QList<QPair<Option, qreal>> defaults{
+        {Option::TabHeight, 44},
+        {Option::TabOffset, 0},
+        {Option::TabWidth, width / qBound(1, count, 3)},
+        {Option::TabLocation, 1},
+        {Option::StartFromSecondTab, 0},
+        {Option::CenterCurrentTab, 0},
+    };
+    for (const auto &[option, value] : defaults) {
+        m_options.insert(int(option),
+                         m_delegate ? m_delegate->valueForOption(this, option, value) : value);
     }
+    const QList<QPair<Component, QColor>> colors{
+        {Component::Indicator, QColor(0x1e, 0x6f, 0xd9)},
+        {Component::TabsView, QColor::fromRgbF(234 / 255.0, 234 / 255.0, 234 / 255.0, 0.75)},
+        {Component::Content, QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0, 0.75)},
+    };
+    for (const auto &[component, color] : colors) {
+        m_colors.insert(int(component),
+                        m_delegate ? m_delegate->colorForComponent(this, component, color) : color);
+    }
+}
+
+void TabPageController::clearTabs()
+{
+    qDeleteAll(m_tabs);
+    m_tabs.clear();
+    m_tabViews.clear();
 }
 
 void TabPageController::setViewControllers(const QList<ViewController *> &controllers,
                                            const QStringList &titles)
 {
+    m_listSource = std::make_unique<ListSource>();
+    m_listSource->controllers = controllers;
+    m_listSource->titles = titles;
+    m_dataSource = m_listSource.get();
+    reloadData();
+}
+
+void TabPageController::reloadData()
+{
     view();
+    readOptions();
     ViewController *old = selectedViewController();
     const bool showing = appearState() == AppearState::Appeared;
     if (old && showing)
         old->beginAppearanceTransition(false, false);
+
+    const int count = m_dataSource ? qMax(0, m_dataSource->numberOfTabs(this)) : 0;
+    QList<ViewController *> pages;
+    for (int i = 0; i < count; ++i) {
+        ViewController *page = m_dataSource->contentViewControllerForTab(this, i);
+        pages.append(page);
+        if (page)
+            addChildViewController(page);
+    }
     for (const auto &page : std::as_const(m_pages)) {
-        if (page && !controllers.contains(page)) {
+        if (page && !pages.contains(page)) {
             if (page->isViewLoaded())
                 page->view()->hide();
             page->removeFromParentViewController();
             page->deleteLater();
         }
     }
-    qDeleteAll(m_tabs);
-    m_tabs.clear();
     m_pages.clear();
-    for (int i = 0; i < controllers.size(); ++i) {
-        ViewController *c = controllers.at(i);
-        addChildViewController(c);
-        m_pages.append(c);
-        const QString title = i < titles.size() ? titles.at(i) : c->title();
-        auto *tab = new QPushButton(title, m_tabBar);
+    for (ViewController *page : std::as_const(pages))
+        m_pages.append(page);
+
+    clearTabs();
+    for (int i = 0; i < count; ++i) {
+        auto *tab = new QPushButton(m_strip->contentView());
+        tab->setObjectName(QStringLiteral("tab%1").arg(i));
         tab->setFlat(true);
+        tab->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; }"));
         connect(tab, &QPushButton::clicked, this, [this, i] { setSelectedIndex(i); });
-        m_tabBar->layout()->addWidget(tab);
+        QWidget *tabView = m_dataSource->viewForTab(this, i);
+        if (tabView) {
+            tabView->setParent(tab);
+            tabView->setAttribute(Qt::WA_TransparentForMouseEvents);
+            tabView->show();
+        }
+        tab->show();
         m_tabs.append(tab);
+        m_tabViews.append(tabView);
     }
+    fill(m_strip, color(Component::TabsView));
+    fill(m_content, color(Component::Content));
+    fill(m_indicator, color(Component::Indicator));
+    m_strip->setVisible(count > 0);
+    m_content->setVisible(count > 0);
+
     if (old && showing)
         old->endAppearanceTransition();
     m_selected = -1;
     layoutPages();
-    if (!m_pages.isEmpty())
-        setSelectedIndex(0);
+    if (count > 0)
+        setSelectedIndex(option(Option::StartFromSecondTab) != 0 && count > 1 ? 1 : 0);
+}
+
+void TabPageController::layoutPages()
+{
+    QWidget *v = view();
+    const int w = v->width();
+    const int h = v->height();
+    const int stripHeight = qRound(option(Option::TabHeight));
+    const bool top = option(Option::TabLocation) != 0;
+    m_strip->setGeometry(0, top ? 0 : h - stripHeight, w, stripHeight);
+    m_content->setGeometry(0, top ? stripHeight : 0, w, h - stripHeight);
+    const qreal offset = option(Option::TabOffset);
+    const qreal tabWidth = option(Option::TabWidth);
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        const int left = qRound(offset + i * tabWidth);
+        const int right = qRound(offset + (i + 1) * tabWidth);
+        QPushButton *tab = m_tabs.at(i);
+        tab->setGeometry(left, 0, right - left, stripHeight);
+        if (QWidget *tabView = m_tabViews.at(i))
+            tabView->move((tab->width() - tabView->width()) / 2,
+                          (tab->height() - tabView->height()) / 2);
+    }
+    m_strip->setContentSize(QSizeF(offset + m_tabs.size() * tabWidth, stripHeight));
+    for (const auto &page : std::as_const(m_pages)) {
+        if (page && page->isViewLoaded())
+            page->view()->setGeometry(m_content->rect());
+    }
+    placeIndicator();
 }
 
 QList<ViewController *> TabPageController::viewControllers() const
@@ -97,13 +240,17 @@ QList<ViewController *> TabPageController::viewControllers() const
 
 ViewController *TabPageController::selectedViewController() const
 {
-    return m_selected >= 0 && m_selected < m_pages.size() ? m_pages.at(m_selected).data()
-                                                          : nullptr;
+    return m_selected >= 0 && m_selected < m_pages.size() ? m_pages.at(m_selected).data() : nullptr;
 }
 
 QPushButton *TabPageController::tabButton(int index) const
 {
-    return index >= 0 && index < m_tabs.size() ? m_tabs.at(index) : nullptr;
+    return m_tabs.value(index);
+}
+
+QWidget *TabPageController::tabView(int index) const
+{
+    return m_tabViews.value(index);
 }
 
 QList<ViewController *> TabPageController::childrenForAppearance() const
@@ -115,11 +262,11 @@ QList<ViewController *> TabPageController::childrenForAppearance() const
 
 void TabPageController::setSelectedIndex(int index)
 {
-    if (index < 0 || index >= m_pages.size() || index == m_selected)
+    if (index < 0 || index >= m_pages.size() || index == m_selected || !m_pages.at(index))
         return;
     view();
-    const bool showing = appearState() == AppearState::Appeared
-                         || appearState() == AppearState::Appearing;
+    const bool showing
+        = appearState() == AppearState::Appeared || appearState() == AppearState::Appearing;
     ViewController *from = selectedViewController();
     ViewController *to = m_pages.at(index);
     if (showing) {
@@ -139,19 +286,40 @@ void TabPageController::setSelectedIndex(int index)
             from->endAppearanceTransition();
         to->endAppearanceTransition();
     }
-    restyleTabs();
+    placeIndicator();
+    scrollToSelected();
+    if (m_delegate)
+        m_delegate->didChangeTab(this, index);
     Q_EMIT selectedIndexChanged(index);
 }
 
-void TabPageController::restyleTabs()
+void TabPageController::placeIndicator()
 {
-    for (int i = 0; i < m_tabs.size(); ++i) {
-        const bool on = i == m_selected;
-        m_tabs[i]->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; border-bottom: %1 solid %2; "
-                           "color: %3; font-size: 15px; min-height: 38px; background: white; }")
-                .arg(on ? QStringLiteral("2px") : QStringLiteral("1px"),
-                     on ? QStringLiteral("#1e6fd9") : QStringLiteral("#dddddd"),
-                     on ? QStringLiteral("#1e6fd9") : QStringLiteral("#333333")));
+    QPushButton *tab = m_tabs.value(m_selected);
+    m_indicator->setVisible(tab != nullptr);
+    if (!tab)
+        return;
+    const QRect r = tab->geometry();
+    m_indicator->setGeometry(
+        r.left(), r.bottom() + 1 - IndicatorHeight, r.width(), IndicatorHeight);
+    m_indicator->raise();
+}
+
+void TabPageController::scrollToSelected()
+{
+    QPushButton *tab = m_tabs.value(m_selected);
+    if (!tab)
+        return;
+    const QRect r = tab->geometry();
+    const qreal visible = m_strip->width();
+    qreal x = m_strip->contentOffset().x();
+    if (option(Option::CenterCurrentTab) != 0) {
+        x = r.center().x() + 0.5 - visible / 2;
+    } else if (r.left() < x) {
+        x = r.left();
+    } else if (r.right() + 1 > x + visible) {
+        x = r.right() + 1 - visible;
     }
+    x = qBound(m_strip->minimumOffset().x(), x, m_strip->maximumOffset().x());
+    m_strip->setContentOffset(QPointF(x, 0), true);
 }

@@ -29,58 +29,31 @@ QImage ImageUtil::imageWithColor(const QColor &color, const QSize &size)
 
 QImage ImageUtil::fixOrientation(const QImage &image, ImageOrientation orientation)
 {
-    if (orientation == ImageOrientation::Up || image.isNull())
+    if (image.isNull())
         return image;
-    const qreal w = image.width();
-    const qreal h = image.height();
-    QTransform t;
+    // Turns a quarter either way; the sideways orientations swap width and height.
+    auto turned = [](const QImage &from, qreal degrees) {
+        return from.transformed(QTransform().rotate(degrees));
+    };
     switch (orientation) {
+    case ImageOrientation::Up:
+        return image;
     case ImageOrientation::Down:
-    case ImageOrientation::DownMirrored:
-        t.translate(w, h);
-        t.rotate(180);
-        break;
+        return turned(image, 180);
     case ImageOrientation::Left:
-    case ImageOrientation::LeftMirrored:
-        t.translate(w, 0);
-        t.rotate(90);
-        break;
+        return turned(image, -90);
     case ImageOrientation::Right:
-    case ImageOrientation::RightMirrored:
-        t.translate(0, h);
-        t.rotate(-90);
-        break;
-    default:
-        break;
-    }
-    switch (orientation) {
+        return turned(image, 90);
     case ImageOrientation::UpMirrored:
+        return image.mirrored(true, false);
     case ImageOrientation::DownMirrored:
-        t.translate(w, 0);
-        t.scale(-1, 1);
-        break;
+        return image.mirrored(false, true);
     case ImageOrientation::LeftMirrored:
+        return turned(image.mirrored(true, false), -90);
     case ImageOrientation::RightMirrored:
-        t.translate(h, 0);
-        t.scale(-1, 1);
-        break;
-    default:
-        break;
+        return turned(image.mirrored(true, false), 90);
     }
-    // The bitmap is stored sideways for the left and right orientations.
-    const bool sideways = orientation == ImageOrientation::Left
-                          || orientation == ImageOrientation::Right
-                          || orientation == ImageOrientation::LeftMirrored
-                          || orientation == ImageOrientation::RightMirrored;
-    QImage out(image.size(), image.format() == QImage::Format_Invalid
-                                 ? QImage::Format_ARGB32_Premultiplied
-                                 : image.format());
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setTransform(t);
-    p.drawImage(sideways ? QRectF(0, 0, h, w) : QRectF(0, 0, w, h), image);
-    p.end();
-    return out;
+    return image;
 }
 
 QSizeF ImageUtil::fitsize(const QSizeF &size, const QSizeF &limit)

@@ -11,7 +11,9 @@
 
 class QWidget;
 
-// How a camera photo lies compared with upright.
+// How a camera photo's bitmap lies compared with upright: Left must be turned a quarter
+// counter-clockwise to stand upright, Right a quarter clockwise; the mirrored ones are also
+// flipped (as the EXIF orientations 1 to 8 say).
 enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored,
                               RightMirrored };
 
@@ -25,7 +27,8 @@ QPixmap pixmapNamed(const QString &name, qreal scale = 2.0);
 // A 30 × 30 image filled with `color`.
 QImage imageWithColor(const QColor &color);
 QImage imageWithColor(const QColor &color, const QSize &size);
-// The image redrawn upright; an upright image comes back as the same image.
+// The image redrawn upright (a sideways bitmap of w × h gives h × w); an upright image comes
+// back as the same image.
 QImage fixOrientation(const QImage &image, ImageOrientation orientation);
 // The image scaled down to fit `limit`; unchanged when strictly smaller on both sides.
 QImage imageCompress(const QImage &image, const QSizeF &limit);

@@ -152,9 +152,21 @@ bool TextField::isInputPanelVisible() const
     return m_panel && m_panel->isVisible();
 }
 
+bool TextField::shouldBeginEditing() const
+{
+    return !m_shouldBegin || m_shouldBegin();
+}
+
 void TextField::becomeFirstResponder()
 {
+    if (hasFocus() || isInputPanelVisible())
+        return;
+    if (!shouldBeginEditing())
+        return;
+    // The focus arriving now has been asked about already.
+    m_asked = true;
     setFocus(Qt::OtherFocusReason);
+    m_asked = false;
     if (!hasFocus()) {
         // Offscreen or inactive windows give no focus: still act as the phone would.
         showPanel();
@@ -174,6 +186,14 @@ void TextField::resignFirstResponder()
 
 void TextField::focusInEvent(QFocusEvent *event)
 {
+    if (!m_asked && !shouldBeginEditing()) {
+        // Refused: give the focus back without ever having begun editing.
+        m_refusing = true;
+        clearFocus();
+        m_refusing = false;
+        event->accept();
+        return;
+    }
     QLineEdit::focusInEvent(event);
     showPanel();
     Q_EMIT editingDidBegin();
@@ -181,6 +201,11 @@ void TextField::focusInEvent(QFocusEvent *event)
 
 void TextField::focusOutEvent(QFocusEvent *event)
 {
+    if (m_refusing) {
+        // The focus of a refused edit leaves again: editing never began.
+        QWidget::focusOutEvent(event);
+        return;
+    }
     QLineEdit::focusOutEvent(event);
     // The picker taking a click does not end editing.
     QWidget *focus = QApplication::focusWidget();

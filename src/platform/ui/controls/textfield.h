@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 class QKeyEvent;
 
 // Copy, cut, paste and select-all: the edit menu's keys, which the text inputs refuse.
@@ -38,6 +40,12 @@ public:
     QWidget *inputAccessoryView() const;
     bool isInputPanelVisible() const;
 
+    // Asked before editing begins (a tap on the field, becomeFirstResponder()); a false
+    // answer keeps the field from editing and its input view closed. None lets every edit
+    // begin.
+    void setShouldBeginEditing(std::function<bool()> hook) { m_shouldBegin = std::move(hook); }
+    bool shouldBeginEditing() const;
+
     void becomeFirstResponder();
     void resignFirstResponder();
 
@@ -63,4 +71,7 @@ private:
     QPointer<QWidget> m_accessory;
     QPointer<QWidget> m_panel;
     Keyboard m_keyboard = Keyboard::Default;
+    std::function<bool()> m_shouldBegin;
+    bool m_asked = false;
+    bool m_refusing = false;
 };

@@ -4,8 +4,29 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// The alert's box: opaque and edged, whatever its content view leaves unpainted and whatever
+// the alert is named.
+class AlertPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(199, 199, 204), 1.0));
+        p.setBrush(QColor(247, 247, 247));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+} // namespace
 
 AlertView::AlertView(const QString &title,
                      const QString &message,
@@ -68,13 +89,9 @@ void AlertView::build()
     if (m_built)
         return;
     m_built = true;
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#alertView { background: rgba(0,0,0,100); }"));
     auto *outer = new QVBoxLayout(this);
-    auto *box = new QWidget(this);
+    auto *box = new AlertPanel(this);
     box->setObjectName(QStringLiteral("alertBox"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#alertBox { background: #f7f7f7; border-radius: 8px; }"));
     box->setFixedWidth(270);
     auto *content = new QVBoxLayout(box);
     content->setContentsMargins(16, 18, 16, 0);
@@ -121,6 +138,12 @@ void AlertView::build()
     }
     content->addLayout(buttons);
     outer->addWidget(box, 0, Qt::AlignCenter);
+}
+
+void AlertView::paintEvent(QPaintEvent *)
+{
+    // The dimmed window behind the box.
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100));
 }
 
 void AlertView::show(QWidget *host, Completion completion)

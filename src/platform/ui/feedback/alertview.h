@@ -78,6 +78,9 @@ public:
 Q_SIGNALS:
     void buttonClicked(int index);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     struct Button
     {

@@ -1,0 +1,3 @@
+#include "guidelog.h"
+
+Q_LOGGING_CATEGORY(lcGuide, "zor.guide", QtInfoMsg)

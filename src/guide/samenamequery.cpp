@@ -1,0 +1,42 @@
+#include "samenamequery.h"
+
+#include "core/servicecall.h"
+#include "core/stringhelpers.h"
+
+#include <QRegularExpression>
+
+namespace SameNameQuery {
+
+QString queryError(bool networking, const QString &name, const std::optional<GAModel> &region)
+{
+    if (!networking)
+        return ServiceCall::noNetworkText();
+    if (NSStringEx::isNullOrEmpty(name))
+        return QStringLiteral("请输入要查询的姓名");
+    if (!region || NSStringEx::isNullOrEmpty(region->ORGID))
+        return QStringLiteral("请选择要查询的范围");
+    return {};
+}
+
+std::optional<QString> resultMessage(const QString &regionName, const QJsonValue &count)
+{
+    QString digits;
+    if (count.isString()) {
+        const QString text = count.toString().trimmed();
+        if (text.isEmpty())
+            digits = QStringLiteral("0");
+        else if (QRegularExpression(QStringLiteral("^[0-9]{1,15}$")).match(text).hasMatch())
+            digits = QString::number(text.toLongLong());
+    } else if (count.isDouble()) {
+        const double d = count.toDouble();
+        if (d >= 0 && d < 1e15 && d == qint64(d))
+            digits = QString::number(qint64(d));
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    if (digits == QLatin1String("0"))
+        return QStringLiteral("你的名字在%1的人口库中是独一无二的").arg(regionName);
+    return QStringLiteral("你的名字在%1的人口库中有%2个同名，包括你哦！").arg(regionName, digits);
+}
+
+} // namespace SameNameQuery

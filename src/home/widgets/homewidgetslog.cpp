@@ -1,0 +1,3 @@
+#include "homewidgetslog.h"
+
+Q_LOGGING_CATEGORY(lcHomeWidgets, "zor.home.widgets", QtInfoMsg)

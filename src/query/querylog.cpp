@@ -1,0 +1,3 @@
+#include "querylog.h"
+
+Q_LOGGING_CATEGORY(lcQuery, "zor.query", QtInfoMsg)

@@ -1,0 +1,59 @@
+#include "vehiclecell.h"
+
+#include "vehicleforms.h"
+
+#include "platform/ui/gesturerecognizer.h"
+
+#include <QLabel>
+
+VehicleCell::VehicleCell(const QString &reuseIdentifier)
+    : TableViewCell(Style::Default, reuseIdentifier)
+{
+    loadView();
+    m_longPress = new LongPressGestureRecognizer(this);
+    m_longPress->minimumPressDurationMs = LongPressMs;
+    m_longPress->addAction([this](GestureRecognizer *recognizer) {
+        if (recognizer->state() == GestureRecognizer::Began)
+            handleLongPress();
+    });
+    m_longPress->attach(contentView());
+}
+
+void VehicleCell::loadView()
+{
+    m_titleLab = new QLabel(this);
+    m_titleLab->setObjectName(QStringLiteral("titleLab"));
+    m_titleLab->setTextFormat(Qt::PlainText);
+    m_titleLab->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_detailLab = new QLabel(this);
+    m_detailLab->setObjectName(QStringLiteral("detailLab"));
+    m_detailLab->setTextFormat(Qt::PlainText);
+    m_detailLab->setAlignment(Qt::AlignCenter);
+    m_detailLab->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_detailLab->setStyleSheet(
+        QStringLiteral("QLabel { font-size: 14px; color: rgb(0, 128, 255); }"));
+    layoutSubviews();
+}
+
+void VehicleCell::setData(const std::shared_ptr<VehicleModel> &car)
+{
+    m_data = car;
+    m_titleLab->setText(QStringLiteral(" 车牌号码: %1").arg(car ? car->vehicleNum : QString()));
+    m_detailLab->setText(VehicleForms::subscriptionState(car ? car->feedId : QString()));
+}
+
+void VehicleCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    if (!m_titleLab)
+        return;
+    const int detailWidth = width() / 4;
+    m_detailLab->setGeometry(width() - detailWidth, 0, detailWidth, height());
+    m_titleLab->setGeometry(0, 0, width() - detailWidth, height());
+}
+
+void VehicleCell::handleLongPress()
+{
+    if (m_delegete && m_data)
+        m_delegete->deleteCar(m_data);
+}

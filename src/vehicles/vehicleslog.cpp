@@ -1,0 +1,3 @@
+#include "vehicleslog.h"
+
+Q_LOGGING_CATEGORY(lcVehicles, "zor.vehicles", QtInfoMsg)

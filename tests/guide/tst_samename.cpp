@@ -1,0 +1,451 @@
+#include "../query/querytesting.h"
+#include "testenvironment.h"
+
+#include "core/sharemodel.h"
+#include "devserver.h"
+#include "guide/funnysearchesviewcontroller.h"
+#include "guide/guidescreens.h"
+#include "guide/samenamequery.h"
+#include "guide/samenameviewcontroller.h"
+#include "platform/kits/analytics.h"
+#include "platform/system/application.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/pickerview.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
+#include "query/deptpicklist.h"
+#include "query/switchcityviewcontroller.h"
+#include "shell/appdelegate.h"
+#include "shell/base2viewcontroller.h"
+#include "shell/gates.h"
+#include "shell/leftmenuviewcontroller.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using QueryTesting::labelShown;
+using QueryTesting::topAlert;
+
+namespace {
+
+const QString Call = QStringLiteral("name_QuerySameName");
+const QString DeptCall = QStringLiteral("dept_selectChildDept");
+
+class TestHome : public Base2ViewController
+{
+public:
+    TestHome() { setTitle(QStringLiteral("首页")); }
+};
+
+} // namespace
+
+// The same-name query as a user reaches it: the side menu's "趣查", a name, a region from the
+// department picker, and the service's answer.
+class TestSameName : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void messages_data();
+    void messages();
+    void openedFromTheMenu();
+    void answers_data();
+    void answers();
+    void refusedBeforeSending_data();
+    void refusedBeforeSending();
+    void namesGoAsTyped_data();
+    void namesGoAsTyped();
+    void regionFromThePicker();
+    void pickerHandingBackNothing();
+    void focusedNameDoesNotOpenThePicker();
+    void tapsOutsideTheFieldEndEditing();
+    void closedScreenIgnoresTheReply();
+    void funnySearchesTabs();
+
+private:
+    SameNameViewController *open();
+    switchCityViewController *openPicker(SameNameViewController *screen);
+    void settle(qint64 ms = 1000);
+    void query(SameNameViewController *screen, const QString &name);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    MemoryAnalytics *m_analytics = nullptr;
+};
+
+void TestSameName::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    auto kit = std::make_unique<MemoryAnalytics>();
+    m_analytics = kit.get();
+    m_env->env().setKit<Analytics>(std::move(kit));
+    Animator::setInstant(true);
+    Gates::setLoginGate({});
+    ScreenRegistry::registerScreen<TestHome>(QStringLiteral("ViewController"));
+    registerGuideScreens();
+    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
+    AppDelegate::shared()->didFinishLaunching();
+    settle(0);
+}
+
+void TestSameName::cleanup()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
+    m_env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestSameName::settle(qint64 ms)
+{
+    for (int i = 0; i < 8; ++i)
+        m_env->advance(0);
+    m_env->advance(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+SameNameViewController *TestSameName::open()
+{
+    // The menu's fifth row, "趣查".
+    AppDelegate::shared()->viewController()->revealToggle();
+    settle(0);
+    auto *menuNav = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->rearViewController());
+    auto *menu = qobject_cast<LeftMenuViewController *>(menuNav->topViewController());
+    menu->tableview()->tapRow({0, 4});
+    settle();
+    auto *front = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->frontViewController());
+    return front ? qobject_cast<SameNameViewController *>(front->topViewController()) : nullptr;
+}
+
+switchCityViewController *TestSameName::openPicker(SameNameViewController *screen)
+{
+    screen->tableview()->tapRow({1, 0});
+    settle();
+    Q_UNUSED(screen)
+    auto *nav = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    return nav ? qobject_cast<switchCityViewController *>(nav->topViewController()) : nullptr;
+}
+
+void TestSameName::query(SameNameViewController *screen, const QString &name)
+{
+    typeText(screen->textField(), name);
+    QTest::mouseClick(screen->queryButton(), Qt::LeftButton);
+}
+
+void TestSameName::messages_data()
+{
+    QTest::addColumn<QJsonValue>("count");
+    QTest::addColumn<QString>("message"); // "-" for none
+    const QString unique = QStringLiteral("你的名字在澜州市公安局的人口库中是独一无二的");
+    QTest::newRow("empty text") << QJsonValue(QString()) << unique;
+    QTest::newRow("blank text") << QJsonValue(QStringLiteral(" ")) << unique;
+    QTest::newRow("zero") << QJsonValue(QStringLiteral("0")) << unique;
+    QTest::newRow("zero as a number") << QJsonValue(0) << unique;
+    QTest::newRow("one") << QJsonValue(QStringLiteral("1"))
+                         << QStringLiteral("你的名字在澜州市公安局的人口库中有1个同名，包括你哦！");
+    QTest::newRow("fifty-seven") << QJsonValue(QStringLiteral(
+        "57")) << QStringLiteral("你的名字在澜州市公安局的人口库中有57个同名，包括你哦！");
+    QTest::newRow("a number") << QJsonValue(
+        57) << QStringLiteral("你的名字在澜州市公安局的人口库中有57个同名，包括你哦！");
+    QTest::newRow("not a number") << QJsonValue(QStringLiteral("很多")) << "-";
+    QTest::newRow("negative") << QJsonValue(QStringLiteral("-3")) << "-";
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "-";
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "-";
+    QTest::newRow("a list") << QJsonValue(QJsonArray{1}) << "-";
+}
+
+void TestSameName::messages()
+{
+    QFETCH(QJsonValue, count);
+    QFETCH(QString, message);
+    const std::optional<QString> got
+        = SameNameQuery::resultMessage(QStringLiteral("澜州市公安局"), count);
+    QCOMPARE(got.value_or(QStringLiteral("-")), message);
+}
+
+void TestSameName::openedFromTheMenu()
+{
+    SameNameViewController *screen = open();
+    QVERIFY(screen);
+    QCOMPARE(screen->title(), QStringLiteral("查同名"));
+    QCOMPARE(screen->TMP()->ORGID, QStringLiteral("990000000000"));
+    QCOMPARE(screen->regionLabel()->text(), QStringLiteral("澜禾省"));
+    QVERIFY(screen->navigationItem()->leftBarButtonItem());
+    // No tabs: only the screen's own views.
+    QVERIFY(!screen->tabBar()->isVisible());
+    QCOMPARE(screen->tableview()->geometry(), screen->view()->rect());
+    QCOMPARE(screen->textField()->placeholderText(), QStringLiteral("请输入要查询的姓名"));
+    QVERIFY(!ImageUtil::imageNamed(QStringLiteral("search")).isNull());
+    QCOMPARE(screen->textField()->leftView()->size(), QSize(30, 30));
+    QCOMPARE(screen->tableview()->rectForRow({0, 0}).height(), 60.0);
+    QCOMPARE(screen->queryButton()->fillColor(), QColor(255, 190, 0));
+    QCOMPARE(screen->queryButton()->width(), 320 - 60);
+    typeText(screen->textField(), QStringLiteral("张伟"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("samename"));
+}
+
+void TestSameName::answers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("override"); // how the service answers instead of its fixtures
+    QTest::addColumn<QString>("alert");    // the result alert's message, or "" for none
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("namesakes in the province") << "张伟"
+                                               << ""
+                                               << "你的名字在澜禾省的人口库中有57个同名，包括你哦！"
+                                               << "";
+    QTest::newRow("one namesake") << "林晓岚"
+                                  << ""
+                                  << "你的名字在澜禾省的人口库中有1个同名，包括你哦！"
+                                  << "";
+    QTest::newRow("a count of 0") << "王芳"
+                                  << ""
+                                  << "你的名字在澜禾省的人口库中是独一无二的"
+                                  << "";
+    QTest::newRow("an empty count") << "欧阳清"
+                                    << ""
+                                    << "你的名字在澜禾省的人口库中是独一无二的"
+                                    << "";
+    QTest::newRow("a count that is no number") << "张伟"
+                                               << "notanumber"
+                                               << ""
+                                               << "服务器异常，请稍后再试。";
+    QTest::newRow("refused") << "张伟"
+                             << "refuse"
+                             << ""
+                             << "今日查询次数已用完";
+    QTest::newRow("no usable reply") << "张伟"
+                                     << "notjson"
+                                     << ""
+                                     << "服务器异常，请稍后再试。";
+}
+
+void TestSameName::answers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, override);
+    QFETCH(QString, alert);
+    QFETCH(QString, toast);
+    if (override == QLatin1String("notanumber"))
+        m_env->server().replyWith(Call, DevServer::success(QStringLiteral("许多")));
+    else if (override == QLatin1String("refuse"))
+        m_env->server().refuse(Call, QStringLiteral("1"), QStringLiteral("今日查询次数已用完"));
+    else if (override == QLatin1String("notjson"))
+        m_env->server().replyNotJson(Call);
+    SameNameViewController *screen = open();
+    query(screen, name);
+    const SentRequest sent = m_env->lastSent(Call);
+    QCOMPARE(sent.info.value(QStringLiteral("guid")).toString(), QStringLiteral("990000000000"));
+    QCOMPARE(sent.info.value(QStringLiteral("name")).toString(), name);
+    if (!alert.isEmpty()) {
+        QTRY_VERIFY(topAlert());
+        QCOMPARE(topAlert()->title(), QStringLiteral("查询结果"));
+        QCOMPARE(topAlert()->message(), alert);
+        QCOMPARE(topAlert()->buttonTitles(), QStringList({"确定"}));
+        topAlert()->clickButton(0);
+        QVERIFY(!topAlert());
+    } else {
+        QTRY_VERIFY(labelShown(toast));
+        QVERIFY(!topAlert());
+    }
+}
+
+void TestSameName::refusedBeforeSending_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("no network") << false << "张伟"
+                                << "网络不可用，请检查网络连接。";
+    QTest::newRow("no name") << true << ""
+                             << "请输入要查询的姓名";
+    QTest::newRow("blanks only") << true << "   "
+                                 << "请输入要查询的姓名";
+}
+
+void TestSameName::refusedBeforeSending()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, name);
+    QFETCH(QString, toast);
+    SameNameViewController *screen = open();
+    ShareModel::shareInstance()->setNetWorking(network);
+    query(screen, name);
+    QVERIFY(labelShown(toast));
+    m_env->advance(200);
+    QCOMPARE(m_env->sentCount(Call), 0);
+}
+
+void TestSameName::namesGoAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes") << QStringLiteral("O'Neil \"张\"");
+    QTest::newRow("emoji") << QStringLiteral("李😀");
+    QTest::newRow("blanks around") << QStringLiteral(" 张伟 ");
+    QTest::newRow("fifty characters") << QString(50, QChar(0x5F20));
+    QTest::newRow("plus and ampersand") << QStringLiteral("a+b&c=d");
+}
+
+void TestSameName::namesGoAsTyped()
+{
+    QFETCH(QString, name);
+    SameNameViewController *screen = open();
+    query(screen, name);
+    QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("name")).toString(), name);
+    QTRY_VERIFY(topAlert());
+    QCOMPARE(m_env->server().lastRequest(Call).info.value(QStringLiteral("name")).toString(), name);
+    QVERIFY(m_env->server().lastRequest(Call).authOk);
+}
+
+void TestSameName::regionFromThePicker()
+{
+    SameNameViewController *screen = open();
+    switchCityViewController *picker = openPicker(screen);
+    QVERIFY(picker);
+    auto *pickerNav
+        = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    QCOMPARE(pickerNav->navigationBar()->barTintColor(), QColor(Qt::white));
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    DeptPickList *list = picker->pickList();
+    list->open(0);
+    settle(300);
+    QueryTesting::tapPickerRow(list->picker(0), 1);
+    QTRY_VERIFY(picker->textFieldPCS()->isVisible());
+    list->open(1);
+    settle(300);
+    QueryTesting::tapPickerRow(list->picker(1), 3);
+    QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城东分局"));
+    picker->navigationItem()->rightBarButtonItem()->trigger();
+    settle();
+    QVERIFY(!qobject_cast<NavigationController *>(Application::shared().topViewController())
+                 ->topViewController()
+                 ->inherits("switchCityViewController"));
+    QCOMPARE(screen->regionLabel()->text(), QStringLiteral("城东分局"));
+    query(screen, QStringLiteral("张伟"));
+    QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("guid")).toString(),
+             QStringLiteral("990120000000"));
+    QTRY_VERIFY(topAlert());
+    QCOMPARE(topAlert()->message(),
+             QStringLiteral("你的名字在城东分局的人口库中有4个同名，包括你哦！"));
+}
+
+void TestSameName::pickerHandingBackNothing()
+{
+    SameNameViewController *screen = open();
+    m_env->server().hold(DeptCall);
+    switchCityViewController *picker = openPicker(screen);
+    QVERIFY(picker);
+    picker->selectInformation();
+    settle();
+    QVERIFY(!screen->TMP().has_value());
+    QCOMPARE(screen->regionLabel()->text(), QString());
+    query(screen, QStringLiteral("张伟"));
+    QVERIFY(labelShown(QStringLiteral("请选择要查询的范围")));
+    m_env->advance(200);
+    QCOMPARE(m_env->sentCount(Call), 0);
+    m_env->server().release(DeptCall);
+}
+
+void TestSameName::focusedNameDoesNotOpenThePicker()
+{
+    SameNameViewController *screen = open();
+    typeText(screen->textField(), QStringLiteral("张伟"));
+    QVERIFY(screen->textField()->hasFocus());
+    m_env->server().hold(DeptCall);
+    switchCityViewController *picker = openPicker(screen);
+    QVERIFY(picker);
+    settle(300);
+    // The first level is still on its way: nothing opened by itself, so no "暂无数据".
+    QVERIFY(!topAlert());
+    QVERIFY(!picker->textFieldGAJ()->isInputPanelVisible());
+    saveScreenshot(Application::shared().window(), QStringLiteral("samename_picker"));
+    m_env->server().release(DeptCall);
+}
+
+void TestSameName::tapsOutsideTheFieldEndEditing()
+{
+    SameNameViewController *screen = open();
+    typeText(screen->textField(), QStringLiteral("张"));
+    QVERIFY(screen->textField()->hasFocus());
+    // On the name row beside the field: the row's content, editing goes on.
+    QWidget *content = screen->tableview()->cellForRow({0, 0})->contentView();
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(20, 30));
+    settle(0);
+    QVERIFY(screen->textField()->hasFocus());
+    // Below the rows, on the table's background: editing ends.
+    const QPoint below(160, screen->tableview()->height() - 40);
+    QWidget *target = screen->tableview()->childAt(below);
+    QTest::mouseClick(target ? target : screen->tableview(),
+                      Qt::LeftButton,
+                      {},
+                      target ? target->mapFrom(screen->tableview(), below) : below);
+    settle(0);
+    QVERIFY(!screen->textField()->hasFocus());
+}
+
+void TestSameName::closedScreenIgnoresTheReply()
+{
+    SameNameViewController *screen = open();
+    QPointer<SameNameViewController> guard(screen);
+    m_env->server().hold(Call);
+    query(screen, QStringLiteral("张伟"));
+    QTRY_COMPARE(m_env->server().heldCount(Call), 1);
+    // The user goes back to the home screen from the menu.
+    AppDelegate::shared()->viewController()->revealToggle();
+    settle(0);
+    auto *menuNav = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->rearViewController());
+    qobject_cast<LeftMenuViewController *>(menuNav->topViewController())
+        ->tableview()
+        ->tapRow({0, 0});
+    settle();
+    QVERIFY(!guard);
+    m_env->server().release(Call);
+    QVERIFY(m_env->waitForReplies());
+    settle(0);
+    QVERIFY(!topAlert());
+}
+
+void TestSameName::funnySearchesTabs()
+{
+    auto *screen = qobject_cast<FunnySearchesViewController *>(
+        ScreenRegistry::create(QStringLiteral("FunnySearchesViewController")));
+    QVERIFY(screen);
+    auto *front = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->frontViewController());
+    front->pushViewController(screen, false);
+    settle();
+    QCOMPARE(screen->title(), QStringLiteral("趣查"));
+    QCOMPARE(screen->tabCount(), 2);
+    QCOMPARE(qobject_cast<QLabel *>(screen->tabView(0))->text(), QStringLiteral("同名"));
+    QCOMPARE(qobject_cast<QLabel *>(screen->tabView(1))->text(), QStringLiteral("同生日"));
+    QCOMPARE(qobject_cast<QLabel *>(screen->tabView(1))->font().pixelSize(), 13);
+    QCOMPARE(screen->tabButton(1)->width(), 160);
+    QCOMPARE(screen->selectedIndex(), 0);
+    QCOMPARE(screen->indicator()->palette().color(QPalette::Window),
+             QColor::fromRgbF(1, 0, 0, 0.64));
+    QVERIFY(m_analytics->events().contains(QStringLiteral("bussiness_guid")));
+    QVERIFY(m_analytics->pagesBegun().contains(QStringLiteral("YewuView")));
+    // Each page is a same-name query; its own loading names it "查同名".
+    QCOMPARE(screen->Views().at(1)->title(), QStringLiteral("同生日"));
+    QTest::mouseClick(screen->tabButton(1), Qt::LeftButton);
+    settle(0);
+    auto *page = qobject_cast<SameNameViewController *>(screen->Views().at(1));
+    QVERIFY(page && page->view()->isVisible());
+    QCOMPARE(page->title(), QStringLiteral("查同名"));
+    QCOMPARE(page->regionLabel()->text(), QStringLiteral("澜禾省"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("funnysearches"));
+}
+
+QTEST_MAIN(TestSameName)
+#include "tst_samename.moc"

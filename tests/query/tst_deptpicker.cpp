@@ -1,0 +1,349 @@
+#include "querytesting.h"
+#include "testenvironment.h"
+
+#include "core/db/referencedatabase.h"
+#include "core/sharemodel.h"
+#include "devserver.h"
+#include "fixtures.h"
+#include "platform/kits/analytics.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/pickerview.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/navigationcontroller.h"
+#include "query/deptpicklist.h"
+#include "query/switchcityviewcontroller.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using QueryTesting::labelShown;
+
+namespace {
+
+const QString Call = QStringLiteral("dept_selectChildDept");
+
+QStringList names(const QList<GAModel> &list)
+{
+    QStringList out;
+    for (const GAModel &m : list)
+        out << m.ORGNAME;
+    return out;
+}
+
+} // namespace
+
+// The department picker against the local service: presented in its own navigation
+// controller (as the same-name query opens it) and pushed onto a stack.
+class TestDeptPicker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void fixturesFollowTheReferenceDatabase();
+    void confirmWithoutPicking_data();
+    void confirmWithoutPicking();
+    void pickBureauAndUnit();
+    void anotherBureauEmptiesTheUnits();
+    void lateReplyOfAnEarlierBureauIsDropped();
+    void emptyFirstLevelRefusesToOpen();
+    void noNetworkWhileALevelLoads();
+    void refusalShowsTheMessage();
+    void pushedFormClosesToo();
+    void closedPickerIgnoresItsReply();
+    void localCityBureausJoinTheFirstLevel();
+
+private:
+    switchCityViewController *present();
+    void settle(qint64 ms = 1000);
+    // Opens the field of `level` and turns its picker to `row`.
+    void choose(switchCityViewController *picker, int level, int row);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    NavigationController *m_nav = nullptr;
+    std::optional<std::optional<GAModel>> m_returned;
+};
+
+void TestDeptPicker::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_env->env().setKit<Analytics>(std::make_unique<MemoryAnalytics>());
+    Animator::setInstant(true);
+    m_nav = new NavigationController(new ViewController);
+    Application::shared().setRootViewController(m_nav);
+    Application::shared().showWindow();
+    m_returned.reset();
+    settle(0);
+}
+
+void TestDeptPicker::cleanup()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
+    m_env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestDeptPicker::settle(qint64 ms)
+{
+    m_env->advance(0);
+    m_env->advance(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+switchCityViewController *TestDeptPicker::present()
+{
+    auto *picker = new switchCityViewController;
+    picker->setReturnCity([this](const std::optional<GAModel> &chosen) { m_returned = chosen; });
+    auto *navigation = new NavigationController(picker);
+    m_nav->topViewController()->present(navigation, true);
+    settle();
+    return picker;
+}
+
+void TestDeptPicker::choose(switchCityViewController *picker, int level, int row)
+{
+    DeptPickList *list = picker->pickList();
+    list->open(level);
+    settle(300);
+    QVERIFY(list->field(level)->isInputPanelVisible());
+    // Toasts of the pick are still up when this returns.
+    QueryTesting::tapPickerRow(list->picker(level), row);
+}
+
+void TestDeptPicker::fixturesFollowTheReferenceDatabase()
+{
+    // The service's departments are the reference database's organisations.
+    const auto rows = ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB)).cityBureaus();
+    QVERIFY(rows.ok());
+    const QList<GAModel> bureaus = rows.value();
+    QList<GAModel> local = bureaus;
+    const QJsonArray fixture = Fixtures::load(QStringLiteral("guide_departments")).toArray();
+    QVERIFY(!fixture.isEmpty());
+    for (const GAModel &bureau : bureaus) {
+        const auto units = ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB))
+                               .childOrganisations(bureau.ORGID)
+                               .value();
+        local += units;
+    }
+    int matched = 0;
+    for (const GAModel &org : std::as_const(local)) {
+        for (const QJsonValue &v : fixture) {
+            const QJsonObject row = v.toObject();
+            if (row.value(QStringLiteral("ORGID")).toString() == org.ORGID) {
+                QCOMPARE(row.value(QStringLiteral("ORGNAME")).toString(), org.ORGNAME);
+                QCOMPARE(row.value(QStringLiteral("PARENTGUID")).toString(), org.PARENTGUID);
+                ++matched;
+            }
+        }
+    }
+    QCOMPARE(matched, local.size());
+}
+
+void TestDeptPicker::confirmWithoutPicking_data()
+{
+    QTest::addColumn<bool>("arrived");
+    QTest::addColumn<QString>("returned"); // "-" for none
+    QTest::newRow("first level on its way") << false << "-";
+    QTest::newRow("first level arrived") << true << "澜禾省";
+}
+
+void TestDeptPicker::confirmWithoutPicking()
+{
+    QFETCH(bool, arrived);
+    QFETCH(QString, returned);
+    if (!arrived)
+        m_env->server().hold(Call);
+    switchCityViewController *picker = present();
+    if (arrived)
+        QTRY_COMPARE(picker->Items1().size(), 14);
+    QCOMPARE(picker->textFieldGAJ()->text(), QStringLiteral("澜禾省"));
+    QVERIFY(!picker->textFieldPCS()->isVisible());
+    // The overlay covers the screen only: "确定" stays usable while the level loads.
+    picker->navigationItem()->rightBarButtonItem()->trigger();
+    settle();
+    QVERIFY(m_returned.has_value());
+    QCOMPARE(m_returned->has_value() ? (*m_returned)->ORGNAME : QStringLiteral("-"), returned);
+    if (m_returned->has_value())
+        QCOMPARE((*m_returned)->ORGID, QStringLiteral("990000000000"));
+    // Presented: closed.
+    QVERIFY(!m_nav->topViewController()->presentedViewController());
+    const SentRequest sent = m_env->lastSent(Call);
+    QCOMPARE(sent.info.value(QStringLiteral("PBMBH")).toString(), QStringLiteral("990000000000"));
+    QCOMPARE(sent.info.value(QStringLiteral("type")).toString(), QStringLiteral("6"));
+}
+
+void TestDeptPicker::pickBureauAndUnit()
+{
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    QCOMPARE(names(picker->Items1()).mid(0, 3),
+             QStringList({"澜禾省", "澜州市公安局", "禾阳市公安局"}));
+    choose(picker, 0, 1);
+    QCOMPARE(picker->textFieldGAJ()->text(), QStringLiteral("澜州市公安局"));
+    QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("PBMBH")).toString(),
+             QStringLiteral("990100000000"));
+    QTRY_VERIFY(picker->textFieldPCS()->isVisible());
+    QCOMPARE(names(picker->Items2()),
+             QStringList({"城关派出所", "东门派出所", "西湖派出所", "城东分局", "城西分局"}));
+    QCOMPARE(picker->textFieldPCS()->height(), 50);
+    QCOMPARE(picker->textFieldPCS()->y(), picker->textFieldGAJ()->geometry().bottom() + 1 + 10);
+    choose(picker, 1, 3);
+    QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城东分局"));
+    QCOMPARE(picker->tmpGAmodel()->ORGID, QStringLiteral("990120000000"));
+    // Only two levels here: no third list is asked for.
+    QCOMPARE(m_env->sentCount(Call), 2);
+    QVERIFY(!picker->textFidld3()->isVisible());
+    saveScreenshot(Application::shared().window(), QStringLiteral("deptpicker_presented"));
+    picker->selectInformation();
+    settle();
+    QCOMPARE((*m_returned)->ORGNAME, QStringLiteral("城东分局"));
+    QCOMPARE((*m_returned)->PARENTGUID, QStringLiteral("990100000000"));
+}
+
+void TestDeptPicker::anotherBureauEmptiesTheUnits()
+{
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    choose(picker, 0, 1);
+    QTRY_VERIFY(picker->textFieldPCS()->isVisible());
+    choose(picker, 1, 0);
+    choose(picker, 0, 2);
+    // The unit of the first bureau is gone at once; the new bureau is the choice.
+    QCOMPARE(picker->textFieldPCS()->text(), QString());
+    QCOMPARE(picker->tmpGAmodel()->ORGNAME, QStringLiteral("禾阳市公安局"));
+    QTRY_COMPARE(names(picker->Items2()).value(0), QStringLiteral("南桥派出所"));
+    // Back to the province: the second field goes.
+    choose(picker, 0, 0);
+    QVERIFY(!picker->textFieldPCS()->isVisible());
+    QCOMPARE(picker->tmpGAmodel()->ORGID, QStringLiteral("990000000000"));
+}
+
+void TestDeptPicker::lateReplyOfAnEarlierBureauIsDropped()
+{
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    m_env->server().hold(Call);
+    choose(picker, 0, 1); // 澜州
+    choose(picker, 0, 3); // 青屿
+    QCOMPARE(m_env->sentCount(Call), 3);
+    QTRY_COMPARE(m_env->server().heldCount(Call), 2);
+    m_env->server().release(Call);
+    QVERIFY(m_env->waitForReplies());
+    settle(0);
+    QCOMPARE(names(picker->Items2()), QStringList({"江北派出所", "高新派出所", "滨江派出所"}));
+    QVERIFY(picker->textFieldPCS()->isVisible());
+    QVERIFY(ProgressOverlay::overlaysOn(picker->view()).isEmpty());
+}
+
+void TestDeptPicker::emptyFirstLevelRefusesToOpen()
+{
+    m_env->server().replyWith(Call, DevServer::success(QJsonArray()));
+    switchCityViewController *picker = present();
+    QVERIFY(m_env->waitForReplies());
+    settle(0);
+    QCOMPARE(names(picker->Items1()), QStringList({"澜禾省"}));
+    QVERIFY(picker->pickList()->levels().canBeginEditing(0));
+    m_env->server().clearOverrides();
+
+    // Nothing arrived at all: a tap on the field refuses with "暂无数据".
+    m_env->server().replyNotJson(Call);
+    m_env->server().hold(Call);
+    switchCityViewController *second = present();
+    QTRY_COMPARE(m_env->server().heldCount(Call), 1);
+    m_env->server().release(Call);
+    QTRY_VERIFY(labelShown(QStringLiteral("服务器异常，请稍后再试。")));
+    settle(0);
+    QVERIFY(second->Items1().isEmpty());
+    QTest::mouseClick(second->textFieldGAJ(), Qt::LeftButton);
+    settle(300);
+    QVERIFY(!second->textFieldGAJ()->isInputPanelVisible());
+    QVERIFY(!second->textFieldGAJ()->hasFocus());
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    QCOMPARE(AlertView::visibleAlerts().constFirst()->message(), QStringLiteral("暂无数据"));
+    QCOMPARE(AlertView::visibleAlerts().constFirst()->buttonTitles(), QStringList({"确定"}));
+    AlertView::visibleAlerts().constFirst()->clickButton(0);
+    // The arrow asks the same guard.
+    QTest::mouseClick(second->pickList()->arrowButton(0), Qt::LeftButton);
+    settle(300);
+    QVERIFY(!second->textFieldGAJ()->isInputPanelVisible());
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+}
+
+void TestDeptPicker::noNetworkWhileALevelLoads()
+{
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    ShareModel::shareInstance()->setNetWorking(false);
+    m_env->clearSent();
+    choose(picker, 0, 2);
+    QVERIFY(labelShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QCOMPARE(m_env->sentCount(Call), 0);
+    QVERIFY(picker->Items2().isEmpty());
+    QVERIFY(!picker->textFieldPCS()->isVisible());
+    QCOMPARE(picker->tmpGAmodel()->ORGNAME, QStringLiteral("禾阳市公安局"));
+}
+
+void TestDeptPicker::refusalShowsTheMessage()
+{
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    m_env->server().refuse(Call, QStringLiteral("3"), QStringLiteral("部门数据维护中"));
+    choose(picker, 0, 1);
+    QTRY_VERIFY(labelShown(QStringLiteral("部门数据维护中")));
+    QVERIFY(picker->Items2().isEmpty());
+    QVERIFY(!picker->textFieldPCS()->isVisible());
+}
+
+void TestDeptPicker::pushedFormClosesToo()
+{
+    auto *picker = new switchCityViewController;
+    picker->setReturnCity([this](const std::optional<GAModel> &chosen) { m_returned = chosen; });
+    m_nav->pushViewController(picker, false);
+    settle();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    choose(picker, 0, 4);
+    QTRY_VERIFY(picker->textFieldPCS()->isVisible());
+    settle(0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("deptpicker_pushed"));
+    picker->navigationItem()->rightBarButtonItem()->trigger();
+    settle();
+    QCOMPARE((*m_returned)->ORGNAME, QStringLiteral("溪宁市公安局"));
+    QCOMPARE(m_nav->viewControllers().size(), 1);
+}
+
+void TestDeptPicker::closedPickerIgnoresItsReply()
+{
+    m_env->server().hold(Call);
+    switchCityViewController *picker = present();
+    QPointer<switchCityViewController> guard(picker);
+    picker->selectInformation();
+    settle();
+    QVERIFY(!guard);
+    m_env->server().release(Call);
+    QVERIFY(m_env->waitForReplies());
+    settle(0);
+    QVERIFY(!m_returned->has_value());
+}
+
+void TestDeptPicker::localCityBureausJoinTheFirstLevel()
+{
+    QVERIFY(QFile::copy(QStringLiteral(ZOR_REFERENCE_DB),
+                        Environment::current().paths().documentsFile(QStringLiteral("zor.db"))));
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    picker->searchCarType();
+    QCOMPARE(picker->Items1().size(), 27);
+    QCOMPARE(picker->Items1().at(14).ORGNAME, QStringLiteral("澜州市公安局"));
+}
+
+QTEST_MAIN(TestDeptPicker)
+#include "tst_deptpicker.moc"

@@ -1,0 +1,575 @@
+#include "pickertesting.h"
+#include "vehicletesting.h"
+
+#include "account/borderedbutton.h"
+#include "handlers_vehicles.h"
+#include "usercentre/myzorviewcontroller.h"
+#include "vehicles/addcarviewcontroller.h"
+#include "vehicles/cardetailsviewcontroller.h"
+#include "vehicles/mycarviewcontroller.h"
+#include "vehicles/platepickers.h"
+#include "vehicles/weizhangviewcontroller.h"
+
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/refreshcontrol.h"
+#include "platform/ui/table/tableview.h"
+
+#include <QJsonArray>
+
+namespace {
+const QString List = QStringLiteral("vehicle_selectVehicle");
+const QString Delete = QStringLiteral("vehicle_delVehicle");
+const QString Subscribe = QStringLiteral("feeder_addRss");
+const QString Unsubscribe = QStringLiteral("feeder_delRss");
+const QString Violations = QStringLiteral("trafficInfo_selectJDCWZXX");
+const QString Add = QStringLiteral("vehicle_addVehicle");
+
+QStringList calls(const QList<SentRequest> &sent)
+{
+    QStringList names;
+    for (const SentRequest &request : sent)
+        names << request.call;
+    return names;
+}
+} // namespace
+
+// The user's vehicles: the list, deleting, the details with subscription and query, adding.
+class TestMyCars : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listShowsTheServersVehicles();
+    void callerMarkerGivesTheBackItem();
+    void emptyListAndRefusals();
+    void noNetworkEndsTheRefresh();
+    void longPressAsksBeforeDeleting();
+    void deleteOfAnUnsubscribedVehicle();
+    void deleteOfASubscribedVehicleCancelsFirst();
+    void firstOfTheTwoCallsFailing();
+    void secondOfTheTwoCallsFailing();
+    void subscriptionKeepsButtonAndIdInStep();
+    void subscribeReplyWithoutId();
+    void detailsQueryTheStoredVehicle();
+    void detailsQueryFailures();
+    void addFormChecks_data();
+    void addFormChecks();
+    void addFormTypingAndRefusals();
+    void addedVehicleShowsInTheList();
+
+private:
+    MyCarViewController *open(const QString &userId = QStringLiteral("10001"),
+                              const QString &password = QStringLiteral("lanhe123"));
+    VehicleCell *cell(int row) const;
+    void pressLong(int row, int ms);
+    void confirmDelete(int row);
+    CarDetailsViewController *details(int row);
+
+    std::unique_ptr<VehicleWorld> w;
+    MyCarViewController *m_list = nullptr;
+};
+
+void TestMyCars::init()
+{
+    w = std::make_unique<VehicleWorld>();
+}
+
+void TestMyCars::cleanup()
+{
+    m_list = nullptr;
+    w.reset();
+}
+
+MyCarViewController *TestMyCars::open(const QString &userId, const QString &password)
+{
+    w->logIn(userId, password);
+    m_list = w->push(new MyCarViewController);
+    if (!QTest::qWaitFor([this] { return !m_list->refreshHeader()->isRefreshing(); }))
+        return nullptr;
+    w->settle();
+    return m_list;
+}
+
+VehicleCell *TestMyCars::cell(int row) const
+{
+    return static_cast<VehicleCell *>(m_list->tableview()->cellForRow({0, row}));
+}
+
+void TestMyCars::pressLong(int row, int ms)
+{
+    QWidget *content = cell(row)->contentView();
+    const QPoint at = content->rect().center();
+    QTest::mousePress(content, Qt::LeftButton, {}, at);
+    w->env->advance(ms);
+}
+
+void TestMyCars::confirmDelete(int row)
+{
+    pressLong(row, VehicleCell::LongPressMs);
+    AlertView *alert = VehicleWorld::alert();
+    QVERIFY(alert);
+    QTest::mouseRelease(cell(row)->contentView(), Qt::LeftButton);
+    alert->clickButton(1);
+}
+
+CarDetailsViewController *TestMyCars::details(int row)
+{
+    m_list->tableview()->tapRow({0, row});
+    w->settle();
+    return w->top<CarDetailsViewController>();
+}
+
+void TestMyCars::listShowsTheServersVehicles()
+{
+    QVERIFY(open());
+    QCOMPARE(m_list->title(), QStringLiteral("我的车辆"));
+    QVERIFY(m_list->isGestureProtected());
+    QVERIFY(w->analytics->events().contains(QStringLiteral("my_vehicle")));
+    QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("MyCarView")));
+    const SentRequest sent = w->env->lastSent(List);
+    QCOMPARE(sent.info, QJsonObject({{QStringLiteral("userId"), QStringLiteral("10001")}}));
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
+    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A8K261"));
+    QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("已经订阅"));
+    QCOMPARE(cell(1)->detailLab()->text(), QStringLiteral("还未订阅"));
+    QCOMPARE(m_list->tableview()->rectForRow({0, 0}).height(), 60.0);
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+    QCOMPARE(m_list->addButton()->text(), QStringLiteral("添 加"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars"));
+
+    // Opened from the menu the left item is the menu button: it pops nothing.
+    m_list->navigationItem()->leftBarButtonItem()->trigger();
+    w->settle();
+    QCOMPARE(w->top<MyCarViewController>(), m_list);
+}
+
+void TestMyCars::callerMarkerGivesTheBackItem()
+{
+    w->logIn();
+    registerVehicleScreens();
+    auto *centre = w->push(new MyZORViewController);
+    centre->openRow(0);
+    w->settle();
+    auto *cars = w->top<MyCarViewController>();
+    QVERIFY(cars);
+    QCOMPARE(cars->Myzor(), QStringLiteral("MyZOR"));
+    QTRY_VERIFY(!cars->refreshHeader()->isRefreshing());
+    cars->navigationItem()->leftBarButtonItem()->trigger();
+    w->settle();
+    QCOMPARE(w->nav->topViewController(), centre);
+}
+
+void TestMyCars::emptyListAndRefusals()
+{
+    // A user with no vehicle.
+    QVERIFY(open(QStringLiteral("10003"), QStringLiteral("qwerty12")));
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
+    QVERIFY(m_list->emptyLabel()->isVisible());
+    QCOMPARE(m_list->emptyLabel()->text(), QStringLiteral("暂无车辆信息。"));
+    QCOMPARE(m_list->view()->findChildren<QLabel *>(QStringLiteral("emptyLabel")).size(), 1);
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars-empty"));
+
+    // A reply with vehicles hides the text again; one without the key counts as none.
+    const QJsonObject one{{QStringLiteral("vehicleNum"), QStringLiteral("澜C3M915")},
+                          {QStringLiteral("vehicleId"), QStringLiteral("V9")}};
+    w->server().replyWith(List,
+                          {{QStringLiteral("errCode"), QStringLiteral("0")},
+                           {QStringLiteral("vehicles"), QJsonArray{one}}});
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+    QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("还未订阅"));
+
+    // A refusal leaves the rows that were there.
+    w->server().refuse(List, QStringLiteral("6"), QStringLiteral("请先登录"));
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("请先登录")));
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+
+    w->server().replyWith(List, {{QStringLiteral("errCode"), QStringLiteral("0")}});
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 0);
+    QVERIFY(m_list->emptyLabel()->isVisible());
+}
+
+void TestMyCars::noNetworkEndsTheRefresh()
+{
+    QVERIFY(open());
+    w->env->clearSent();
+    w->session()->setNetWorking(false);
+    m_list->refreshHeader()->beginRefreshing();
+    QVERIFY(VehicleWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(w->env->sentCount(List), 0);
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
+}
+
+void TestMyCars::longPressAsksBeforeDeleting()
+{
+    QVERIFY(open());
+    w->env->clearSent();
+    // A shorter press asks nothing: let go, it is a tap that opens the vehicle.
+    pressLong(1, VehicleCell::LongPressMs - 100);
+    QVERIFY(!VehicleWorld::alert());
+    QTest::mouseRelease(cell(1)->contentView(), Qt::LeftButton);
+    w->settle(100);
+    QVERIFY(!VehicleWorld::alert());
+    QVERIFY(w->top<CarDetailsViewController>());
+    w->nav->popViewController(false);
+    w->settle();
+    QTRY_VERIFY(!m_list->refreshHeader()->isRefreshing());
+    w->env->clearSent();
+
+    // At 1.0 s the confirmation comes while the finger is still down.
+    pressLong(1, VehicleCell::LongPressMs);
+    AlertView *alert = VehicleWorld::alert();
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("删除提示"));
+    QCOMPARE(alert->message(), QStringLiteral("确定删除该车辆？"));
+    QCOMPARE(alert->buttonTitles(), QStringList({QStringLiteral("取消"), QStringLiteral("确定")}));
+    QTest::mouseRelease(cell(1)->contentView(), Qt::LeftButton);
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars-delete"));
+    alert->clickButton(0);
+    w->settle();
+    QVERIFY(w->env->sent().isEmpty());
+    // The press opened no details either.
+    QCOMPARE(w->top<MyCarViewController>(), m_list);
+}
+
+void TestMyCars::deleteOfAnUnsubscribedVehicle()
+{
+    QVERIFY(open());
+    w->env->clearSent();
+    confirmDelete(1);
+    QCOMPARE(calls(w->env->sent()), QStringList{Delete});
+    QCOMPARE(w->env->lastSent(Delete).info,
+             QJsonObject({{QStringLiteral("vehicleId"), QStringLiteral("V10002")}}));
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("删除成功")));
+    // The list is not edited in place: it reloads from the server.
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QCOMPARE(calls(w->env->sent()), QStringList({Delete, List}));
+    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A8K261"));
+}
+
+void TestMyCars::deleteOfASubscribedVehicleCancelsFirst()
+{
+    QVERIFY(open());
+    w->env->clearSent();
+    w->server().hold(Unsubscribe);
+    confirmDelete(0);
+    QCOMPARE(calls(w->env->sent()), QStringList{Unsubscribe});
+    QCOMPARE(w->env->lastSent(Unsubscribe).info,
+             QJsonObject({{QStringLiteral("feedId"), QStringLiteral("F20001")}}));
+    // The cancel runs without an overlay.
+    QVERIFY(ProgressOverlay::overlaysOn(m_list->view()).isEmpty());
+    QTRY_COMPARE(w->server().heldCount(Unsubscribe), 1);
+    w->server().release(Unsubscribe);
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QCOMPARE(calls(w->env->sent()), QStringList({Unsubscribe, Delete, List}));
+    QCOMPARE(VehicleService::vehiclesOf(w->server(), QStringLiteral("10001")).size(), 1);
+}
+
+void TestMyCars::firstOfTheTwoCallsFailing()
+{
+    QVERIFY(open());
+    w->env->clearSent();
+    w->server().refuse(Unsubscribe, QStringLiteral("2"), QStringLiteral("未找到该订阅"));
+    confirmDelete(0);
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("删除失败，请稍后重试。")));
+    w->settle();
+    QCOMPARE(calls(w->env->sent()), QStringList{Unsubscribe});
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
+    QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("已经订阅"));
+
+    w->server().clearOverrides();
+    w->server().failWithStatus(Unsubscribe, 500);
+    w->env->clearSent();
+    confirmDelete(0);
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    w->settle();
+    QCOMPARE(calls(w->env->sent()), QStringList{Unsubscribe});
+}
+
+void TestMyCars::secondOfTheTwoCallsFailing()
+{
+    QVERIFY(open());
+    w->env->clearSent();
+    w->server().refuse(Delete, QStringLiteral("2"), QStringLiteral("车辆删除失败"));
+    confirmDelete(0);
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("车辆删除失败")));
+    // The subscription is gone on the server: the list reloads and says so.
+    QTRY_COMPARE(calls(w->env->sent()), QStringList({Unsubscribe, Delete, List}));
+    QTRY_VERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
+    QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("还未订阅"));
+}
+
+void TestMyCars::subscriptionKeepsButtonAndIdInStep()
+{
+    QVERIFY(open());
+    CarDetailsViewController *screen = details(1);
+    QVERIFY(screen);
+    QCOMPARE(screen->title(), QStringLiteral("车辆详情"));
+    QCOMPARE(screen->values(),
+             QStringList({QStringLiteral("TZ210XS0052607"),
+                          QStringLiteral("LGXC74C40P0052607"),
+                          QStringLiteral("澜BD5207"),
+                          QStringLiteral("小型新能源汽车")}));
+    QCOMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-car-details"));
+
+    VehicleWorld::tap(screen->cancelBtn());
+    QCOMPARE(w->env->lastSent(Subscribe).info,
+             QJsonObject({{QStringLiteral("CPHM"), QStringLiteral("澜BD5207")},
+                          {QStringLiteral("CPZL"), QStringLiteral("52")},
+                          {QStringLiteral("userId"), QStringLiteral("10001")}}));
+    QCOMPARE(ProgressOverlay::overlaysOn(screen->view()).first()->text(),
+             QStringLiteral("正在提交中..."));
+    QTRY_COMPARE(screen->cancelBtn()->text(), QStringLiteral("取消订阅"));
+    QVERIFY(VehicleWorld::toastShown(QStringLiteral("订阅成功")));
+    const QString feedId = screen->model()->feedId;
+    QVERIFY(!feedId.isEmpty());
+    QCOMPARE(m_list->carsArray().at(1)->feedId, feedId); // the list's own record
+
+    VehicleWorld::tap(screen->cancelBtn());
+    QCOMPARE(w->env->lastSent(Unsubscribe).info, QJsonObject({{QStringLiteral("feedId"), feedId}}));
+    QTRY_COMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
+    QCOMPARE(screen->model()->feedId, QString());
+
+    // A refusal changes nothing.
+    w->server().refuse(Subscribe, QStringLiteral("1"), QStringLiteral("该车辆已订阅违法信息"));
+    VehicleWorld::tap(screen->cancelBtn());
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("该车辆已订阅违法信息")));
+    QCOMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
+    QCOMPARE(screen->model()->feedId, QString());
+    w->server().clearOverrides();
+
+    // Back on the list, which reloads and shows what the server holds.
+    VehicleWorld::tap(screen->cancelBtn());
+    QTRY_COMPARE(screen->cancelBtn()->text(), QStringLiteral("取消订阅"));
+    w->nav->popViewController(false);
+    w->settle();
+    QTRY_VERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(cell(1)->detailLab()->text(), QStringLiteral("已经订阅"));
+
+    // No network: nothing sent.
+    screen = details(1);
+    w->env->clearSent();
+    w->session()->setNetWorking(false);
+    VehicleWorld::tap(screen->cancelBtn());
+    QVERIFY(VehicleWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QVERIFY(w->env->sent().isEmpty());
+}
+
+void TestMyCars::subscribeReplyWithoutId()
+{
+    QVERIFY(open());
+    CarDetailsViewController *screen = details(1);
+    w->server().replyWith(Subscribe,
+                          {{QStringLiteral("errCode"), QStringLiteral("0")},
+                           {QStringLiteral("msg"), QStringLiteral("订阅已受理")}});
+    VehicleWorld::tap(screen->cancelBtn());
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("订阅已受理")));
+    // Nothing to cancel later: the button offers the subscription again.
+    QCOMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
+    QCOMPARE(screen->model()->feedId, QString());
+    w->env->clearSent();
+    VehicleWorld::tap(screen->cancelBtn());
+    QCOMPARE(calls(w->env->sent()), QStringList{Subscribe});
+}
+
+void TestMyCars::detailsQueryTheStoredVehicle()
+{
+    QVERIFY(open());
+    CarDetailsViewController *screen = details(0);
+    VehicleWorld::tap(screen->queryButton());
+    const QJsonObject expected{{QStringLiteral("CLSBDH"), QStringLiteral("LFV2A21K0N3018261")},
+                               {QStringLiteral("FDJH"), QStringLiteral("N3018261")},
+                               {QStringLiteral("FZJG"), QStringLiteral("澜A")},
+                               {QStringLiteral("HPHM"), QStringLiteral("8K261")},
+                               {QStringLiteral("HPZL"), QStringLiteral("02")},
+                               {QStringLiteral("pageNo"), QStringLiteral("1")}};
+    QCOMPARE(w->env->lastSent(Violations).info, expected);
+    QTRY_VERIFY(w->top<WeiZhangViewController>());
+    w->settle();
+    QCOMPARE(w->top<WeiZhangViewController>()->tableView()->numberOfRows(0), 3);
+    QCOMPARE(screen->navigationItem()->backBarButtonItem()->title(), QString());
+
+    // A stored plate in lower case goes as it is; one too short to split is not sent.
+    auto car = std::make_shared<VehicleModel>();
+    car->vehicleNum = QStringLiteral("澜a8k261");
+    car->vehicleType = QStringLiteral("02");
+    auto *lower = new CarDetailsViewController;
+    lower->setModel(car);
+    w->push(lower);
+    QCOMPARE(lower->values().at(3), QStringLiteral("小型汽车"));
+    VehicleWorld::tap(lower->queryButton());
+    QCOMPARE(w->env->lastSent(Violations).info.value(QStringLiteral("HPHM")).toString(),
+             QStringLiteral("8k261"));
+    w->settle();
+    car->vehicleNum = QStringLiteral("澜");
+    car->vehicleType = QStringLiteral("77");
+    auto *broken = new CarDetailsViewController;
+    broken->setModel(car);
+    w->push(broken);
+    QCOMPARE(broken->values().at(3), QStringLiteral("未知"));
+    w->env->clearSent();
+    VehicleWorld::tap(broken->queryButton());
+    QVERIFY(VehicleWorld::toastShown(QStringLiteral("请输入正确的车牌号码")));
+    QVERIFY(w->env->sent().isEmpty());
+}
+
+void TestMyCars::detailsQueryFailures()
+{
+    QVERIFY(open());
+    CarDetailsViewController *screen = details(0);
+    w->server().refuse(Violations, QStringLiteral("2"), QStringLiteral("服务端说明"));
+    VehicleWorld::tap(screen->queryButton());
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("查询失败")));
+    QVERIFY(!VehicleWorld::toastShown(QStringLiteral("服务端说明")));
+
+    // A time-out on the client's clock, while the service holds the reply.
+    w->server().clearOverrides();
+    w->server().hold(Violations);
+    VehicleWorld::tap(screen->queryButton());
+    QTRY_COMPARE(w->server().heldCount(Violations), 1);
+    w->env->advance(16000);
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("请求超时。")));
+    QVERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty()
+            || ProgressOverlay::overlaysOn(screen->view()).first()->isHiding());
+    w->server().release(Violations);
+    w->settle();
+    QCOMPARE(w->top<CarDetailsViewController>(), screen);
+}
+
+void TestMyCars::addFormChecks_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("plate");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("no network, empty form") << false << ""
+                                            << "" << QStringLiteral("网络不可用，请检查网络连接。");
+    QTest::newRow("completeness before the plate") << true << "6P3"
+                                                   << "" << QStringLiteral("填写信息不完整。");
+    QTest::newRow("four characters")
+        << true << "6P30"
+        << "LHGCR2650N8061630" << QStringLiteral("请输入正确的车牌号码");
+}
+
+void TestMyCars::addFormChecks()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, plate);
+    QFETCH(QString, identifier);
+    QFETCH(QString, toast);
+    QVERIFY(open());
+    VehicleWorld::tap(m_list->addButton());
+    w->settle();
+    auto *form = w->presentedTop<AddCarViewController>();
+    QVERIFY(form);
+    typeText(form->HPHM(), plate);
+    typeText(form->CLSBDH(), identifier);
+    w->session()->setNetWorking(network);
+    w->env->clearSent();
+    VehicleWorld::tap(form->confirmButton());
+    QVERIFY(VehicleWorld::toastShown(toast));
+    QCOMPARE(w->env->sentCount(Add), 0);
+    QCOMPARE(w->presentedTop<AddCarViewController>(), form);
+}
+
+void TestMyCars::addFormTypingAndRefusals()
+{
+    QVERIFY(open());
+    VehicleWorld::tap(m_list->addButton());
+    w->settle();
+    auto *form = w->presentedTop<AddCarViewController>();
+    QCOMPARE(form->title(), QStringLiteral("请正确填写车辆信息"));
+    QCOMPARE(form->CheType()->text(), QStringLiteral("小型汽车"));
+    QCOMPARE(form->FZJG()->text(), QStringLiteral("澜A")); // the capital, the session's city
+    typeText(form->HPHM(), QStringLiteral("6p30qz"));
+    QCOMPARE(form->HPHM()->text(), QStringLiteral("6P30Q"));
+    typeText(form->CLSBDH(), QStringLiteral("lhgcr2650n8061630"));
+    QCOMPARE(form->CLSBDH()->text(), QStringLiteral("LHGCR2650N8061630"));
+    typeText(form->FDJH(), QStringLiteral("r20a"));
+    QCOMPARE(form->FDJH()->text(), QStringLiteral("R20A"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-add"));
+
+    // The wrong engine number: the server's "1" keeps the form with its message.
+    VehicleWorld::tap(form->confirmButton());
+    QCOMPARE(w->env->lastSent(Add).info,
+             QJsonObject({{QStringLiteral("CLSBDH"), QStringLiteral("LHGCR2650N8061630")},
+                          {QStringLiteral("FDJH"), QStringLiteral("R20A")},
+                          {QStringLiteral("HPZL"), QStringLiteral("02")},
+                          {QStringLiteral("userId"), QStringLiteral("10001")},
+                          {QStringLiteral("vehicleNum"), QStringLiteral("澜A6P30Q")}}));
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("发动机号与登记信息不符")));
+    w->settle(AddCarViewController::CloseDelayMs);
+    QCOMPARE(w->presentedTop<AddCarViewController>(), form);
+
+    // Another refusal code shows its message too.
+    w->server().refuse(Add, QStringLiteral("2"), QStringLiteral("系统维护中"));
+    VehicleWorld::tap(form->confirmButton());
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("系统维护中")));
+    w->server().failWithStatus(Add, 500);
+    VehicleWorld::tap(form->confirmButton());
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    w->settle(AddCarViewController::CloseDelayMs);
+    QCOMPARE(w->presentedTop<AddCarViewController>(), form);
+    QCOMPARE(form->HPHM()->text(), QStringLiteral("6P30Q"));
+
+    // The prefix picker opens on the field's row; a chosen type is the type sent.
+    form->FZJG()->becomeFirstResponder();
+    turnPicker(form->pickers()->prefixPicker(), 4);
+    pressAccessory(form->FZJG(), QStringLiteral("确定"));
+    QCOMPARE(form->FZJG()->text(), QStringLiteral("澜E"));
+    form->FZJG()->becomeFirstResponder();
+    QCOMPARE(form->pickers()->prefixPicker()->selectedRow(0), 4);
+    pressAccessory(form->FZJG(), QStringLiteral("确定"));
+    form->CheType()->becomeFirstResponder();
+    turnPicker(form->pickers()->typePicker(), 1);
+    w->server().clearOverrides();
+    typeText(form->HPHM(), QStringLiteral("71K09"));
+    typeText(form->CLSBDH(), QStringLiteral("LZZ5BLSF9N1071909"));
+    form->FDJH()->clear();
+    VehicleWorld::tap(form->confirmButton());
+    const QJsonObject info = w->env->lastSent(Add).info;
+    QCOMPARE(info.value(QStringLiteral("HPZL")).toString(), QStringLiteral("01"));
+    QCOMPARE(info.value(QStringLiteral("FDJH")).toString(), QString());
+    QCOMPARE(info.value(QStringLiteral("vehicleNum")).toString(), QStringLiteral("澜E71K09"));
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
+    // A second tap while the form waits to close adds nothing.
+    VehicleWorld::tap(form->confirmButton());
+    QCOMPARE(w->env->sentCount(Add), 4);
+}
+
+void TestMyCars::addedVehicleShowsInTheList()
+{
+    QVERIFY(open(QStringLiteral("10003"), QStringLiteral("qwerty12")));
+    VehicleWorld::tap(m_list->addButton());
+    w->settle();
+    auto *form = w->presentedTop<AddCarViewController>();
+    typeText(form->HPHM(), QStringLiteral("6P30Q"));
+    typeText(form->CLSBDH(), QStringLiteral("LHGCR2650N8061630"));
+    typeText(form->FDJH(), QStringLiteral("R20A61630"));
+    VehicleWorld::tap(form->confirmButton());
+    QCOMPARE(ProgressOverlay::overlaysOn(form->view()).first()->text(),
+             QStringLiteral("车辆添加中..."));
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
+    w->env->clearSent();
+    w->settle(AddCarViewController::CloseDelayMs - 100);
+    QCOMPARE(w->presentedTop<AddCarViewController>(), form);
+    w->settle(200);
+    QVERIFY(!w->presentedTop<AddCarViewController>());
+    // Back on screen, the list reloads with the new vehicle.
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QCOMPARE(w->env->sentCount(List), 1);
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A6P30Q"));
+}
+
+QTEST_MAIN(TestMyCars)
+#include "tst_mycars.moc"
