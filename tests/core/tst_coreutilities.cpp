@@ -301,7 +301,10 @@ void TestCoreUtilities::interfaceTables()
     // The system's own list: at least loopback is up on any machine.
     InterfaceTables::resetInterfaceTables();
     InterfaceTables::collectInterfaceAddresses();
-    QVERIFY(InterfaceTables::interfaceNames().contains(QStringLiteral("lo")));
+    const qsizetype lo = InterfaceTables::interfaceNames().indexOf(QStringLiteral("lo"));
+    QVERIFY(lo >= 0);
+    QCOMPARE(InterfaceTables::ipAddressTexts().at(lo), QStringLiteral("127.0.0.1"));
+    QCOMPARE(InterfaceTables::ipAddresses().at(lo), quint32(inet_addr("127.0.0.1")));
     InterfaceTables::resetInterfaceTables();
     QCOMPARE(InterfaceTables::interfaceCount(), 0);
 }
