@@ -5,12 +5,13 @@
 YeWuListCell::YeWuListCell(QWidget *parent)
     : TableViewCell(Style::Default, Identifier, parent)
 {
-    setAccessoryType(Accessory::DisclosureIndicator);
     m_title = new QLabel(contentView());
     m_title->setObjectName(QStringLiteral("UTit"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // After the label: setting the accessory lays the cell out.
+    setAccessoryType(Accessory::DisclosureIndicator);
 }
 
 YeWuListCell *YeWuListCell::dequeue(TableView *table, const QString &text)

@@ -27,10 +27,26 @@
 // guide), an analytics kit that keeps its reports, and the local service.
 class GuideWorld
 {
+    class ToastRecorder : public QObject
+    {
+    public:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
+                if (auto *label = qobject_cast<QLabel *>(watched))
+                    texts << label->text();
+            }
+            return false;
+        }
+        QStringList texts;
+    };
+
 public:
     GuideWorld()
     {
         env = std::make_unique<TestEnvironment>();
+        m_toasts = std::make_unique<ToastRecorder>();
+        qApp->installEventFilter(m_toasts.get());
         auto kit = std::make_unique<MemoryAnalytics>();
         analytics = kit.get();
         env->env().setKit<Analytics>(std::move(kit));
@@ -95,32 +111,18 @@ public:
         return qobject_cast<T *>(nav->topViewController());
     }
 
-    static bool toastShown(const QString &text)
-    {
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->text() == text
-                && label->isVisible())
-                return true;
-        }
-        return false;
-    }
-    static int toastCount()
-    {
-        int count = 0;
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            if (w->objectName() == QLatin1String("toast") && w->isVisible())
-                ++count;
-        }
-        return count;
-    }
+    // The toasts shown since the world was made (or since the last clear), in order. Toasts
+    // go at once when animations are instant, so they are recorded as they appear.
+    QStringList toasts() const { return m_toasts->texts; }
+    void clearToasts() { m_toasts->texts.clear(); }
 
     std::unique_ptr<TestEnvironment> env;
     MemoryAnalytics *analytics = nullptr;
     ViewController *home = nullptr;
     NavigationController *nav = nullptr;
+
+private:
+    std::unique_ptr<ToastRecorder> m_toasts;
 };
 
 // The names of a list's records.

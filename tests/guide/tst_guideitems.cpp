@@ -82,9 +82,8 @@ void TestGuideItems::serverItems_data()
     QTest::newRow("the service's keys")
         << json(R"([{"id": 4, "guid": "G4", "caseName": "护照", "policeType": "1"}])") << true
         << QStringList{"护照"} << QStringList{"G4"};
-    QTest::newRow("the database's keys")
-        << json(R"([{"id": 5, "GUID": "G5", "name": "签注"}])") << true << QStringList{"签注"}
-        << QStringList{"G5"};
+    QTest::newRow("the database's keys") << json(R"([{"id": 5, "GUID": "G5", "name": "签注"}])")
+                                         << true << QStringList{"签注"} << QStringList{"G5"};
     QTest::newRow("null") << json("null") << true << QStringList() << QStringList();
     QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << true << QStringList()
                              << QStringList();
@@ -101,8 +100,8 @@ void TestGuideItems::serverItems_data()
                     {"guid": "C", "caseName": "丙", "policeType": 1},
                     {"guid": "D", "caseName": "丁"}])")
         << true << QStringList{"丙", "丁"} << QStringList{"C", "D"};
-    QTest::newRow("no name still a row") << json(R"([{"guid": "N"}])") << true << QStringList{""}
-                                         << QStringList{"N"};
+    QTest::newRow("no name still a row")
+        << json(R"([{"guid": "N"}])") << true << QStringList{""} << QStringList{"N"};
     QTest::newRow("null and numbers") << json(R"([{"guid": null, "caseName": 12}])") << true
                                       << QStringList{"12"} << QStringList{""};
 }
@@ -134,8 +133,8 @@ void TestGuideItems::flowChart_data()
     QTest::newRow("http") << QJsonValue("http://127.0.0.1:8080/zor/files/guide/flow/A.html")
                           << true;
     QTest::newRow("https") << QJsonValue("https://gat.example.org/lct/1.html") << true;
-    QTest::newRow("upper-case scheme, blanks around") << QJsonValue("  HTTPS://a.example/x  ")
-                                                      << true;
+    QTest::newRow("upper-case scheme, blanks around")
+        << QJsonValue("  HTTPS://a.example/x  ") << true;
     QTest::newRow("empty") << QJsonValue("") << false;
     QTest::newRow("blank") << QJsonValue("   ") << false;
     QTest::newRow("relative") << QJsonValue("/zor/files/guide/flow/A.html") << false;
@@ -188,8 +187,8 @@ void TestGuideItems::lists_data()
     QTest::newRow("not a list") << json(R"({"materialName": "a"})") << "";
     QTest::newRow("odd entries") << json(R"([null, {"materialName": 2}, {"other": "x"}])")
                                  << "1、\n2、2\n3、\n";
-    QTest::newRow("placeholders stay text") << json(R"([{"materialName": "%1 %2"}])")
-                                            << "1、%1 %2\n";
+    QTest::newRow("placeholders stay text")
+        << json(R"([{"materialName": "%1 %2"}])") << "1、%1 %2\n";
 }
 
 void TestGuideItems::lists()
@@ -224,8 +223,12 @@ void TestGuideItems::detailsBeforeAndAfterTheReply()
                    "CaseMaterial": [{"materialName": "身份证"}], "lawerDealDeadLine": "20",
                    "dealDeadLine": 10, "lCTUrl": ""})")
               .toObject();
-    const QStringList expected{"确认", "1、《户口登记条例》\n", "1、身份证\n", "20个工作日",
-                               "10个工作日", "点击可查看流程详情"};
+    const QStringList expected{"确认",
+                               "1、《户口登记条例》\n",
+                               "1、身份证\n",
+                               "20个工作日",
+                               "10个工作日",
+                               "点击可查看流程详情"};
     for (int row = 0; row < 6; ++row) {
         QCOMPARE(GuideItems::detailText(std::nullopt, row), QStringLiteral("未知"));
         QCOMPARE(GuideItems::detailText(reply, row), expected.at(row));
