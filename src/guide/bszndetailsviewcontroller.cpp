@@ -62,7 +62,8 @@ void BSZNDetailsViewController::loadDataSource()
             if (!self)
                 return;
             const QJsonValue result = reply.value(QStringLiteral("resultData"));
-            if (result.isNull())
+            // No details yet for the item: the rows keep "未知".
+            if (result.isNull() || result.isUndefined())
                 return;
             if (!result.isObject()) {
                 qCWarning(lcGuide) << "item details without an object";
