@@ -5,6 +5,7 @@
 #include "testenvironment.h"
 
 #include "core/db/database.h"
+#include "core/db/referencedatabase.h"
 #include "guide/yewutableview.h"
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
@@ -92,6 +93,18 @@ int main(int argc, char **argv)
     QWidget *window = Application::shared().window();
     QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
 
+    // The database read alone, for where the time goes.
+    QList<double> reads;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const auto items = ReferenceDatabase().guideItemsOfType(QStringLiteral("1"));
+        reads.append(msSince(t));
+        if (items.value().size() != kItems)
+            return 1;
+    }
+    std::sort(reads.begin(), reads.end());
+
     QList<double> runs;
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -120,6 +133,8 @@ int main(int argc, char **argv)
     out << "guide_list_first_frame_median: " << QString::number(runs.at(runs.size() / 2), 'f', 2)
         << " ms\n";
     out << "guide_list_first_frame_worst: " << QString::number(runs.last(), 'f', 2) << " ms\n";
+    out << "guide_list_read_median: " << QString::number(reads.at(reads.size() / 2), 'f', 2)
+        << " ms\n";
     out << "guide_list_first_frame_budget ratio: "
         << QString::number(runs.at(runs.size() / 2) / 16.0, 'f', 3) << "\n";
     return 0;
