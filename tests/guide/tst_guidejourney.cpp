@@ -235,7 +235,9 @@ void TestGuideJourney::offline()
     back();
     ShareModel::shareInstance()->setSwitchcity(QStringLiteral("禾阳市公安局"));
     settle();
-    QCOMPARE(m_env->sent().size(), 0);
+    // No service call at all (the shell's map may still fetch its tiles).
+    for (const SentRequest &sent : m_env->sent())
+        QVERIFY2(sent.call.isEmpty(), qPrintable(sent.call));
     QCOMPARE(household->newsArray().size(),
              ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB))
                  .guideItemsOfType(QStringLiteral("6"))
