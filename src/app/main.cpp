@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
+#include "maps/mapscreens.h"
 #include "platform/system/environment.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     registerHomeScreens();
     registerVehicleScreens();
     registerGuideScreens();
+    registerMapScreens();
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();
