@@ -872,19 +872,20 @@ QByteArray drawSnapshot(const QString &place, const QString &code)
     painter.drawLine(200, 250, 200, 400);
     painter.drawLine(0, 200, 150, 200);
     painter.drawLine(250, 200, 400, 200);
-    // Cars, placed by the camera's code so each camera shows its own scene.
+    // Cars, one a lane, placed by the camera's code so each camera shows its own scene; none
+    // stands in the crossing.
     const QColor cars[] = {QColor(0xd9, 0x3b, 0x3b),
                            QColor(0xf2, 0xf2, 0xf2),
                            QColor(0x2f, 0x6f, 0xd6),
                            QColor(0xf0, 0xc0, 0x30)};
+    const int slots[] = {15, 85, 265, 325};
     const uint seed = qHash(code);
-    for (int i = 0; i < 6; ++i) {
-        const int lane = int((seed >> (i * 3)) % 4);
-        const int along = 20 + int((seed >> (i * 2)) % 300);
-        const QRect car = lane < 2 ? QRect(160 + lane * 45, along, 30, 50)
-                                   : QRect(along, 160 + (lane - 2) * 45, 50, 30);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(cars[i % 4]);
+    painter.setPen(Qt::NoPen);
+    for (int lane = 0; lane < 4; ++lane) {
+        const int along = slots[(seed >> (lane * 2)) % 4];
+        const QRect car = lane < 2 ? QRect(160 + lane * 50, along, 30, 50)
+                                   : QRect(along, 160 + (lane - 2) * 50, 50, 30);
+        painter.setBrush(cars[(lane + seed) % 4]);
         painter.drawRoundedRect(car, 6, 6);
     }
     painter.fillRect(QRect(0, 340, 400, 60), QColor(0, 0, 0, 150));

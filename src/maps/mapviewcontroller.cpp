@@ -119,6 +119,7 @@ void MapViewController::initView()
     for (const auto &[text, color] : rows) {
         auto *label = new QLabel(text, view());
         label->setTextFormat(Qt::PlainText);
+        label->setMargin(3);
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, color);
@@ -362,8 +363,15 @@ void MapViewController::didFailToLocateUser(LocationService *, const QString &er
 
 void MapViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
 {
-    if (alert->tag() == 101 && buttonIndex == 1)
-        Application::shared().openUrl(QUrl(SettingsUrl));
+    if (alert->tag() != 101 || buttonIndex != 1)
+        return;
+    if (!Application::shared().openUrl(QUrl(SettingsUrl)))
+        NSHelper::showAlertTitle(settingsHint(), view());
+}
+
+QString MapViewController::settingsHint()
+{
+    return QStringLiteral("请在系统设置中允许众安行使用定位");
 }
 
 void MapViewController::searchGeocodeWithAddress(const QString &address)

@@ -32,6 +32,8 @@ public:
     static inline const QString PinIdentifier = QStringLiteral("renameMark");
     // Opens the application's page of the system settings.
     static inline const QString SettingsUrl = QStringLiteral("app-settings:");
+    // Shown where the system has no settings page to open.
+    static QString settingsHint();
 
     explicit MapViewController(QObject *parent = nullptr);
     ~MapViewController() override;
