@@ -23,7 +23,10 @@ void PlayerViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     setTitle(m_tit);
-    view()->setStyleSheet(QStringLiteral("background: white;"));
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(pal);
+    view()->setAutoFillBackground(true);
     navigationItem()->setLeftBarButtonItem(
         new BarButtonItem(QStringLiteral("取消"), [this] { cancelBtn(); }));
     qCInfo(lcMaps) << "camera" << m_eyeID;

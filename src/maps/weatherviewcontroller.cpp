@@ -39,7 +39,10 @@ weatherViewController::weatherViewController(QObject *parent)
 void weatherViewController::viewDidLoad()
 {
     BaseMapViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: white;"));
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(pal);
+    view()->setAutoFillBackground(true);
     initWeatherLiveView();
     initWeatherForecastView();
     new PanelLayout(view(), [this] { layoutPanels(); });
