@@ -9,8 +9,8 @@
 #include "platform/ui/gesturerecognizer.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QSlider>
 #include <QtMath>
 
@@ -24,6 +24,28 @@ QTransform lerp(const QTransform &from, const QTransform &to, qreal t)
                                      from.dy() + (to.dy() - from.dy()) * t);
 }
 } // namespace
+
+DefaultPopout::DefaultPopout(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void DefaultPopout::paintEvent(QPaintEvent *)
+{
+    // A blue circle over a soft shadow 3 points down; the widget's one graphics effect is
+    // its opacity, so the shadow is painted.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF circle = QRectF(rect()).adjusted(2, 0, -2, -4);
+    for (int i = 3; i >= 1; --i) {
+        painter.setBrush(QColor(0, 0, 0, qRound(0.6 * 255 / (i + 1))));
+        painter.drawEllipse(circle.translated(0, 3).adjusted(-i * 0.5, -i * 0.5, i * 0.5, i * 0.5));
+    }
+    painter.setBrush(Qt::blue);
+    painter.drawEllipse(circle);
+}
 
 PopOutMenu::PopOutMenu(const QRect &frame, QWidget *parent)
     : QWidget(parent)
@@ -53,16 +75,8 @@ QWidget *PopOutMenu::makeDefaultCenterView()
 
 QWidget *PopOutMenu::makeDefaultPopupView()
 {
-    auto *view = new QWidget;
-    const int side = qRound(width() / 1.5);
-    view->setGeometry(0, 0, side, qRound(height() / 1.5));
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: blue; border-radius: %1px;").arg(side / 2.0));
-    auto *shadow = new QGraphicsDropShadowEffect(view);
-    shadow->setColor(QColor(0, 0, 0, qRound(0.6 * 255)));
-    shadow->setBlurRadius(3);
-    shadow->setOffset(0, 3);
-    view->setGraphicsEffect(shadow);
+    auto *view = new DefaultPopout;
+    view->resize(qRound(width() / 1.5), qRound(height() / 1.5));
     return view;
 }
 
@@ -421,7 +435,9 @@ void PopOutMenu::didPanPopout(GestureRecognizer *pan)
     if (index < 0)
         return;
     const QPointF c(width() / 2.0, height() / 2.0);
-    const QPointF p = pan->locationInView(this);
+    // The pop-outs live in the host: the touch is taken there, then in the menu's own terms.
+    const QPointF inHost = view->mapTo(host(), pan->locationInView(view));
+    const QPointF p = host() == this ? inHost : inHost - QPointF(pos());
     if (pan->state() == GestureRecognizer::Changed) {
         const double angle = std::atan2(p.x() - c.x(), -(p.y() - c.y())) * 180 / M_PI;
         distanceFromCenter = std::hypot(p.x() - c.x(), p.y() - c.y());

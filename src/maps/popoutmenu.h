@@ -51,6 +51,17 @@ struct SpinAnimation
     bool fillsForwards = false;
 };
 
+// The pop-out a menu makes when given none: a blue circle with a soft shadow.
+class DefaultPopout : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DefaultPopout(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A round control: tapping its centre view fans the pop-outs out on an arc around it with a
 // staggered spring, tapping it again folds them back; tapping a pop-out tells the delegate its
 // identifier and folds the menu. Angles are degrees clockwise from straight up, distances
