@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
+#include "maps/mapscreens.h"
 #include "platform/system/environment.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     registerVehicleScreens();
     registerAppointmentScreens();
     registerGuideScreens();
+    registerMapScreens();
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();
