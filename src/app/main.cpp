@@ -7,6 +7,7 @@
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
 #include "platform/system/environment.h"
+#include "progress/progressscreens.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     registerHomeScreens();
     registerVehicleScreens();
     registerGuideScreens();
+    registerProgressScreens();
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();
