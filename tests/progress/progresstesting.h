@@ -24,6 +24,37 @@
 
 #include <memory>
 
+// Records the text of every toast as it shows.
+class ToastRecorder final : public QObject
+{
+public:
+    static ToastRecorder &shared()
+    {
+        static ToastRecorder *recorder = [] {
+            auto *r = new ToastRecorder;
+            qApp->installEventFilter(r);
+            return r;
+        }();
+        return *recorder;
+    }
+
+    bool shown(const QString &text) const { return m_texts.contains(text); }
+    void clear() { m_texts.clear(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                m_texts << label->text();
+        }
+        return false;
+    }
+
+private:
+    QStringList m_texts;
+};
+
 // The window of the progress screen tests: a root navigation controller over a plain screen
 // (as the home screen pushes the hubs), an analytics kit that keeps its reports, and the
 // local service.
@@ -43,6 +74,7 @@ public:
         Application::shared().setRootViewController(nav);
         Application::shared().showWindow();
         env->advance(0);
+        ToastRecorder::shared().clear();
     }
 
     ~ProgressWorld()
@@ -98,20 +130,16 @@ public:
                                              : nullptr;
     }
 
-    // Whether a toast reads `text` now.
-    static bool toastShown(const QString &text)
+    // Whether a toast reading `text` has shown since the world was made or the toasts were
+    // last cleared. Toasts are recorded as they show: with instant animations one comes and
+    // goes within a few turns of the clock.
+    static bool toastShown(const QString &text) { return ToastRecorder::shared().shown(text); }
+    // Lets every toast go and forgets them.
+    void clearToasts()
     {
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->text() == text
-                && label->isVisible())
-                return true;
-        }
-        return false;
+        settle(3000);
+        ToastRecorder::shared().clear();
     }
-    // Lets every toast go.
-    void clearToasts() { settle(3000); }
 
     static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 

@@ -154,7 +154,8 @@ void TestMyBusiness::listsSortByKind()
              QStringList({QStringLiteral("业务编号:SL202603010001|保存时间:2026-03-05 09:00:00")}));
     auto *cell = qobject_cast<YwCell *>(exits->tableview()->cellForRow({0, 0}));
     QVERIFY(cell);
-    QCOMPARE(cell->Num()->palette().color(QPalette::WindowText).redF(), 0.298f);
+    QCOMPARE(cell->Num()->palette().color(QPalette::WindowText),
+             QColor::fromRgbF(0.298f, 0.298f, 0.298f));
     QCOMPARE(showList(0), first);
     QCOMPARE(w->env->sentCount(ListCall), 3);
 }
@@ -429,6 +430,9 @@ void TestMyBusiness::exitEntryDetails()
     w->settle(0);
     QCOMPARE(ProgressWorld::rowTexts(details->tableView(), 0).first(),
              QStringLiteral("受理编号:SL202603010001"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("progress-details-exitentry"));
+    details->tableView()->scrollToRow({1, 4}, TableView::ScrollPosition::Bottom, false);
+    w->settle(0);
     QCOMPARE(ProgressWorld::rowTexts(details->tableView(), 1),
              QStringList({QStringLiteral("受理编号:SL202603010002"),
                           QStringLiteral("身份证号:110105198803150029"),
@@ -441,7 +445,6 @@ void TestMyBusiness::exitEntryDetails()
     auto *cell
         = qobject_cast<CaptionDetailCell *>(details->tableView()->cellForRow({0, 4}));
     QVERIFY(cell->detailLab()->alignment() & Qt::AlignRight);
-    saveScreenshot(Application::shared().window(), QStringLiteral("progress-details-exitentry"));
 }
 
 void TestMyBusiness::exitEntryDetailsOutcomes_data()

@@ -330,6 +330,7 @@ void TestProgressHub::refusalsKeepTheResult()
     searchFor(screen, number);
     QTRY_VERIFY(screen->tableview()->isVisible());
     const QStringList before = ProgressWorld::rowTexts(screen->tableview());
+    const QList<QJsonObject> kept = screen->resultData();
     w->clearToasts();
     w->server().refuse(callOfTab(tab), code, msg);
     ProgressWorld::tap(screen->searchBar()->button());
@@ -337,7 +338,7 @@ void TestProgressHub::refusalsKeepTheResult()
     QVERIFY(!ProgressWorld::toastShown(NoProgress) || toast == NoProgress);
     QVERIFY(screen->tableview()->isVisible());
     QCOMPARE(ProgressWorld::rowTexts(screen->tableview()), before);
-    QCOMPARE(screen->resultData().size(), 1 + (tab == 2 ? 1 : 0));
+    QCOMPARE(screen->resultData(), kept);
 }
 
 void TestProgressHub::transportFailure()

@@ -64,6 +64,7 @@ void TestProgressJourney::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     Animator::setInstant(true);
+    ToastRecorder::shared().clear();
     ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
     ScreenRegistry::registerScreen<GuideStandIn>(QStringLiteral("BanshizhinanViewController"));
     registerProgressScreens();
