@@ -32,8 +32,7 @@ public:
         }
     }
 
-    void add(const QString &userId, const QString &type, const QString &number,
-             const QString &time)
+    void add(const QString &userId, const QString &type, const QString &number, const QString &time)
     {
         records[userId].append(QJsonObject{{QStringLiteral("id"), QString::number(nextId++)},
                                            {QStringLiteral("bussId"), number},
@@ -49,7 +48,7 @@ public:
 BusinessStore &store(DevServer &server)
 {
     auto *found = server.findChild<BusinessStore *>(QStringLiteral("businessStore"),
-                                                   Qt::FindDirectChildrenOnly);
+                                                    Qt::FindDirectChildrenOnly);
     return found ? *found : *new BusinessStore(&server);
 }
 
@@ -177,8 +176,7 @@ void registerProgressHandlers(DevServer &server)
 {
     server.addHandler(QStringLiteral("projectAndIdCardQuery_selectBanJianInfo"), selectOnlineItem);
     server.addHandler(QStringLiteral("projectAndIdCardQuery_selectSFZBLStatus"), selectIdCard);
-    server.addHandler(QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo"),
-                      selectExitEntry);
+    server.addHandler(QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo"), selectExitEntry);
     server.addHandler(QStringLiteral("user_saveBussToUser"), saveBusiness);
     server.addHandler(QStringLiteral("user_selectBussList"), selectBusinessList);
 }

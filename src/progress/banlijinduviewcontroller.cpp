@@ -19,6 +19,7 @@ void BanlijinduViewController::viewDidLoad()
     AnalyticsService::event(QStringLiteral("query_prograss"));
     AnalyticsService::event(QStringLiteral("gongan_cx"));
     // The exit-entry tab reads "出入境查询", unlike the exit-entry hub and my business.
-    setPages({QStringLiteral("网上事项"), QStringLiteral("身份证业务"), QStringLiteral("出入境查询")},
-             {new OnlineBLJDViewController, new SFZBLJDViewController, new SearchBLJDViewController});
+    setPages(
+        {QStringLiteral("网上事项"), QStringLiteral("身份证业务"), QStringLiteral("出入境查询")},
+        {new OnlineBLJDViewController, new SFZBLJDViewController, new SearchBLJDViewController});
 }

@@ -159,24 +159,25 @@ void ChurujingViewController::confirmBooking()
 {
     qCDebug(lcProgress) << "办理预约";
     QPointer<ChurujingViewController> self(this);
-    AlertView::show(QStringLiteral("公安出入境网上办事平台"),
-                    QStringLiteral("目前您可以使用网页版进行出入境业务预约与查询，"
-                                   "是否进入公安出入境办事平台？"),
-                    QStringLiteral("取消"),
-                    {QStringLiteral("确定")},
-                    [self](int index) {
-                        if (self && index == 1)
-                            self->openBooking();
-                    },
-                    view());
+    AlertView::show(
+        QStringLiteral("公安出入境网上办事平台"),
+        QStringLiteral("目前您可以使用网页版进行出入境业务预约与查询，"
+                       "是否进入公安出入境办事平台？"),
+        QStringLiteral("取消"),
+        {QStringLiteral("确定")},
+        [self](int index) {
+            if (self && index == 1)
+                self->openBooking();
+        },
+        view());
     AnalyticsService::event(QStringLiteral("exitentry_appointment"));
 }
 
 void ChurujingViewController::openBooking()
 {
     Config &config = Environment::current().config();
-    const QUrl url = bookingAddress(config.string(BookingServerKey),
-                                    config.string(ProvinceCodeKey));
+    const QUrl url
+        = bookingAddress(config.string(BookingServerKey), config.string(ProvinceCodeKey));
     // Only an http or https address leaves for the browser.
     if (url.isEmpty() || !Application::shared().openUrl(url))
         qCWarning(lcProgress) << "the booking platform's address is not an http or https address";

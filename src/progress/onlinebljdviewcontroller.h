@@ -10,5 +10,5 @@ class OnlineBLJDViewController final : public ProgressQueryViewController
 public:
     explicit OnlineBLJDViewController(QObject *parent = nullptr);
 
-    static Spec querySpec();
+    static Setup querySetup();
 };

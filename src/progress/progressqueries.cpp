@@ -31,7 +31,9 @@ RecordRows idCardRows()
              QStringLiteral("办理状态:"),
              QStringLiteral("时间:"),
              QStringLiteral("身份证号:")},
-            {QStringLiteral("bllx"), QStringLiteral("blzt"), QStringLiteral("fssj"),
+            {QStringLiteral("bllx"),
+             QStringLiteral("blzt"),
+             QStringLiteral("fssj"),
              QStringLiteral("sfzh")}};
 }
 
@@ -133,7 +135,8 @@ QJsonObject idCardInfo(const QString &idNumber)
 
 QJsonObject exitEntryInfo(const QString &number)
 {
-    return {{QStringLiteral("projectBillID"), number}, {QStringLiteral("pageNo"), QStringLiteral("1")}};
+    return {{QStringLiteral("projectBillID"), number},
+            {QStringLiteral("pageNo"), QStringLiteral("1")}};
 }
 
 QList<QJsonObject> records(const QJsonValue &resultData)

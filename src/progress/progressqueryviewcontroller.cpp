@@ -18,9 +18,9 @@
 #include <QLabel>
 #include <QPointer>
 
-ProgressQueryViewController::ProgressQueryViewController(Spec spec, QObject *parent)
+ProgressQueryViewController::ProgressQueryViewController(Setup setup, QObject *parent)
     : ViewController(parent)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
 {}
 
 void ProgressQueryViewController::loadView()
@@ -31,10 +31,10 @@ void ProgressQueryViewController::loadView()
 void ProgressQueryViewController::viewDidLoad()
 {
     auto *root = static_cast<ProgressPage *>(view());
-    m_searchBar = new SearchBar(m_spec.placeholder, root);
+    m_searchBar = new SearchBar(m_setup.placeholder, root);
     m_searchBar->setUpperCase(true);
-    if (m_spec.maxLength > 0)
-        m_searchBar->field()->setMaxLength(m_spec.maxLength);
+    if (m_setup.maxLength > 0)
+        m_searchBar->field()->setMaxLength(m_setup.maxLength);
     connect(m_searchBar,
             &SearchBar::textEdited,
             this,
@@ -46,7 +46,7 @@ void ProgressQueryViewController::viewDidLoad()
     m_help->setTextFormat(Qt::PlainText);
     m_help->setWordWrap(true);
     m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_help->setText(m_spec.helpText);
+    m_help->setText(m_setup.helpText);
 
     // Over the help text; shown once a search has found a record.
     m_tableview = new TableView(TableView::Style::Grouped, root);
@@ -65,56 +65,53 @@ void ProgressQueryViewController::arrange(const QSize &size)
 {
     const int w = size.width();
     m_searchBar->setGeometry(0, 0, w, SearchBar::Height);
-    m_help->setGeometry(10,
-                        SearchBar::Height + 30,
-                        w - 20,
-                        qMax(0, m_help->heightForWidth(w - 20)));
-    m_tableview->setGeometry(0,
-                             SearchBar::Height,
-                             w,
-                             qMax(0, size.height() - SearchBar::Height));
+    m_help->setGeometry(
+        10, SearchBar::Height + 30, w - 20, qMax(0, m_help->heightForWidth(w - 20)));
+    m_tableview->setGeometry(0, SearchBar::Height, w, qMax(0, size.height() - SearchBar::Height));
 }
 
 void ProgressQueryViewController::textFiledEditChanged(const QString &text)
 {
     // The characters stay as typed; the search refuses them.
-    if (m_spec.warnWhileTyping && ProgressQueries::warnWhileTyping(text))
+    if (m_setup.warnWhileTyping && ProgressQueries::warnWhileTyping(text))
         NSHelper::showAlertTitle(ProgressQueries::invalidCharactersText(), view());
 }
 
 void ProgressQueryViewController::search()
 {
     AccountForm::endEditing(view());
-    if (ServiceCall::inFlight(view(), m_spec.path))
+    if (ServiceCall::inFlight(view(), m_setup.path))
         return;
     const QString text = m_searchBar->text();
-    const QString error = m_spec.check(ShareModel::shareInstance()->NetWorking(), text);
+    const QString error = m_setup.check(ShareModel::shareInstance()->NetWorking(), text);
     if (!error.isEmpty()) {
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    if (!m_spec.searchEvent.isEmpty())
-        AnalyticsService::event(m_spec.searchEvent);
+    if (!m_setup.searchEvent.isEmpty())
+        AnalyticsService::event(m_setup.searchEvent);
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在查询...");
     options.oneAtATime = true;
-    options.ownTexts = m_spec.ownTexts;
-    options.refusalToast = m_spec.refusalText.isEmpty();
+    options.ownTexts = m_setup.ownTexts;
+    options.refusalToast = m_setup.refusalText.isEmpty();
     QPointer<ProgressQueryViewController> self(this);
     ServiceCall::get(
         view(),
-        m_spec.path,
-        m_spec.info(text.toUpper()),
+        m_setup.path,
+        m_setup.info(text.toUpper()),
         options,
         [self](const QJsonObject &reply) {
             if (self)
-                self->showResult(ProgressQueries::records(reply.value(QStringLiteral("resultData"))));
+                self->showResult(
+                    ProgressQueries::records(reply.value(QStringLiteral("resultData"))));
         },
         [self](const ServiceResult &result) {
             qCInfo(lcProgress) << "progress query not answered; errCode" << result.errCode;
             // A refusal leaves the earlier result on screen.
-            if (self && result.kind == ServiceResult::Refused && !self->m_spec.refusalText.isEmpty())
-                NSHelper::showAlertTitle(self->m_spec.refusalText, self->view());
+            if (self && result.kind == ServiceResult::Refused
+                && !self->m_setup.refusalText.isEmpty())
+                NSHelper::showAlertTitle(self->m_setup.refusalText, self->view());
         });
 }
 
@@ -134,23 +131,22 @@ void ProgressQueryViewController::saveToMyZor()
     // The footer stands only under a shown record, so there is one to save.
     if (m_resultData.isEmpty())
         return;
-    const QString number = NSDictionaryExtend::stringForKey(m_resultData.first(), m_spec.saveKey);
-    BusinessRecords::save(view(), m_spec.saveType, number, m_spec.saveNeedsLogin);
+    const QString number = NSDictionaryExtend::stringForKey(m_resultData.first(), m_setup.saveKey);
+    BusinessRecords::save(view(), m_setup.saveType, number, m_setup.saveNeedsLogin);
 }
 
 int ProgressQueryViewController::numberOfRows(TableView *, int)
 {
-    return m_spec.rows.count();
+    return m_setup.rows.count();
 }
 
 TableViewCell *ProgressQueryViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
     const QStringList values = m_resultData.isEmpty()
                                    ? QStringList()
-                                   : ProgressQueries::rowValues(m_resultData.first(), m_spec.rows);
-    return ProgressRows::valueRow(table,
-                                  m_spec.rows.captions.value(indexPath.row),
-                                  values.value(indexPath.row));
+                                   : ProgressQueries::rowValues(m_resultData.first(), m_setup.rows);
+    return ProgressRows::valueRow(
+        table, m_setup.rows.captions.value(indexPath.row), values.value(indexPath.row));
 }
 
 qreal ProgressQueryViewController::heightForHeader(TableView *, int)

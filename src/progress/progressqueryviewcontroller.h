@@ -18,7 +18,7 @@ class SearchBar;
 
 // A tab of the progress hub: a number typed into the search bar, the progress call, the first
 // record of the reply in captioned rows under the bar, and a footer that keeps the record's
-// number among the user's business. The three tabs differ only in their Spec.
+// number among the user's business. The three tabs differ only in their Setup.
 class ProgressQueryViewController :
     public ViewController,
     public TableViewDataSource,
@@ -26,7 +26,7 @@ class ProgressQueryViewController :
 {
     Q_OBJECT
 public:
-    struct Spec
+    struct Setup
     {
         QString placeholder;
         QString helpText;
@@ -56,7 +56,7 @@ public:
     SaveFooter *footerview() const { return m_footer; }
     // The records of the last successful reply.
     QList<QJsonObject> resultData() const { return m_resultData; }
-    const Spec &spec() const { return m_spec; }
+    const Setup &setup() const { return m_setup; }
 
     void search();
     void saveToMyZor();
@@ -69,7 +69,7 @@ public:
     void didSelectRow(TableView *table, const IndexPath &indexPath) override;
 
 protected:
-    ProgressQueryViewController(Spec spec, QObject *parent);
+    ProgressQueryViewController(Setup setup, QObject *parent);
     void loadView() override;
     void viewDidLoad() override;
 
@@ -78,7 +78,7 @@ private:
     void showResult(const QList<QJsonObject> &records);
     void arrange(const QSize &size);
 
-    Spec m_spec;
+    Setup m_setup;
     SearchBar *m_searchBar = nullptr;
     QLabel *m_help = nullptr;
     TableView *m_tableview = nullptr;

@@ -23,10 +23,8 @@ int valueWidth(int rowWidth)
 
 } // namespace
 
-CaptionColumnCell *valueRow(TableView *table,
-                            const QString &caption,
-                            const QString &value,
-                            bool wraps)
+CaptionColumnCell *
+valueRow(TableView *table, const QString &caption, const QString &value, bool wraps)
 {
     auto *cell = qobject_cast<CaptionColumnCell *>(table->dequeueReusableCell(Identifier));
     if (!cell) {

@@ -11,10 +11,8 @@ namespace ProgressRows {
 
 // A caption in black on the left and its value beside it. A wrapping value takes as many
 // lines as it needs (give the row valueRowHeight()).
-CaptionColumnCell *valueRow(TableView *table,
-                            const QString &caption,
-                            const QString &value,
-                            bool wraps = false);
+CaptionColumnCell *
+valueRow(TableView *table, const QString &caption, const QString &value, bool wraps = false);
 // The height of a wrapping value row in a table `tableWidth` wide: the value's lines with a
 // margin above and below, at least 44.
 qreal valueRowHeight(const QString &value, int tableWidth);

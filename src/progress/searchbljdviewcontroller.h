@@ -10,5 +10,5 @@ class SearchBLJDViewController final : public ProgressQueryViewController
 public:
     explicit SearchBLJDViewController(QObject *parent = nullptr);
 
-    static Spec querySpec();
+    static Setup querySetup();
 };

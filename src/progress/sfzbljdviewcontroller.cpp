@@ -3,24 +3,24 @@
 #include "query/queryrecords.h"
 
 SFZBLJDViewController::SFZBLJDViewController(QObject *parent)
-    : ProgressQueryViewController(querySpec(), parent)
+    : ProgressQueryViewController(querySetup(), parent)
 {
     setAnalyticsPageName(QStringLiteral("SFZBLJDView"));
 }
 
-ProgressQueryViewController::Spec SFZBLJDViewController::querySpec()
+ProgressQueryViewController::Setup SFZBLJDViewController::querySetup()
 {
-    Spec spec;
-    spec.placeholder = QStringLiteral("请输入身份证号码");
-    spec.helpText = QStringLiteral(
+    Setup setup;
+    setup.placeholder = QStringLiteral("请输入身份证号码");
+    setup.helpText = QStringLiteral(
         "温馨提示:\n身份证进度查询功能只支持查询经过实名认证用户的身份证办理进度信息");
-    spec.rows = ProgressQueries::idCardRows();
-    spec.path = ProgressQueries::IdCardPath;
-    spec.check = &ProgressQueries::idCardError;
-    spec.info = &ProgressQueries::idCardInfo;
-    spec.maxLength = 18;
-    spec.warnWhileTyping = false;
-    spec.saveType = YwModel::IdCard;
-    spec.saveKey = QStringLiteral("sfzh");
-    return spec;
+    setup.rows = ProgressQueries::idCardRows();
+    setup.path = ProgressQueries::IdCardPath;
+    setup.check = &ProgressQueries::idCardError;
+    setup.info = &ProgressQueries::idCardInfo;
+    setup.maxLength = 18;
+    setup.warnWhileTyping = false;
+    setup.saveType = YwModel::IdCard;
+    setup.saveKey = QStringLiteral("sfzh");
+    return setup;
 }

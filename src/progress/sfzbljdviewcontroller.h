@@ -10,5 +10,5 @@ class SFZBLJDViewController final : public ProgressQueryViewController
 public:
     explicit SFZBLJDViewController(QObject *parent = nullptr);
 
-    static Spec querySpec();
+    static Setup querySetup();
 };

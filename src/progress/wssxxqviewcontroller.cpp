@@ -61,11 +61,11 @@ int WSSXXQViewController::numberOfRows(TableView *, int)
 
 TableViewCell *WSSXXQViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    TableViewCell *cell = ProgressRows::valueRow(table,
-                                                 ProgressQueries::onlineItemRows().captions.value(
-                                                     indexPath.row),
-                                                 valueForRow(indexPath.row),
-                                                 true);
+    TableViewCell *cell
+        = ProgressRows::valueRow(table,
+                                 ProgressQueries::onlineItemRows().captions.value(indexPath.row),
+                                 valueForRow(indexPath.row),
+                                 true);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
 }

@@ -38,15 +38,15 @@ void YeWuListViewController::viewDidLoad()
     m_tableview->registerCell(identifier, [identifier] { return new YwCell(identifier); });
     m_tableview->useBlocksForDataSource()
         .onNumberOfRowsInSection([this](TableView *, int) { return int(m_newsArray.size()); })
-        .onCellForRowAtIndexPath(
-            [this, identifier](TableView *table, const IndexPath &indexPath) -> TableViewCell * {
-                auto *cell = static_cast<YwCell *>(table->dequeueReusableCell(identifier, indexPath));
-                const YwModel record = m_newsArray.value(indexPath.row);
-                const QStringList captions = BusinessRecords::rowCaptions(record.type);
-                cell->settitle1(captions.value(0), captions.value(1));
-                cell->setData(record);
-                return cell;
-            });
+        .onCellForRowAtIndexPath([this, identifier](TableView *table,
+                                                    const IndexPath &indexPath) -> TableViewCell * {
+            auto *cell = static_cast<YwCell *>(table->dequeueReusableCell(identifier, indexPath));
+            const YwModel record = m_newsArray.value(indexPath.row);
+            const QStringList captions = BusinessRecords::rowCaptions(record.type);
+            cell->settitle1(captions.value(0), captions.value(1));
+            cell->setData(record);
+            return cell;
+        });
     m_tableview->useBlocksForDelegate().onDidSelectRowAtIndexPath(
         [this](TableView *table, const IndexPath &indexPath) {
             table->deselectRow(indexPath, true);

@@ -52,9 +52,8 @@ int YWCRJDetailsViewController::numberOfRows(TableView *, int)
 
 TableViewCell *YWCRJDetailsViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    const QStringList values
-        = ProgressQueries::exitEntryValues(m_resultData.value(indexPath.section),
-                                           ProgressQueries::noMailTextSaved());
+    const QStringList values = ProgressQueries::exitEntryValues(
+        m_resultData.value(indexPath.section), ProgressQueries::noMailTextSaved());
     return ProgressRows::stackedRow(table,
                                     ProgressQueries::exitEntryRows().captions.value(indexPath.row),
                                     values.value(indexPath.row));

@@ -50,9 +50,8 @@ TableViewCell *YWSFZDetailsViewController::cellForRow(TableView *table, const In
 {
     const ProgressQueries::RecordRows rows = ProgressQueries::idCardRows();
     const QStringList values = ProgressQueries::rowValues(m_tresultData.value(0), rows);
-    return ProgressRows::valueRow(table,
-                                  rows.captions.value(indexPath.row),
-                                  values.value(indexPath.row));
+    return ProgressRows::valueRow(
+        table, rows.captions.value(indexPath.row), values.value(indexPath.row));
 }
 
 qreal YWSFZDetailsViewController::heightForRow(TableView *, const IndexPath &)

@@ -1,11 +1,11 @@
 #include "../account/gesturetesting.h"
-#include "progresstesting.h"
+#include "progressshell.h"
 
 #include "account/accountscreens.h"
 #include "account/borderedbutton.h"
 #include "account/creategesturepwdviewcontroller.h"
-#include "account/gesturepasswordcontroller.h"
 #include "account/gesturegate.h"
+#include "account/gesturepasswordcontroller.h"
 #include "account/gesturescreens.h"
 #include "account/logingate.h"
 #include "account/loginviewcontroller.h"
@@ -29,24 +29,11 @@
 namespace {
 const QString Pattern = QStringLiteral("03678");
 
-// The front screen the shell starts with, standing in for the home screen.
-class HubHome : public Base2ViewController
-{
-public:
-    HubHome() { setTitle(QStringLiteral("首页")); }
-};
-
-// Stands in for the exit-entry guide list, which another library registers.
-class GuideStandIn : public ViewController
-{
-public:
-    GuideStandIn() { setTitle(QStringLiteral("出入境办事指南")); }
-};
 } // namespace
 
 // The exit-entry hub in the launched shell: its three entries, the gates before the progress
 // query as a truth table, the login path and the booking platform's address.
-class TestExitEntryHub : public QObject
+class TestExitEntryHub : public ProgressShellTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -65,64 +52,21 @@ private Q_SLOTS:
 
 private:
     ChurujingViewController *openHub();
-    NavigationController *front() const;
-    void settle(qint64 ms = 1000);
     void logIn();
     void tapEntry(int index);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    MemoryAnalytics *m_analytics = nullptr;
     ChurujingViewController *m_hub = nullptr;
-    QList<QUrl> m_opened;
 };
 
 void TestExitEntryHub::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    auto kit = std::make_unique<MemoryAnalytics>();
-    m_analytics = kit.get();
-    m_env->env().setKit<Analytics>(std::move(kit));
-    Animator::setInstant(true);
-    ScreenRegistry::unregisterScreen(QStringLiteral("BanshizhinanViewController"));
-    ScreenRegistry::registerScreen<HubHome>(QStringLiteral("ViewController"));
-    registerProgressScreens();
-    registerAccountScreens();
-    registerGestureScreens();
-    Gates::setLoginGate(&LoginGate::loginOnline);
-    GestureGate::setRootNavigationProvider([] { return AppDelegate::shared()->nav(); });
-    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
-    AppDelegate::shared()->didFinishLaunching();
-    Application::shared().setUrlOpener([this](const QUrl &url) {
-        m_opened << url;
-        return true;
-    });
-    settle(0);
+    startShell(false);
 }
 
 void TestExitEntryHub::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
     m_hub = nullptr;
-    m_opened.clear();
-    Gates::setLoginGate({});
-    GestureGate::setRootNavigationProvider({});
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestExitEntryHub::settle(qint64 ms)
-{
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-NavigationController *TestExitEntryHub::front() const
-{
-    return qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
+    stopShell();
 }
 
 ChurujingViewController *TestExitEntryHub::openHub()
@@ -250,8 +194,8 @@ void TestExitEntryHub::loginThenTheInvitationOpensTheQuery()
     tapEntry(1);
     auto *presented
         = qobject_cast<NavigationController *>(Application::shared().topViewController());
-    auto *login = qobject_cast<LoginViewController *>(
-        presented ? presented->topViewController() : nullptr);
+    auto *login
+        = qobject_cast<LoginViewController *>(presented ? presented->topViewController() : nullptr);
     QVERIFY(login);
     typeText(login->account(), QStringLiteral("13900000001"));
     typeText(login->password(), QStringLiteral("lanhe123"));
@@ -285,8 +229,8 @@ void TestExitEntryHub::backFromTheLoginOpensNothing()
     tapEntry(1);
     auto *presented
         = qobject_cast<NavigationController *>(Application::shared().topViewController());
-    auto *login = qobject_cast<LoginViewController *>(
-        presented ? presented->topViewController() : nullptr);
+    auto *login
+        = qobject_cast<LoginViewController *>(presented ? presented->topViewController() : nullptr);
     QVERIFY(login);
     QTest::mouseClick(login->backButton(), Qt::LeftButton);
     settle();

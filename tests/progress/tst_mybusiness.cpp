@@ -145,9 +145,9 @@ void TestMyBusiness::listsSortByKind()
     // Each list asks for itself when it first shows and keeps its own kind.
     YeWuListViewController *idCards = showList(1);
     QCOMPARE(w->env->sentCount(ListCall), 2);
-    QCOMPARE(ProgressWorld::rowTexts(idCards->tableview()),
-             QStringList(
-                 {QStringLiteral("身份证号:110105198803150029|保存时间:2026-04-19 10:11:12")}));
+    QCOMPARE(
+        ProgressWorld::rowTexts(idCards->tableview()),
+        QStringList({QStringLiteral("身份证号:110105198803150029|保存时间:2026-04-19 10:11:12")}));
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-mybusiness-idcard"));
     YeWuListViewController *exits = showList(2);
     QCOMPARE(ProgressWorld::rowTexts(exits->tableview()),
@@ -166,16 +166,16 @@ void TestMyBusiness::rowsOpenTheirDetails_data()
     QTest::addColumn<QByteArray>("screen");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QJsonObject>("info");
-    QTest::newRow("online item")
-        << 0 << QByteArray("WSSXXQViewController") << OnlineCall
-        << QJsonObject{{QStringLiteral("projectBillID"), QStringLiteral("KJ20260315001")}};
-    QTest::newRow("ID card")
-        << 1 << QByteArray("YWSFZDetailsViewController") << IdCardCall
-        << QJsonObject{{QStringLiteral("sfzh"), QStringLiteral("110105198803150029")}};
-    QTest::newRow("exit-entry")
-        << 2 << QByteArray("YWCRJDetailsViewController") << ExitCall
-        << QJsonObject{{QStringLiteral("projectBillID"), QStringLiteral("SL202603010001")},
-                       {QStringLiteral("pageNo"), QStringLiteral("1")}};
+    QTest::newRow("online item") << 0 << QByteArray("WSSXXQViewController") << OnlineCall
+                                 << QJsonObject{{QStringLiteral("projectBillID"),
+                                                 QStringLiteral("KJ20260315001")}};
+    QTest::newRow("ID card") << 1 << QByteArray("YWSFZDetailsViewController") << IdCardCall
+                             << QJsonObject{
+                                    {QStringLiteral("sfzh"), QStringLiteral("110105198803150029")}};
+    QTest::newRow("exit-entry") << 2 << QByteArray("YWCRJDetailsViewController") << ExitCall
+                                << QJsonObject{{QStringLiteral("projectBillID"),
+                                                QStringLiteral("SL202603010001")},
+                                               {QStringLiteral("pageNo"), QStringLiteral("1")}};
 }
 
 void TestMyBusiness::rowsOpenTheirDetails()
@@ -268,18 +268,17 @@ void TestMyBusiness::recordsBelongToTheirUser()
     bool refused = false;
     QString msg;
     QWidget *view = w->home->view();
-    ServiceCall::get(
-        view,
-        QStringLiteral("app/user_saveBussToUser"),
-        {{QStringLiteral("projectBillID"), QStringLiteral("KJ20260315001")},
-         {QStringLiteral("type"), QStringLiteral("2")},
-         {QStringLiteral("userId"), QStringLiteral("10002")}},
-        {},
-        {},
-        [&](const ServiceResult &result) {
-            refused = result.kind == ServiceResult::Refused;
-            msg = result.msg;
-        });
+    ServiceCall::get(view,
+                     QStringLiteral("app/user_saveBussToUser"),
+                     {{QStringLiteral("projectBillID"), QStringLiteral("KJ20260315001")},
+                      {QStringLiteral("type"), QStringLiteral("2")},
+                      {QStringLiteral("userId"), QStringLiteral("10002")}},
+                     {},
+                     {},
+                     [&](const ServiceResult &result) {
+                         refused = result.kind == ServiceResult::Refused;
+                         msg = result.msg;
+                     });
     QTRY_VERIFY(refused);
     QCOMPARE(msg, QStringLiteral("请先登录"));
 
@@ -329,7 +328,8 @@ void TestMyBusiness::onlineItemDetailsWithoutRecord_data()
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("label");
     QTest::newRow("no network") << "offline" << NoNet << false;
-    QTest::newRow("empty list") << "empty" << "" << true;
+    QTest::newRow("empty list") << "empty"
+                                << "" << true;
     QTest::newRow("refusal") << "refused" << QStringLiteral("未查到该事项的相关信息。") << false;
     QTest::newRow("status 500") << "500" << ServerError << false;
 }
@@ -361,7 +361,8 @@ void TestMyBusiness::onlineItemDetailsWithoutRecord()
     for (int row = 0; row < 5; ++row)
         QCOMPARE(details->valueForRow(row), QStringLiteral("未知"));
     if (label)
-        saveScreenshot(Application::shared().window(), QStringLiteral("progress-details-online-none"));
+        saveScreenshot(Application::shared().window(),
+                       QStringLiteral("progress-details-online-none"));
 }
 
 void TestMyBusiness::idCardDetails_data()
@@ -371,13 +372,15 @@ void TestMyBusiness::idCardDetails_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("label");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("two records: the first")
-        << "440305197511230011" << "" << 4 << false << "";
-    QTest::newRow("lower case sent as kept, none found")
-        << "11010519491231002x" << "" << 0 << true << "";
+    QTest::newRow("two records: the first") << "440305197511230011"
+                                            << "" << 4 << false << "";
+    QTest::newRow("lower case sent as kept, none found") << "11010519491231002x"
+                                                         << "" << 0 << true << "";
     QTest::newRow("refusal: its message, no label")
-        << "110105198803150029" << "refused" << 0 << false << QStringLiteral("身份证号未实名认证");
-    QTest::newRow("no network") << "110105198803150029" << "offline" << 0 << false << NoNet;
+        << "110105198803150029"
+        << "refused" << 0 << false << QStringLiteral("身份证号未实名认证");
+    QTest::newRow("no network") << "110105198803150029"
+                                << "offline" << 0 << false << NoNet;
 }
 
 void TestMyBusiness::idCardDetails()
@@ -416,7 +419,8 @@ void TestMyBusiness::idCardDetails()
     }
     if (label) {
         QCOMPARE(details->emptyLabel()->text(), QStringLiteral("抱歉，没有查到相应信息。"));
-        saveScreenshot(Application::shared().window(), QStringLiteral("progress-details-idcard-none"));
+        saveScreenshot(Application::shared().window(),
+                       QStringLiteral("progress-details-idcard-none"));
     }
 }
 
@@ -442,8 +446,7 @@ void TestMyBusiness::exitEntryDetails()
     QCOMPARE(details->tableView()->rectForRow({1, 4}).height(), 60.0);
     QCOMPARE(details->tableView()->rectForHeader(1).height(), 3.0);
     QCOMPARE(details->view()->findChildren<QWidget *>(QStringLiteral("recordBar")).size(), 2);
-    auto *cell
-        = qobject_cast<CaptionDetailCell *>(details->tableView()->cellForRow({0, 4}));
+    auto *cell = qobject_cast<CaptionDetailCell *>(details->tableView()->cellForRow({0, 4}));
     QVERIFY(cell->detailLab()->alignment() & Qt::AlignRight);
 }
 

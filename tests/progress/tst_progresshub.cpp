@@ -143,12 +143,16 @@ void TestProgressHub::typing_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("warns");
-    QTest::newRow("online: upper case") << 0 << "kj_01" << "KJ_01" << false;
-    QTest::newRow("online: hyphen warns, stays") << 0 << "kj-01" << "KJ-01" << true;
-    QTest::newRow("ID card: x upper, cut to 18")
-        << 1 << "11010519491231002x99" << "11010519491231002X" << false;
-    QTest::newRow("ID card: no warning") << 1 << "1101-05" << "1101-05" << false;
-    QTest::newRow("exit-entry: Chinese warns") << 2 << "sl办" << "SL办" << true;
+    QTest::newRow("online: upper case") << 0 << "kj_01"
+                                        << "KJ_01" << false;
+    QTest::newRow("online: hyphen warns, stays") << 0 << "kj-01"
+                                                 << "KJ-01" << true;
+    QTest::newRow("ID card: x upper, cut to 18") << 1 << "11010519491231002x99"
+                                                 << "11010519491231002X" << false;
+    QTest::newRow("ID card: no warning") << 1 << "1101-05"
+                                         << "1101-05" << false;
+    QTest::newRow("exit-entry: Chinese warns") << 2 << "sl办"
+                                               << "SL办" << true;
 }
 
 void TestProgressHub::typing()
@@ -172,7 +176,8 @@ void TestProgressHub::checksSendNothing_data()
     QTest::addColumn<QString>("toast");
     QTest::newRow("online: network first") << 0 << false << "" << NoNet;
     QTest::newRow("online: blanks") << 0 << true << "   " << QStringLiteral("请输入办件编号");
-    QTest::newRow("online: hyphen") << 0 << true << "KJ-1" << QStringLiteral("请输入正确的办件编号");
+    QTest::newRow("online: hyphen")
+        << 0 << true << "KJ-1" << QStringLiteral("请输入正确的办件编号");
     QTest::newRow("ID card: 17 characters")
         << 1 << true << "11010519491231002" << QStringLiteral("请输入有效的身份证号码");
     QTest::newRow("ID card: empty") << 1 << true << "" << QStringLiteral("请输入有效的身份证号码");
@@ -256,8 +261,7 @@ void TestProgressHub::queryShowsTheFirstRecord()
     QCOMPARE(w->env->lastSent(callOfTab(tab)).info, info);
     QCOMPARE(ProgressOverlay::overlaysOn(screen->view()).first()->text(),
              QStringLiteral("正在查询..."));
-    QCOMPARE(w->analytics->events().count(QStringLiteral("exitentry_progress")),
-             tab == 2 ? 1 : 0);
+    QCOMPARE(w->analytics->events().count(QStringLiteral("exitentry_progress")), tab == 2 ? 1 : 0);
     QTRY_COMPARE(w->server().heldCount(callOfTab(tab)), 1);
     w->server().release(callOfTab(tab));
     QTRY_VERIFY(screen->tableview()->isVisible());
@@ -306,17 +310,28 @@ void TestProgressHub::refusalsKeepTheResult_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("msg");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("online, 2: its own text")
-        << 0 << "KJ20260315001" << "2" << "查询失败" << NoProgress;
-    QTest::newRow("online, 5: its own text")
-        << 0 << "KJ20260315001" << "5" << "系统维护" << NoProgress;
-    QTest::newRow("ID card: the message")
-        << 1 << "110105198803150029" << "5" << "该身份证未实名认证" << "该身份证未实名认证";
-    QTest::newRow("ID card without a message: the server error")
-        << 1 << "110105198803150029" << "5" << "" << "服务器异常，请稍后再试。";
-    QTest::newRow("exit-entry, 2") << 2 << "SL202603010001" << "2" << "无" << "未找到信息";
-    QTest::newRow("exit-entry, another code: the message")
-        << 2 << "SL202603010001" << "7" << "系统维护中" << "系统维护中";
+    QTest::newRow("online, 2: its own text") << 0 << "KJ20260315001"
+                                             << "2"
+                                             << "查询失败" << NoProgress;
+    QTest::newRow("online, 5: its own text") << 0 << "KJ20260315001"
+                                             << "5"
+                                             << "系统维护" << NoProgress;
+    QTest::newRow("ID card: the message") << 1 << "110105198803150029"
+                                          << "5"
+                                          << "该身份证未实名认证"
+                                          << "该身份证未实名认证";
+    QTest::newRow("ID card without a message: the server error") << 1 << "110105198803150029"
+                                                                 << "5"
+                                                                 << ""
+                                                                 << "服务器异常，请稍后再试。";
+    QTest::newRow("exit-entry, 2") << 2 << "SL202603010001"
+                                   << "2"
+                                   << "无"
+                                   << "未找到信息";
+    QTest::newRow("exit-entry, another code: the message") << 2 << "SL202603010001"
+                                                           << "7"
+                                                           << "系统维护中"
+                                                           << "系统维护中";
 }
 
 void TestProgressHub::refusalsKeepTheResult()
@@ -358,11 +373,15 @@ void TestProgressHub::saveTellsAcceptedFromRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("number");
-    QTest::newRow("online item") << 0 << "KJ20260402017" << "2" << "KJ20260402017";
-    QTest::newRow("ID card keeps the ID number") << 1 << "440305197511230011" << "1"
+    QTest::newRow("online item") << 0 << "KJ20260402017"
+                                 << "2"
+                                 << "KJ20260402017";
+    QTest::newRow("ID card keeps the ID number") << 1 << "440305197511230011"
+                                                 << "1"
                                                  << "440305197511230011";
-    QTest::newRow("exit-entry: the first record's acceptance number")
-        << 2 << "110105198803150029" << "3" << "SL202603010001";
+    QTest::newRow("exit-entry: the first record's acceptance number") << 2 << "110105198803150029"
+                                                                      << "3"
+                                                                      << "SL202603010001";
 }
 
 void TestProgressHub::saveTellsAcceptedFromRefused()

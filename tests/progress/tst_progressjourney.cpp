@@ -1,4 +1,4 @@
-#include "progresstesting.h"
+#include "progressshell.h"
 
 #include "account/accountscreens.h"
 #include "account/gesturescreens.h"
@@ -24,24 +24,10 @@
 #include "usercentre/myzorviewcontroller.h"
 #include "usercentre/usercentrescreens.h"
 
-namespace {
-class JourneyHome : public Base2ViewController
-{
-public:
-    JourneyHome() { setTitle(QStringLiteral("首页")); }
-};
-
-class GuideStandIn : public ViewController
-{
-public:
-    GuideStandIn() { setTitle(QStringLiteral("出入境办事指南")); }
-};
-} // namespace
-
 // A logged-in user in the launched application against the local service: queries each kind
 // of progress and saves the results, finds them in my business from the user centre, and
 // opens the exit-entry hub's three entries.
-class TestProgressJourney : public QObject
+class TestProgressJourney : public ProgressShellTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -50,34 +36,14 @@ private Q_SLOTS:
     void wholeJourney();
 
 private:
-    NavigationController *front() const;
-    void settle(qint64 ms = 1000);
     void openByName(const QString &className);
     void queryAndSave(BanlijinduViewController *hub, int tab, const QString &number);
     YeWuListViewController *showList(WoYwViewController *hub, int tab);
-
-    std::unique_ptr<TestEnvironment> m_env;
-    QList<QUrl> m_opened;
 };
 
 void TestProgressJourney::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    Animator::setInstant(true);
-    ToastRecorder::shared().clear();
-    ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
-    ScreenRegistry::registerScreen<GuideStandIn>(QStringLiteral("BanshizhinanViewController"));
-    registerProgressScreens();
-    registerUserCentreScreens();
-    registerAccountScreens();
-    registerGestureScreens();
-    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
-    AppDelegate::shared()->didFinishLaunching();
-    Application::shared().setUrlOpener([this](const QUrl &url) {
-        m_opened << url;
-        return true;
-    });
-    settle(0);
+    startShell(true);
     ShareModel *session = ShareModel::shareInstance();
     session->setMuserid(QStringLiteral("10003"));
     session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
@@ -86,25 +52,7 @@ void TestProgressJourney::init()
 
 void TestProgressJourney::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    ScreenRegistry::unregisterScreen(QStringLiteral("BanshizhinanViewController"));
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestProgressJourney::settle(qint64 ms)
-{
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-NavigationController *TestProgressJourney::front() const
-{
-    return qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
+    stopShell();
 }
 
 void TestProgressJourney::openByName(const QString &className)
@@ -191,8 +139,7 @@ void TestProgressJourney::wholeJourney()
     QVERIFY(saved);
     QTRY_COMPARE(saved->tableView()->numberOfSections(), 1);
     settle(0);
-    QCOMPARE(ProgressWorld::rowTexts(saved->tableView()).at(3),
-             QStringLiteral("当前状态:制证中"));
+    QCOMPARE(ProgressWorld::rowTexts(saved->tableView()).at(3), QStringLiteral("当前状态:制证中"));
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-journey-saved-crj"));
 
     // The exit-entry hub and its three entries.

@@ -63,7 +63,8 @@ void TestProgressQueries::inputChecks_data()
         << online << true << "KJ-01" << QStringLiteral("请输入正确的办件编号");
     QTest::newRow("online: Chinese")
         << online << true << "KJ办件" << QStringLiteral("请输入正确的办件编号");
-    QTest::newRow("online: letters digits underscore") << online << true << "KJ_2026_0088" << "";
+    QTest::newRow("online: letters digits underscore") << online << true << "KJ_2026_0088"
+                                                       << "";
 
     const QString idcard = QStringLiteral("idcard");
     QTest::newRow("idcard: network first") << idcard << false << IdWithX << NoNet;
@@ -89,7 +90,8 @@ void TestProgressQueries::inputChecks_data()
     QTest::newRow("exit: ID ending in X") << exit << true << IdWithX << "";
     QTest::newRow("exit: hyphen") << exit << true << "SL-0001" << exitChars;
     QTest::newRow("exit: leading blank") << exit << true << " SL202603010001" << exitChars;
-    QTest::newRow("exit: 20-character number") << exit << true << "SL202603010001000001" << "";
+    QTest::newRow("exit: 20-character number") << exit << true << "SL202603010001000001"
+                                               << "";
     QTest::newRow("exit: 15-character ID") << exit << true << Id15 << "";
 
     const QString doc = QStringLiteral("document");
@@ -97,9 +99,12 @@ void TestProgressQueries::inputChecks_data()
     QTest::newRow("doc: blanks") << doc << true << "   " << exitEmpty;
     QTest::newRow("doc: 18 characters, not an ID")
         << doc << true << "SL2026030100010001" << exitBadId;
-    QTest::newRow("doc: hyphen goes") << doc << true << "SL-0001" << "";
-    QTest::newRow("doc: blanks around go") << doc << true << " SL202603010001 " << "";
-    QTest::newRow("doc: 20-character number") << doc << true << "SL202603010001000001" << "";
+    QTest::newRow("doc: hyphen goes") << doc << true << "SL-0001"
+                                      << "";
+    QTest::newRow("doc: blanks around go") << doc << true << " SL202603010001 "
+                                           << "";
+    QTest::newRow("doc: 20-character number") << doc << true << "SL202603010001000001"
+                                              << "";
     QTest::newRow("doc: 15-character ID") << doc << true << Id15 << "";
 }
 
@@ -247,10 +252,14 @@ void TestProgressQueries::rowCaptionsByKind_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("ID card") << "1" << "身份证号:";
-    QTest::newRow("online item") << "2" << "业务证号:";
-    QTest::newRow("exit-entry") << "3" << "业务编号:";
-    QTest::newRow("another") << "9" << "业务证号:";
+    QTest::newRow("ID card") << "1"
+                             << "身份证号:";
+    QTest::newRow("online item") << "2"
+                                 << "业务证号:";
+    QTest::newRow("exit-entry") << "3"
+                                << "业务编号:";
+    QTest::newRow("another") << "9"
+                             << "业务证号:";
 }
 
 void TestProgressQueries::rowCaptionsByKind()
@@ -307,22 +316,29 @@ void TestProgressQueries::bookingAddress_data()
     QTest::addColumn<QString>("address"); // empty: nothing opens
     const QString path = QStringLiteral("/ywbl/crjzjyysl/yysq/?type=sq&province=");
     QTest::newRow("https") << "https://crj.lanhe-gat.example"
-                           << "99" << "https://crj.lanhe-gat.example" + path + "99";
-    QTest::newRow("http with port, path replaced")
-        << "http://crj.example:8080/other?x=1#top"
-        << "43" << "http://crj.example:8080" + path + "43";
+                           << "99"
+                           << "https://crj.lanhe-gat.example" + path + "99";
+    QTest::newRow("http with port, path replaced") << "http://crj.example:8080/other?x=1#top"
+                                                   << "43"
+                                                   << "http://crj.example:8080" + path + "43";
     QTest::newRow("javascript") << "javascript:alert(1)"
-                                << "99" << "";
+                                << "99"
+                                << "";
     QTest::newRow("file") << "file:///etc/passwd"
-                          << "99" << "";
+                          << "99"
+                          << "";
     QTest::newRow("ftp") << "ftp://crj.example"
-                         << "99" << "";
+                         << "99"
+                         << "";
     QTest::newRow("no host") << "https://"
-                             << "99" << "";
+                             << "99"
+                             << "";
     QTest::newRow("empty") << ""
-                           << "99" << "";
+                           << "99"
+                           << "";
     QTest::newRow("province not two digits") << "https://crj.example"
-                                             << "9&x=1" << "";
+                                             << "9&x=1"
+                                             << "";
 }
 
 void TestProgressQueries::bookingAddress()
@@ -338,11 +354,9 @@ void TestProgressQueries::bookingAddressSettingDefaultsToHttps()
 {
     TestEnvironment env;
     Config &config = Environment::current().config();
-    const QUrl url
-        = ChurujingViewController::bookingAddress(config.string(
-                                                      ChurujingViewController::BookingServerKey),
-                                                  config.string(
-                                                      ChurujingViewController::ProvinceCodeKey));
+    const QUrl url = ChurujingViewController::bookingAddress(
+        config.string(ChurujingViewController::BookingServerKey),
+        config.string(ChurujingViewController::ProvinceCodeKey));
     QCOMPARE(url.scheme(), QStringLiteral("https"));
     QCOMPARE(url.path(), QStringLiteral("/ywbl/crjzjyysl/yysq/"));
 }
