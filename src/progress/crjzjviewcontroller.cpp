@@ -101,8 +101,7 @@ void CRJZJViewController::search()
         [self](const QJsonObject &reply) {
             if (!self)
                 return;
-            const QList<QJsonObject> records
-                = ProgressQueries::records(reply.value(QStringLiteral("resultData")));
+            const QList<QJsonObject> records = ProgressQueries::records(reply);
             qCInfo(lcProgress) << "exit-entry records:" << records.size();
             if (records.isEmpty()) {
                 NSHelper::showAlertTitle(ProgressQueries::noProgressText(), self->view());

@@ -139,10 +139,10 @@ QJsonObject exitEntryInfo(const QString &number)
             {QStringLiteral("pageNo"), QStringLiteral("1")}};
 }
 
-QList<QJsonObject> records(const QJsonValue &resultData)
+QList<QJsonObject> records(const QJsonObject &reply)
 {
     QList<QJsonObject> list;
-    const QJsonArray items = resultData.toArray();
+    const QJsonArray items = reply.value(QStringLiteral("resultData")).toArray();
     for (const QJsonValue &item : items) {
         if (item.isObject())
             list.append(item.toObject());

@@ -56,9 +56,9 @@ QJsonObject onlineItemInfo(const QString &number);
 QJsonObject idCardInfo(const QString &idNumber);
 QJsonObject exitEntryInfo(const QString &number);
 
-// The records of a reply's resultData: its objects, in order. Anything but a list, and items
-// that are not objects, give none.
-QList<QJsonObject> records(const QJsonValue &resultData);
+// The records under a reply's resultData: its objects, in order. Anything but a list, and
+// items that are not objects, give none.
+QList<QJsonObject> records(const QJsonObject &reply);
 
 // The text of each row's value: a text as it is, a number as its text, anything else "".
 QStringList rowValues(const QJsonObject &record, const RecordRows &rows);

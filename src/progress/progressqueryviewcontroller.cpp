@@ -103,8 +103,7 @@ void ProgressQueryViewController::search()
         options,
         [self](const QJsonObject &reply) {
             if (self)
-                self->showResult(
-                    ProgressQueries::records(reply.value(QStringLiteral("resultData"))));
+                self->showResult(ProgressQueries::records(reply));
         },
         [self](const ServiceResult &result) {
             qCInfo(lcProgress) << "progress query not answered; errCode" << result.errCode;

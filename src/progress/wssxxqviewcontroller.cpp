@@ -41,8 +41,7 @@ void WSSXXQViewController::search()
         [self](const QJsonObject &reply) {
             if (!self)
                 return;
-            const QList<QJsonObject> records
-                = ProgressQueries::records(reply.value(QStringLiteral("resultData")));
+            const QList<QJsonObject> records = ProgressQueries::records(reply);
             self->m_resultData = records.value(0);
             self->m_empty->setEmpty(self->m_resultData.isEmpty());
             self->tableView()->reloadData();

@@ -30,8 +30,7 @@ void YWCRJDetailsViewController::headerRefresh()
         [self](const QJsonObject &reply) {
             if (!self)
                 return;
-            self->m_resultData
-                = ProgressQueries::records(reply.value(QStringLiteral("resultData")));
+            self->m_resultData = ProgressQueries::records(reply);
             qCInfo(lcProgress) << "saved exit-entry records:" << self->m_resultData.size();
             self->tableView()->reloadData();
         },

@@ -31,8 +31,7 @@ void YWSFZDetailsViewController::search()
         [self](const QJsonObject &reply) {
             if (!self)
                 return;
-            self->m_tresultData
-                = ProgressQueries::records(reply.value(QStringLiteral("resultData")));
+            self->m_tresultData = ProgressQueries::records(reply);
             self->m_empty->setEmpty(self->m_tresultData.isEmpty());
             self->tableView()->reloadData();
         },

@@ -394,6 +394,7 @@ void TestMyBusiness::idCardDetails()
         w->session()->setNetWorking(false);
     else if (outcome == QLatin1String("refused"))
         w->server().refuse(IdCardCall, QStringLiteral("5"), toast);
+    w->server().hold(IdCardCall);
     auto *details = openDetails<YWSFZDetailsViewController>(saved(QStringLiteral("1"), number));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("YWSFZDetailsView")));
     if (outcome != QLatin1String("offline")) {
@@ -401,6 +402,8 @@ void TestMyBusiness::idCardDetails()
                  number);
         QCOMPARE(ProgressOverlay::overlaysOn(details->view()).first()->text(),
                  QStringLiteral("查询中..."));
+        QTRY_COMPARE(w->server().heldCount(IdCardCall), 1);
+        w->server().release(IdCardCall);
     } else {
         QCOMPARE(w->env->sentCount(IdCardCall), 0);
     }

@@ -165,7 +165,10 @@ void TestProgressQueries::recordsOfAReply()
     QFETCH(QJsonValue, resultData);
     QFETCH(int, count);
     QFETCH(QString, firstNumber);
-    const QList<QJsonObject> list = records(resultData);
+    QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")}};
+    if (!resultData.isUndefined())
+        reply.insert(QStringLiteral("resultData"), resultData);
+    const QList<QJsonObject> list = records(reply);
     QCOMPARE(list.size(), count);
     QCOMPARE(list.value(0).value(QStringLiteral("SLBH")).toString(), firstNumber);
 }
