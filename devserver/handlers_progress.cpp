@@ -88,11 +88,9 @@ bool isCaller(const CallRequest &request, DevServer &server, const QString &user
 // The fixture's records whose value under one of `keys` is `number`.
 QJsonObject lookUp(const QString &fixture, const QStringList &keys, const QString &number)
 {
-    static QHash<QString, QJsonArray> loaded;
-    if (!loaded.contains(fixture))
-        loaded.insert(fixture, Fixtures::load(fixture).toArray());
+    const QJsonArray all = Fixtures::load(fixture).toArray();
     QJsonArray found;
-    for (const QJsonValue &value : std::as_const(loaded[fixture])) {
+    for (const QJsonValue &value : all) {
         const QJsonObject record = value.toObject();
         for (const QString &key : keys) {
             if (same(record.value(key).toString(), number)) {
