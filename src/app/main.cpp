@@ -9,6 +9,7 @@
 #include "home/homescreens.h"
 #include "maps/mapscreens.h"
 #include "platform/system/environment.h"
+#include "progress/progressscreens.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     registerAppointmentScreens();
     registerGuideScreens();
     registerMapScreens();
+    registerProgressScreens();
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();
