@@ -56,10 +56,10 @@ void TestUserCentre::rowsOpenTheirScreens_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QByteArray>("screen"); // empty: nothing opens yet
     QTest::addColumn<QString>("title");
-    QTest::newRow("change password") << 5 << QByteArray("ChangePWDViewController")
-                                     << QStringLiteral("修改密码");
-    QTest::newRow("change mobile") << 7 << QByteArray("ZORPhoneViewController")
-                                   << QStringLiteral("手机号码修改");
+    QTest::newRow("change password")
+        << 5 << QByteArray("ChangePWDViewController") << QStringLiteral("修改密码");
+    QTest::newRow("change mobile")
+        << 7 << QByteArray("ZORPhoneViewController") << QStringLiteral("手机号码修改");
     QTest::newRow("avatar not yet") << 6 << QByteArray() << QString();
 }
 
