@@ -21,8 +21,10 @@ ServiceResult ServiceResult::fromReply(const QJsonObject &reply)
 {
     ServiceResult r;
     r.reply = reply;
-    r.errCode = NSDictionaryExtend::stringForKey(reply, QStringLiteral("errCode"));
-    if (r.errCode == QLatin1String("0")) {
+    const QJsonValue code = reply.value(QStringLiteral("errCode"));
+    r.errCode = NSDictionaryExtend::stringValue(code);
+    // Only a text or a number can say "0": a true or false is no code at all.
+    if (r.errCode == QLatin1String("0") && (code.isString() || code.isDouble())) {
         r.kind = Success;
     } else {
         r.kind = Refused;
@@ -74,10 +76,12 @@ void ServiceCall::deliver(QWidget *view,
         break;
     }
     case ServiceResult::Failed:
-        NSHelper::showAlertTitle(options.timeoutText && result.error.kind == ServiceError::TimedOut
-                                     ? timeoutText()
-                                     : serverErrorText(),
-                                 view);
+        if (options.timeoutText && result.error.kind == ServiceError::TimedOut)
+            NSHelper::showAlertTitle(timeoutText(), view);
+        else if (!options.failureText.isEmpty())
+            NSHelper::showAlertTitle(options.failureText, view);
+        else
+            NSHelper::showAlertTitle(serverErrorText(), view);
         break;
     case ServiceResult::NoNetwork:
         NSHelper::showAlertTitle(noNetworkText(), view);

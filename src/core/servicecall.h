@@ -61,6 +61,8 @@ public:
         // (a double tap on a submit button sends one request). Released when the call ends
         // in any way or the view goes away.
         bool oneAtATime = false;
+        // The screen's own text for a failed call, in place of the server-error text.
+        QString failureText = QString();
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     // Every other outcome, after its toast (NoNetwork, Refused, Failed).

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the home screen ("ViewController") and the news centre.
+// Registers the home screen ("ViewController") and the news screens by class name.
 void registerHomeScreens();

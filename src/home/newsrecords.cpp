@@ -2,6 +2,8 @@
 
 #include "core/stringhelpers.h"
 
+#include <QJsonArray>
+
 namespace {
 
 // A key the object lacks reads as undefined, which is what "unset" means here.
@@ -56,6 +58,17 @@ PageContent PageContent::of(const AdModel &ad)
 PageContent PageContent::of(const newsModel &news)
 {
     return {text(news.title), text(news.context)};
+}
+
+QList<newsModel> newsList(const QJsonValue &resultData)
+{
+    QList<newsModel> list;
+    const QJsonArray items = resultData.toArray();
+    for (const QJsonValue &item : items) {
+        if (item.isObject())
+            list.append(newsModel::initWithAttributes(item.toObject()));
+    }
+    return list;
 }
 
 } // namespace NewsRecords

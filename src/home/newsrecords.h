@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 // The items the department publishes, as the replies carry them. Every field keeps the reply's
@@ -54,5 +55,9 @@ struct PageContent
     static PageContent of(const AdModel &ad);
     static PageContent of(const newsModel &news);
 };
+
+// The records of a reply's list, in its order. An element that is not an object carries no
+// item and is skipped; anything but a list (missing, null, an object) gives no records.
+QList<newsModel> newsList(const QJsonValue &resultData);
 
 } // namespace NewsRecords

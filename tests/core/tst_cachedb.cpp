@@ -16,6 +16,7 @@ private Q_SLOTS:
     void firstUseCreatesFileAndTables();
     void writeThenReadGivesTheWholeReply();
     void rewritingAKeyKeepsOneRow();
+    void latestRowIsTheOneThatStays();
     void missingTableIsCreatedOnOpen_data();
     void missingTableIsCreatedOnOpen();
     void failedInsertKeepsThePreviousEntry();
@@ -112,6 +113,30 @@ void TestCacheDb::rewritingAKeyKeepsOneRow()
     QCOMPARE(cache.readCache(key).value().first().value("msg").toString(),
              QStringLiteral("second"));
     QCOMPARE(cacheRows(QStringLiteral("other")).size(), 1);
+}
+
+void TestCacheDb::latestRowIsTheOneThatStays()
+{
+    CacheDatabase cache;
+    QVERIFY(!cache.readLatest(CacheEntries::cityNews.key));
+    // Rows written by an older build that kept more than one per key: the last one read wins.
+    QVERIFY(cache.writeCache(CacheEntries::cityNews, {{"msg", "older"}}).ok());
+    {
+        Database db;
+        QVERIFY(db.open(cache.path(), Database::ReadWriteCreate).ok());
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO CACHEDATA (API_Str, type, Time_stamp, Content) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {CacheEntries::cityNews.key,
+                         CacheEntries::cityNews.type,
+                         "20261213103100",
+                         "{\"msg\": \"newer\"}"})
+                    .ok());
+    }
+    const auto latest = cache.readLatest(QStringLiteral("NewsCenter_DS"));
+    QVERIFY(latest);
+    QCOMPARE(latest->value("msg").toString(), QStringLiteral("newer"));
+    QCOMPARE(cacheRows(QStringLiteral("NewsCenter_DS")).first().text("type"),
+             QStringLiteral("地市新闻"));
 }
 
 void TestCacheDb::missingTableIsCreatedOnOpen_data()

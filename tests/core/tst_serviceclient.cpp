@@ -312,6 +312,8 @@ void TestServiceClient::refusals_data()
                                   << ServiceCall::serverErrorText() << false;
     QTest::newRow("numeric errCode 0")
         << QJsonObject{{QStringLiteral("errCode"), 0}} << QString() << true;
+    QTest::newRow("errCode false") << QJsonObject{{QStringLiteral("errCode"), false}}
+                                   << ServiceCall::serverErrorText() << false;
     QTest::newRow("numeric errCode 2")
         << QJsonObject{{QStringLiteral("errCode"), 2}} << QStringLiteral("获取失败") << false;
     QTest::newRow("resultData wrong kind")

@@ -258,11 +258,13 @@ void TestTables::pullToRefreshAndLoadMore()
     QCOMPARE(table.contentOffset().y(), 0.0);
     QVERIFY(!header->isRefreshing());
 
-    // Started by the screen itself.
+    // Started by the screen itself and ended before the header has slid into view (an action
+    // with nothing to wait for): the content goes back to the top.
     header->beginRefreshing();
     QCOMPARE(refreshes, 2);
     header->endRefreshing();
     m_env->advance(1000);
+    QCOMPARE(table.contentOffset().y(), 0.0);
 
     // Load more at the end.
     table.setContentOffset(table.maximumOffset());

@@ -7,6 +7,7 @@
 #include "platform/ui/webview.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 #include <QTextBrowser>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void htmlStringReportsStartAndFinishLater();
     void onlyWebResourcesAreFetched();
     void oversizedResourceIsDropped();
+    void bundleFilesAreTheOnlyLocalOnes();
     void linksOpenOnlyForWebAddresses_data();
     void linksOpenOnlyForWebAddresses();
     void linkLoadsInViewWhenAsked();
@@ -193,6 +195,43 @@ void TestWebView::oversizedResourceIsDropped()
                 ->document()
                 ->resource(QTextDocument::ImageResource, QUrl("http://img.example/big.png"))
                 .isNull());
+}
+
+void TestWebView::bundleFilesAreTheOnlyLocalOnes()
+{
+    // The page's base is the bundle folder; beside it, files that must never be read.
+    const QString root = m_env->root();
+    QDir(root).mkpath("Bundle/pics");
+    QFile picture(root + "/Bundle/pics/pic.png");
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(pngBytes(12));
+    picture.close();
+    QImage(8, 8, QImage::Format_RGB32).save(root + "/Documents/secret.png");
+    QVERIFY(QFile::link(root + "/Documents/secret.png", root + "/Bundle/link.png"));
+
+    WebView view;
+    view.loadHTMLString(QStringLiteral("<p>正文</p><img src=\"pics/pic.png\">"
+                                       "<img src=\"../Documents/secret.png\">"
+                                       "<img src=\"link.png\"><img src=\"%1\">"
+                                       "<img src=\"pics/missing.png\">")
+                            .arg(QUrl::fromLocalFile(root + "/Documents/secret.png").toString()),
+                        QUrl::fromLocalFile(root + "/Bundle/"));
+    m_env->advance(0);
+    QVERIFY(!view.isLoading());
+    QTextDocument *doc = view.textBrowser()->document();
+    const QVariant shown = doc->resource(QTextDocument::ImageResource, QUrl("pics/pic.png"));
+    const QImage image = shown.userType() == QMetaType::QImage
+                             ? shown.value<QImage>()
+                             : QImage::fromData(shown.toByteArray());
+    QCOMPARE(image.size(), QSize(12, 12));
+    const QList<QUrl> refused{QUrl("../Documents/secret.png"),
+                              QUrl("link.png"),
+                              QUrl::fromLocalFile(root + "/Documents/secret.png"),
+                              QUrl("pics/missing.png")};
+    for (const QUrl &url : refused)
+        QVERIFY2(doc->resource(QTextDocument::ImageResource, url).isNull(),
+                 qPrintable(url.toString()));
+    QVERIFY(m_net->requested.isEmpty());
 }
 
 void TestWebView::linksOpenOnlyForWebAddresses_data()

@@ -105,6 +105,14 @@ DbResult<QList<QJsonObject>> CacheDatabase::readCache(const QString &key)
     return replies;
 }
 
+std::optional<QJsonObject> CacheDatabase::readLatest(const QString &key)
+{
+    const auto rows = readCache(key);
+    if (rows.value().isEmpty())
+        return std::nullopt;
+    return rows.value().constLast();
+}
+
 DbResult<QList<PushInfoMessage>> CacheDatabase::pushMessages()
 {
     Database db;

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <optional>
+
 // One row of the message table pushinfo_msg.
 struct PushInfoMessage
 {
@@ -19,6 +21,25 @@ struct PushInfoMessage
     QString userId;
     QString notifactionId;
 };
+
+// A cached feed: the key it is stored under (API_Str) and the label written with it (type).
+struct CacheEntry
+{
+    QString key;
+    QString type;
+};
+
+// The feeds the news screens cache, each with its key and label.
+namespace CacheEntries {
+// The home screen's carousel feed.
+inline const CacheEntry homeNews{QStringLiteral("app/mediaNews_sendNews"), QStringLiteral("新闻")};
+// The first page of the news centre's provincial and city lists.
+inline const CacheEntry provinceNews{QStringLiteral("NewsCenter_ST"), QStringLiteral("省厅新闻")};
+inline const CacheEntry cityNews{QStringLiteral("NewsCenter_DS"), QStringLiteral("地市新闻")};
+// The last further page either list loaded; written, never read.
+inline const CacheEntry morePages{QStringLiteral("app/mediaNews_sendNews_Page"),
+                                  QStringLiteral("新闻中心")};
+} // namespace CacheEntries
 
 // The cache database "Cache.sqlite" in the documents folder: the news cache CACHEDATA and
 // the message table pushinfo_msg. Every call opens its own connection, creates whichever of
@@ -40,10 +61,17 @@ public:
     // in one transaction, so a failure leaves the previous entry in place. The reply is
     // stored as pretty-printed JSON text with the current time ("yyyyMMddHHmmss").
     DbError writeCache(const QString &key, const QString &type, const QJsonObject &reply);
+    DbError writeCache(const CacheEntry &entry, const QJsonObject &reply)
+    {
+        return writeCache(entry.key, entry.type, reply);
+    }
 
     // The cached replies of a key, in the order stored; a row whose text does not parse
     // gives an empty object.
     DbResult<QList<QJsonObject>> readCache(const QString &key);
+    // The reply that stays when the rows of a key are read in turn: the last one; none when
+    // the key has no row or the file cannot be read.
+    std::optional<QJsonObject> readLatest(const QString &key);
 
     // The rows of the message table, in the order stored.
     DbResult<QList<PushInfoMessage>> pushMessages();

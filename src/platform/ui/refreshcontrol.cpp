@@ -29,6 +29,8 @@ RefreshHeader::RefreshHeader(ScrollView *scrollView, std::function<void()> actio
     setGeometry(0, -Height, scrollView->width(), Height);
     connect(scrollView, &ScrollView::didScroll, this, &RefreshHeader::onScroll);
     connect(scrollView, &ScrollView::didEndDragging, this, &RefreshHeader::onEndDragging);
+    // A finger on the content takes over from the header's slide.
+    connect(scrollView, &ScrollView::willBeginDragging, this, [this] { m_sliding = false; });
     setState(State::Idle);
     show();
 }
@@ -81,8 +83,10 @@ void RefreshHeader::beginRefreshing()
     m_insetAdded = Height;
     inset.setTop(inset.top() + Height);
     m_scroll->setContentInset(inset);
-    if (!m_scroll->isDragging())
+    if (!m_scroll->isDragging()) {
         m_scroll->setContentOffset(QPointF(m_scroll->contentOffset().x(), -inset.top()), true);
+        m_sliding = true;
+    }
     QPointer<RefreshHeader> self(this);
     Q_EMIT refreshingStarted();
     if (self && m_action)
@@ -98,7 +102,11 @@ void RefreshHeader::endRefreshing()
     inset.setTop(inset.top() - m_insetAdded);
     m_insetAdded = 0;
     m_scroll->setContentInset(inset);
-    if (m_scroll->contentOffset().y() < -inset.top())
+    // Back to the top edge, also when the slide that showed the header is still under way
+    // (a refresh that ended at once would otherwise leave the header in view).
+    const bool stillSliding = m_sliding && m_scroll->isDecelerating();
+    m_sliding = false;
+    if (stillSliding || m_scroll->contentOffset().y() < -inset.top())
         m_scroll->setContentOffset(QPointF(m_scroll->contentOffset().x(), -inset.top()), true);
 }
 
@@ -127,8 +135,10 @@ void RefreshFooter::place()
     if (!m_scroll)
         return;
     // Just below the content's end, wherever the content stands.
-    setGeometry(0, qRound(m_scroll->contentSize().height() - m_scroll->contentOffset().y()),
-                m_scroll->width(), Height);
+    setGeometry(0,
+                qRound(m_scroll->contentSize().height() - m_scroll->contentOffset().y()),
+                m_scroll->width(),
+                Height);
     raise();
 }
 
@@ -154,8 +164,8 @@ void RefreshFooter::setState(State state)
 void RefreshFooter::onScroll()
 {
     place();
-    if (!m_scroll || !m_scroll->isDragging()
-        || m_state == State::Refreshing || m_state == State::NoMoreData)
+    if (!m_scroll || !m_scroll->isDragging() || m_state == State::Refreshing
+        || m_state == State::NoMoreData)
         return;
     const qreal beyond = m_scroll->contentOffset().y() - m_scroll->maximumOffset().y();
     setState(beyond > Height / 2 ? State::Pulling : State::Idle);

@@ -38,6 +38,7 @@ private:
     QLabel *m_label = nullptr;
     State m_state = State::Idle;
     int m_insetAdded = 0;
+    bool m_sliding = false; // the header's own slide into view may still run
 };
 
 // Load-more below the content: pulled up past the end and let go, it calls its action until

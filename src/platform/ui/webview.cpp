@@ -6,6 +6,8 @@
 #include "platform/ui/viewcontroller.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -360,9 +362,37 @@ void WebView::requestImages()
     }
 }
 
+QString WebView::bundleFilePath(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QString bundle = QFileInfo(Environment::current().paths().bundle()).canonicalFilePath();
+    const QFileInfo file(url.toLocalFile());
+    // Canonical paths: a link or ".." that leads out of the bundle is outside it.
+    const QString path = file.canonicalFilePath();
+    if (bundle.isEmpty() || path.isEmpty() || !file.isFile()
+        || !path.startsWith(bundle + QLatin1Char('/')))
+        return {};
+    return path;
+}
+
 QVariant WebView::resource(int type, const QUrl &name)
 {
     const QUrl url = resolve(name).adjusted(QUrl::RemoveFragment);
+    if (url.isLocalFile()) {
+        const QString path = bundleFilePath(url);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            qCDebug(lcWeb) << "refused a local resource outside the bundle";
+            return {};
+        }
+        const QByteArray data = file.read(MaxResourceBytes + 1);
+        if (data.size() > MaxResourceBytes)
+            return {};
+        if (type == QTextDocument::ImageResource)
+            return data;
+        return QString::fromUtf8(data);
+    }
     if (!isWebUrl(url)) {
         qCDebug(lcWeb) << "refused a resource of scheme" << url.scheme();
         return {};

@@ -31,11 +31,13 @@ public:
     virtual void webViewDidFailLoad(WebView *, const QString &error) { Q_UNUSED(error) }
 };
 
-// Shows an HTML page, safely: pages are rendered as rich text without scripts; the only
-// resources fetched are http and https ones, through the environment's network manager, each
-// with a size cap; nothing is read from local files or the application's resources, whatever
-// the base URL says. Only http and https links go anywhere: by default to the system browser
-// through Application::openUrl, or into this view (LinkPolicy::LoadInView).
+// Shows an HTML page, safely: pages are rendered as rich text without scripts; resources are
+// fetched over http and https only, through the environment's network manager, each with a
+// size cap. The one local source is the application bundle's folder (Paths::bundle(), the
+// base URL of pages built on the device): files inside it may be read, read-only and capped
+// alike; no other local file or resource is ever read, whatever the base URL says. Only http and
+// https links go anywhere: by default to the system browser through Application::openUrl, or into
+// this view (LinkPolicy::LoadInView).
 //
 // Every load reports start, then finish or failure, on the scheduler (never inside the call
 // that started it), so an owner can finish its own set-up first.
@@ -83,6 +85,9 @@ public:
     void activateLink(const QUrl &href);
 
     static bool isWebUrl(const QUrl &url);
+    // The path of a file: URL inside the application bundle's folder once links and ".."
+    // are resolved; empty for any other URL or a file that is not there.
+    static QString bundleFilePath(const QUrl &url);
 
 Q_SIGNALS:
     void didStartLoad();

@@ -1,0 +1,74 @@
+#include "newscell.h"
+
+#include "newscells.h"
+
+#include "platform/ui/controls/imageview.h"
+#include "platform/ui/viewhelpers.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+NewsCell::NewsCell(const QString &reuseIdentifier)
+    : TableViewCell(Style::Default, reuseIdentifier)
+{
+    loadView();
+}
+
+void NewsCell::loadView()
+{
+    m_imageview = new ImageView(contentView());
+    m_imageview->setObjectName(QStringLiteral("imageview"));
+    m_imageview->setContentMode(ImageView::ContentMode::AspectFill);
+    m_storeName = NewsCells::line(contentView(), "storeName");
+    m_storeName->setWordWrap(true);
+    m_address = NewsCells::line(contentView(), "address");
+    m_apart = NewsCells::line(contentView(), "apart");
+}
+
+void NewsCell::setData(const newsModel &news)
+{
+    static const QPixmap placeholder = ImageUtil::pixmapNamed(QStringLiteral("default_home_pic"));
+    m_imageview->setImageUrl(QUrl(NewsRecords::text(news.url)), placeholder);
+    m_storeName->setText(NewsRecords::text(news.title));
+    m_address->setText(QStringLiteral("单位：%1").arg(NewsRecords::text(news.city)));
+    m_apart->setText(QStringLiteral("时间：%1").arg(NewsRecords::text(news.uploadtime)));
+    layoutSubviews();
+}
+
+void NewsCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    if (!m_imageview)
+        return;
+    // A square picture 10 points in from the left, top and bottom; three equal lines beside it.
+    const int h = height();
+    const int side = qMax(0, h - 20);
+    m_imageview->setGeometry(10, 10, side, side);
+    const int left = 10 + side + 5;
+    const int width = qMax(0, contentView()->width() - left - 5);
+    const int lineHeight = h / 3;
+    m_storeName->setGeometry(left, 0, width, lineHeight);
+    m_address->setGeometry(left, lineHeight, width, lineHeight);
+    m_apart->setGeometry(left, 2 * lineHeight, width, h - 2 * lineHeight);
+    fitTimeLine();
+}
+
+void NewsCell::fitTimeLine()
+{
+    // The time line keeps to one line: its font shrinks until the text fits.
+    QFont font = this->font();
+    const int width = m_apart->width();
+    const bool inPixels = font.pointSizeF() <= 0;
+    qreal size = inPixels ? font.pixelSize() : font.pointSizeF();
+    const auto fits = [&] {
+        return QFontMetrics(font).horizontalAdvance(m_apart->text()) <= width;
+    };
+    while (size > 6 && !fits()) {
+        size -= 0.5;
+        if (inPixels)
+            font.setPixelSize(qRound(size));
+        else
+            font.setPointSizeF(size);
+    }
+    m_apart->setFont(font);
+}

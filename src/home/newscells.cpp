@@ -1,0 +1,25 @@
+#include "newscells.h"
+
+#include <QLabel>
+
+namespace NewsCells {
+
+QLabel *line(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+void stackTwoLines(TableViewCell *cell, QLabel *first, QLabel *second, int left, int right)
+{
+    const int end = qMin(cell->width() - right, cell->contentView()->width());
+    const int width = qMax(0, end - left);
+    const int half = cell->height() / 2;
+    first->setGeometry(left, 0, width, half);
+    second->setGeometry(left, half, width, cell->height() - half);
+}
+
+} // namespace NewsCells

@@ -1,0 +1,3 @@
+#include "newslog.h"
+
+Q_LOGGING_CATEGORY(lcNews, "zor.home.news", QtInfoMsg)

@@ -1,0 +1,302 @@
+#include "newstesting.h"
+
+#include "home/newsdetailsviewcontroller.h"
+#include "home/rollingdetailsviewcontroller.h"
+#include "home/rollingnewscell.h"
+#include "home/rollingnewsviewcontroller.h"
+#include "platform/ui/webview.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+namespace {
+
+// A picture the page can show, whatever form the document keeps it in.
+QSize pictureSize(WebView *view, const QUrl &url)
+{
+    const QVariant data
+        = view->textBrowser()->document()->resource(QTextDocument::ImageResource, url);
+    const QImage image = data.userType() == QMetaType::QImage
+                             ? data.value<QImage>()
+                             : QImage::fromData(data.toByteArray());
+    return image.size();
+}
+
+newsModel notice(const char *json)
+{
+    return newsModel::initWithAttributes(QJsonDocument::fromJson(json).object());
+}
+
+} // namespace
+
+class TestNewsPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pageShowsTheBodyWithItsPictures();
+    void pageRunsNoScriptAndOpensOnlyWebLinks();
+    void failedLoadAlertsAndFreesThePage();
+    void replaceDomain_data();
+    void replaceDomain();
+    void noticeTemplate();
+    void noticesListAndPage();
+
+private:
+    NewsDetailsViewController *openPage(const QString &title, const QString &context);
+    void watchLoads(NewsDetailsViewController *page);
+    std::unique_ptr<NewsWorld> w;
+    QStringList m_overlaysAtStart;
+};
+
+void TestNewsPages::init()
+{
+    w = std::make_unique<NewsWorld>();
+}
+
+void TestNewsPages::cleanup()
+{
+    w.reset();
+}
+
+NewsDetailsViewController *TestNewsPages::openPage(const QString &title, const QString &context)
+{
+    auto *page = w->create<NewsDetailsViewController>(QStringLiteral("NewsDetailsViewController"));
+    page->setModel(
+        newsModel::initWithAttributes(QJsonObject{{"title", title}, {"context", context}}));
+    watchLoads(page);
+    return w->push(page);
+}
+
+void TestNewsPages::watchLoads(NewsDetailsViewController *page)
+{
+    m_overlaysAtStart.clear();
+    page->view();
+    // The page hears of a load before anyone else: its overlay is up when the signal comes.
+    connect(page->webView(), &WebView::didStartLoad, page, [this, page] {
+        m_overlaysAtStart << NewsWorld::overlayText(page->view());
+    });
+}
+
+void TestNewsPages::pageShowsTheBodyWithItsPictures()
+{
+    // A picture the service serves and one among the application's bundled files.
+    const QString files = w->server().baseUrl().toString() + "/zor/files/news/";
+    QImage bundled(24, 16, QImage::Format_RGB32);
+    bundled.fill(Qt::darkBlue);
+    QVERIFY(bundled.save(w->env->env().paths().bundleFile("seal.png")));
+    const QString body = QStringLiteral("<p>12月12日，澜禾省公安厅召开会议。</p>"
+                                        "<p><img src=\"%1news_road.svg\" width=\"280\"></p>"
+                                        "<p><img src=\"seal.png\"></p>")
+                             .arg(files);
+
+    w->server().clearRequests();
+    NewsDetailsViewController *page = openPage(QStringLiteral("澜禾省公安厅召开会议"), body);
+    QCOMPARE(page->title(), QStringLiteral("澜禾省公安厅召开会议"));
+    QCOMPARE(w->analytics->events(), QStringList{"dibu_news"});
+    QVERIFY(w->analytics->pagesBegun().contains("NewsDetailsView"));
+    QCOMPARE(page->webView()->geometry(), page->view()->rect());
+    QCOMPARE(m_overlaysAtStart, QStringList{"正在加载..."});
+    // The overlay goes once the service's picture is in.
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    QVERIFY(page->webView()->toPlainText().contains(QStringLiteral("澜禾省公安厅召开会议")));
+    QCOMPARE(pictureSize(page->webView(), QUrl(files + "news_road.svg")), QSize(320, 180));
+    QCOMPARE(pictureSize(page->webView(), QUrl("seal.png")), QSize(24, 16));
+    w->settle(1000);
+    saveScreenshot(Application::shared().window(), QStringLiteral("news-page"));
+
+    // The same page from a carousel record.
+    w->nav->popViewController(false);
+    w->settle();
+    QVERIFY(w->analytics->pagesEnded().contains("NewsDetailsView"));
+    auto *fromAd
+        = w->create<NewsDetailsViewController>(QStringLiteral("NewsDetailsViewController"));
+    fromAd->setModel(
+        AdModel::initWithAttributes(QJsonObject{{"title", QStringLiteral("图片新闻")},
+                                                {"context", QStringLiteral("纯文本正文")},
+                                                {"url", QString(files + "news_hall.svg")}}));
+    w->push(fromAd);
+    QCOMPARE(fromAd->title(), QStringLiteral("图片新闻"));
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(fromAd->view()).isEmpty());
+    QCOMPARE(fromAd->webView()->toPlainText(), QStringLiteral("纯文本正文"));
+}
+
+void TestNewsPages::pageRunsNoScriptAndOpensOnlyWebLinks()
+{
+    const QString other = w->server().baseUrl().toString() + "/zor/files/news/news_badge.svg";
+    NewsDetailsViewController *page
+        = openPage(QStringLiteral("带脚本的正文"),
+                   QStringLiteral("<p>正文</p><script>document.write('脚本')</script>"
+                                  "<img src=\"x.png\" onerror=\"alert('onerror')\">"
+                                  "<a href=\"file:///etc/hostname\">本地文件</a>"
+                                  "<a href=\"javascript:alert(1)\">脚本链接</a>"
+                                  "<a href=\"%1\">网页</a>")
+                       .arg(other));
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    WebView *web = page->webView();
+    QVERIFY(web->toPlainText().contains(QStringLiteral("正文")));
+    QVERIFY(!web->toPlainText().contains(QStringLiteral("脚本'")));
+    QVERIFY(!web->toPlainText().contains(QStringLiteral("onerror")));
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+
+    w->env->clearSent();
+    web->activateLink(QUrl("file:///etc/hostname"));
+    web->activateLink(QUrl("javascript:alert(1)"));
+    w->settle();
+    QVERIFY(!web->isLoading());
+    QVERIFY(w->env->sent().isEmpty());
+    QCOMPARE(web->url(), QUrl());
+
+    // A web link opens in the page, with the overlay again while it loads.
+    web->activateLink(QUrl(other));
+    w->settle();
+    QTRY_COMPARE(web->url(), QUrl(other));
+    QCOMPARE(m_overlaysAtStart, (QStringList{"正在加载...", "正在加载..."}));
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    QCOMPARE(w->nav->topViewController(), page);
+}
+
+void TestNewsPages::failedLoadAlertsAndFreesThePage()
+{
+    NewsDetailsViewController *page
+        = openPage(QStringLiteral("链接失效"),
+                   QStringLiteral("<a href=\"%1\">原文</a>")
+                       .arg(w->server().baseUrl().toString() + "/zor/files/news/missing.html"));
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    page->webView()->activateLink(
+        QUrl(w->server().baseUrl().toString() + "/zor/files/news/missing.html"));
+    w->settle();
+    QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+    QCOMPARE(m_overlaysAtStart, (QStringList{"正在加载...", "正在加载..."}));
+    AlertView *alert = AlertView::visibleAlerts().constFirst();
+    QCOMPARE(alert->title(), QString());
+    QCOMPARE(alert->message(), QStringLiteral("加载失败请稍候重试"));
+    QCOMPARE(alert->buttonTitles(), QStringList{"确定"});
+    // The page takes touches again: no overlay waits over it.
+    QVERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    w->settle(1000);
+    saveScreenshot(Application::shared().window(), QStringLiteral("news-page-failed"));
+    alert->clickButton(0);
+    w->settle(1000);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+    QCOMPARE(w->nav->topViewController(), page);
+    QVERIFY(page->webView()->toPlainText().contains(QStringLiteral("原文")));
+}
+
+void TestNewsPages::replaceDomain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << "<p>正文</p>"
+                          << "<p>正文</p>";
+    QTest::newRow("one, twice") << "<img src=\"http://a.example/p.png\">http://a.example/p.png"
+                                << "<img src=\"http://www.example.com\">http://www.example.com";
+    QTest::newRow("the last of two") << "https://a.example/1 and HTTPS://b.example/2"
+                                     << "https://a.example/1 and http://www.example.com";
+}
+
+void TestNewsPages::replaceDomain()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(NewsDetailsViewController::replaceDomain(text), expected);
+}
+
+void TestNewsPages::noticeTemplate()
+{
+    const newsModel n = notice(R"({"type": "通知", "title": "道路<施工>&绕行",
+        "dept": "澜州市公安局", "policeType": "交警支队", "uploadtime": "2026-12-12 09:00",
+        "context": "<p>请<b>提前</b>绕行。</p>"})");
+    QCOMPARE(RollingDetailsViewController::html(n),
+             QStringLiteral(
+                 "<div style=\"display: block; font-size: 12px; font-family: 'Microsoft YaHei'; "
+                 "padding: 10px 10px; margin: 0px;-ms-word-break: break-all; "
+                 "word-break: break-all;\">"
+                 "<div style=\"text-align: center; font-weight: 700; font-size: 18px;\">"
+                 "【通知】道路&lt;施工&gt;&amp;绕行</div><hr>"
+                 "<div style=\"text-align: left; font-size: 14px; padding: 0px 0px;\">"
+                 "发布机构: 澜州市公安局</div>"
+                 "<div style=\"text-align: left; font-size: 14px; padding: 0px 0px;\">"
+                 "发布部门: 交警支队</div>"
+                 "<div style=\"text-align: left; font-size: 14px; padding: 0px 0px;\">"
+                 "发布时间: 2026-12-12 09:00</div>"
+                 "<div style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\">"
+                 "<p>请<b>提前</b>绕行。</p></div>"));
+    // Fields a record lacks stay empty; a number shows as its digits.
+    QCOMPARE(RollingDetailsViewController::html(notice(R"({"title": 110})"))
+                 .contains(QStringLiteral("【】110</div>")),
+             true);
+}
+
+void TestNewsPages::noticesListAndPage()
+{
+    // What the home screen hands over: the headline records of its city.
+    const QJsonArray items = {
+        QJsonObject{
+            {"type", "通知"},
+            {"title", "关于调整部分路段通行管理措施的通知"},
+            {"uploadtime", "2026-12-12 09:00"},
+            {"dept", "澜州市公安局"},
+            {"policeType", "交警支队"},
+            {"context",
+             QStringLiteral("<p>长澜路实行单向通行。</p><p><img src=\"%1\" "
+                            "width=\"200\"></p>")
+                 .arg(w->server().baseUrl().toString() + "/zor/files/news/news_badge.svg")}},
+        QJsonObject{{"type", "预警"},
+                    {"title", "近期高发诈骗类型预警"},
+                    {"uploadtime", "2026-12-11 09:00"}},
+    };
+    auto *list = w->create<RollingNewsViewController>(QStringLiteral("RollingNewsViewController"));
+    list->setNews(NewsRecords::newsList(items));
+    auto *listNav = new NavigationController(list);
+    w->root->present(listNav, false);
+    w->settle(1000);
+    QCOMPARE(list->title(), QStringLiteral("消息公告"));
+    QVERIFY(w->analytics->pagesBegun().contains("RollingNewsView"));
+    QCOMPARE(list->tableView()->numberOfRows(0), 2);
+    auto *cell = qobject_cast<RollingNewsCell *>(list->tableView()->cellForRow({0, 0}));
+    QCOMPARE(cell->label01()->text(), QStringLiteral("2026-12-12 09:00【通知】"));
+    QCOMPARE(cell->label02()->text(), QStringLiteral("关于调整部分路段通行管理措施的通知"));
+    QCOMPARE(cell->accessoryType(), TableViewCell::Accessory::DisclosureIndicator);
+    QCOMPARE(list->navigationItem()->leftBarButtonItem()->title(), QStringLiteral("取消"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notices"));
+
+    list->tableView()->tapRow({0, 0});
+    w->settle(1000);
+    auto *page = qobject_cast<RollingDetailsViewController *>(listNav->topViewController());
+    QVERIFY(page);
+    QCOMPARE(page->title(), QStringLiteral("交警支队"));
+    QCOMPARE(list->navigationItem()->backBarButtonItem()->title(), QString());
+    QTRY_VERIFY(!page->webView()->isLoading());
+    const QString text = page->webView()->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("【通知】关于调整部分路段通行管理措施的通知")));
+    QVERIFY(text.contains(QStringLiteral("发布机构: 澜州市公安局")));
+    QVERIFY(text.contains(QStringLiteral("长澜路实行单向通行。")));
+    QVERIFY(!text.contains(QStringLiteral("<p>")));
+    QVERIFY(w->analytics->pagesBegun().contains("RollingDetailsView"));
+    w->settle(1000);
+    saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notice-page"));
+
+    // "取消" closes the whole list.
+    listNav->popViewController(false);
+    w->settle();
+    list->navigationItem()->leftBarButtonItem()->trigger();
+    w->settle(1000);
+    QCOMPARE(w->root->presentedViewController(), nullptr);
+
+    // An empty list still closes.
+    auto *empty = w->create<RollingNewsViewController>(QStringLiteral("RollingNewsViewController"));
+    w->root->present(new NavigationController(empty), false);
+    w->settle(1000);
+    QCOMPARE(empty->tableView()->numberOfRows(0), 0);
+    empty->cancel();
+    w->settle(1000);
+    QCOMPARE(w->root->presentedViewController(), nullptr);
+}
+
+QTEST_MAIN(TestNewsPages)
+#include "tst_newspages.moc"
