@@ -171,23 +171,20 @@ void CardDetailsViewController::RegBtnClickEvent()
     options.overlayText = QStringLiteral("修改中...");
     options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("登录失败"));
     options.oneAtATime = true;
-    QPointer<CardDetailsViewController> self(this);
     const std::shared_ptr<cardsModel> card = m_data;
     ServiceCall::get(
         view(),
         path,
         info,
         options,
-        [self, card, name, sex, idNumber](const QJsonObject &reply) {
+        [card, name, sex, idNumber](const QJsonObject &) {
             qCInfo(lcUserCentre) << "document changed";
-            // The reply is not a login reply: the session's user stays as it is.
+            // The reply is not a login reply: the session's user stays as it is. Nothing is
+            // shown; the list shows the saved card on the way back.
             ShareModel::shareInstance()->setOnline(true);
             card->ckname = name;
             card->sex = sex;
             card->cardNum = idNumber;
-            if (self)
-                NSHelper::showAlertTitle(
-                    NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")), self->view());
         },
         [](const ServiceResult &result) {
             qCInfo(lcUserCentre) << "document not changed; errCode" << result.errCode;

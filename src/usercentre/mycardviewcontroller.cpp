@@ -16,6 +16,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
+#include "query/emptystatelabel.h"
 #include "vehicles/vehicleviews.h"
 
 #include <QLabel>
@@ -86,6 +87,7 @@ void MyCardViewController::viewDidLoad()
         });
     VehicleViews::fillBelow(m_tableview, root, HeaderHeight);
     m_tableview->show();
+    m_emptyLabel = new EmptyStateLabel(QStringLiteral("暂无证件信息。"), m_tableview);
     m_refresh = new RefreshHeader(m_tableview, [this] { headerRefresh(); });
     m_refresh->beginRefreshing();
 }
@@ -105,8 +107,10 @@ void MyCardViewController::headerRefresh()
     options.oneAtATime = true;
     QPointer<MyCardViewController> self(this);
     auto endRefresh = [self] {
-        if (self)
-            self->m_refresh->endRefreshing();
+        if (!self)
+            return;
+        self->m_refresh->endRefreshing();
+        self->m_emptyLabel->setEmpty(self->m_cardsArray.isEmpty());
     };
     // Every ending, the refusal without network included, ends the refreshing state.
     ServiceCall::get(
@@ -115,9 +119,9 @@ void MyCardViewController::headerRefresh()
         {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
         options,
         [self, endRefresh](const QJsonObject &reply) {
-            endRefresh();
             if (self)
                 self->showList(reply.value(QStringLiteral("cards")).toArray());
+            endRefresh();
         },
         [endRefresh](const ServiceResult &result) {
             qCInfo(lcUserCentre) << "documents not listed; errCode" << result.errCode;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class EmptyStateLabel;
 class KvBtn;
 class QLabel;
 class RefreshHeader;
@@ -36,6 +37,7 @@ public:
     KvBtn *addButton() const { return m_addButton; }
     QLabel *tipLabel() const { return m_tip; }
     RefreshHeader *refreshHeader() const { return m_refresh; }
+    EmptyStateLabel *emptyLabel() const { return m_emptyLabel; }
 
 protected:
     void viewDidLoad() override;
@@ -49,5 +51,6 @@ private:
     RefreshHeader *m_refresh = nullptr;
     KvBtn *m_addButton = nullptr;
     QLabel *m_tip = nullptr;
+    EmptyStateLabel *m_emptyLabel = nullptr;
     QList<std::shared_ptr<cardsModel>> m_cardsArray;
 };

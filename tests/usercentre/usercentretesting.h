@@ -3,10 +3,13 @@
 #include "../vehicles/vehicletesting.h"
 
 #include "account/accountscreens.h"
+#include "core/servicecall.h"
 #include "core/storedlogin.h"
 #include "fixtures.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/feedback/actionsheet.h"
 #include "usercentre/usercentrescreens.h"
 
