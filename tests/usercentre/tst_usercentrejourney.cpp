@@ -208,6 +208,9 @@ void TestUserCentreJourney::wholeJourney()
     back();
     QCOMPARE(front(), centre);
     QCOMPARE(centre->textfield()->text(), QStringLiteral(" 身份证号: (申请认证中)"));
+    // The avatar comes back from the service's address.
+    QCOMPARE(centre->userImage()->imageUrl().toString(), w->session()->img());
+    QTRY_COMPARE(centre->userImage()->image().size(), QSize(280, 280));
     saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-journey-centre"));
 
     // The other records.
