@@ -249,6 +249,17 @@ void TestCardScreens::refusalKeepsTheFormOpen()
     QCOMPARE(w->presentedTop<addCardViewController>(), form);
     QCOMPARE(form->licenceField()->text(), QStringLiteral("310104199007120035"));
 
+    // A file number of the wrong length is the service's to refuse.
+    typeText(form->licenceField(), QStringLiteral("33010619920607017X"));
+    typeText(form->fileNumberField(), QStringLiteral("9901009930"));
+    w->settle(3000);
+    CentreWorld::tap(form->confirmButton());
+    QCOMPARE(w->env->lastSent(AddLicence).info[QStringLiteral("DABH")].toString(),
+             QStringLiteral("9901009930"));
+    QTRY_VERIFY(toast(QStringLiteral("查不到该驾驶证信息")));
+    w->settle();
+    QCOMPARE(w->presentedTop<addCardViewController>(), form);
+
     w->server().failWithStatus(AddLicence, 500);
     w->settle(3000);
     CentreWorld::tap(form->confirmButton());
