@@ -10,6 +10,8 @@
 #include "account/accountform.h"
 #include "account/borderedbutton.h"
 #include "account/gesturescreens.h"
+#include "appointments/appointmentscreens.h"
+#include "appointments/myyuyueviewcontroller.h"
 #include "home/homescreens.h"
 #include "home/notificationcenterviewcontroller.h"
 #include "platform/ui/controls/kvbtn.h"
@@ -60,10 +62,9 @@ void TestUserCentreJourney::init()
     ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
     registerGestureScreens();
     registerHomeScreens();
-    // The appointments and the business areas land on their own branches.
+    registerAppointmentScreens();
+    // The business area lands on a branch of its own.
     CentreWorld::registerStandIn(QStringLiteral("WoYwViewController"), QStringLiteral("我的业务"));
-    CentreWorld::registerStandIn(QStringLiteral("MyYuYueViewController"),
-                                 QStringLiteral("我的预约"));
     w->env->defaults().setValue(QStringLiteral("everLaunched"), true);
     AppDelegate::shared()->didFinishLaunching();
     settle(0);
@@ -230,6 +231,8 @@ void TestUserCentreJourney::wholeJourney()
         settle();
         QVERIFY(front() != centre);
         QCOMPARE(front()->title(), title);
+        if (row == 3)
+            QVERIFY(qobject_cast<MyYuYueViewController *>(front()));
         if (row == 4)
             QVERIFY(qobject_cast<NotificationCenterViewController *>(front()));
         back();
