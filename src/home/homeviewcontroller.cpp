@@ -76,6 +76,14 @@ protected:
     }
 };
 
+// The city item of the bar: the city's name against its arrow, 90 × 30.
+class CityItem : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {90, 30}; }
+};
+
 // The home screen's own calls say nothing to the user, whatever becomes of them: the reply,
 // sorted by its errCode, or the failure, reaches `handler` while `context` lives.
 void sendQuietly(const QObject *context,
@@ -186,8 +194,8 @@ void HomeViewController::initNavigationItems()
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(user, navigationItem()));
 
     // The city, right-aligned against its arrow; a tap opens the city list.
-    m_cityItem = new QWidget;
-    m_cityItem->setFixedSize(90, 30);
+    m_cityItem = new CityItem;
+    m_cityItem->setFixedSize(m_cityItem->sizeHint());
     auto *arrow
         = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("home_img_down")), m_cityItem);
     arrow->setContentMode(ImageView::ContentMode::Center);

@@ -94,26 +94,28 @@ void TestHomeRules::cityDecision_data()
     QTest::addColumn<D::Action>("action");
     QTest::addColumn<QString>("located");
 
-    QTest::newRow("no address") << false << "禾阳" << "青屿市" << true << false << D::KeepLocating
-                                << "";
-    QTest::newRow("nothing saved") << true << "" << "青屿市" << true << false
-                                   << D::ResetToCapital << "";
-    QTest::newRow("blank saved") << true << " \n" << "青屿市" << true << false
-                                 << D::ResetToCapital << "";
-    QTest::newRow("no city in the answer") << true << "禾阳" << "" << true << false << D::Stop
-                                           << "";
-    QTest::newRow("in the saved city") << true << "禾阳" << "禾阳市" << true << false
-                                       << D::SettleOnSaved << "禾阳";
-    QTest::newRow("every 市 goes") << true << "禾阳" << "禾市阳市" << true << false
-                                   << D::SettleOnSaved << "禾阳";
-    QTest::newRow("another city") << true << "禾阳" << "青屿市" << true << false << D::Ask
-                                  << "青屿";
-    QTest::newRow("while asking") << true << "禾阳" << "青屿市" << true << true
-                                  << D::AlreadyAsking << "青屿";
-    QTest::newRow("outside the province") << true << "禾阳" << "远川市" << false << false
-                                          << D::NotInProvince << "远川";
-    QTest::newRow("a name with quotes") << true << "禾阳" << "青\"屿市" << false << false
-                                        << D::NotInProvince << "青\"屿";
+    QTest::newRow("no address") << false << "禾阳"
+                                << "青屿市" << true << false << D::KeepLocating << "";
+    QTest::newRow("nothing saved") << true << ""
+                                   << "青屿市" << true << false << D::ResetToCapital << "";
+    QTest::newRow("blank saved") << true << " \n"
+                                 << "青屿市" << true << false << D::ResetToCapital << "";
+    QTest::newRow("no city in the answer") << true << "禾阳"
+                                           << "" << true << false << D::Stop << "";
+    QTest::newRow("in the saved city") << true << "禾阳"
+                                       << "禾阳市" << true << false << D::SettleOnSaved << "禾阳";
+    QTest::newRow("every 市 goes") << true << "禾阳"
+                                   << "禾市阳市" << true << false << D::SettleOnSaved << "禾阳";
+    QTest::newRow("another city") << true << "禾阳"
+                                  << "青屿市" << true << false << D::Ask << "青屿";
+    QTest::newRow("while asking") << true << "禾阳"
+                                  << "青屿市" << true << true << D::AlreadyAsking << "青屿";
+    QTest::newRow("outside the province")
+        << true << "禾阳"
+        << "远川市" << false << false << D::NotInProvince << "远川";
+    QTest::newRow("a name with quotes")
+        << true << "禾阳"
+        << "青\"屿市" << false << false << D::NotInProvince << "青\"屿";
 }
 
 void TestHomeRules::cityDecision()
@@ -140,13 +142,12 @@ void TestHomeRules::offeredVersion_data()
     QTest::addColumn<std::optional<int>>("version");
     QTest::newRow("number") << QByteArray(R"({"number": 7})") << std::optional<int>(7);
     QTest::newRow("text") << QByteArray(R"({"number": " 7 "})") << std::optional<int>(7);
-    QTest::newRow("missing") << QByteArray(R"({"url": "http://h/zor.db"})")
-                             << std::optional<int>();
+    QTest::newRow("missing") << QByteArray(R"({"url": "http://h/zor.db"})") << std::optional<int>();
     QTest::newRow("null") << QByteArray(R"({"number": null})") << std::optional<int>();
     QTest::newRow("words") << QByteArray(R"({"number": "new"})") << std::optional<int>();
     QTest::newRow("fraction") << QByteArray(R"({"number": 7.5})") << std::optional<int>();
-    QTest::newRow("inside resultData") << QByteArray(R"({"resultData": {"number": 7}})")
-                                       << std::optional<int>();
+    QTest::newRow("inside resultData")
+        << QByteArray(R"({"resultData": {"number": 7}})") << std::optional<int>();
 }
 
 void TestHomeRules::offeredVersion()
