@@ -1,17 +1,16 @@
 #include "homelocation.h"
 
-namespace {
-const QString kReGeocode = QStringLiteral("reGeocode");
-const QString kRegeocode = QStringLiteral("regeocode");
-const QString kAddressComponent = QStringLiteral("addressComponent");
-} // namespace
+#include "platform/kits/map/locationservice.h"
 
 namespace HomeLocation {
 
 void start(MapView *map)
 {
-    if (map && !map->showsUserLocation())
-        map->setShowsUserLocation(true);
+    if (!map)
+        return;
+    map->setShowsUserLocation(true);
+    if (map->userTrackingMode() != UserTrackingMode::Follow)
+        map->setUserTrackingMode(UserTrackingMode::Follow, true);
 }
 
 void stop(MapView *map)
@@ -25,45 +24,28 @@ bool isLocating(const MapView *map)
     return map && map->showsUserLocation();
 }
 
-MapSearchRequest reGeocodeRequest(const MapCoordinate &coordinate)
+void reverseGeocode(MapSearch *search, const MapCoordinate &coordinate)
 {
-    return {kReGeocode,
-            {{QStringLiteral("latitude"), coordinate.latitude},
-             {QStringLiteral("longitude"), coordinate.longitude},
-             {QStringLiteral("requireExtension"), true}}};
+    ReGeocodeSearchRequest request;
+    request.location = coordinate;
+    request.requireExtension = true;
+    search->reGeocodeSearch(request);
 }
 
-bool isReGeocode(const MapSearchRequest &request)
-{
-    return request.kind == kReGeocode;
-}
-
-Answer readAnswer(const QVariantMap &response)
+Answer readAnswer(const ReGeocodeSearchResponse &response)
 {
     Answer answer;
-    const QVariant address = response.value(kRegeocode);
-    if (address.typeId() != QMetaType::QVariantMap)
+    if (!response.regeocode)
         return answer;
     answer.hasAddress = true;
-    const QVariantMap components = address.toMap().value(kAddressComponent).toMap();
-    answer.city = components.value(QStringLiteral("city")).toString();
+    answer.city = response.regeocode->addressComponent.city;
     return answer;
 }
 
-QVariantMap answerWithCity(const QString &city)
+bool isRefused()
 {
-    return {{kRegeocode,
-             QVariantMap{{kAddressComponent, QVariantMap{{QStringLiteral("city"), city}}}}}};
-}
-
-bool isRefused(const QString &error)
-{
-    return error == refusedError();
-}
-
-QString refusedError()
-{
-    return QStringLiteral("denied");
+    const LocationAuthorization status = LocationService::authorizationStatus();
+    return status == LocationAuthorization::Restricted || status == LocationAuthorization::Denied;
 }
 
 } // namespace HomeLocation

@@ -591,20 +591,25 @@ void HomeViewController::getUserLocation()
     HomeLocation::start(mapView());
 }
 
-void HomeViewController::mapViewDidUpdateUserLocation(MapView *map, const MapCoordinate &location)
+void HomeViewController::mapViewDidUpdateUserLocation(MapView *map,
+                                                      const MapUserLocation &location,
+                                                      bool updatingLocation)
 {
-    if (map != mapView() || !HomeLocation::isLocating(map))
+    if (!updatingLocation || map != mapView() || !HomeLocation::isLocating(map))
         return;
-    qCDebug(lcNews, "latitude : %f,longitude: %f", location.latitude, location.longitude);
-    search()->search(HomeLocation::reGeocodeRequest(location));
+    const MapCoordinate at = location.coordinate();
+    qCDebug(lcNews,
+            "%s latitude : %f,longitude: %f",
+            qPrintable(location.title),
+            at.latitude,
+            at.longitude);
+    HomeLocation::reverseGeocode(search(), at);
 }
 
-void HomeViewController::onSearchDone(MapSearch *,
-                                      const MapSearchRequest &request,
-                                      const QVariantMap &response)
+void HomeViewController::onReGeocodeSearchDone(MapSearch *,
+                                               const ReGeocodeSearchRequest &,
+                                               const ReGeocodeSearchResponse &response)
 {
-    if (!HomeLocation::isReGeocode(request))
-        return;
     const HomeLocation::Answer answer = HomeLocation::readAnswer(response);
     answerLocated(answer.city, answer.hasAddress);
 }
@@ -670,7 +675,8 @@ void HomeViewController::answerLocated(const QString &answerCity, bool hasAddres
 
 void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
-    if (!HomeLocation::isRefused(error))
+    qCInfo(lcNews) << "locating failed:" << error;
+    if (!HomeLocation::isRefused())
         return;
     showLocationRefused();
 }

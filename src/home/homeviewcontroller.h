@@ -73,11 +73,13 @@ public:
     void touchImageEvents(QObject *object, int index) override;
 
     // Map kit.
-    void mapViewDidUpdateUserLocation(MapView *mapView, const MapCoordinate &location) override;
+    void mapViewDidUpdateUserLocation(MapView *mapView,
+                                      const MapUserLocation &location,
+                                      bool updatingLocation) override;
     void mapViewDidFailToLocateUser(MapView *mapView, const QString &error) override;
-    void onSearchDone(MapSearch *search,
-                      const MapSearchRequest &request,
-                      const QVariantMap &response) override;
+    void onReGeocodeSearchDone(MapSearch *search,
+                               const ReGeocodeSearchRequest &request,
+                               const ReGeocodeSearchResponse &response) override;
 
     void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
 

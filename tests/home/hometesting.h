@@ -15,6 +15,7 @@
 #include "home/homeviewcontroller.h"
 #include "home/kvfdbtn.h"
 #include "platform/kits/analytics.h"
+#include "platform/kits/map/replaylocationprovider.h"
 #include "platform/kits/pushservice.h"
 #include "platform/system/application.h"
 #include "platform/system/screenregistry.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The window of the home screen tests: the bundled reference database, the home area's
 // screens with stand-ins for the screens the grid, the bar and the gesture gate open (each
@@ -64,6 +66,8 @@ public:
         env->env().setKit<Analytics>(std::move(kit));
         Animator::setInstant(true);
         installBundledReferenceDb();
+        // A device that stays silent until a test places it.
+        env->env().setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>());
         registerHomeScreens();
         for (const QString &name : standInNames()) {
             ScreenRegistry::registerFactory(name, [name] {
@@ -182,19 +186,33 @@ public:
         return home->view()->findChildren<PageLabel *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    // The location answers a reverse-geocoding request of the home screen gets from now on.
-    void answerLocationWith(const QVariantMap &answer)
+    // Where the device is: a location source that reports that place from now on, or refuses
+    // to locate. Set before start(): the home screen locates when it appears.
+    ReplayLocationProvider *placeDevice(const MapCoordinate &at,
+                                        LocationAuthorization status
+                                        = LocationAuthorization::AuthorizedWhenInUse)
     {
-        home->search()->setHandler(QStringLiteral("reGeocode"),
-                                   [answer](const MapSearchRequest &, QVariantMap *out, QString *) {
-                                       *out = answer;
-                                       return true;
-                                   });
+        LocationFix fix;
+        fix.coordinate = at;
+        fix.horizontalAccuracy = 30;
+        TrackPoint point;
+        point.fix = fix;
+        auto provider = std::make_unique<ReplayLocationProvider>(QList<TrackPoint>{point});
+        provider->setAuthorizationStatus(status);
+        ReplayLocationProvider *raw = provider.get();
+        env->env().setKit<LocationProvider>(std::move(provider));
+        return raw;
     }
-    // The device reports a position; the answer given above follows.
-    void locate()
+
+    // An answer of the reverse geocoding naming `city` (none: an answer without an address).
+    void answerLocated(const std::optional<QString> &city)
     {
-        home->mapView()->updateUserLocation({26.08, 119.3});
+        ReGeocodeSearchResponse response;
+        if (city) {
+            response.regeocode = MapReGeocode();
+            response.regeocode->addressComponent.city = *city;
+        }
+        home->onReGeocodeSearchDone(home->search(), ReGeocodeSearchRequest(), response);
         settle();
     }
 

@@ -1,5 +1,7 @@
 #include "hometesting.h"
 
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 #include "core/db/referencedatabase.h"
 #include "home/widgets/popoverview.h"
 
@@ -21,14 +23,15 @@ private Q_SLOTS:
     void answersThatAskNothing_data();
     void answersThatAskNothing();
     void oneQuestionAtATime();
+    void noAddressOutsideTheProvince();
     void nothingSavedFallsBackToTheCapital();
     void locatedOnlyUntilAsked();
     void refusedLocation();
+    void otherLocationFailuresSayNothing();
 
 private:
     void saveCity(const QString &city, const QString &guid);
     PopoverView *openList();
-    void answerAndLocate(const QString &city);
 
     std::unique_ptr<HomeWorld> w;
 };
@@ -56,11 +59,12 @@ PopoverView *TestHomeCity::openList()
     return w->home->Pop();
 }
 
-void TestHomeCity::answerAndLocate(const QString &city)
-{
-    w->answerLocationWith(HomeLocation::answerWithCity(city));
-    w->locate();
-}
+namespace {
+// Places of the local service's map: two cities of the province, and far outside it.
+const MapCoordinate kQingyu{25.21, 123.95};
+const MapCoordinate kHeyang{26.42, 122.88};
+const MapCoordinate kNowhere{31.5, 110.0};
+} // namespace
 
 void TestHomeCity::chooseFromTheList()
 {
@@ -119,10 +123,12 @@ void TestHomeCity::tappingTheCityAgainClosesTheList()
 void TestHomeCity::suggestionSwitches()
 {
     saveCity(QStringLiteral("澜州"), QStringLiteral("990100000000"));
+    w->placeDevice(kQingyu);
     HomeViewController *home = w->start();
-    w->replies();
     QVERIFY(home->mapView()->showsUserLocation());
-    answerAndLocate(QStringLiteral("青屿市"));
+    // The device's place, its address from the map search service, then the question.
+    QTRY_VERIFY(HomeWorld::alert());
+    w->replies();
     AlertView *alert = HomeWorld::alert();
     QVERIFY(alert);
     QCOMPARE(alert->message(), QStringLiteral("您当前的位置在青屿市是否需要切换到该城市？"));
@@ -172,7 +178,7 @@ void TestHomeCity::suggestionCancelled()
     w->session()->setCity(QStringLiteral("禾阳"));
     w->replies();
     saveCity(QStringLiteral("禾阳"), savedGuid);
-    answerAndLocate(QStringLiteral("青屿市"));
+    w->answerLocated(QStringLiteral("青屿市"));
     QVERIFY(HomeWorld::alert());
     HomeWorld::alert()->clickButton(0);
     w->settle();
@@ -186,22 +192,20 @@ void TestHomeCity::suggestionCancelled()
 
 void TestHomeCity::answersThatAskNothing_data()
 {
-    QTest::addColumn<QVariantMap>("answer");
+    QTest::addColumn<std::optional<QString>>("answer");
     QTest::addColumn<bool>("stillLocating");
     QTest::addColumn<bool>("warning");
-    QTest::newRow("no address") << QVariantMap() << true << false;
-    QTest::newRow("no city") << HomeLocation::answerWithCity(QString()) << false << false;
-    QTest::newRow("in the saved city")
-        << HomeLocation::answerWithCity(QStringLiteral("禾阳市")) << false << true;
-    QTest::newRow("not one of the cities")
-        << HomeLocation::answerWithCity(QStringLiteral("远川市")) << false << true;
+    QTest::newRow("no address") << std::optional<QString>() << true << false;
+    QTest::newRow("no city") << std::optional<QString>(QString()) << false << false;
+    QTest::newRow("in the saved city") << std::optional<QString>("禾阳市") << false << true;
+    QTest::newRow("not one of the cities") << std::optional<QString>("远川市") << false << true;
     QTest::newRow("a name with quotes")
-        << HomeLocation::answerWithCity(QStringLiteral("禾\" OR \"1\"=\"1")) << false << true;
+        << std::optional<QString>("禾\" OR \"1\"=\"1") << false << true;
 }
 
 void TestHomeCity::answersThatAskNothing()
 {
-    QFETCH(QVariantMap, answer);
+    QFETCH(std::optional<QString>, answer);
     QFETCH(bool, stillLocating);
     QFETCH(bool, warning);
     saveCity(QStringLiteral("禾阳"), QStringLiteral("990200000000"));
@@ -210,8 +214,8 @@ void TestHomeCity::answersThatAskNothing()
     HomeViewController *home = w->start();
     w->replies();
     w->env->clearSent();
-    w->answerLocationWith(answer);
-    w->locate();
+    QVERIFY(home->mapView()->showsUserLocation());
+    w->answerLocated(answer);
     QVERIFY(!HomeWorld::alert());
     QCOMPARE(home->mapView()->showsUserLocation(), stillLocating);
     QCOMPARE(w->session()->warning(), warning);
@@ -227,18 +231,26 @@ void TestHomeCity::oneQuestionAtATime()
 {
     w->start();
     w->replies();
-    w->answerLocationWith(HomeLocation::answerWithCity(QStringLiteral("青屿市")));
-    // Two positions on their way before the first answer.
-    w->home->mapView()->updateUserLocation({26.08, 119.3});
-    w->home->mapView()->updateUserLocation({26.09, 119.3});
-    w->settle();
+    w->answerLocated(QStringLiteral("青屿市"));
+    w->answerLocated(QStringLiteral("青屿市"));
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     // Closed, a later answer asks again.
     HomeWorld::alert()->dismiss();
-    w->home->onSearchDone(w->home->search(),
-                          HomeLocation::reGeocodeRequest({26.08, 119.3}),
-                          HomeLocation::answerWithCity(QStringLiteral("青屿市")));
+    w->answerLocated(QStringLiteral("青屿市"));
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
+}
+
+void TestHomeCity::noAddressOutsideTheProvince()
+{
+    w->placeDevice(kNowhere);
+    HomeViewController *home = w->start();
+    w->replies();
+    w->settle(1000);
+    w->replies();
+    QVERIFY(!HomeWorld::alert());
+    // Still looking for an address.
+    QVERIFY(home->mapView()->showsUserLocation());
+    QVERIFY(!w->session()->warning());
 }
 
 void TestHomeCity::nothingSavedFallsBackToTheCapital()
@@ -249,7 +261,7 @@ void TestHomeCity::nothingSavedFallsBackToTheCapital()
     w->replies();
     w->defaults().remove(QStringLiteral("defaultAddress"));
     w->defaults().remove(QStringLiteral("defaultGUID"));
-    answerAndLocate(QStringLiteral("青屿市"));
+    w->answerLocated(QStringLiteral("青屿市"));
     QVERIFY(!HomeWorld::alert());
     QCOMPARE(w->session()->city(), QStringLiteral("澜州"));
     QCOMPARE(w->session()->GUID(), QStringLiteral("990100000000"));
@@ -261,12 +273,15 @@ void TestHomeCity::nothingSavedFallsBackToTheCapital()
 
 void TestHomeCity::locatedOnlyUntilAsked()
 {
+    saveCity(QStringLiteral("禾阳"), QStringLiteral("990200000000"));
+    w->session()->setGUID(QStringLiteral("990200000000"));
+    w->session()->setCity(QStringLiteral("禾阳"));
+    w->placeDevice(kHeyang);
     HomeViewController *home = w->start();
-    QVERIFY(home->mapView()->showsUserLocation());
-    openList()->tableView()->tapRow({0, 2});
-    w->settle();
-    HomeLocation::stop(home->mapView());
-    // Back on the home screen after the city was chosen: no more locating.
+    // In the saved city: no question, and no more locating in this run.
+    QTRY_VERIFY(w->session()->warning());
+    QVERIFY(!home->mapView()->showsUserLocation());
+    QVERIFY(!HomeWorld::alert());
     w->nav->pushViewController(ScreenRegistry::create(QStringLiteral("YewuViewController")), false);
     w->settle();
     w->nav->popViewController(false);
@@ -281,11 +296,11 @@ void TestHomeCity::refusedLocation()
         opened << url;
         return false;
     });
+    w->placeDevice(kQingyu, LocationAuthorization::Denied);
     HomeViewController *home = w->start();
-    home->mapViewDidFailToLocateUser(home->mapView(), QStringLiteral("timeout"));
-    QVERIFY(!HomeWorld::alert());
-    home->mapViewDidFailToLocateUser(home->mapView(), HomeLocation::refusedError());
-    home->mapViewDidFailToLocateUser(home->mapView(), HomeLocation::refusedError());
+    QTRY_VERIFY(HomeWorld::alert());
+    // A second failure while it is up asks no second time.
+    home->mapViewDidFailToLocateUser(home->mapView(), QStringLiteral("denied"));
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     AlertView *alert = HomeWorld::alert();
     QCOMPARE(alert->tag(), HomeViewController::LocationAlertTag);
@@ -295,6 +310,14 @@ void TestHomeCity::refusedLocation()
     QVERIFY(opened.isEmpty());
     // No settings page to open on the desktop: the user is told where to look.
     QVERIFY(HomeWorld::toastShown(HomeViewController::locationSettingsHint()));
+}
+
+void TestHomeCity::otherLocationFailuresSayNothing()
+{
+    HomeViewController *home = w->start();
+    home->mapViewDidFailToLocateUser(home->mapView(), QStringLiteral("timeout"));
+    w->settle();
+    QVERIFY(!HomeWorld::alert());
 }
 
 QTEST_MAIN(TestHomeCity)
