@@ -6,6 +6,7 @@
 
 #include "core/db/referencerecords.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/progressoverlay.h"
 #include "shell/base2viewcontroller.h"
 
 #include <QJsonArray>
@@ -18,7 +19,6 @@
 class ImageView;
 class KvBtn;
 class KvFDBtn;
-class ProgressOverlay;
 class QLabel;
 class ReferenceDbInstaller;
 struct ReferenceDbInstallResult;
