@@ -234,8 +234,11 @@ void TestMapSearch::everyCityHasAnAddressAndWeather()
     QCOMPARE(place.level, QStringLiteral("市"));
 
     // The place found lies in that city, and the city has weather now and for the coming days.
+    // The recorder keeps the last weather answer, so the forecast is asked for once the live
+    // answer is in: overlapping searches may be answered in either order.
     search.reGeocodeSearch(regeoAt(place.location));
     search.weatherSearch(weatherOf(city, WeatherSearchRequest::Type::Live));
+    QVERIFY(waitFor(recorder, 3));
     search.weatherSearch(
         weatherOf(city + QStringLiteral("市"), WeatherSearchRequest::Type::Forecast));
     QVERIFY(waitFor(recorder, 4));
