@@ -4,6 +4,7 @@
 #include "account/logingate.h"
 #include "account/settingsscreens.h"
 #include "appointments/appointmentscreens.h"
+#include "carmove/carmovescreens.h"
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
@@ -74,6 +75,7 @@ int main(int argc, char *argv[])
     registerAccountScreens();
     registerGestureScreens();
     registerSettingsScreens();
+    registerCarMoveScreens();
     // The login gate of the menu and the guarded screens; the invitation after a login goes
     // onto the root navigation controller.
     Gates::setLoginGate(&LoginGate::loginOnline);
