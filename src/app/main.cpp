@@ -8,7 +8,9 @@
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
+#include "maps/mapscreens.h"
 #include "platform/system/environment.h"
+#include "progress/progressscreens.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"
@@ -67,6 +69,8 @@ int main(int argc, char *argv[])
     registerVehicleScreens();
     registerAppointmentScreens();
     registerGuideScreens();
+    registerMapScreens();
+    registerProgressScreens();
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();

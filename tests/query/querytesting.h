@@ -4,21 +4,20 @@
 
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
 namespace QueryTesting {
 
-// Whether a toast (or any shown label) reads `text`.
+// Whether a toast on a shown window reads `text`.
 inline bool labelShown(const QString &text)
 {
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        auto *label = qobject_cast<QLabel *>(w);
-        if (label && label->text() == text && label->isVisible())
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->isVisible() && Toast::shownOn(w).contains(text))
             return true;
     }
     return false;
