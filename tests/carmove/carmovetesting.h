@@ -2,6 +2,7 @@
 
 #include "../core/referencedbtesting.h"
 #include "testenvironment.h"
+#include "toasttesting.h"
 
 #include "carmove/carmovescreens.h"
 #include "core/nshelper.h"
@@ -118,17 +119,7 @@ public:
         return image;
     }
 
-    static bool toastShown(const QString &text)
-    {
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->text() == text
-                && label->isVisible())
-                return true;
-        }
-        return false;
-    }
+    static bool toastShown(const QString &text) { return shownToasts().contains(text); }
 
     static AlertView *alert()
     {

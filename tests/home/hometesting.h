@@ -2,6 +2,7 @@
 
 #include "../core/referencedbtesting.h"
 #include "testenvironment.h"
+#include "toasttesting.h"
 
 #include "core/db/cachedatabase.h"
 #include "core/gesturepasswordstore.h"
@@ -158,17 +159,7 @@ public:
         return alerts.isEmpty() ? nullptr : alerts.constLast();
     }
 
-    static bool toastShown(const QString &text)
-    {
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->text() == text
-                && label->isVisible())
-                return true;
-        }
-        return false;
-    }
+    static bool toastShown(const QString &text) { return shownToasts().contains(text); }
 
     KvFDBtn *featureButton(int tag) const { return home->featureButtons().value(tag - 101); }
 

@@ -4,7 +4,7 @@
 
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/feedback/alertview.h"
-#include "platform/ui/feedback/toast.h"
+#include "toasttesting.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -15,12 +15,7 @@ namespace QueryTesting {
 // Whether a toast on a shown window reads `text`.
 inline bool labelShown(const QString &text)
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w->isVisible() && Toast::shownOn(w).contains(text))
-            return true;
-    }
-    return false;
+    return shownToasts().contains(text);
 }
 
 // The alert shown last, if any.
