@@ -145,7 +145,18 @@ void TourWorld::goHome()
             return;
         }
         menuRow(0);
+        answerUpdateOffer();
     }
+}
+
+void TourWorld::answerUpdateOffer()
+{
+    // A new home screen offers the newer guide database the service has; the user declines.
+    settle(HomeViewController::UpdateDelayMs);
+    HomeViewController *screen = home();
+    if (screen && screen->updateOffer() && screen->updateOffer()->isVisible())
+        screen->updateOffer()->clickButton(0);
+    settle(0);
 }
 
 void TourWorld::click(QWidget *widget)

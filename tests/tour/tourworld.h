@@ -53,6 +53,8 @@ public:
     // screens closed, the menu shut, the front stack popped (or the menu's "首页" chosen when
     // another screen stands in front).
     void goHome();
+    // Declines the newer guide database a new home screen offers, as the user does.
+    void answerUpdateOffer();
 
     // The user's gestures. Each settles; a gesture check that comes up is passed with the
     // user's pattern unless `passGesture` is off.

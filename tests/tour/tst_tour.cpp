@@ -594,6 +594,7 @@ void TestTour::tour()
                 world.settle(0);
                 world.click(intro->enterButton());
             }
+            world.answerUpdateOffer();
         } else if (index > 1) {
             world.goHome();
         }
