@@ -75,7 +75,8 @@ void TourWorld::settle(qint64 ms)
 {
     for (int i = 0; i < 8; ++i)
         m_env->advance(0);
-    m_env->waitForReplies(3000);
+    if (m_waitForReplies)
+        m_env->waitForReplies(3000);
     for (int i = 0; i < 4; ++i)
         m_env->advance(0);
     m_env->advance(ms);

@@ -40,6 +40,8 @@ public:
 
     // Lets transitions, replies and what they start run; `ms` on the manual clock.
     void settle(qint64 ms = 1000);
+    // Whether settling waits for the replies on their way (not while the service holds them).
+    void setWaitForReplies(bool wait) { m_waitForReplies = wait; }
 
     // What is in front: the menu while it is open, the top of what is presented over the
     // window, or the top of the front navigation controller.
@@ -91,6 +93,7 @@ public:
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
+    bool m_waitForReplies = true;
 };
 
 // What a screen looks like in the window, for the checks of every stop.

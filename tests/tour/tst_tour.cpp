@@ -1,5 +1,7 @@
 #include "tourworld.h"
 
+#include "devserver.h"
+
 #include "../query/querytesting.h"
 
 #include "account/accountform.h"
@@ -38,6 +40,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -556,6 +561,8 @@ class TestTour : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void everyRegisteredScreenIsOnTheTour();
+    void everyScreenOpensWithoutItsUsualInput();
+    void repliesAndTimersNeverReachAClosedScreen();
     void tour();
 };
 
@@ -572,6 +579,67 @@ void TestTour::everyRegisteredScreenIsOnTheTour()
     }
     QVERIFY2(missing.isEmpty(),
              qPrintable(QStringLiteral("not on the tour: ") + missing.join(", ")));
+}
+
+void TestTour::everyScreenOpensWithoutItsUsualInput()
+{
+    // Opened by name alone (no record, no list row behind it), a screen shows what it can
+    // and says nothing is wrong.
+    TourWorld world(false);
+    world.answerUpdateOffer();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    for (const QString &name : ScreenRegistry::names()) {
+        world.goHome();
+        ViewController *screen = world.registry(name);
+        QVERIFY2(TourWorld::shown(screen, name), qPrintable(name));
+        world.settle(3000);
+    }
+    world.goHome();
+}
+
+void TestTour::repliesAndTimersNeverReachAClosedScreen()
+{
+    TourWorld world(false);
+    world.answerUpdateOffer();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    int screensWithReplies = 0;
+    for (const QString &name : ScreenRegistry::names()) {
+        // What the screen asks the service for as it opens.
+        world.goHome();
+        world.env().clearSent();
+        world.registry(name);
+        world.settle(3000);
+        QSet<QString> calls;
+        for (const SentRequest &request : world.env().sent()) {
+            if (!request.call.isEmpty())
+                calls.insert(request.call);
+        }
+        world.goHome();
+        if (calls.isEmpty())
+            continue;
+        // Opened again and left before the replies come; they arrive, and the clock runs
+        // past every timer the screen had started.
+        for (const QString &call : std::as_const(calls))
+            world.env().server().hold(call);
+        world.setWaitForReplies(false);
+        QPointer<ViewController> screen = world.registry(name);
+        QVERIFY2(screen, qPrintable(name));
+        world.goHome();
+        QVERIFY2(!screen, qPrintable(name + QStringLiteral(" stayed after it was closed")));
+        QVERIFY(QTest::qWaitFor([&] {
+            int held = 0;
+            for (const QString &call : std::as_const(calls))
+                held += world.env().server().heldCount(call);
+            return held > 0;
+        }));
+        for (const QString &call : std::as_const(calls))
+            world.env().server().release(call);
+        world.setWaitForReplies(true);
+        world.settle(60000);
+        ++screensWithReplies;
+    }
+    // Most screens ask the service for something as they open.
+    QVERIFY(screensWithReplies > 10);
 }
 
 void TestTour::tour()
