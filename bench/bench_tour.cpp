@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 
 #include "appscreens.h"
+#include "devserver.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 #include "platform/kits/map/replaylocationprovider.h"
@@ -28,10 +29,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-constexpr int TotalOpenings = 1000;
+// Openings in all, unless the first argument names another count.
+constexpr int DefaultOpenings = 1000;
 
 // Resident memory of this process, in kB (VmRSS of /proc/self/status).
 qint64 residentKb()
@@ -47,17 +50,27 @@ qint64 residentKb()
     return -1;
 }
 
-// Notes the first paint of the watched view.
+// Notes the first paint of the watched view or anything on it (a view covered by its
+// children gets no paint event of its own).
 class PaintWatch final : public QObject
 {
 public:
+    explicit PaintWatch(QWidget *view)
+        : m_view(view)
+    {}
     bool painted = false;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
+        if (event->type() == QEvent::Paint && !painted && m_view) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && (widget == m_view || m_view->isAncestorOf(widget)))
+                painted = true;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QPointer<QWidget> m_view;
 };
 
 double median(QList<double> values)
@@ -74,6 +87,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "zor.*=false");
     QApplication app(argc, argv);
+    const int totalOpenings = argc > 1 ? std::max(1, atoi(argv[1])) : DefaultOpenings;
 
     TestEnvironment env;
     Animator::setInstant(true);
@@ -104,32 +118,31 @@ int main(int argc, char *argv[])
             alert->dismiss();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         env.advance(0);
+        // The harness's own records of every request would grow with the count.
+        env.clearSent();
+        env.server().clearRequests();
     };
 
     const QStringList names = ScreenRegistry::names();
     QHash<QString, QList<double>> frames;
     qint64 afterFirstRound = 0;
+    QList<qint64> rounds;
     int opened = 0;
-    for (int round = 0; opened < TotalOpenings; ++round) {
+    for (int round = 0; opened < totalOpenings; ++round) {
         for (const QString &name : names) {
-            if (opened == TotalOpenings)
+            if (opened == totalOpenings)
                 break;
-            PaintWatch watch;
             QElapsedTimer timer;
             timer.start();
             ViewController *screen = ScreenRegistry::create(name);
-            screen->view()->installEventFilter(&watch);
+            PaintWatch watch(screen->view());
+            app.installEventFilter(&watch);
             front->pushViewController(screen, false);
-            QPointer<ViewController> guard(screen);
             while (!watch.painted && timer.elapsed() < 2000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             const double ms = timer.nsecsElapsed() / 1e6;
-            if (watch.painted)
-                frames[name] << ms;
-            else
-                frames[name] << -1;
-            if (guard)
-                guard->view()->removeEventFilter(&watch);
+            app.removeEventFilter(&watch);
+            frames[name] << (watch.painted ? ms : -1);
             front->popToRootViewController(false);
             for (ViewController *presented = Application::shared().topViewController();
                  presented && presented != AppDelegate::shared()->nav();
@@ -140,9 +153,11 @@ int main(int argc, char *argv[])
         }
         if (round == 0)
             afterFirstRound = residentKb();
+        rounds << residentKb();
     }
     settle();
     const qint64 atEnd = residentKb();
+    rounds.last() = atEnd;
 
     QTextStream out(stdout);
     out << "screens: " << names.size() << "\n";
@@ -152,6 +167,11 @@ int main(int argc, char *argv[])
     out << "resident memory growth over " << (opened - names.size())
         << " more openings: " << QString::number((atEnd - afterFirstRound) / 1024.0, 'f', 2)
         << " MB\n";
+    // Whether memory levels off or keeps climbing.
+    for (int i = 0; i < rounds.size(); ++i) {
+        out << "resident memory after tour " << (i + 1) << ": "
+            << QString::number(rounds.at(i) / 1024.0, 'f', 1) << " MB\n";
+    }
     double slowest = 0;
     QString slowestName;
     QStringList unpainted;
