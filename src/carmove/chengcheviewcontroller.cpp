@@ -346,7 +346,11 @@ void ChengcheViewController::showCarPhoto(const QImage &image)
     const QSize side = m_imageCar->size();
     const QPixmap pixmap = m_showsPhoto ? QPixmap::fromImage(image)
                                         : ImageUtil::pixmapNamed(QStringLiteral("record_car"));
-    m_imageCar->setPixmap(pixmap.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Fitted in the square, at the picture's own pixel density.
+    const qreal ratio = pixmap.devicePixelRatio();
+    QPixmap fitted = pixmap.scaled(side * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    m_imageCar->setPixmap(fitted);
 }
 
 void ChengcheViewController::submitInformation()
