@@ -81,6 +81,9 @@ std::optional<Plate> splitPlate(const QString &vehicleNum)
 {
     if (vehicleNum.size() <= 1)
         return std::nullopt;
+    // A plate sent without a prefix starts with its number: it stays whole.
+    if (vehicleNum.at(0).unicode() < 0x80)
+        return Plate{QString(), vehicleNum};
     return Plate{vehicleNum.left(1), vehicleNum.mid(1)};
 }
 

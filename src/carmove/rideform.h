@@ -48,7 +48,8 @@ QJsonObject stopInfo(const QString &name,
                      const QString &userId,
                      const QString &endMillis);
 
-// A stored plate split into the prefix character and the number; none for a plate of one
+// A stored plate split into the prefix character and the number (no prefix when the plate
+// begins with a letter or digit, as one sent without a prefix does); none for a plate of one
 // character or none.
 struct Plate
 {
