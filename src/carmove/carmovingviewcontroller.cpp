@@ -3,6 +3,8 @@
 #include "carmovedviewcontroller.h"
 #include "carmoveform.h"
 #include "carmovinglog.h"
+#include "locationalert.h"
+#include "photopicking.h"
 #include "resizefollower.h"
 #include "selectmapviewcontroller.h"
 
@@ -255,20 +257,7 @@ void CarMovingViewController::mapViewDidUpdateUserLocation(MapView *,
 void CarMovingViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcCarMoving) << "no location:" << error;
-    const LocationAuthorization status = LocationService::authorizationStatus();
-    if (status != LocationAuthorization::Denied && status != LocationAuthorization::Restricted)
-        return;
-    AlertView::show(
-        QString(),
-        QStringLiteral("请开启定位功能，才能更好的为您服务"),
-        QStringLiteral("取消"),
-        {QStringLiteral("设置")},
-        [](int index) {
-            // The desktop has no settings page of the application to open.
-            if (index == 1)
-                qCInfo(lcCarMoving) << "location settings asked for";
-        },
-        view());
+    LocationAlert::showIfDenied(view(), 0);
 }
 
 void CarMovingViewController::searchReGeocodeWithCoordinate(const MapCoordinate &coordinate)
@@ -358,24 +347,13 @@ void CarMovingViewController::changeHeader()
 
 void CarMovingViewController::pickPhoto(ImagePicker::SourceType sourceType)
 {
-    ImagePicker *picker = ImagePicker::create(this);
-    picker->setSourceType(sourceType);
-    picker->setAllowsEditing(true);
     QPointer<CarMovingViewController> self(this);
-    picker->onFinishPicking = [self](ImagePicker *p, const ImagePicker::PickedImage &picked) {
-        // The picture as taken, stood upright.
-        const QImage image = ImageUtil::fixOrientation(picked.originalImage, picked.orientation);
-        p->dismiss(true, [self, p, image] {
-            p->deleteLater();
+    PhotoPicking::pick(
+        this, sourceType, [self](const ImagePicker::PickedImage &, const QImage &upright) {
+            // The picture as taken, stood upright.
             if (self)
-                self->photoPicked(image);
+                self->photoPicked(upright);
         });
-    };
-    picker->onCancel = [](ImagePicker *p) {
-        qCInfo(lcCarMoving) << "imagePickerControllerDidCancel";
-        p->dismiss(true, [p] { p->deleteLater(); });
-    };
-    picker->present(view(), true);
 }
 
 void CarMovingViewController::photoPicked(const QImage &image)
