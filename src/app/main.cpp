@@ -1,4 +1,5 @@
 #include "appscreens.h"
+#include "carmove/carmovescreens.h"
 #include "core/startup.h"
 #include "platform/system/environment.h"
 #include "shell/appdelegate.h"

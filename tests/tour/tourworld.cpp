@@ -3,6 +3,7 @@
 #include "account/gesturepasswordview.h"
 #include "account/verifygesturepasswordviewcontroller.h"
 #include "appscreens.h"
+#include "carmove/carmovescreens.h"
 #include "core/gesturepasswordstore.h"
 #include "core/sharemodel.h"
 #include "core/storedlogin.h"
@@ -59,6 +60,7 @@ TourWorld::TourWorld(bool firstLaunch)
 
     installApplicationScreens();
     AppDelegate::shared()->didFinishLaunching();
+    startRideService();
     settle();
 }
 

@@ -309,6 +309,11 @@ QList<Stop> stops()
              t.grid(4);
              return t.rightItem();
          }},
+        {s("ChengcheViewController"),
+         s("首页「乘车备案」"),
+         [](TourWorld &t) {
+             return t.grid(5);
+         }},
         {s("MapViewController"),
          s("首页底栏「路况」"),
          [](TourWorld &t) {
@@ -536,7 +541,7 @@ QList<Stop> stops()
              return switchLock(t);
          }},
         {s("CreateGesturePwdViewController"),
-         s("（无控件打开）由注册表打开"),
+         s("由注册表打开（应用在登录后显示的创建手势密码邀请）"),
          [](TourWorld &t) {
              return t.registry(QStringLiteral("CreateGesturePwdViewController"));
          }},
