@@ -255,20 +255,7 @@ void CarMovingViewController::mapViewDidUpdateUserLocation(MapView *,
 void CarMovingViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcCarMoving) << "no location:" << error;
-    const LocationAuthorization status = LocationService::authorizationStatus();
-    if (status != LocationAuthorization::Denied && status != LocationAuthorization::Restricted)
-        return;
-    AlertView::show(
-        QString(),
-        QStringLiteral("请开启定位功能，才能更好的为您服务"),
-        QStringLiteral("取消"),
-        {QStringLiteral("设置")},
-        [](int index) {
-            // The desktop has no settings page of the application to open.
-            if (index == 1)
-                qCInfo(lcCarMoving) << "location settings asked for";
-        },
-        view());
+    answerLocatingFailure();
 }
 
 void CarMovingViewController::searchReGeocodeWithCoordinate(const MapCoordinate &coordinate)

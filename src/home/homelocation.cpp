@@ -1,7 +1,5 @@
 #include "homelocation.h"
 
-#include "platform/kits/map/locationservice.h"
-
 namespace HomeLocation {
 
 void start(MapView *map)
@@ -40,12 +38,6 @@ Answer readAnswer(const ReGeocodeSearchResponse &response)
     answer.hasAddress = true;
     answer.city = response.regeocode->addressComponent.city;
     return answer;
-}
-
-bool isRefused()
-{
-    const LocationAuthorization status = LocationService::authorizationStatus();
-    return status == LocationAuthorization::Restricted || status == LocationAuthorization::Denied;
 }
 
 } // namespace HomeLocation

@@ -137,7 +137,7 @@ HomeViewController::~HomeViewController()
 {
     if (m_Pop)
         m_Pop->dismiss(false);
-    for (AlertView *alert : {m_alert.data(), m_locationAlert.data(), m_updateOffer.data()}) {
+    for (AlertView *alert : {m_alert.data(), m_updateOffer.data()}) {
         if (alert)
             alert->dismiss();
     }
@@ -676,41 +676,7 @@ void HomeViewController::answerLocated(const QString &answerCity, bool hasAddres
 void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcNews) << "locating failed:" << error;
-    if (!HomeLocation::isRefused())
-        return;
-    showLocationRefused();
-}
-
-void HomeViewController::showLocationRefused()
-{
-    if (m_locationAlert)
-        return;
-    auto *alert = new AlertView(QString(),
-                                QStringLiteral("请开启定位功能，才能更好的为您服务"),
-                                QStringLiteral("取消"),
-                                {QStringLiteral("设置")});
-    alert->setTag(LocationAlertTag);
-    alert->setDelegate(this);
-    m_locationAlert = alert;
-    alert->show(view());
-}
-
-void HomeViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
-{
-    if (alert && alert->tag() == LocationAlertTag && buttonIndex == 1)
-        openLocationSettings();
-}
-
-QString HomeViewController::locationSettingsHint()
-{
-    return QStringLiteral("请在系统的隐私设置中允许众安行使用定位");
-}
-
-void HomeViewController::openLocationSettings()
-{
-    // The desktop has no settings page to open: the user is told where to look instead.
-    if (!Application::shared().openUrl(QUrl(QStringLiteral("prefs:root=LOCATION_SERVICES"))))
-        NSHelper::showAlertTitle(locationSettingsHint(), view());
+    answerLocatingFailure(LocationAlertTag);
 }
 
 // -- automatic login

@@ -31,8 +31,7 @@ struct ReferenceDbInstallResult;
 class HomeViewController :
     public Base2ViewController,
     public AdScrollViewDelegate,
-    public PageLabelDelegate,
-    public AlertViewDelegate
+    public PageLabelDelegate
 {
     Q_OBJECT
 public:
@@ -81,10 +80,6 @@ public:
                                const ReGeocodeSearchRequest &request,
                                const ReGeocodeSearchResponse &response) override;
 
-    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
-
-    // The hint shown where the desktop has no settings page for locating.
-    static QString locationSettingsHint();
     static QString updateDoneText() { return QStringLiteral("业务指南数据包更新完毕"); }
     static QString updateFailedText()
     {
@@ -125,8 +120,6 @@ private:
     void applyCity(const QString &name, const QString &guid, bool persist);
     void getUserLocation();
     void answerLocated(const QString &answerCity, bool hasAddress);
-    void showLocationRefused();
-    void openLocationSettings();
 
     // Automatic login.
     void loginBtnClickEvent();
@@ -152,7 +145,6 @@ private:
     QList<CurCity> m_cityList;
     QPointer<PopoverView> m_Pop;
     QPointer<AlertView> m_alert;
-    QPointer<AlertView> m_locationAlert;
     QPointer<AlertView> m_updateOffer;
     QPointer<ProgressOverlay> m_downloadProgress;
     ReferenceDbInstaller *m_installer = nullptr;
