@@ -403,6 +403,8 @@ void CarMovingViewController::subInformation()
     fields.plateType = CheType1()->text();
     fields.prefix = FZJG1()->text();
     fields.number = HPHM1()->text();
+    fields.ownPlateType = CheType2()->text();
+    fields.ownPrefix = FZJG2()->text();
     fields.ownNumber = HPHM2()->text();
     fields.photoCount = int(m_dynamicScrollView->photoFileNames().size());
     const CarMoveForm::Problem problem = CarMoveForm::submitProblem(fields);
@@ -466,8 +468,9 @@ void CarMovingViewController::startSubInformation()
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("挪车提醒发送中...");
     options.oneAtATime = true;
-    // A refusal shows in an alert of this screen; a failure has the service's toast.
+    // A refusal and a failure show in an alert of this screen.
     options.refusalToast = false;
+    options.failureToast = false;
     QPointer<CarMovingViewController> self(this);
     ServiceCall::upload(
         view(),
@@ -491,12 +494,13 @@ void CarMovingViewController::startSubInformation()
         },
         [self](const ServiceResult &result) {
             qCInfo(lcCarMoving) << "move-my-car request not sent; errCode" << result.errCode;
-            if (!self || result.kind != ServiceResult::Refused)
+            if (!self || result.kind == ServiceResult::NoNetwork)
                 return;
-            NSHelper::showAlertTitle(
-                QString(),
-                NSStringEx::isNullOrEmpty(result.msg) ? ServiceCall::serverErrorText() : result.msg,
-                QStringLiteral("确定"),
-                self->view());
+            const bool refused
+                = result.kind == ServiceResult::Refused && !NSStringEx::isNullOrEmpty(result.msg);
+            NSHelper::showAlertTitle(QString(),
+                                     refused ? result.msg : ServiceCall::serverErrorText(),
+                                     QStringLiteral("确定"),
+                                     self->view());
         });
 }

@@ -56,14 +56,16 @@ public:
     {
         QString overlayText = {};              // no overlay when empty
         QHash<QString, QString> ownTexts = {}; // errCode → the screen's own toast text
-        bool timeoutText = false;         // "请求超时。" instead of the server-error text
-        bool refusalToast = true;         // toast the reply's msg on a refusal
+        bool timeoutText = false;              // "请求超时。" instead of the server-error text
+        bool refusalToast = true;              // toast the reply's msg on a refusal
         // While this call of `path` from `view` is on its way, another such call is refused
         // (a double tap on a submit button sends one request). Released when the call ends
         // in any way or the view goes away.
         bool oneAtATime = false;
         // The screen's own text for a failed call, in place of the server-error text.
         QString failureText = QString();
+        // Toast a failed call's text; off, the screen shows the failure itself (in an alert).
+        bool failureToast = true;
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     // Every other outcome, after its toast (NoNetwork, Refused, Failed).
