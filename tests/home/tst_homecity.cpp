@@ -125,8 +125,14 @@ void TestHomeCity::suggestionSwitches()
     saveCity(QStringLiteral("澜州"), QStringLiteral("990100000000"));
     w->placeDevice(kQingyu);
     HomeViewController *home = w->start();
-    QVERIFY(home->mapView()->showsUserLocation());
     // The device's place, its address from the map search service, then the question.
+    const auto askedForTheAddress = [this] {
+        const QList<SentRequest> sent = w->env->sent();
+        return std::any_of(sent.cbegin(), sent.cend(), [](const SentRequest &r) {
+            return r.path.endsWith(QLatin1String("/regeo"));
+        });
+    };
+    QTRY_VERIFY(askedForTheAddress());
     QTRY_VERIFY(HomeWorld::alert());
     w->replies();
     AlertView *alert = HomeWorld::alert();
