@@ -312,6 +312,7 @@ void TestHomeCity::refusedLocation()
     QCOMPARE(alert->tag(), HomeViewController::LocationAlertTag);
     QCOMPARE(alert->message(), QStringLiteral("请开启定位功能，才能更好的为您服务"));
     QCOMPARE(alert->buttonTitles(), QStringList({"取消", "设置"}));
+    saveScreenshot(Application::shared().window(), QStringLiteral("home_location_refused"));
     alert->clickButton(1);
     QVERIFY(opened.isEmpty());
     // No settings page to open on the desktop: the user is told where to look.
