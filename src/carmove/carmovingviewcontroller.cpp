@@ -260,11 +260,8 @@ void CarMovingViewController::mapViewDidFailToLocateUser(MapView *, const QStrin
 
 void CarMovingViewController::searchReGeocodeWithCoordinate(const MapCoordinate &coordinate)
 {
-    ReGeocodeSearchRequest request;
-    request.location = coordinate;
-    request.requireExtension = true;
     m_tmpcoordinate = coordinate;
-    search()->reGeocodeSearch(request);
+    search()->reGeocodeSearch(ReGeocodeSearchRequest::extended(coordinate));
 }
 
 void CarMovingViewController::onReGeocodeSearchDone(MapSearch *,

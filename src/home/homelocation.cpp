@@ -24,10 +24,7 @@ bool isLocating(const MapView *map)
 
 void reverseGeocode(MapSearch *search, const MapCoordinate &coordinate)
 {
-    ReGeocodeSearchRequest request;
-    request.location = coordinate;
-    request.requireExtension = true;
-    search->reGeocodeSearch(request);
+    search->reGeocodeSearch(ReGeocodeSearchRequest::extended(coordinate));
 }
 
 Answer readAnswer(const ReGeocodeSearchResponse &response)
