@@ -16,12 +16,15 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class ImageView;
 class KvBtn;
 class KvFDBtn;
 class QLabel;
 class ReferenceDbInstaller;
 struct ReferenceDbInstallResult;
+struct ServiceResult;
 
 // The home screen, registered as "ViewController" (the name the menu and the start-up use):
 // the city's picture carousel under its rolling headlines, the six feature buttons behind the
@@ -107,6 +110,13 @@ private:
     void readCache();
     void API_HOME_PIC(const QString &city);
     void requestHeadlines(const QString &city);
+    // Asks `path` for the list of `city` (sent as `key`); `onList` has the reply only while
+    // the screen lives, the reply holds a list and the city is still the session's.
+    void requestCityList(const QString &path,
+                         const QString &key,
+                         const QString &city,
+                         const char *failureLog,
+                         std::function<void(const ServiceResult &)> onList);
     void cityChanged(const QString &oldCity, const QString &newCity);
 
     // Grid.
