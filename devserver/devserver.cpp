@@ -318,12 +318,12 @@ void DevServer::respond(const CallRequest &call,
         reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
-// The department's server answers multipart uploads as an HTML page whose body is the JSON
-// envelope; its other calls as JSON.
-static CallReply envelope(const CallRequest &call, const QJsonObject &object)
+// The department's server answers multipart uploads, and the calls made to answer as they
+// do, as an HTML page whose body is the JSON envelope; its other calls as JSON.
+CallReply DevServer::envelope(const CallRequest &call, const QJsonObject &object) const
 {
     CallReply r = CallReply::json(object);
-    if (call.method == "POST")
+    if (call.method == "POST" || m_htmlCalls.contains(call.call))
         r.contentType = "text/html";
     return r;
 }

@@ -105,6 +105,8 @@ public:
 
     // Handlers for the calls; feature code registers its own.
     void addHandler(const QString &call, Handler handler);
+    // The replies of `call` come as "text/html", whatever its method (uploads always do).
+    void answerAsHtml(const QString &call) { m_htmlCalls.insert(call); }
     bool hasHandler(const QString &call) const { return m_handlers.contains(call); }
 
     // Answers requests to `path` (or to any path below it, when it ends in "/") with `handler`.
@@ -169,6 +171,7 @@ private:
     // The override of the call if a test set one, else `normal`.
     CallReply answer(const CallRequest &call, const std::function<CallReply()> &normal);
     CallReply answerCall(const CallRequest &call);
+    CallReply envelope(const CallRequest &call, const QJsonObject &object) const;
     // Records the call and sends (or holds) its reply; `logged` writes it to the service's log.
     void respond(const CallRequest &call,
                  const CallReply &reply,
@@ -185,6 +188,7 @@ private:
     QHash<QString, QPair<QByteArray, QByteArray>> m_files;
     QList<CallRequest> m_requests;
     QSet<QString> m_holding;
+    QSet<QString> m_htmlCalls;
     // After m_server, so held replies go while the server's sockets still exist.
     QList<HeldReply> m_held;
 };

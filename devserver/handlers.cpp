@@ -12,5 +12,6 @@ void registerAllHandlers(DevServer &server)
     registerUserCentreHandlers(server);
     registerMapHandlers(server);
     registerCarMoveHandlers(server);
+    registerRideHandlers(server);
     registerFeedbackHandlers(server);
 }

@@ -14,4 +14,5 @@ void registerProgressHandlers(DevServer &server);
 void registerUserCentreHandlers(DevServer &server);
 void registerMapHandlers(DevServer &server);
 void registerCarMoveHandlers(DevServer &server);
+void registerRideHandlers(DevServer &server);
 void registerFeedbackHandlers(DevServer &server);

@@ -83,6 +83,8 @@ int main(int argc, char *argv[])
 
     // The window (320 × 568), the outside kits, the root screens, the network monitor.
     AppDelegate::shared()->didFinishLaunching();
+    // A ride left running by an earlier run goes on.
+    startRideService();
 
     const int status = app.exec();
     Environment::uninstall();

@@ -2,6 +2,8 @@
 
 #include "carmovedviewcontroller.h"
 #include "carmovingviewcontroller.h"
+#include "chengcheviewcontroller.h"
+#include "rideservice.h"
 
 #include "platform/system/screenregistry.h"
 
@@ -11,4 +13,11 @@ void registerCarMoveScreens()
         QStringLiteral("CarMovingViewController"));
     ScreenRegistry::registerScreen<CarMovedViewController>(
         QStringLiteral("CarMovedViewController"));
+    ScreenRegistry::registerScreen<ChengcheViewController>(
+        QStringLiteral("ChengcheViewController"));
+}
+
+void startRideService()
+{
+    RideService::shared();
 }

@@ -3,6 +3,7 @@
 #include "carmovedviewcontroller.h"
 #include "carmoveform.h"
 #include "carmovinglog.h"
+#include "photopicking.h"
 #include "resizefollower.h"
 #include "selectmapviewcontroller.h"
 
@@ -26,6 +27,7 @@
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewhelpers.h"
 #include "query/filledkvbtn.h"
+#include "shell/locationrefusedalert.h"
 #include "vehicles/platepickers.h"
 #include "vehicles/vehicleviews.h"
 
@@ -255,7 +257,7 @@ void CarMovingViewController::mapViewDidUpdateUserLocation(MapView *,
 void CarMovingViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcCarMoving) << "no location:" << error;
-    answerLocatingFailure();
+    LocationRefusedAlert::showIfRefused(view());
 }
 
 void CarMovingViewController::searchReGeocodeWithCoordinate(const MapCoordinate &coordinate)
@@ -342,24 +344,13 @@ void CarMovingViewController::changeHeader()
 
 void CarMovingViewController::pickPhoto(ImagePicker::SourceType sourceType)
 {
-    ImagePicker *picker = ImagePicker::create(this);
-    picker->setSourceType(sourceType);
-    picker->setAllowsEditing(true);
     QPointer<CarMovingViewController> self(this);
-    picker->onFinishPicking = [self](ImagePicker *p, const ImagePicker::PickedImage &picked) {
-        // The picture as taken, stood upright.
-        const QImage image = ImageUtil::fixOrientation(picked.originalImage, picked.orientation);
-        p->dismiss(true, [self, p, image] {
-            p->deleteLater();
+    PhotoPicking::pick(
+        this, sourceType, [self](const ImagePicker::PickedImage &, const QImage &upright) {
+            // The picture as taken, stood upright.
             if (self)
-                self->photoPicked(image);
+                self->photoPicked(upright);
         });
-    };
-    picker->onCancel = [](ImagePicker *p) {
-        qCInfo(lcCarMoving) << "imagePickerControllerDidCancel";
-        p->dismiss(true, [p] { p->deleteLater(); });
-    };
-    picker->present(view(), true);
 }
 
 void CarMovingViewController::photoPicked(const QImage &image)

@@ -34,6 +34,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -151,6 +152,83 @@ bool writePropertyListValue(QXmlStreamWriter &xml, const QVariant &value)
         // Null and every other kind have no property-list form.
         return false;
     }
+}
+
+// Nesting deeper than this is no property list this application writes.
+constexpr int kMaxPropertyListDepth = 32;
+
+std::optional<QVariant> readPropertyListValue(QXmlStreamReader &xml, int depth);
+
+// Reads the children of <dict> up to its end element.
+std::optional<QVariant> readPropertyListDict(QXmlStreamReader &xml, int depth)
+{
+    QVariantMap map;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("key"))
+            return std::nullopt;
+        const QString key = xml.readElementText();
+        if (xml.hasError() || !xml.readNextStartElement())
+            return std::nullopt;
+        std::optional<QVariant> value = readPropertyListValue(xml, depth + 1);
+        if (!value)
+            return std::nullopt;
+        map.insert(key, *value);
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return QVariant(map);
+}
+
+// Reads the element the reader stands on, up to its end element.
+std::optional<QVariant> readPropertyListValue(QXmlStreamReader &xml, int depth)
+{
+    if (depth > kMaxPropertyListDepth)
+        return std::nullopt;
+    const QStringView name = xml.name();
+    if (name == QLatin1String("dict"))
+        return readPropertyListDict(xml, depth);
+    if (name == QLatin1String("array")) {
+        QVariantList list;
+        while (xml.readNextStartElement()) {
+            std::optional<QVariant> item = readPropertyListValue(xml, depth + 1);
+            if (!item)
+                return std::nullopt;
+            list.append(*item);
+        }
+        if (xml.hasError())
+            return std::nullopt;
+        return QVariant(list);
+    }
+    if (name == QLatin1String("true") || name == QLatin1String("false")) {
+        const bool value = name == QLatin1String("true");
+        xml.skipCurrentElement();
+        return xml.hasError() ? std::nullopt : std::optional<QVariant>(value);
+    }
+    const QString kind = name.toString();
+    const QString text = xml.readElementText();
+    if (xml.hasError())
+        return std::nullopt;
+    bool ok = true;
+    QVariant value;
+    if (kind == QLatin1String("string")) {
+        value = text;
+    } else if (kind == QLatin1String("integer")) {
+        value = text.trimmed().toLongLong(&ok);
+    } else if (kind == QLatin1String("real")) {
+        value = text.trimmed().toDouble(&ok);
+    } else if (kind == QLatin1String("data")) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            text.simplified().remove(' ').toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        ok = bool(decoded);
+        value = *decoded;
+    } else if (kind == QLatin1String("date")) {
+        const QDateTime when = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        ok = when.isValid();
+        value = when;
+    } else {
+        ok = false;
+    }
+    return ok ? std::optional<QVariant>(value) : std::nullopt;
 }
 
 } // namespace
@@ -621,6 +699,26 @@ QByteArray NSHelper::propertyListData(const QVariantMap &dictionary)
     xml.writeEndElement();
     xml.writeEndDocument();
     return data;
+}
+
+std::optional<QVariantMap> NSHelper::dictionaryFromPropertyList(const QByteArray &data)
+{
+    QXmlStreamReader xml(data);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("plist")
+        || !xml.readNextStartElement() || xml.name() != QLatin1String("dict"))
+        return std::nullopt;
+    const std::optional<QVariant> dict = readPropertyListValue(xml, 0);
+    if (!dict)
+        return std::nullopt;
+    // Nothing but the end of the document may follow.
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
+            return std::nullopt;
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return dict->toMap();
 }
 
 bool NSHelper::saveNSDictionaryForProduct(const QVariantMap &dictionary, const QString &fileName)

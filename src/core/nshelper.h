@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Environment;
 class QObject;
@@ -164,6 +165,9 @@ public:
     static bool saveNSDictionaryForProduct(const QVariantMap &dictionary, const QString &fileName);
     // The property list text of a dictionary; empty when a value has no property-list form.
     static QByteArray propertyListData(const QVariantMap &dictionary);
+    // The dictionary of an XML property list whose top value is one; none for a text that is
+    // truncated, no property list or holds a value of no known kind.
+    static std::optional<QVariantMap> dictionaryFromPropertyList(const QByteArray &data);
     static QString Name();
     static QString OS_Version();
     static QString DeviceModel();

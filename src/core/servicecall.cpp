@@ -205,8 +205,31 @@ bool ServiceCall::upload(QWidget *view,
         return false;
     const Ending end{view, path, overlay, options, std::move(onSuccess), std::move(onFailure)};
 
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    auto addField = [multi](const QString &name, const QByteArray &value) {
+    ServiceError unreadable;
+    QHttpMultiPart *multi = multipartBody(info, fields, photos, &unreadable);
+    if (!multi) {
+        end.error(unreadable);
+        return true;
+    }
+
+    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
+    client->post(
+        fullUrl(*client, path),
+        multi,
+        view,
+        std::move(onProgress),
+        [end](const QJsonObject &reply) { end.reply(reply); },
+        [end](const ServiceError &error) { end.error(error); });
+    return true;
+}
+
+QHttpMultiPart *ServiceCall::multipartBody(const QJsonObject &info,
+                                           const QMap<QString, QString> &fields,
+                                           const QList<UploadPhoto> &photos,
+                                           ServiceError *error)
+{
+    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    auto addField = [&multi](const QString &name, const QByteArray &value) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"").arg(name));
@@ -221,33 +244,26 @@ bool ServiceCall::upload(QWidget *view,
     for (const UploadPhoto &photo : photos) {
         QFile file(NSHelper::readDocumentsWithFileName(photo.fileName));
         if (photo.fileName.contains(QLatin1Char('/')) || !file.open(QIODevice::ReadOnly)) {
-            delete multi;
-            ServiceError error;
-            error.kind = ServiceError::FileUnreadable;
-            error.detail = photo.fileName;
+            error->kind = ServiceError::FileUnreadable;
+            error->detail = photo.fileName;
             qCWarning(lcService) << "upload photo unreadable:" << photo.fileName;
-            end.error(error);
-            return true;
+            return nullptr;
         }
         QHttpPart part;
         // Declared as PNG whatever the data is: the server expects this type.
         part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("image/png"));
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(photo.partName, photo.fileName));
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                .arg(photo.partName, photo.sentName.isEmpty() ? photo.fileName : photo.sentName));
         part.setBody(file.readAll());
         multi->append(part);
     }
+    return multi.release();
+}
 
-    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
-    // The full URL: the base address text followed by the call's path.
-    const QUrl url(client->options().baseUrl.toString() + path);
-    client->post(
-        url,
-        multi,
-        view,
-        std::move(onProgress),
-        [end](const QJsonObject &reply) { end.reply(reply); },
-        [end](const ServiceError &error) { end.error(error); });
-    return true;
+QUrl ServiceCall::fullUrl(const ServiceClient &client, const QString &path)
+{
+    // The base address text followed by the call's path.
+    return QUrl(client.options().baseUrl.toString() + path);
 }

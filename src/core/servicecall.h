@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QHttpMultiPart;
 class QWidget;
 
 // What became of a service call.
@@ -38,11 +39,13 @@ struct ServiceResult
     static ServiceResult fromError(const ServiceError &error);
 };
 
-// A photo of an upload: `fileName` in the upload folder, sent as part `partName`.
+// A photo of an upload: `fileName` in the upload folder, sent as part `partName` under the
+// name `sentName` (the file's own name when empty).
 struct UploadPhoto
 {
     QString partName;
     QString fileName;
+    QString sentName = {};
 };
 
 // The one way screens call the service: network flag → toast; overlay; request; decode;
@@ -97,6 +100,15 @@ public:
                        Progress onProgress,
                        Success onSuccess,
                        Failure onFailure = {});
+
+    // The body of an upload: `info` and `auth`, `fields`, then one "image/png" part per
+    // photo. Null, with `error` set, when a photo cannot be read.
+    static QHttpMultiPart *multipartBody(const QJsonObject &info,
+                                         const QMap<QString, QString> &fields,
+                                         const QList<UploadPhoto> &photos,
+                                         ServiceError *error);
+    // The full address of a call that does not go through the shared client.
+    static QUrl fullUrl(const ServiceClient &client, const QString &path);
 
     // Whether a oneAtATime call of `path` from `view` is on its way: lets a screen skip the
     // work ahead of a call a second tap would not send.

@@ -32,6 +32,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 #include "shell/gates.h"
+#include "shell/locationrefusedalert.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -137,7 +138,7 @@ HomeViewController::~HomeViewController()
 {
     if (m_Pop)
         m_Pop->dismiss(false);
-    for (AlertView *alert : {m_alert.data(), m_updateOffer.data()}) {
+    for (AlertView *alert : {m_alert.data(), m_locationAlert.data(), m_updateOffer.data()}) {
         if (alert)
             alert->dismiss();
     }
@@ -676,7 +677,8 @@ void HomeViewController::answerLocated(const QString &answerCity, bool hasAddres
 void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcNews) << "locating failed:" << error;
-    answerLocatingFailure(LocationAlertTag);
+    if (AlertView *alert = LocationRefusedAlert::showIfRefused(view(), LocationAlertTag))
+        m_locationAlert = alert;
 }
 
 // -- automatic login

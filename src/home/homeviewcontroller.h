@@ -155,6 +155,7 @@ private:
     QList<CurCity> m_cityList;
     QPointer<PopoverView> m_Pop;
     QPointer<AlertView> m_alert;
+    QPointer<AlertView> m_locationAlert;
     QPointer<AlertView> m_updateOffer;
     QPointer<ProgressOverlay> m_downloadProgress;
     ReferenceDbInstaller *m_installer = nullptr;

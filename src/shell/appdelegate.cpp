@@ -281,7 +281,8 @@ void AppDelegate::backgroundHandler()
 void AppDelegate::applicationWillEnterForeground()
 {
     Application::shared().setBadgeNumber(0);
-    Environment::current().kit<PushService>().cancelAllLocalNotifications();
+    // Delivered notifications go; pending ones (the reminder of a running ride) stay due.
+    Environment::current().kit<PushService>().removeAllDeliveredNotifications();
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)

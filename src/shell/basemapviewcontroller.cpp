@@ -2,25 +2,13 @@
 
 #include "shelllog.h"
 
-#include "core/nshelper.h"
-#include "platform/kits/map/locationservice.h"
-#include "platform/system/application.h"
-#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
 
 #include <QGuiApplication>
-#include <QUrl>
 
 BaseMapViewController::BaseMapViewController(QObject *parent)
     : ViewController(parent)
 {}
-
-BaseMapViewController::~BaseMapViewController()
-{
-    // The question goes with the screen that asked it.
-    if (m_locationAlert)
-        m_locationAlert->dismiss();
-}
 
 MapView *BaseMapViewController::mapView()
 {
@@ -105,32 +93,6 @@ void BaseMapViewController::searchRequestDidFail(MapSearch *,
            Q_FUNC_INFO,
            qPrintable(request.kindName()),
            qPrintable(error));
-}
-
-AlertView *BaseMapViewController::answerLocatingFailure(int tag)
-{
-    const LocationAuthorization status = LocationService::authorizationStatus();
-    if (status != LocationAuthorization::Restricted && status != LocationAuthorization::Denied)
-        return nullptr;
-    if (m_locationAlert)
-        return m_locationAlert;
-    auto *alert = new AlertView(
-        QString(), locationRefusedText(), QStringLiteral("取消"), {QStringLiteral("设置")});
-    alert->setTag(tag);
-    m_locationAlert = alert;
-    QPointer<BaseMapViewController> self(this);
-    alert->show(view(), [self](int index) {
-        if (self && index == 1)
-            self->openLocationSettings();
-    });
-    return alert;
-}
-
-void BaseMapViewController::openLocationSettings()
-{
-    // The desktop has no such page to open: the user is told where to look instead.
-    if (!Application::shared().openUrl(QUrl(QStringLiteral("app-settings:"))))
-        NSHelper::showAlertTitle(locationSettingsHint(), view());
 }
 
 QString BaseMapViewController::getApplicationName()

@@ -10,6 +10,7 @@
 #include "core/stringhelpers.h"
 #include "devserver.h"
 #include "platform/kits/analytics.h"
+#include "platform/kits/audioplayer.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
@@ -39,37 +40,33 @@ class CarMoveWorld
 {
 public:
     explicit CarMoveWorld(bool located = true)
+        : m_located(located)
     {
         env = std::make_unique<TestEnvironment>();
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        auto pickers = std::make_unique<FakeImagePickerKit>();
-        picker = pickers.get();
-        env->env().setKit<ImagePickerKit>(std::move(pickers));
-        QList<TrackPoint> track;
-        if (located) {
-            TrackPoint point;
-            point.fix.coordinate = bureauPlace();
-            point.fix.horizontalAccuracy = 10;
-            track.append(point);
-        }
-        auto provider = std::make_unique<ReplayLocationProvider>(track);
-        location = provider.get();
-        env->env().setKit<LocationProvider>(std::move(provider));
-        Animator::setInstant(true);
-        installBundledReferenceDb();
-        registerCarMoveScreens();
+        installApplication();
+        logIn();
+        showRoot();
+    }
+
+    // A new run of the application over the same files and against the same service: the
+    // kits of the world again, the root screen, and nobody logged in.
+    void restart()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismiss();
+        env->restartApplication();
+        installApplication();
+        showRoot();
+    }
+
+    // User 10003 logs in, as the login screen leaves the session.
+    void logIn()
+    {
         ShareModel *s = ShareModel::shareInstance();
         s->setMuserid(QStringLiteral("10003"));
         s->setMobile(QStringLiteral("15800000003"));
         s->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
         s->setOnline(true);
-        home = new ViewController;
-        nav = new NavigationController(home);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        env->advance(0);
     }
 
     ~CarMoveWorld()
@@ -81,6 +78,42 @@ public:
     }
 
     DevServer &server() { return env->server(); }
+
+    void installApplication()
+    {
+        auto kit = std::make_unique<MemoryAnalytics>();
+        analytics = kit.get();
+        env->env().setKit<Analytics>(std::move(kit));
+        auto pickers = std::make_unique<FakeImagePickerKit>();
+        picker = pickers.get();
+        env->env().setKit<ImagePickerKit>(std::move(pickers));
+        auto players = std::make_unique<FakeAudioPlayerKit>();
+        audio = players.get();
+        env->env().setKit<AudioPlayerKit>(std::move(players));
+        QList<TrackPoint> track;
+        if (m_located) {
+            TrackPoint point;
+            point.fix.coordinate = bureauPlace();
+            point.fix.horizontalAccuracy = 10;
+            track.append(point);
+        }
+        auto provider = std::make_unique<ReplayLocationProvider>(track);
+        location = provider.get();
+        env->env().setKit<LocationProvider>(std::move(provider));
+        Animator::setInstant(true);
+        installBundledReferenceDb();
+        registerCarMoveScreens();
+    }
+
+    void showRoot()
+    {
+        home = new ViewController;
+        nav = new NavigationController(home);
+        Application::shared().setRootViewController(nav);
+        Application::shared().showWindow();
+        env->advance(0);
+    }
+
     ShareModel *session() { return ShareModel::shareInstance(); }
 
     // Lets transitions, queued answers and closed screens finish.
@@ -142,7 +175,11 @@ public:
     std::unique_ptr<TestEnvironment> env;
     MemoryAnalytics *analytics = nullptr;
     FakeImagePickerKit *picker = nullptr;
+    FakeAudioPlayerKit *audio = nullptr;
     ReplayLocationProvider *location = nullptr;
     ViewController *home = nullptr;
     NavigationController *nav = nullptr;
+
+private:
+    bool m_located = true;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/scrollview.h"
 #include "query/filledkvbtn.h"
+#include "shell/locationrefusedalert.h"
 #include "vehicles/platepickers.h"
 
 #include <QFile>
@@ -370,7 +371,7 @@ void TestCarMoving::refusedLocationPointsToTheSettings()
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     // No settings page to open on the desktop: the user is told where to allow it.
     alert->clickButton(1);
-    QVERIFY(CarMoveWorld::toastShown(CarMovingViewController::locationSettingsHint()));
+    QVERIFY(CarMoveWorld::toastShown(LocationRefusedAlert::settingsHint()));
     QVERIFY(form->Address()->text().isEmpty());
 }
 

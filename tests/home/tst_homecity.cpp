@@ -4,6 +4,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 #include "core/db/referencedatabase.h"
 #include "home/widgets/popoverview.h"
+#include "shell/locationrefusedalert.h"
 
 // The city on the home screen: chosen from the pop-over list of the province's cities, or
 // suggested after locating the device. City and GUID change together, are saved together,
@@ -124,15 +125,12 @@ void TestHomeCity::suggestionSwitches()
 {
     saveCity(QStringLiteral("澜州"), QStringLiteral("990100000000"));
     w->placeDevice(kQingyu);
+    // The address waits, so the screen is seen locating however fast the service answers.
+    w->server().hold(QStringLiteral("maps/regeo"));
     HomeViewController *home = w->start();
+    QVERIFY(home->mapView()->showsUserLocation());
+    w->server().release(QStringLiteral("maps/regeo"));
     // The device's place, its address from the map search service, then the question.
-    const auto askedForTheAddress = [this] {
-        const QList<SentRequest> sent = w->env->sent();
-        return std::any_of(sent.cbegin(), sent.cend(), [](const SentRequest &r) {
-            return r.path.endsWith(QLatin1String("/regeo"));
-        });
-    };
-    QTRY_VERIFY(askedForTheAddress());
     QTRY_VERIFY(HomeWorld::alert());
     w->replies();
     AlertView *alert = HomeWorld::alert();
@@ -316,7 +314,7 @@ void TestHomeCity::refusedLocation()
     alert->clickButton(1);
     QVERIFY(opened.isEmpty());
     // No settings page to open on the desktop: the user is told where to look.
-    QVERIFY(HomeWorld::toastShown(HomeViewController::locationSettingsHint()));
+    QVERIFY(HomeWorld::toastShown(LocationRefusedAlert::settingsHint()));
 }
 
 void TestHomeCity::otherLocationFailuresSayNothing()

@@ -82,6 +82,16 @@ void TestLocalNotifications::repeatingAndCancelled()
     QCOMPARE(fired, 3);
     QCOMPARE(push.scheduledLocalNotifications().size(), 1);
 
+    // One with an identifier replaces its earlier self and is cancelled alone.
+    PushService::LocalNotification tagged{QStringLiteral("一次"), everyMinute.fireDate, {}};
+    tagged.identifier = QStringLiteral("ride");
+    push.scheduleLocalNotification(tagged);
+    push.scheduleLocalNotification(tagged);
+    QCOMPARE(push.scheduledLocalNotifications().size(), 2);
+    push.cancelLocalNotification(QStringLiteral("ride"));
+    QCOMPARE(push.scheduledLocalNotifications().size(), 1);
+    QCOMPARE(push.scheduledLocalNotifications().first().alertBody, QStringLiteral("每分钟"));
+
     push.cancelAllLocalNotifications();
     QVERIFY(push.scheduledLocalNotifications().isEmpty());
     m_env->advance(600 * 1000);

@@ -314,6 +314,21 @@ void TestMapLocation::sourceRunsWhileAnyServiceIsStarted()
     }
     second.stop();
     QVERIFY(!provider->isRunning());
+
+    // A service that joins a running source starts from the place it last reported; once the
+    // source has stopped that place is forgotten.
+    install({step(0, kA), step(5000, kB)});
+    Recorder recorder;
+    first.start();
+    m_env->advance(6000);
+    second.setDelegate(&recorder);
+    second.start();
+    m_env->advance(0);
+    QCOMPARE(recorder.fixes.size(), 1);
+    QVERIFY(same(recorder.fixes.first().coordinate(), kB));
+    first.stop();
+    second.stop();
+    QVERIFY(!LocationProvider::shared().lastFix().isValid());
 }
 
 void TestMapLocation::closedDelegateHearsNothing()

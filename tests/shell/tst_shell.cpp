@@ -599,17 +599,24 @@ void TestShell::backgroundAndForeground()
     Application &app = Application::shared();
     app.setBadgeNumber(3);
     PushService &push = m_env->env().kit<PushService>();
+    // One delivered while away, one still pending (a ride's reminder).
     push.scheduleLocalNotification({QStringLiteral("提醒"), QDateTime(), {}});
+    push.scheduleLocalNotification(
+        {QStringLiteral("稍后"), m_env->clock().now().addSecs(3600), {}});
     QVERIFY(!ShareModel::shareInstance()->Online());
     app.enterBackground();
     QVERIFY(m_env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
     QVERIFY(m_env->defaults().synchronizeCount() > 0);
     QCOMPARE(app.badgeNumber(), 0);
     QVERIFY(AppDelegate::shared()->backgroundTask() != 0);
+    m_env->advance(0);
+    QCOMPARE(push.deliveredLocalNotifications().size(), 1);
     app.setBadgeNumber(2);
     app.enterForeground();
     QCOMPARE(app.badgeNumber(), 0);
-    QVERIFY(push.scheduledLocalNotifications().isEmpty());
+    QVERIFY(push.deliveredLocalNotifications().isEmpty());
+    QCOMPARE(push.scheduledLocalNotifications().size(), 1);
+    QCOMPARE(push.scheduledLocalNotifications().first().alertBody, QStringLiteral("稍后"));
     QCOMPARE(m_env->env().kit<ShareService>().activations(), 1);
     // A local notification in the foreground shows as a toast.
     AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});

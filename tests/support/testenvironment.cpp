@@ -34,8 +34,7 @@ void pinTimeZoneAndLocale()
 
 TestEnvironment::TestEnvironment()
     : TestEnvironment(Options())
-{
-}
+{}
 
 TestEnvironment::TestEnvironment(const Options &options)
 {
@@ -44,14 +43,31 @@ TestEnvironment::TestEnvironment(const Options &options)
     const QString root = m_dir.path();
     for (const char *folder : {"Documents", "Caches", "Bundle", "Data", "Config"})
         QDir(root).mkpath(QLatin1String(folder));
+    m_clock = std::make_shared<ManualScheduler>(QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
+    if (options.startServer) {
+        m_server = std::make_unique<DevServer>();
+        QString error;
+        const bool listening = m_server->listen(0, &error);
+        Q_ASSERT_X(listening, "TestEnvironment", qPrintable(error));
+    }
+    m_networkUp = options.startServer && options.networkUp;
+    installEnvironment({});
+}
 
+void TestEnvironment::installEnvironment(const QVariantMap &defaultValues)
+{
+    const QString root = m_dir.path();
     auto env = std::make_unique<Environment>();
-    env->setPaths(Paths(root + QStringLiteral("/Documents"), root + QStringLiteral("/Caches"),
-                        root + QStringLiteral("/Bundle"), root + QStringLiteral("/Data"),
+    env->setPaths(Paths(root + QStringLiteral("/Documents"),
+                        root + QStringLiteral("/Caches"),
+                        root + QStringLiteral("/Bundle"),
+                        root + QStringLiteral("/Data"),
                         root + QStringLiteral("/Config")));
 
     auto defaults = std::make_unique<MemoryUserDefaults>();
     m_defaults = defaults.get();
+    for (auto it = defaultValues.cbegin(); it != defaultValues.cend(); ++it)
+        m_defaults->setValue(it.key(), it.value());
     env->setUserDefaults(std::move(defaults));
     auto store = std::make_unique<MemorySecureStore>();
     m_secureStore = store.get();
@@ -65,27 +81,28 @@ TestEnvironment::TestEnvironment(const Options &options)
     auto network = std::make_unique<RecordingNetworkManager>();
     m_network = network.get();
     env->setNetwork(std::move(network));
-    m_clock = std::make_shared<ManualScheduler>(
-        QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
     env->setScheduler(m_clock, m_clock);
 
     StartupOptions startup;
     QString error;
-    const bool loaded = readStartupOptions({QStringLiteral("test")}, QProcessEnvironment(),
-                                           &startup, &error);
+    const bool loaded
+        = readStartupOptions({QStringLiteral("test")}, QProcessEnvironment(), &startup, &error);
     Q_ASSERT_X(loaded, "TestEnvironment", qPrintable(error));
-
-    if (options.startServer) {
-        m_server = std::make_unique<DevServer>();
-        const bool listening = m_server->listen(0, &error);
-        Q_ASSERT_X(listening, "TestEnvironment", qPrintable(error));
+    if (m_server)
         startup.config.set(ConfigKey::serverBaseUrl, m_server->baseUrl().toString());
-    }
     env->setConfig(startup.config);
     Environment::install(std::move(env));
     // As in the application, where the network monitor reports the (fake) WiFi at start.
-    if (options.startServer && options.networkUp)
+    if (m_networkUp)
         ShareModel::shareInstance()->setNetWorking(true);
+}
+
+void TestEnvironment::restartApplication()
+{
+    const QVariantMap defaults = m_defaults->values();
+    Environment::uninstall();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    installEnvironment(defaults);
 }
 
 TestEnvironment::~TestEnvironment()

@@ -68,6 +68,12 @@ public:
     // the replies are in.
     bool waitForReplies(int timeoutMs = 5000);
 
+    // A new run of the application over the same files: the installed environment goes with
+    // all its kits (session, screens, services), and a new one is installed over the same
+    // folders, settings (user defaults) and clock, against the same local service. What the
+    // client sent before is forgotten; the secure store starts empty.
+    void restartApplication();
+
     // Advances the manual clock and lets queued events (posted calls, replies already in)
     // run. It does not wait for a reply that is still on its way.
     void advance(qint64 ms);
@@ -77,6 +83,7 @@ public:
 
 private:
     RecordingNetworkManager &recorder() const;
+    void installEnvironment(const QVariantMap &defaults);
 
     QTemporaryDir m_dir;
     std::shared_ptr<ManualScheduler> m_clock;
@@ -86,6 +93,7 @@ private:
     FakeDeviceInfo *m_device = nullptr;
     QPointer<RecordingNetworkManager> m_network;
     std::unique_ptr<DevServer> m_server;
+    bool m_networkUp = true;
 };
 
 // Pins the time zone and locale of the test process. Called by TestEnvironment; tests that

@@ -102,6 +102,7 @@ void PushService::handleRemoteNotification(const QVariantMap &payload)
 
 void PushService::scheduleLocalNotification(const LocalNotification &notification)
 {
+    cancelLocalNotification(notification.identifier);
     m_scheduled.append({notification, m_nextSerial++, 0});
     arm(m_scheduled.last());
 }
@@ -120,6 +121,19 @@ void PushService::cancelAllLocalNotifications()
     for (const Scheduled &entry : std::as_const(m_scheduled))
         scheduler.cancel(entry.timer);
     m_scheduled.clear();
+}
+
+void PushService::cancelLocalNotification(const QString &identifier)
+{
+    if (identifier.isEmpty())
+        return;
+    Scheduler &scheduler = Environment::current().scheduler();
+    m_scheduled.removeIf([&](const Scheduled &entry) {
+        if (entry.notification.identifier != identifier)
+            return false;
+        scheduler.cancel(entry.timer);
+        return true;
+    });
 }
 
 void PushService::arm(Scheduled &entry)
@@ -175,6 +189,7 @@ void PushService::fire(quint64 serial)
     } else {
         m_scheduled.erase(it);
     }
+    m_delivered.append(notification);
     if (notification.applicationIconBadgeNumber > 0)
         Application::shared().setBadgeNumber(notification.applicationIconBadgeNumber);
     Q_EMIT localNotificationFired(notification);

@@ -66,6 +66,9 @@ public:
         int applicationIconBadgeNumber = 0;
         QString soundName;
         QString alertLaunchImage;
+        // A notification with an identifier replaces a pending one with the same identifier
+        // and can be cancelled alone; empty: none.
+        QString identifier;
     };
 
     explicit PushService(const QString &appKey = QString(), const QString &channel = QString());
@@ -109,6 +112,11 @@ public:
     void scheduleLocalNotification(const LocalNotification &notification);
     QList<LocalNotification> scheduledLocalNotifications() const;
     void cancelAllLocalNotifications();
+    // Cancels the pending notification with that identifier (nothing for an empty one).
+    void cancelLocalNotification(const QString &identifier);
+    // Notifications delivered so far and not yet cleared (what the notification list shows).
+    QList<LocalNotification> deliveredLocalNotifications() const { return m_delivered; }
+    void removeAllDeliveredNotifications() { m_delivered.clear(); }
     // Shows a local notification while the application is in the foreground (a toast over
     // the window); `identifierKey` limits repeats of one identifier (none: always shown).
     void showLocalNotificationAtFront(const LocalNotification &notification,
@@ -147,4 +155,5 @@ private:
     QList<Scheduled> m_scheduled;
     quint64 m_nextSerial = 1;
     QList<LocalNotification> m_shown;
+    QList<LocalNotification> m_delivered;
 };

@@ -9,6 +9,14 @@
 
 Q_LOGGING_CATEGORY(lcLocation, "zor.platform.location", QtInfoMsg)
 
+LocationProvider::LocationProvider()
+{
+    connect(this, &LocationProvider::positionUpdated, this, [this](const LocationFix &fix) {
+        if (fix.isValid() && isRunning())
+            m_lastFix = fix;
+    });
+}
+
 LocationProvider::~LocationProvider() = default;
 
 std::unique_ptr<LocationProvider> LocationProvider::createDefault(Environment &environment)
@@ -43,6 +51,9 @@ void LocationProvider::removeClient()
 {
     if (m_clients == 0)
         return;
-    if (--m_clients == 0)
+    if (--m_clients == 0) {
         stopUpdates();
+        // A place from before the source stopped is no longer where the device is.
+        m_lastFix = LocationFix();
+    }
 }

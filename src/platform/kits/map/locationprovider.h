@@ -37,6 +37,7 @@ class LocationProvider : public QObject
 {
     Q_OBJECT
 public:
+    LocationProvider();
     ~LocationProvider() override;
     // The machine's positioning service, or the recorded track that "maps/locationSource" names.
     static std::unique_ptr<LocationProvider> createDefault(Environment &environment);
@@ -48,6 +49,10 @@ public:
     void addClient();
     void removeClient();
     bool isRunning() const { return m_clients > 0; }
+    // The last fix reported since the source started; invalid before the first one. A
+    // service started while the source already runs begins with it, as it would not hear
+    // of the place until the device moves.
+    LocationFix lastFix() const { return m_lastFix; }
 
 Q_SIGNALS:
     void positionUpdated(const LocationFix &fix);
@@ -61,4 +66,5 @@ protected:
 
 private:
     int m_clients = 0;
+    LocationFix m_lastFix;
 };

@@ -44,12 +44,20 @@ void LocationService::start()
                &provider, &LocationProvider::positionUpdated, this, &LocationService::onPosition)
         << connect(&provider, &LocationProvider::headingUpdated, this, &LocationService::onHeading)
         << connect(&provider, &LocationProvider::failed, this, &LocationService::onFailure);
+    const bool alreadyRunning = provider.isRunning();
     provider.addClient();
     if (!isAuthorized(provider.authorizationStatus())) {
         // No fix will come: the failure is reported from the event loop, as a source's is.
         Environment::current().scheduler().after(0, this, [this] {
             if (m_started)
                 onFailure(QStringLiteral("the location is not available to this application"));
+        });
+    } else if (alreadyRunning && provider.lastFix().isValid()) {
+        // The source runs for another service: start from where it last found the device.
+        const LocationFix fix = provider.lastFix();
+        Environment::current().scheduler().after(0, this, [this, fix] {
+            if (m_started && !m_hasReported)
+                onPosition(fix);
         });
     }
 }

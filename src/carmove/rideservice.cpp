@@ -1,0 +1,220 @@
+#include "rideservice.h"
+
+#include "rideform.h"
+#include "ridelog.h"
+#include "routepointuploader.h"
+
+#include "core/nshelper.h"
+#include "core/sharemodel.h"
+#include "platform/kits/pushservice.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPointer>
+
+namespace {
+
+const QString kRecordPath = QStringLiteral("app/record_updateRecord");
+
+// Runs the form's outcome only while the form is there.
+RideService::Outcome guarded(const QObject *context, RideService::Outcome outcome)
+{
+    QPointer<const QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    return [guard, hasContext, outcome](const ServiceResult &result) {
+        if (outcome && (!hasContext || guard))
+            outcome(result);
+    };
+}
+
+// The car photo goes with the start only when it is a picture that can be read.
+bool photoReadable(const QString &path)
+{
+    QImageReader reader(path);
+    return reader.canRead();
+}
+
+} // namespace
+
+RideService *RideService::shared()
+{
+    return &Environment::current().kit<RideService>();
+}
+
+std::unique_ptr<RideService> RideService::createDefault(Environment &)
+{
+    auto service = std::make_unique<RideService>();
+    service->restore();
+    return service;
+}
+
+RideService::RideService() = default;
+
+RideService::~RideService() = default;
+
+void RideService::restore()
+{
+    const RideFile::Read read = RideFile::read();
+    switch (read.status) {
+    case RideFile::Read::NoRide:
+        return;
+    case RideFile::Read::Unreadable:
+        m_restoreProblem = read.problem;
+        qCWarning(lcRide) << "the ride file cannot be read, no ride taken up:" << read.problem;
+        return;
+    case RideFile::Read::Ride:
+        qCInfo(lcRide) << "a ride of an earlier run goes on";
+        run(read.state);
+        return;
+    }
+}
+
+void RideService::run(const RideState &state)
+{
+    m_ride = state;
+    RoutePointUploader *uploader = RoutePointUploader::shareLocation();
+    uploader->setRecordGuid(state.recordGuid);
+    uploader->setRecordUserId(state.info.value(QStringLiteral("recordUserId")).toString());
+    uploader->startUploadLocation();
+    setReminder(state.info);
+}
+
+void RideService::setReminder(const QJsonObject &info)
+{
+    // Half an hour after the ride's start, also for a ride taken up after a restart; a time
+    // already past is delivered at once.
+    bool ok = false;
+    const qint64 startMs = info.value(QStringLiteral("recordStartTime")).toString().toLongLong(&ok);
+    const QDateTime start
+        = ok ? QDateTime::fromMSecsSinceEpoch(startMs) : Environment::current().clock().now();
+    PushService::LocalNotification reminder;
+    reminder.identifier = reminderIdentifier();
+    reminder.alertBody = reminderText();
+    reminder.fireDate = start.addSecs(RideForm::ReminderSeconds);
+    reminder.repeatInterval = PushService::RepeatEra;
+    reminder.applicationIconBadgeNumber = 1;
+    reminder.alertLaunchImage = QStringLiteral("Default");
+    reminder.soundName = QStringLiteral("msg.caf");
+    Environment::current().kit<PushService>().scheduleLocalNotification(reminder);
+}
+
+bool RideService::start(const QJsonObject &info, const QObject *context, Outcome outcome)
+{
+    if (m_ride || m_starting) {
+        qCInfo(lcRide) << "a ride runs or starts already: no second start";
+        return false;
+    }
+    QList<UploadPhoto> photos;
+    const QString photoPath = NSHelper::readDocumentsWithFileName(photoFileName());
+    if (QFile::exists(photoPath)) {
+        if (photoReadable(photoPath)) {
+            photos.append({QStringLiteral("vehicleFile"),
+                           photoFileName(),
+                           info.value(QStringLiteral("recordStartTime")).toString()
+                               + QStringLiteral(".png")});
+        } else {
+            qCWarning(lcRide) << "the car photo is no picture: the start goes without it";
+        }
+    }
+    ServiceError unreadable;
+    QHttpMultiPart *body = ServiceCall::multipartBody(info, {}, photos, &unreadable);
+    if (!body) // the photo went away meanwhile
+        body = ServiceCall::multipartBody(info, {}, {}, &unreadable);
+    qCInfo(lcRide) << "sending" << kRecordPath << "start, with photo:" << !photos.isEmpty();
+
+    m_starting = true;
+    const Outcome reply = guarded(context, std::move(outcome));
+    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
+    client->post(
+        ServiceCall::fullUrl(*client, kRecordPath),
+        body,
+        this,
+        [](qint64 sent, qint64 total) { qCDebug(lcRide) << "Wrote" << sent << "/" << total; },
+        [this, info, reply](const QJsonObject &object) {
+            reply(started(ServiceResult::fromReply(object), info));
+        },
+        [this, info, reply](const ServiceError &error) {
+            reply(started(ServiceResult::fromError(error), info));
+        });
+    // The full picture was kept only for this start.
+    QFile::remove(NSHelper::readDocumentsWithFileName(pickedFileName()));
+    Q_EMIT stateChanged();
+    return true;
+}
+
+ServiceResult RideService::started(const ServiceResult &result, const QJsonObject &info)
+{
+    m_starting = false;
+    qCInfo(lcRide) << "start reply; errCode" << result.errCode << "kind" << result.kind;
+    ServiceResult outcome = result;
+    const QJsonValue guid = result.reply.value(QStringLiteral("recordGuid"));
+    if (result.ok() && guid.isString() && !guid.toString().isEmpty()) {
+        const RideState state{info, guid.toString()};
+        // Without the file the ride still runs, but a restart would not take it up.
+        if (!RideFile::write(state))
+            qCWarning(lcRide) << "the ride file was not written";
+        run(state);
+    } else if (result.ok()) {
+        // A ride needs its GUID: an acceptance without one starts nothing.
+        qCWarning(lcRide) << "start accepted without a record GUID: no ride";
+        ServiceError error;
+        error.kind = ServiceError::NotAnObject;
+        error.detail = QStringLiteral("no recordGuid");
+        outcome = ServiceResult::fromError(error);
+        outcome.reply = result.reply;
+    }
+    Q_EMIT stateChanged();
+    return outcome;
+}
+
+bool RideService::stop(const QString &name,
+                       const QString &idCard,
+                       const QObject *context,
+                       Outcome outcome)
+{
+    if (!m_ride || m_stopping)
+        return false;
+    const QJsonObject info
+        = RideForm::stopInfo(name,
+                             idCard,
+                             RoutePointUploader::shareLocation()->recordGuid(),
+                             ShareModel::shareInstance()->muserid(),
+                             RideForm::millis(Environment::current().clock().now()));
+    qCInfo(lcRide) << "sending" << kRecordPath << "stop";
+    m_stopping = true;
+    const Outcome reply = guarded(context, std::move(outcome));
+    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
+    client->getUrl(
+        ServiceCall::fullUrl(*client, kRecordPath),
+        ServiceCall::envelope(info),
+        this,
+        [this, reply](const QJsonObject &object) {
+            const ServiceResult result = ServiceResult::fromReply(object);
+            stopped(result);
+            reply(result);
+        },
+        [this, reply](const ServiceError &error) {
+            const ServiceResult result = ServiceResult::fromError(error);
+            stopped(result);
+            reply(result);
+        });
+    Q_EMIT stateChanged();
+    return true;
+}
+
+void RideService::stopped(const ServiceResult &result)
+{
+    m_stopping = false;
+    qCInfo(lcRide) << "stop reply; errCode" << result.errCode << "kind" << result.kind;
+    if (result.ok()) {
+        RoutePointUploader::shareLocation()->stopUploadLocation();
+        Environment::current().kit<PushService>().cancelLocalNotification(reminderIdentifier());
+        QFile::remove(NSHelper::readDocumentsWithFileName(photoFileName()));
+        if (!RideFile::remove())
+            qCWarning(lcRide) << "the ride file could not be deleted";
+        m_ride.reset();
+    }
+    Q_EMIT stateChanged();
+}

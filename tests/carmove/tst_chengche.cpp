@@ -1,0 +1,383 @@
+#include "../vehicles/pickertesting.h"
+#include "ridetesting.h"
+
+#include "carmove/chengcheviewcontroller.h"
+#include "carmove/ridefile.h"
+#include "platform/kits/map/mapview.h"
+#include "platform/system/screenregistry.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/imagecropper.h"
+#include "platform/ui/scrollview.h"
+#include "query/filledkvbtn.h"
+
+#include <QDir>
+
+using namespace RideTesting;
+
+// The ride form driven as a user would, against the local service.
+class TestChengche : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void idleFormAndItsInputs_data();
+    void idleFormAndItsInputs();
+    void startWithPhotoThenStop();
+    void requiredNameAndNoNetworkSendNothing();
+    void refusedStartAndStop();
+    void reopenedFormShowsTheRunningRide();
+    void leavingWhileStartOrStopIsOnItsWay();
+    void photoSources();
+    void voicePrompt();
+
+private:
+    ChengcheViewController *open();
+    void leave();
+    void fill(ChengcheViewController *form);
+    // Picks a picture from the library and confirms (or cancels) the cropper.
+    void pickPhoto(ChengcheViewController *form, const QColor &color, bool confirm = true);
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
+
+    std::unique_ptr<CarMoveWorld> m_world;
+};
+
+void TestChengche::init()
+{
+    m_world = std::make_unique<CarMoveWorld>();
+    ShareModel *session = ShareModel::shareInstance();
+    session->setUsername(QStringLiteral("林小雨"));
+    session->setIdNum(QStringLiteral("110101199003071234"));
+}
+
+void TestChengche::cleanup()
+{
+    m_world.reset();
+}
+
+ChengcheViewController *TestChengche::open()
+{
+    // As the home grid opens it: by its class name.
+    ViewController *screen = ScreenRegistry::create(QStringLiteral("ChengcheViewController"));
+    m_world->nav->pushViewController(screen, true);
+    settle();
+    return qobject_cast<ChengcheViewController *>(m_world->nav->topViewController());
+}
+
+void TestChengche::leave()
+{
+    m_world->nav->popViewController(true);
+    settle();
+}
+
+void TestChengche::fill(ChengcheViewController *form)
+{
+    typeText(form->CFDTextField(), QStringLiteral("澜东站"));
+    typeText(form->MDDTextField(), QStringLiteral("省公安厅"));
+    // The first prefix, as the picker opens on it.
+    form->YATextField()->becomeFirstResponder();
+    pressAccessory(form->YATextField(), QStringLiteral("确定"));
+    typeText(form->textFieldCPHM(), QStringLiteral("a12345"));
+    typeText(form->textFieldCarColor(), QStringLiteral("白色"));
+    typeText(form->textFieldCarPP(), QStringLiteral("大众"));
+    typeText(form->textFieldCarXH(), QStringLiteral("朗逸"));
+    typeText(form->textFieldRemark(), QStringLiteral("夜间搭车"));
+}
+
+void TestChengche::pickPhoto(ChengcheViewController *form, const QColor &color, bool confirm)
+{
+    m_world->picker->queueImage(CarMoveWorld::picture(color));
+    CarMoveWorld::tap(form->photoLibraryButton());
+    settle();
+    auto *cropper
+        = qobject_cast<ImageCropViewController *>(Application::shared().topViewController());
+    QVERIFY(cropper);
+    QCOMPARE(cropper->cropFrame(), QRectF(0, 100, form->view()->width(), form->view()->width()));
+    QCOMPARE(cropper->limitScaleRatio(), 3.0);
+    if (confirm)
+        cropper->confirm();
+    else
+        cropper->cancel();
+    settle();
+    QVERIFY(!qobject_cast<ImageCropViewController *>(Application::shared().topViewController()));
+}
+
+void TestChengche::idleFormAndItsInputs_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("plate: upper case, six") << "textFieldCPHM"
+                                            << "ab12345x"
+                                            << "AB1234";
+    QTest::newRow("ID: upper case, eighteen") << "SFZHTextField"
+                                              << "11010119900307123x9"
+                                              << "11010119900307123X";
+    const QString remark = QString(320, QChar(0x5b57));
+    QTest::newRow("remark: no limit") << "textFieldRemark" << remark << remark;
+}
+
+void TestChengche::idleFormAndItsInputs()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    ChengcheViewController *form = open();
+    QVERIFY(form);
+    QCOMPARE(form->title(), QStringLiteral("搭(乘)车自主备案"));
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QCOMPARE(form->voiceButton()->text(), QStringLiteral("播放提示"));
+    QCOMPARE(form->nameTextField()->text(), QStringLiteral("林小雨"));
+    QCOMPARE(form->SFZHTextField()->text(), QStringLiteral("110101199003071234"));
+    QVERIFY(!form->showsCarPhoto());
+    QVERIFY(m_world->analytics->pagesBegun().contains(QStringLiteral("chengCheView")));
+
+    // The prefixes of the reference database; the placeholder is no value.
+    QCOMPARE(form->DY().size(), 32);
+    QCOMPARE(form->DY().first(), QStringLiteral("澜"));
+    QCOMPARE(form->YATextField()->placeholderText(), QStringLiteral("岚"));
+    QVERIFY(form->YATextField()->text().isEmpty());
+    form->YATextField()->becomeFirstResponder();
+    turnPicker(form->pickerView(), 2);
+    QCOMPARE(form->YATextField()->text(), QStringLiteral("津"));
+    form->pickerView()->selectRow(5, 0);
+    pressAccessory(form->YATextField(), QStringLiteral("确定"));
+    QCOMPARE(form->YATextField()->text(), QStringLiteral("蒙"));
+    QVERIFY(form->textFieldCPHM()->hasFocus());
+
+    auto *edited = form->view()->findChild<TextField *>(field);
+    QVERIFY(edited);
+    typeText(edited, typed);
+    QCOMPARE(edited->text(), kept);
+    saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_idle"));
+}
+
+void TestChengche::startWithPhotoThenStop()
+{
+    ChengcheViewController *form = open();
+    fill(form);
+    pickPhoto(form, QColor(40, 120, 200));
+    QVERIFY(form->showsCarPhoto());
+    QVERIFY(uploadFileExists(RideService::photoFileName()));
+    QVERIFY(uploadFileExists(RideService::pickedFileName()));
+    saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_photo"));
+
+    m_world->server().hold(recordCall);
+    CarMoveWorld::tap(form->btn00());
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
+    QCOMPARE(ProgressOverlay::overlaysOn(form->view()).size(), 1);
+    QCOMPARE(m_world->analytics->events(), QStringList{"riding_record"});
+    const SentRequest start = m_world->env->lastSent(recordCall);
+    QCOMPARE(start.info.value(QStringLiteral("recordVehicleNum")).toString(),
+             QStringLiteral("澜A12345"));
+    QCOMPARE(start.info.value(QStringLiteral("recordMemo")).toString(), QStringLiteral("夜间搭车"));
+    QCOMPARE(start.files.size(), 1);
+    QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
+    m_world->server().release(recordCall);
+    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("成功提交，开始备案")));
+    settle();
+    QVERIFY(ProgressOverlay::overlaysOn(form->view()).isEmpty());
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    QVERIFY(!form->recordGuid().isEmpty());
+    QVERIFY(RideService::shared()->isRunning());
+    QVERIFY(form->mapView()->showsUserLocation());
+    saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_running"));
+    form->scrollView()->setContentOffset(form->scrollView()->maximumOffset());
+    settle();
+    saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_running_map"));
+    form->scrollView()->setContentOffset(QPointF(0, 400));
+    settle();
+    saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_running_car"));
+
+    // A cancelled crop keeps the photo the ride has.
+    const QByteArray photo = [] {
+        QFile f(NSHelper::readDocumentsWithFileName(RideService::photoFileName()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    pickPhoto(form, Qt::red, false);
+    QFile kept(NSHelper::readDocumentsWithFileName(RideService::photoFileName()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), photo);
+
+    // The end: the passenger stays, the ride's fields and photo go.
+    m_world->server().hold(recordCall);
+    CarMoveWorld::tap(form->btn00());
+    QCOMPARE(m_world->env->sentCount(recordCall), 2);
+    QVERIFY(!form->btn00()->isEnabled());
+    CarMoveWorld::tap(form->btn00());
+    QCOMPARE(m_world->env->sentCount(recordCall), 2);
+    QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
+    m_world->server().release(recordCall);
+    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("结束备案")));
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QVERIFY(form->btn00()->isEnabled());
+    QCOMPARE(form->nameTextField()->text(), QStringLiteral("林小雨"));
+    QCOMPARE(form->SFZHTextField()->text(), QStringLiteral("110101199003071234"));
+    for (TextField *f : {form->CFDTextField(),
+                         form->MDDTextField(),
+                         form->YATextField(),
+                         form->textFieldCPHM(),
+                         form->textFieldCarColor(),
+                         form->textFieldCarPP(),
+                         form->textFieldCarXH(),
+                         form->textFieldRemark()})
+        QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName()));
+    QVERIFY(!form->showsCarPhoto());
+    QVERIFY(!uploadFileExists(RideService::photoFileName()));
+    QVERIFY(!QFile::exists(RideFile::path()));
+}
+
+void TestChengche::requiredNameAndNoNetworkSendNothing()
+{
+    ChengcheViewController *form = open();
+    typeText(form->nameTextField(), QStringLiteral("  "));
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请输入姓名")));
+    QCOMPARE(m_world->env->sentCount(recordCall), 0);
+
+    typeText(form->nameTextField(), QStringLiteral("林小雨"));
+    ShareModel::shareInstance()->setNetWorking(false);
+    settle(5000);
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QCOMPARE(m_world->env->sentCount(recordCall), 0);
+
+    // A running ride is not ended without the network either.
+    ShareModel::shareInstance()->setNetWorking(true);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    ShareModel::shareInstance()->setNetWorking(false);
+    settle(5000);
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    QVERIFY(RideService::shared()->isRunning());
+}
+
+void TestChengche::refusedStartAndStop()
+{
+    ChengcheViewController *form = open();
+    m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("备案服务暂停"));
+    CarMoveWorld::tap(form->btn00());
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QVERIFY(CarMoveWorld::alert()->title().isEmpty());
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("备案服务暂停"), 0));
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QVERIFY(!RideService::shared()->isRunning());
+
+    m_world->server().clearOverrides();
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("请稍后结束"));
+    CarMoveWorld::tap(form->btn00());
+    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("请稍后结束")));
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    QVERIFY(form->btn00()->isEnabled());
+    QVERIFY(RideService::shared()->isRunning());
+}
+
+void TestChengche::reopenedFormShowsTheRunningRide()
+{
+    ChengcheViewController *form = open();
+    fill(form);
+    pickPhoto(form, Qt::darkGreen);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    leave();
+
+    ShareModel::shareInstance()->setUsername(QStringLiteral("别人"));
+    form = open();
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    QCOMPARE(form->nameTextField()->text(), QStringLiteral("林小雨"));
+    QCOMPARE(form->CFDTextField()->text(), QStringLiteral("澜东站"));
+    QCOMPARE(form->YATextField()->text(), QStringLiteral("澜"));
+    QCOMPARE(form->textFieldCPHM()->text(), QStringLiteral("A12345"));
+    QCOMPARE(form->textFieldCarXH()->text(), QStringLiteral("朗逸"));
+    QCOMPARE(form->textFieldRemark()->text(), QStringLiteral("夜间搭车"));
+    QVERIFY(form->showsCarPhoto());
+    QCOMPARE(form->recordGuid(), RideService::shared()->ride()->recordGuid);
+}
+
+void TestChengche::leavingWhileStartOrStopIsOnItsWay()
+{
+    ChengcheViewController *form = open();
+    m_world->server().hold(recordCall);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
+    QPointer<ChengcheViewController> gone(form);
+    leave();
+    QTRY_VERIFY(!gone);
+    m_world->server().release(recordCall);
+    QVERIFY(m_world->env->waitForReplies());
+    settle();
+    // The ride started all the same; the closed form heard nothing.
+    QVERIFY(RideService::shared()->isRunning());
+    QCOMPARE(RideFile::read().status, RideFile::Read::Ride);
+    QCOMPARE(pendingReminders().size(), 1);
+    QVERIFY(!CarMoveWorld::toastShown(QStringLiteral("成功提交，开始备案")));
+    m_world->env->advance(0);
+    QVERIFY(m_world->env->waitForReplies());
+    QCOMPARE(m_world->env->sentCount(pointCall), 1);
+
+    form = open();
+    m_world->server().hold(recordCall);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
+    leave();
+    m_world->server().release(recordCall);
+    QVERIFY(m_world->env->waitForReplies());
+    settle();
+    QVERIFY(!RideService::shared()->isRunning());
+    QVERIFY(!QFile::exists(RideFile::path()));
+    QVERIFY(pendingReminders().isEmpty());
+}
+
+void TestChengche::photoSources()
+{
+    ChengcheViewController *form = open();
+    // No camera on this machine.
+    CarMoveWorld::tap(form->cameraButton());
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("设备不支持相机功能")));
+    QVERIFY(m_world->picker->presentedPickers().isEmpty());
+
+    // A camera: the picture taken sideways stands upright, fitted into the screen less 40.
+    m_world->picker->cameraAvailable = true;
+    QImage tall(400, 1000, QImage::Format_RGB32);
+    tall.fill(Qt::gray);
+    m_world->picker->queueImage(tall, ImageOrientation::Right);
+    CarMoveWorld::tap(form->cameraButton());
+    QVERIFY(m_world->picker->lastPicker());
+    QCOMPARE(m_world->picker->lastPicker()->sourceType(), ImagePicker::SourceType::Camera);
+    settle();
+    auto *cropper
+        = qobject_cast<ImageCropViewController *>(Application::shared().topViewController());
+    QVERIFY(cropper);
+    QCOMPARE(cropper->originalImage().size(), QSize(1000, 400));
+    cropper->confirm();
+    settle();
+    const QImage saved(NSHelper::readDocumentsWithFileName(RideService::photoFileName()));
+    QVERIFY(!saved.isNull());
+    QVERIFY(saved.width() <= 280);
+    QCOMPARE(saved.width(), saved.height());
+}
+
+void TestChengche::voicePrompt()
+{
+    const QString sound
+        = m_world->env->env().paths().bundleFile(QStringLiteral("record_voice.mp3"));
+    QFile file(sound);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ID3");
+    file.close();
+    ChengcheViewController *form = open();
+    CarMoveWorld::tap(form->voiceButton());
+    QCOMPARE(m_world->audio->played, QStringList{sound});
+    QVERIFY(!m_world->analytics->events().contains(QStringLiteral("playMusic")));
+    m_world->env->advance(m_world->audio->durationMs);
+    QVERIFY(m_world->analytics->events().contains(QStringLiteral("playMusic")));
+}
+
+QTEST_MAIN(TestChengche)
+#include "tst_chengche.moc"
