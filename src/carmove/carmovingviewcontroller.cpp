@@ -3,7 +3,6 @@
 #include "carmovedviewcontroller.h"
 #include "carmoveform.h"
 #include "carmovinglog.h"
-#include "locationalert.h"
 #include "photopicking.h"
 #include "resizefollower.h"
 #include "selectmapviewcontroller.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewhelpers.h"
 #include "query/filledkvbtn.h"
+#include "shell/locationrefusedalert.h"
 #include "vehicles/platepickers.h"
 #include "vehicles/vehicleviews.h"
 
@@ -257,16 +257,13 @@ void CarMovingViewController::mapViewDidUpdateUserLocation(MapView *,
 void CarMovingViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcCarMoving) << "no location:" << error;
-    LocationAlert::showIfDenied(view(), 0);
+    LocationRefusedAlert::showIfRefused(view());
 }
 
 void CarMovingViewController::searchReGeocodeWithCoordinate(const MapCoordinate &coordinate)
 {
-    ReGeocodeSearchRequest request;
-    request.location = coordinate;
-    request.requireExtension = true;
     m_tmpcoordinate = coordinate;
-    search()->reGeocodeSearch(request);
+    search()->reGeocodeSearch(ReGeocodeSearchRequest::extended(coordinate));
 }
 
 void CarMovingViewController::onReGeocodeSearchDone(MapSearch *,
@@ -394,6 +391,8 @@ void CarMovingViewController::subInformation()
     fields.plateType = CheType1()->text();
     fields.prefix = FZJG1()->text();
     fields.number = HPHM1()->text();
+    fields.ownPlateType = CheType2()->text();
+    fields.ownPrefix = FZJG2()->text();
     fields.ownNumber = HPHM2()->text();
     fields.photoCount = int(m_dynamicScrollView->photoFileNames().size());
     const CarMoveForm::Problem problem = CarMoveForm::submitProblem(fields);
@@ -457,8 +456,9 @@ void CarMovingViewController::startSubInformation()
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("挪车提醒发送中...");
     options.oneAtATime = true;
-    // A refusal shows in an alert of this screen; a failure has the service's toast.
+    // A refusal and a failure show in an alert of this screen.
     options.refusalToast = false;
+    options.failureToast = false;
     QPointer<CarMovingViewController> self(this);
     ServiceCall::upload(
         view(),
@@ -482,12 +482,13 @@ void CarMovingViewController::startSubInformation()
         },
         [self](const ServiceResult &result) {
             qCInfo(lcCarMoving) << "move-my-car request not sent; errCode" << result.errCode;
-            if (!self || result.kind != ServiceResult::Refused)
+            if (!self || result.kind == ServiceResult::NoNetwork)
                 return;
-            NSHelper::showAlertTitle(
-                QString(),
-                NSStringEx::isNullOrEmpty(result.msg) ? ServiceCall::serverErrorText() : result.msg,
-                QStringLiteral("确定"),
-                self->view());
+            const bool refused
+                = result.kind == ServiceResult::Refused && !NSStringEx::isNullOrEmpty(result.msg);
+            NSHelper::showAlertTitle(QString(),
+                                     refused ? result.msg : ServiceCall::serverErrorText(),
+                                     QStringLiteral("确定"),
+                                     self->view());
         });
 }

@@ -143,11 +143,8 @@ void selectMapViewController::delAddress()
 
 void selectMapViewController::searchReGeocodeWithCoordinate(const MapCoordinate &coordinate)
 {
-    ReGeocodeSearchRequest request;
-    request.location = coordinate;
-    request.requireExtension = true;
     m_lastAsked = coordinate;
-    search()->reGeocodeSearch(request);
+    search()->reGeocodeSearch(ReGeocodeSearchRequest::extended(coordinate));
 }
 
 void selectMapViewController::onReGeocodeSearchDone(MapSearch *,

@@ -76,6 +76,8 @@ void ServiceCall::deliver(QWidget *view,
         break;
     }
     case ServiceResult::Failed:
+        if (!options.failureToast)
+            break;
         if (options.timeoutText && result.error.kind == ServiceError::TimedOut)
             NSHelper::showAlertTitle(timeoutText(), view);
         else if (!options.failureText.isEmpty())

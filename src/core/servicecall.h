@@ -67,6 +67,8 @@ public:
         bool oneAtATime = false;
         // The screen's own text for a failed call, in place of the server-error text.
         QString failureText = QString();
+        // Toast a failed call's text; off, the screen shows the failure itself (in an alert).
+        bool failureToast = true;
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     // Every other outcome, after its toast (NoNetwork, Refused, Failed).

@@ -1,7 +1,5 @@
 #include "homelocation.h"
 
-#include "platform/kits/map/locationservice.h"
-
 namespace HomeLocation {
 
 void start(MapView *map)
@@ -26,10 +24,7 @@ bool isLocating(const MapView *map)
 
 void reverseGeocode(MapSearch *search, const MapCoordinate &coordinate)
 {
-    ReGeocodeSearchRequest request;
-    request.location = coordinate;
-    request.requireExtension = true;
-    search->reGeocodeSearch(request);
+    search->reGeocodeSearch(ReGeocodeSearchRequest::extended(coordinate));
 }
 
 Answer readAnswer(const ReGeocodeSearchResponse &response)
@@ -40,12 +35,6 @@ Answer readAnswer(const ReGeocodeSearchResponse &response)
     answer.hasAddress = true;
     answer.city = response.regeocode->addressComponent.city;
     return answer;
-}
-
-bool isRefused()
-{
-    const LocationAuthorization status = LocationService::authorizationStatus();
-    return status == LocationAuthorization::Restricted || status == LocationAuthorization::Denied;
 }
 
 } // namespace HomeLocation

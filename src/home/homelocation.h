@@ -26,7 +26,4 @@ struct Answer
 };
 Answer readAnswer(const ReGeocodeSearchResponse &response);
 
-// Whether locating is not allowed (restricted or refused by the user).
-bool isRefused();
-
 } // namespace HomeLocation

@@ -32,6 +32,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 #include "shell/gates.h"
+#include "shell/locationrefusedalert.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -407,51 +408,51 @@ void HomeViewController::readCache()
 
 void HomeViewController::API_HOME_PIC(const QString &city)
 {
-    QPointer<HomeViewController> self(this);
-    sendQuietly(this,
-                QStringLiteral("app/mediaNews_sendNews"),
-                {{QStringLiteral("city"), city}},
-                [self, city](const ServiceResult &result) {
-                    if (!self)
-                        return;
-                    if (!result.ok()) {
-                        qCInfo(lcNews) << "请求失败————API_HOME_PIC" << result.errCode;
-                        return;
-                    }
-                    // A reply for a city the user has left is not shown, nor kept.
-                    if (city != ShareModel::shareInstance()->city())
-                        return;
-                    if (!result.resultData().isArray()) {
-                        qCInfo(lcNews) << "carousel reply without a list";
-                        return;
-                    }
-                    self->m_news_pic = result.resultArray();
-                    CacheDatabase().writeCache(CacheEntries::homeNews, result.reply);
-                    self->initSlideShow();
-                });
+    requestCityList(QStringLiteral("app/mediaNews_sendNews"),
+                    QStringLiteral("city"),
+                    city,
+                    "请求失败————API_HOME_PIC",
+                    [this](const ServiceResult &result) {
+                        m_news_pic = result.resultArray();
+                        CacheDatabase().writeCache(CacheEntries::homeNews, result.reply);
+                        initSlideShow();
+                    });
     requestHeadlines(city);
 }
 
 void HomeViewController::requestHeadlines(const QString &city)
 {
+    requestCityList(QStringLiteral("app/rollingNews_selectRollingNews"),
+                    QStringLiteral("dept"),
+                    city,
+                    "请求失败————API_NEWS_MSG",
+                    [this](const ServiceResult &result) {
+                        m_rollingNews = result.resultArray();
+                        loadPageLabel();
+                    });
+}
+
+void HomeViewController::requestCityList(const QString &path,
+                                         const QString &key,
+                                         const QString &city,
+                                         const char *failureLog,
+                                         std::function<void(const ServiceResult &)> onList)
+{
     QPointer<HomeViewController> self(this);
-    sendQuietly(this,
-                QStringLiteral("app/rollingNews_selectRollingNews"),
-                {{QStringLiteral("dept"), city}},
-                [self, city](const ServiceResult &result) {
-                    if (!self)
-                        return;
-                    // A refused or malformed reply keeps the headlines on show.
-                    if (!result.ok() || !result.resultData().isArray()) {
-                        qCInfo(lcNews) << "请求失败————API_NEWS_MSG" << result.errCode;
-                        return;
-                    }
-                    if (city != ShareModel::shareInstance()->city())
-                        return;
-                    qCDebug(lcNews) << "请求完成————API_NEWS_MSG";
-                    self->m_rollingNews = result.resultArray();
-                    self->loadPageLabel();
-                });
+    sendQuietly(
+        this, path, {{key, city}}, [self, city, failureLog, onList](const ServiceResult &result) {
+            if (!self)
+                return;
+            // A refused or malformed reply keeps what is on show.
+            if (!result.ok() || !result.resultData().isArray()) {
+                qCInfo(lcNews) << failureLog << result.errCode;
+                return;
+            }
+            // A reply for a city the user has left is not shown, nor kept.
+            if (city != ShareModel::shareInstance()->city())
+                return;
+            onList(result);
+        });
 }
 
 void HomeViewController::cityChanged(const QString &oldCity, const QString &newCity)
@@ -676,41 +677,8 @@ void HomeViewController::answerLocated(const QString &answerCity, bool hasAddres
 void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcNews) << "locating failed:" << error;
-    if (!HomeLocation::isRefused())
-        return;
-    showLocationRefused();
-}
-
-void HomeViewController::showLocationRefused()
-{
-    if (m_locationAlert)
-        return;
-    auto *alert = new AlertView(QString(),
-                                QStringLiteral("请开启定位功能，才能更好的为您服务"),
-                                QStringLiteral("取消"),
-                                {QStringLiteral("设置")});
-    alert->setTag(LocationAlertTag);
-    alert->setDelegate(this);
-    m_locationAlert = alert;
-    alert->show(view());
-}
-
-void HomeViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
-{
-    if (alert && alert->tag() == LocationAlertTag && buttonIndex == 1)
-        openLocationSettings();
-}
-
-QString HomeViewController::locationSettingsHint()
-{
-    return QStringLiteral("请在系统的隐私设置中允许众安行使用定位");
-}
-
-void HomeViewController::openLocationSettings()
-{
-    // The desktop has no settings page to open: the user is told where to look instead.
-    if (!Application::shared().openUrl(QUrl(QStringLiteral("prefs:root=LOCATION_SERVICES"))))
-        NSHelper::showAlertTitle(locationSettingsHint(), view());
+    if (AlertView *alert = LocationRefusedAlert::showIfRefused(view(), LocationAlertTag))
+        m_locationAlert = alert;
 }
 
 // -- automatic login

@@ -16,12 +16,15 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class ImageView;
 class KvBtn;
 class KvFDBtn;
 class QLabel;
 class ReferenceDbInstaller;
 struct ReferenceDbInstallResult;
+struct ServiceResult;
 
 // The home screen, registered as "ViewController" (the name the menu and the start-up use):
 // the city's picture carousel under its rolling headlines, the six feature buttons behind the
@@ -31,8 +34,7 @@ struct ReferenceDbInstallResult;
 class HomeViewController :
     public Base2ViewController,
     public AdScrollViewDelegate,
-    public PageLabelDelegate,
-    public AlertViewDelegate
+    public PageLabelDelegate
 {
     Q_OBJECT
 public:
@@ -81,10 +83,6 @@ public:
                                const ReGeocodeSearchRequest &request,
                                const ReGeocodeSearchResponse &response) override;
 
-    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
-
-    // The hint shown where the desktop has no settings page for locating.
-    static QString locationSettingsHint();
     static QString updateDoneText() { return QStringLiteral("业务指南数据包更新完毕"); }
     static QString updateFailedText()
     {
@@ -112,6 +110,13 @@ private:
     void readCache();
     void API_HOME_PIC(const QString &city);
     void requestHeadlines(const QString &city);
+    // Asks `path` for the list of `city` (sent as `key`); `onList` has the reply only while
+    // the screen lives, the reply holds a list and the city is still the session's.
+    void requestCityList(const QString &path,
+                         const QString &key,
+                         const QString &city,
+                         const char *failureLog,
+                         std::function<void(const ServiceResult &)> onList);
     void cityChanged(const QString &oldCity, const QString &newCity);
 
     // Grid.
@@ -125,8 +130,6 @@ private:
     void applyCity(const QString &name, const QString &guid, bool persist);
     void getUserLocation();
     void answerLocated(const QString &answerCity, bool hasAddress);
-    void showLocationRefused();
-    void openLocationSettings();
 
     // Automatic login.
     void loginBtnClickEvent();

@@ -27,6 +27,7 @@ void TestCarMoveForm::submitProblem_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("ownPrefix");
     QTest::addColumn<QString>("own");
     QTest::addColumn<int>("photos");
     QTest::addColumn<int>("kind");
@@ -41,32 +42,35 @@ void TestCarMoveForm::submitProblem_data()
     const QString wrongOwn = QStringLiteral("请正确输入自己的车牌号码");
     const QString noPhoto = QStringLiteral("请至少上传一张图片");
     // clang-format off
-    QTest::newRow("no network first") << false << "" << "" << "" << "" << "" << 0
+    QTest::newRow("no network first") << false << "" << "" << "" << "" << "" << "" << 0
                                       << toast << QStringLiteral("网络不可用，请检查网络连接。");
-    QTest::newRow("no address") << true << "" << "小型汽车" << "澜A" << "B12CD" << "K3092"
-                                << 1 << alert << noPlace;
-    QTest::newRow("blank address") << true << " \n" << "小型汽车" << "澜A" << "B12CD" << "K3092"
-                                   << 1 << alert << noPlace;
+    QTest::newRow("no address") << true << "" << "小型汽车" << "澜A" << "B12CD" << "澜A"
+                                << "K3092" << 1 << alert << noPlace;
+    QTest::newRow("blank address") << true << " \n" << "小型汽车" << "澜A" << "B12CD" << "澜A"
+                                   << "K3092" << 1 << alert << noPlace;
     QTest::newRow("placeholder address") << true << "地址" << "小型汽车" << "澜A" << "B12CD"
-                                         << "K3092" << 1 << alert << noPlace;
-    QTest::newRow("no plate type") << true << place << "" << "澜A" << "B12CD" << "K3092" << 1
-                                   << alert << incomplete;
-    QTest::newRow("no prefix") << true << place << "小型汽车" << "" << "B12CD" << "K3092" << 1
-                               << alert << incomplete;
+                                         << "澜A" << "K3092" << 1 << alert << noPlace;
+    QTest::newRow("no plate type") << true << place << "" << "澜A" << "B12CD" << "澜A"
+                                   << "K3092" << 1 << alert << incomplete;
+    QTest::newRow("no prefix") << true << place << "小型汽车" << "" << "B12CD" << "澜A"
+                               << "K3092" << 1 << alert << incomplete;
+    QTest::newRow("no own prefix") << true << place << "小型汽车" << "澜A" << "B12CD" << ""
+                                   << "K3092" << 1 << alert << incomplete;
     QTest::newRow("no number, before a wrong own plate") << true << place << "小型汽车" << "澜A"
-                                                         << "" << "K3" << 1 << alert << incomplete;
-    QTest::newRow("four characters") << true << place << "小型汽车" << "澜A" << "B12C"
+                                                         << "" << "澜A" << "K3" << 1 << alert
+                                                         << incomplete;
+    QTest::newRow("four characters") << true << place << "小型汽车" << "澜A" << "B12C" << "澜A"
                                      << "K3092" << 1 << toast << wrongOther;
-    QTest::newRow("not ASCII") << true << place << "小型汽车" << "澜A" << "B12澜D" << "K3092"
-                               << 1 << toast << wrongOther;
-    QTest::newRow("own plate required") << true << place << "小型汽车" << "澜A" << "B12CD" << ""
-                                        << 1 << toast << wrongOwn;
-    QTest::newRow("own plate four") << true << place << "小型汽车" << "澜A" << "B12CD" << "K309"
-                                    << 1 << toast << wrongOwn;
-    QTest::newRow("no photo") << true << place << "小型汽车" << "澜A" << "B12CD" << "K3092" << 0
-                              << alert << noPhoto;
-    QTest::newRow("ready") << true << place << "小型汽车" << "澜A" << "b12cd" << "K3092" << 3
-                           << none << "";
+    QTest::newRow("not ASCII") << true << place << "小型汽车" << "澜A" << "B12澜D" << "澜A"
+                               << "K3092" << 1 << toast << wrongOther;
+    QTest::newRow("own plate required") << true << place << "小型汽车" << "澜A" << "B12CD"
+                                        << "澜A" << "" << 1 << toast << wrongOwn;
+    QTest::newRow("own plate four") << true << place << "小型汽车" << "澜A" << "B12CD" << "澜A"
+                                    << "K309" << 1 << toast << wrongOwn;
+    QTest::newRow("no photo") << true << place << "小型汽车" << "澜A" << "B12CD" << "澜A"
+                              << "K3092" << 0 << alert << noPhoto;
+    QTest::newRow("ready") << true << place << "小型汽车" << "澜A" << "b12cd" << "澜B"
+                           << "K3092" << 3 << none << "";
     // clang-format on
 }
 
@@ -77,6 +81,7 @@ void TestCarMoveForm::submitProblem()
     QFETCH(QString, type);
     QFETCH(QString, prefix);
     QFETCH(QString, number);
+    QFETCH(QString, ownPrefix);
     QFETCH(QString, own);
     QFETCH(int, photos);
     QFETCH(int, kind);
@@ -87,6 +92,9 @@ void TestCarMoveForm::submitProblem()
     f.plateType = type;
     f.prefix = prefix;
     f.number = number;
+    // The form always starts with a plate type.
+    f.ownPlateType = QStringLiteral("小型汽车");
+    f.ownPrefix = ownPrefix;
     f.ownNumber = own;
     f.photoCount = photos;
     const CarMoveForm::Problem problem = CarMoveForm::submitProblem(f);

@@ -6,6 +6,10 @@
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/dynamicscrollview.h"
 #include "carmove/selectmapviewcontroller.h"
+#include "core/storedlogin.h"
+#include "home/homescreens.h"
+#include "home/homeviewcontroller.h"
+#include "home/kvfdbtn.h"
 #include "platform/system/screenregistry.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/controls/kvbtn.h"
@@ -14,20 +18,10 @@
 #include "platform/ui/table/tableview.h"
 #include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
 
-namespace {
-// The front screen the shell starts with, standing in for the home screen.
-class JourneyHome : public Base2ViewController
-{
-public:
-    JourneyHome() { setTitle(QStringLiteral("首页")); }
-};
-} // namespace
-
-// A logged-in user, in the launched application against the local service: opens "挪车服务",
-// picks the place on the map, gives both plates and two photos, sends the request and finds it
-// at the top of the history.
+// A returning user, in the launched application against the local service: logged in again by
+// the home screen, opens "挪车服务" on its grid, picks the place on the map, gives both plates
+// and two photos, sends the request and finds it at the top of the history.
 class TestCarMoveJourney : public QObject
 {
     Q_OBJECT
@@ -46,7 +40,14 @@ private:
 void TestCarMoveJourney::init()
 {
     m_world = std::make_unique<CarMoveWorld>(false);
-    ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
+    // Logged out, with the login the last session kept.
+    ShareModel *session = m_world->session();
+    session->setOnline(false);
+    session->setMuserid(QString());
+    session->setMobile(QString());
+    QVERIFY(StoredLogin::save(QStringLiteral("15800000003"),
+                              NSStringEx::md5(QStringLiteral("qwerty12"))));
+    registerHomeScreens();
     m_world->env->defaults().setValue(QStringLiteral("everLaunched"), true);
     AppDelegate::shared()->didFinishLaunching();
     settle(0);
@@ -72,9 +73,21 @@ void TestCarMoveJourney::pickSendAndFindInHistory()
 {
     NavigationController *nav = frontNav();
     QVERIFY(nav);
-    // The home grid opens the screen by its class name.
-    nav->pushViewController(ScreenRegistry::create(QStringLiteral("CarMovingViewController")),
-                            true);
+    auto *home = qobject_cast<HomeViewController *>(nav->topViewController());
+    QVERIFY(home);
+    // Logged in again at start; the offer of a newer reference database is put off.
+    QTRY_VERIFY(m_world->session()->Online());
+    QCOMPARE(m_world->session()->muserid(), QStringLiteral("10003"));
+    settle(HomeViewController::UpdateDelayMs);
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QCOMPARE(CarMoveWorld::alert()->title(), QStringLiteral("更新提示"));
+    CarMoveWorld::alert()->clickButton(0);
+    settle();
+
+    // "挪车服务" on the home grid opens the form at once for a logged-in user.
+    KvFDBtn *button = home->featureButtons().at(4);
+    QCOMPARE(button->titleLabel()->text(), QStringLiteral("挪车服务"));
+    QTest::mouseClick(button, Qt::LeftButton);
     settle();
     auto *form = qobject_cast<CarMovingViewController *>(nav->topViewController());
     QVERIFY(form);

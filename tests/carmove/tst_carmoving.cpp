@@ -6,11 +6,13 @@
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/dynamicscrollview.h"
 #include "carmove/selectmapviewcontroller.h"
+#include "core/servicecall.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/scrollview.h"
 #include "query/filledkvbtn.h"
+#include "shell/locationrefusedalert.h"
 #include "vehicles/platepickers.h"
 
 #include <QFile>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
     void leavingBeforeTheReply();
+    void refusedLocationPointsToTheSettings();
 
 private:
     CarMovingViewController *open();
@@ -93,6 +96,8 @@ void TestCarMoving::opensLocatedWithDefaultPlatesAndNoLeftovers()
     NSHelper::saveImage(CarMoveWorld::picture(Qt::red), QStringLiteral("1700000000000.png"));
     m_world->session()->uploadFileList() << QStringLiteral("1700000000000.png");
     NSHelper::saveImage(CarMoveWorld::picture(Qt::red), QStringLiteral("imageCar.png"));
+    // The prefixes start on the session city's, which is not the table's first row.
+    m_world->session()->setCity(QStringLiteral("禾阳"));
 
     CarMovingViewController *form = open();
     QCOMPARE(form->title(), QStringLiteral("挪车服务"));
@@ -102,17 +107,18 @@ void TestCarMoving::opensLocatedWithDefaultPlatesAndNoLeftovers()
 
     QCOMPARE(form->CheType1()->text(), QStringLiteral("小型汽车"));
     QCOMPARE(form->CheType2()->text(), QStringLiteral("小型汽车"));
-    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
-    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜A"));
+    // "澜 B" of the table, its blank taken out.
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜B"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜B"));
     // The own prefix's arrow opens the own prefix picker, on the row the field shows.
-    form->FZJG2()->rightView()->findChild<QAbstractButton *>();
     CarMoveWorld::tap(qobject_cast<QAbstractButton *>(form->FZJG2()->rightView()));
     m_world->settle(0);
     QCOMPARE(form->ownPlate()->prefixPicker()->property("tag").toInt(), 103);
-    turnPicker(form->ownPlate()->prefixPicker(), 1);
+    QCOMPARE(form->ownPlate()->prefixPicker()->selectedRow(0), 1);
+    turnPicker(form->ownPlate()->prefixPicker(), 2);
     pressAccessory(form->FZJG2(), QStringLiteral("确定"));
-    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜B"));
-    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜C"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜B"));
 
     // The device's place, named by its nearest point of interest.
     QTRY_COMPARE(form->Address()->text(), m_place);
@@ -124,19 +130,36 @@ void TestCarMoving::opensLocatedWithDefaultPlatesAndNoLeftovers()
 
 void TestCarMoving::checksStopTheRequest()
 {
-    // No position: no address.
+    // No position: no address. A city name with quotes finds no prefix.
     m_world.reset();
     m_world = std::make_unique<CarMoveWorld>(false);
+    m_world->session()->setCity(QStringLiteral("澜州\" OR \"1\"=\"1"));
     CarMovingViewController *form = open();
+    QVERIFY(form->FZJG1()->text().isEmpty());
+    QVERIFY(form->FZJG2()->text().isEmpty());
     fillPlates(form);
     addPhoto(form, Qt::blue);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("暂无法定位，请检查网络。"), 0));
 
-    // The own plate is required.
+    // Both prefixes are needed.
     form->searchReGeocodeWithCoordinate(bureauPlace());
     QTRY_COMPARE(form->Address()->text(), m_place);
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请完善必填信息"), 0));
+    form->FZJG1()->becomeFirstResponder();
+    pressAccessory(form->FZJG1(), QStringLiteral("确定"));
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请完善必填信息"), 0));
+    form->FZJG2()->becomeFirstResponder();
+    pressAccessory(form->FZJG2(), QStringLiteral("确定"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜A"));
+
+    // The own plate's number is required.
     typeText(form->HPHM2(), QString());
     CarMoveWorld::tap(form->submitButton());
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请正确输入自己的车牌号码")));
@@ -229,17 +252,21 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     QTRY_VERIFY(CarMoveWorld::alert());
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("该车辆信息不存在"), 0));
 
+    // A failed upload, and a reply that is not JSON, say so in an alert too.
     m_world->server().failWithStatus(m_call, 500);
     m_world->server().hold(m_call);
     submitAndConfirm(form);
     QTRY_COMPARE(m_world->server().heldCount(m_call), 1);
     m_world->server().release(m_call);
-    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
-    QVERIFY(!CarMoveWorld::alert());
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QVERIFY(CarMoveWorld::answerAlert(ServiceCall::serverErrorText(), 0));
 
     m_world->server().replyNotJson(m_call);
     submitAndConfirm(form);
     QTRY_VERIFY(m_world->env->waitForReplies());
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QVERIFY(CarMoveWorld::answerAlert(ServiceCall::serverErrorText(), 0));
+    QVERIFY(!CarMoveWorld::toastShown(ServiceCall::serverErrorText()));
     QCOMPARE(m_world->env->sentCount(m_call), 3);
     QCOMPARE(form->HPHM1()->text(), QStringLiteral("B12CD"));
     QCOMPARE(form->HPHM2()->text(), QStringLiteral("K3092"));
@@ -327,6 +354,25 @@ void TestCarMoving::leavingBeforeTheReply()
     QVERIFY(m_world->env->waitForReplies());
     m_world->settle(0);
     QVERIFY(!CarMoveWorld::alert());
+}
+
+void TestCarMoving::refusedLocationPointsToTheSettings()
+{
+    m_world.reset();
+    m_world = std::make_unique<CarMoveWorld>(false);
+    m_world->location->setAuthorizationStatus(LocationAuthorization::Denied);
+    CarMovingViewController *form = open();
+    QTRY_VERIFY(CarMoveWorld::alert());
+    AlertView *alert = CarMoveWorld::alert();
+    QCOMPARE(alert->message(), QStringLiteral("请开启定位功能，才能更好的为您服务"));
+    QCOMPARE(alert->buttonTitles(), (QStringList{"取消", "设置"}));
+    // Asked once, however often locating fails.
+    form->mapViewDidFailToLocateUser(form->mapView(), QStringLiteral("denied"));
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    // No settings page to open on the desktop: the user is told where to allow it.
+    alert->clickButton(1);
+    QVERIFY(CarMoveWorld::toastShown(LocationRefusedAlert::settingsHint()));
+    QVERIFY(form->Address()->text().isEmpty());
 }
 
 QTEST_MAIN(TestCarMoving)

@@ -4,6 +4,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 #include "core/db/referencedatabase.h"
 #include "home/widgets/popoverview.h"
+#include "shell/locationrefusedalert.h"
 
 // The city on the home screen: chosen from the pop-over list of the province's cities, or
 // suggested after locating the device. City and GUID change together, are saved together,
@@ -309,10 +310,11 @@ void TestHomeCity::refusedLocation()
     QCOMPARE(alert->tag(), HomeViewController::LocationAlertTag);
     QCOMPARE(alert->message(), QStringLiteral("请开启定位功能，才能更好的为您服务"));
     QCOMPARE(alert->buttonTitles(), QStringList({"取消", "设置"}));
+    saveScreenshot(Application::shared().window(), QStringLiteral("home_location_refused"));
     alert->clickButton(1);
     QVERIFY(opened.isEmpty());
     // No settings page to open on the desktop: the user is told where to look.
-    QVERIFY(HomeWorld::toastShown(HomeViewController::locationSettingsHint()));
+    QVERIFY(HomeWorld::toastShown(LocationRefusedAlert::settingsHint()));
 }
 
 void TestHomeCity::otherLocationFailuresSayNothing()

@@ -173,6 +173,7 @@ void TestHomeStart::newerDatabaseOfferedDownloadedAndUsed()
                 && HomeWorld::alert()->message() == HomeViewController::updateDoneText());
     QCOMPARE(HomeWorld::alert()->title(), QStringLiteral("提示"));
     w->settle(ProgressOverlay::FadeMs);
+    saveScreenshot(Application::shared().window(), QStringLiteral("home_update_done"));
     QVERIFY(!home->downloadProgress() || !home->downloadProgress()->isVisible());
     // The screens read the new copy from now on.
     QCOMPARE(NSConfig::filePath(), documentsCopy());

@@ -31,6 +31,15 @@ struct ReGeocodeSearchRequest final : MapSearchRequest
     bool requireExtension = false;
     int radius = 1000; // metres
 
+    // The request for the place at `location`, with the points of interest around it.
+    static ReGeocodeSearchRequest extended(const MapCoordinate &location)
+    {
+        ReGeocodeSearchRequest request;
+        request.location = location;
+        request.requireExtension = true;
+        return request;
+    }
+
     Kind kind() const override { return Kind::ReGeocode; }
     QUrlQuery query() const override;
     QString problem() const override;

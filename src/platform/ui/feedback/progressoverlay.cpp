@@ -21,9 +21,9 @@ ProgressOverlay::ProgressOverlay(QWidget *view, const QString &text)
     m_label->setText(text);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_label->setMinimumSize(110, 90);
-    m_label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,180); color: white; "
-                                          "border-radius: 8px; padding: 12px 14px; "
-                                          "font-size: 14px; }"));
+    // The box is painted by the overlay, under the spinner; the label only holds the text.
+    m_label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: white; "
+                                          "padding: 12px 14px; font-size: 14px; }"));
     layout->addWidget(m_label, 0, Qt::AlignCenter);
     // A spinner turning in steps on the scheduler (stops with the overlay).
     QPointer<ProgressOverlay> self(this);
@@ -73,9 +73,12 @@ bool ProgressOverlay::eventFilter(QObject *watched, QEvent *event)
 
 void ProgressOverlay::paintEvent(QPaintEvent *)
 {
-    // Drawn above the label's text, inside its box.
+    // The box, then the spinner in it above the label's text.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 204));
+    p.drawRoundedRect(QRectF(m_label->geometry()), 8, 8);
     const QPointF c(m_label->geometry().center().x(), m_label->geometry().top() + 30);
     for (int i = 0; i < 12; ++i) {
         const int age = (m_spin - i + 12) % 12;
