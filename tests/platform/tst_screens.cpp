@@ -5,12 +5,14 @@
 #include "platform/system/notificationcenter.h"
 #include "platform/system/screenregistry.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/barbuttonitem.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/tabpagecontroller.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void memoryWarningCleansOnlyOffscreenScreens();
     void barItemsStandBehindTheSpacer();
     void titleViewGoesWithItsScreen();
+    void customBarViewsGoWithTheirScreen();
     void backArrowPopsAndInteractivePopCanBeSwitchedOff();
     void interactivePopFollowsTheFinger();
     void hiddenBarGivesTheContentTheWholeHeight();
@@ -371,6 +374,25 @@ void TestScreens::titleViewGoesWithItsScreen()
     m_env->advance(1000);
     QVERIFY(titleView->isVisible());
     QVERIFY(!nav->navigationBar()->titleLabel()->isVisible());
+}
+
+void TestScreens::customBarViewsGoWithTheirScreen()
+{
+    // Pushed and popped again and again, a screen with its own bar buttons leaves nothing
+    // behind in the bar.
+    auto *nav = showNavigation(new LogScreen(QStringLiteral("a")));
+    auto *screen = new LogScreen(QStringLiteral("b"));
+    QPointer<QPushButton> button = new QPushButton(QStringLiteral("b"));
+    screen->navigationItem()->setRightBarButtonItem(
+        new BarButtonItem(button, screen->navigationItem()));
+    nav->pushViewController(screen, false);
+    m_env->advance(0);
+    QVERIFY(button && button->isVisible());
+    nav->popViewController(false);
+    m_env->advance(1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!button);
 }
 
 void TestScreens::backArrowPopsAndInteractivePopCanBeSwitchedOff()

@@ -1,5 +1,7 @@
 #include "platform/ui/barbuttonitem.h"
 
+#include "platform/ui/navigationbar.h"
+
 #include <QAbstractButton>
 
 BarButtonItem::BarButtonItem(QObject *parent)
@@ -21,7 +23,15 @@ BarButtonItem::BarButtonItem(const QIcon &image, Action action, QObject *parent)
 BarButtonItem::BarButtonItem(QWidget *customView, QObject *parent)
     : QObject(parent)
     , m_customView(customView)
-{}
+{
+    // A navigation bar keeps the custom view of an item it has shown, hidden, for when that
+    // screen comes back; once the item is gone nothing can show it again.
+    QPointer<QWidget> view(customView);
+    connect(this, &QObject::destroyed, [view] {
+        if (view && qobject_cast<NavigationBar *>(view->parentWidget()))
+            view->deleteLater();
+    });
+}
 
 BarButtonItem *BarButtonItem::fixedSpace(qreal width, QObject *parent)
 {
