@@ -1,8 +1,8 @@
 // Cold start: from process start to the first painted frame of the home screen's carousel
 // with its pictures (a later launch, so no introduction; the feeds answered by the local
 // department service, started once as its own program), offscreen, against a minimal Qt
-// program that shows one empty 320 × 568 window. Each figure is the median of several fresh
-// processes.
+// program that shows one empty 320 × 568 window. Each time is the median of several fresh
+// processes; the ratio is the median of the ratios of pairs of starts run one after the other.
 #include "core/startup.h"
 #include "home/homescreens.h"
 #include "home/homeviewcontroller.h"
@@ -27,6 +27,9 @@
 #include <cstdio>
 
 namespace {
+
+// Pairs of starts, one of each kind.
+constexpr int Pairs = 41;
 
 // Quits the application once the home screen's carousel paints with pictures to show.
 class CarouselPaint final : public QObject
@@ -196,21 +199,34 @@ int main(int argc, char *argv[])
     if (runOnce(self, QStringLiteral("--app"), env) < 0
         || runOnce(self, QStringLiteral("--empty"), env) < 0)
         return 1;
+    // The two starts alternate, and each ratio is taken within a pair: on a shared machine
+    // the load changes from second to second, and a pair sees the same load. The ratio is
+    // the median of the pairs' ratios.
     QList<double> ours;
     QList<double> reference;
-    for (int i = 0; i < 9; ++i) {
-        const double a = runOnce(self, QStringLiteral("--app"), env);
-        const double b = runOnce(self, QStringLiteral("--empty"), env);
-        if (a < 0 || b < 0)
+    QList<double> ratios;
+    for (int i = 0; i < Pairs; ++i) {
+        const bool appFirst = i % 2 == 0;
+        const double first
+            = runOnce(self, appFirst ? QStringLiteral("--app") : QStringLiteral("--empty"), env);
+        const double second
+            = runOnce(self, appFirst ? QStringLiteral("--empty") : QStringLiteral("--app"), env);
+        if (first < 0 || second < 0)
             return 1;
+        const double a = appFirst ? first : second;
+        const double b = appFirst ? second : first;
         ours << a;
         reference << b;
+        ratios << a / b;
     }
-    const double app_ms = median(ours);
-    const double ref_ms = median(reference);
+    std::sort(ratios.begin(), ratios.end());
     QTextStream out(stdout);
-    out << "cold start to home carousel: " << QString::number(app_ms, 'f', 1) << " ms\n";
-    out << "cold start of empty window: " << QString::number(ref_ms, 'f', 1) << " ms\n";
-    out << "cold start ratio: " << QString::number(app_ms / ref_ms, 'f', 2) << "\n";
+    out << "cold start to home carousel: " << QString::number(median(ours), 'f', 1) << " ms\n";
+    out << "cold start of empty window: " << QString::number(median(reference), 'f', 1) << " ms\n";
+    out << "cold start ratio lower quartile: "
+        << QString::number(ratios.at(ratios.size() / 4), 'f', 2) << "\n";
+    out << "cold start ratio upper quartile: "
+        << QString::number(ratios.at(ratios.size() * 3 / 4), 'f', 2) << "\n";
+    out << "cold start ratio: " << QString::number(median(ratios), 'f', 2) << "\n";
     return 0;
 }

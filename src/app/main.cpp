@@ -1,20 +1,8 @@
-#include "account/accountscreens.h"
-#include "account/gesturegate.h"
-#include "account/gesturescreens.h"
-#include "account/logingate.h"
-#include "account/settingsscreens.h"
-#include "appointments/appointmentscreens.h"
+#include "appscreens.h"
 #include "carmove/carmovescreens.h"
 #include "core/startup.h"
-#include "guide/guidescreens.h"
-#include "home/homescreens.h"
-#include "maps/mapscreens.h"
 #include "platform/system/environment.h"
-#include "progress/progressscreens.h"
 #include "shell/appdelegate.h"
-#include "shell/gates.h"
-#include "usercentre/usercentrescreens.h"
-#include "vehicles/vehiclescreens.h"
 
 #include <QApplication>
 
@@ -51,8 +39,8 @@ int main(int argc, char *argv[])
 
     StartupOptions options;
     QString error;
-    if (!readStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment(),
-                            &options, &error))
+    if (!readStartupOptions(
+            QApplication::arguments(), QProcessEnvironment::systemEnvironment(), &options, &error))
         return fail(error);
     if (options.showHelp) {
         std::fputs(qPrintable(startupUsage()), stdout);
@@ -64,22 +52,7 @@ int main(int argc, char *argv[])
         return fail(error);
     Environment::install(std::move(environment));
 
-    // Screens are created by class name: each area registers its own.
-    registerHomeScreens();
-    registerVehicleScreens();
-    registerAppointmentScreens();
-    registerGuideScreens();
-    registerMapScreens();
-    registerProgressScreens();
-    registerUserCentreScreens();
-    registerAccountScreens();
-    registerGestureScreens();
-    registerSettingsScreens();
-    registerCarMoveScreens();
-    // The login gate of the menu and the guarded screens; the invitation after a login goes
-    // onto the root navigation controller.
-    Gates::setLoginGate(&LoginGate::loginOnline);
-    GestureGate::setRootNavigationProvider([] { return AppDelegate::shared()->nav(); });
+    installApplicationScreens();
 
     // The window (320 × 568), the outside kits, the root screens, the network monitor.
     AppDelegate::shared()->didFinishLaunching();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -333,5 +334,14 @@ QImage ImageUtil::imageNamed(const QString &name, qreal scale)
 
 QPixmap ImageUtil::pixmapNamed(const QString &name, qreal scale)
 {
-    return QPixmap::fromImage(imageNamed(name, scale));
+    // Screens ask for the same artwork again and again; converting it each time costs more
+    // than drawing it.
+    const QString key = QStringLiteral("zor-artwork:") + name + QLatin1Char('@')
+                        + QString::number(scale);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap::fromImage(imageNamed(name, scale));
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }

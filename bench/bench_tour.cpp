@@ -1,0 +1,196 @@
+// Every registered screen opened and closed, 1,000 openings in all, in the launched
+// application against the local department service (in-process, on loopback) with a
+// logged-in fixture user. Prints the resident memory after the first full round, its growth
+// over the remaining rounds, and each screen's time from creation to its first painted frame
+// (median and worst over the rounds), offscreen.
+#include "../tests/core/referencedbtesting.h"
+#include "testenvironment.h"
+
+#include "appscreens.h"
+#include "devserver.h"
+#include "core/sharemodel.h"
+#include "core/stringhelpers.h"
+#include "platform/kits/map/replaylocationprovider.h"
+#include "platform/system/application.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/navigationcontroller.h"
+#include "shell/appdelegate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTextStream>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Openings in all, unless the first argument names another count.
+constexpr int DefaultOpenings = 1000;
+
+// Resident memory of this process, in kB (VmRSS of /proc/self/status).
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Notes the first paint of the watched view or anything on it (a view covered by its
+// children gets no paint event of its own).
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *view)
+        : m_view(view)
+    {}
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && m_view) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && (widget == m_view || m_view->isAncestorOf(widget)))
+                painted = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "zor.*=false");
+    QApplication app(argc, argv);
+    const int totalOpenings = argc > 1 ? std::max(1, atoi(argv[1])) : DefaultOpenings;
+
+    TestEnvironment env;
+    Animator::setInstant(true);
+    installBundledReferenceDb();
+    env.env().setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>());
+    env.defaults().setValue(QStringLiteral("everLaunched"), true);
+    installApplicationScreens();
+    AppDelegate::shared()->didFinishLaunching();
+    ShareModel *session = ShareModel::shareInstance();
+    session->setMuserid(QStringLiteral("10001"));
+    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("lanhe123")));
+    session->setOnline(true);
+    env.advance(0);
+    env.waitForReplies(5000);
+    env.advance(3000);
+
+    auto *front = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->frontViewController());
+    if (!front)
+        return 1;
+    // What a screen leaves behind (replies, toasts, deferred deletes) is let go before the
+    // next one opens, so each opening starts from the same place.
+    const auto settle = [&env] {
+        env.waitForReplies(2000);
+        env.advance(0);
+        env.advance(5000);
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismiss();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        env.advance(0);
+        // The harness's own records of every request would grow with the count.
+        env.clearSent();
+        env.server().clearRequests();
+    };
+
+    const QStringList names = ScreenRegistry::names();
+    QHash<QString, QList<double>> frames;
+    qint64 afterFirstRound = 0;
+    QList<qint64> rounds;
+    int opened = 0;
+    for (int round = 0; opened < totalOpenings; ++round) {
+        for (const QString &name : names) {
+            if (opened == totalOpenings)
+                break;
+            QElapsedTimer timer;
+            timer.start();
+            ViewController *screen = ScreenRegistry::create(name);
+            PaintWatch watch(screen->view());
+            app.installEventFilter(&watch);
+            front->pushViewController(screen, false);
+            while (!watch.painted && timer.elapsed() < 2000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            app.removeEventFilter(&watch);
+            frames[name] << (watch.painted ? ms : -1);
+            front->popToRootViewController(false);
+            for (ViewController *presented = Application::shared().topViewController();
+                 presented && presented != AppDelegate::shared()->nav();
+                 presented = Application::shared().topViewController())
+                presented->dismiss(false);
+            settle();
+            ++opened;
+        }
+        if (round == 0)
+            afterFirstRound = residentKb();
+        rounds << residentKb();
+    }
+    settle();
+    const qint64 atEnd = residentKb();
+    rounds.last() = atEnd;
+
+    QTextStream out(stdout);
+    out << "screens: " << names.size() << "\n";
+    out << "openings: " << opened << "\n";
+    out << "resident memory after first tour: " << QString::number(afterFirstRound / 1024.0, 'f', 1)
+        << " MB\n";
+    out << "resident memory growth over " << (opened - names.size())
+        << " more openings: " << QString::number((atEnd - afterFirstRound) / 1024.0, 'f', 2)
+        << " MB\n";
+    // Whether memory levels off or keeps climbing.
+    for (int i = 0; i < rounds.size(); ++i) {
+        out << "resident memory after tour " << (i + 1) << ": "
+            << QString::number(rounds.at(i) / 1024.0, 'f', 1) << " MB\n";
+    }
+    double slowest = 0;
+    QString slowestName;
+    QStringList unpainted;
+    for (const QString &name : names) {
+        const QList<double> times = frames.value(name);
+        if (times.contains(-1))
+            unpainted << name;
+        const double med = median(times);
+        const double worst = times.isEmpty() ? 0 : *std::max_element(times.begin(), times.end());
+        out << "first frame " << name << " median: " << QString::number(med, 'f', 2) << " ms\n";
+        out << "first frame " << name << " worst: " << QString::number(worst, 'f', 2) << " ms\n";
+        if (med > slowest) {
+            slowest = med;
+            slowestName = name;
+        }
+    }
+    out << "first frame slowest median: " << QString::number(slowest, 'f', 2) << " ms ("
+        << slowestName << ")\n";
+    if (!unpainted.isEmpty())
+        out << "never painted within 2 s: " << unpainted.join(QStringLiteral(", ")) << "\n";
+    return 0;
+}
