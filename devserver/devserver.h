@@ -52,6 +52,8 @@ struct CallReply
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    // Where the connection is closed, the rest of the declared body unsent; -1 sends it all.
+    qsizetype cutAfter = -1;
 
     static CallReply json(const QJsonObject &object);
 };
@@ -65,6 +67,9 @@ struct Override
         HttpStatus,  // an HTTP error status with a JSON body
         NotJson,     // status 200, a body that is not JSON
         ContentType, // the normal answer under another content type
+        CutBody,     // the normal answer, the connection closed half-way through its body
+        Oversize,    // a JSON envelope of `size` bytes (over the client's size cap)
+        JsonArray,   // status 200, a JSON array instead of the envelope
     };
     Kind kind = Reply;
     QJsonObject reply;
@@ -72,6 +77,7 @@ struct Override
     QString msg;
     int status = 500;
     QByteArray contentType;
+    qsizetype size = 0;
 };
 
 // The local department service: answers the client's "app/" calls from fixture data and
@@ -107,6 +113,9 @@ public:
     void failWithStatus(const QString &call, int status);
     void replyNotJson(const QString &call);
     void replyWithContentType(const QString &call, const QByteArray &contentType);
+    void closeMidBody(const QString &call);
+    void replyOversize(const QString &call, qsizetype bytes);
+    void replyJsonArray(const QString &call);
     void clearOverrides();
 
     // Replies to `call` wait from now on until release(call). Each request is still handled
@@ -145,6 +154,7 @@ private:
     };
 
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    static void send(QHttpServerResponder &responder, const CallReply &reply);
     CallReply answer(CallRequest &call);
 
     std::unique_ptr<QHttpServer> m_server;
