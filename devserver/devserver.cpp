@@ -85,6 +85,21 @@ void DevServer::addHandler(const QString &call, Handler handler)
     m_handlers.insert(call, std::move(handler));
 }
 
+void DevServer::addRoute(const QString &path, const QString &call, RouteHandler handler)
+{
+    m_routes.append({path, call, std::move(handler)});
+}
+
+const DevServer::Route *DevServer::routeFor(const QString &path) const
+{
+    for (const Route &route : m_routes) {
+        const bool below = route.path.endsWith(QLatin1Char('/')) && path.startsWith(route.path);
+        if (below || path == route.path)
+            return &route;
+    }
+    return nullptr;
+}
+
 void DevServer::addFile(const QString &name, const QByteArray &data, const QByteArray &contentType)
 {
     m_files.insert(name, {data, contentType});
@@ -257,6 +272,23 @@ void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
         responder.write(it->first, it->second);
         return;
     }
+    if (const Route *route = routeFor(path)) {
+        CallRequest call;
+        call.call = route->call;
+        call.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET";
+        call.received = QDateTime::currentDateTime();
+        const QUrlQuery query = request.query();
+        call.infoText = query.toString(QUrl::FullyDecoded);
+        const auto items = query.queryItems(QUrl::FullyDecoded);
+        for (const auto &[name, value] : items)
+            call.info.insert(name, value);
+        // These services check their own key, not the department's authentication block.
+        call.authOk = true;
+        const RouteRequest routeRequest{path, query};
+        const CallReply reply = answer(call, [&] { return route->handler(routeRequest, *this); });
+        respond(call, reply, std::move(responder), false);
+        return;
+    }
     if (!path.startsWith(kCallPrefix)) {
         responder.write(QHttpServerResponder::StatusCode::NotFound);
         return;
@@ -291,10 +323,23 @@ void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
     call.authError = authCheck().verify(call.auth, call.infoText);
     call.authOk = call.authError.isEmpty();
 
-    const CallReply reply = answer(call);
+    const CallReply reply = answer(call, [&] { return answerCall(call); });
+    respond(call, reply, std::move(responder), true);
+}
+
+void DevServer::respond(const CallRequest &call,
+                        const CallReply &reply,
+                        QHttpServerResponder &&responder,
+                        bool logged)
+{
     m_requests.append(call);
-    qCInfo(lcDevServer) << call.method << call.call << "status" << reply.status
-                        << (call.authOk ? "auth ok" : "auth refused");
+    if (logged) {
+        qCInfo(lcDevServer) << call.method << call.call << "status" << reply.status
+                            << (call.authOk ? "auth ok" : "auth refused");
+    } else {
+        // Maps ask for tiles by the dozen: those lines only when asked for.
+        qCDebug(lcDevServer) << call.method << call.call << "status" << reply.status;
+    }
     Q_EMIT requestReceived(call.call);
 
     if (m_holding.contains(call.call)) {
@@ -308,37 +353,40 @@ void DevServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
     send(responder, reply);
 }
 
-CallReply DevServer::answer(CallRequest &call)
+// The department's server answers multipart uploads as an HTML page whose body is the JSON
+// envelope; its other calls as JSON.
+static CallReply envelope(const CallRequest &call, const QJsonObject &object)
+{
+    CallReply r = CallReply::json(object);
+    if (call.method == "POST")
+        r.contentType = "text/html";
+    return r;
+}
+
+CallReply DevServer::answerCall(const CallRequest &call)
+{
+    if (!call.authOk)
+        return envelope(call, refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
+    const auto handler = m_handlers.constFind(call.call);
+    if (handler == m_handlers.constEnd())
+        return envelope(call, refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
+    return envelope(call, (*handler)(call, *this));
+}
+
+CallReply DevServer::answer(const CallRequest &call, const std::function<CallReply()> &normal)
 {
     const auto overrideIt = m_overrides.constFind(call.call);
     const Override *override = overrideIt == m_overrides.constEnd() ? nullptr : &*overrideIt;
-
-    // The department's server answers multipart uploads as an HTML page whose body is the
-    // JSON envelope; its other calls as JSON.
-    auto envelope = [&call](const QJsonObject &object) {
-        CallReply r = CallReply::json(object);
-        if (call.method == "POST")
-            r.contentType = "text/html";
-        return r;
-    };
-    auto normal = [&]() -> CallReply {
-        if (!call.authOk)
-            return envelope(refusal(QStringLiteral("401"), QStringLiteral("身份校验失败")));
-        const auto handler = m_handlers.constFind(call.call);
-        if (handler == m_handlers.constEnd())
-            return envelope(refusal(QStringLiteral("404"), QStringLiteral("未知的服务")));
-        return envelope((*handler)(call, *this));
-    };
 
     if (!override)
         return normal();
     switch (override->kind) {
     case Override::Reply:
-        return envelope(override->reply);
+        return envelope(call, override->reply);
     case Override::Refuse:
-        return envelope(refusal(override->code, override->msg));
+        return envelope(call, refusal(override->code, override->msg));
     case Override::HttpStatus: {
-        CallReply r = envelope(refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
+        CallReply r = envelope(call, refusal(QStringLiteral("500"), QStringLiteral("服务器错误")));
         r.status = override->status;
         return r;
     }
@@ -365,10 +413,10 @@ CallReply DevServer::answer(CallRequest &call)
         object.insert(
             QStringLiteral("padding"),
             QString(std::max<qsizetype>(0, override->size - shell.size() - 14), QLatin1Char('x')));
-        return envelope(object);
+        return envelope(call, object);
     }
     case Override::JsonArray: {
-        CallReply r = envelope(success());
+        CallReply r = envelope(call, success());
         r.body = "[" + r.body + "]";
         return r;
     }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,13 @@ struct CallReply
     static CallReply json(const QJsonObject &object);
 };
 
+// A request to one of the service's other addresses (the map tiles, the map search service).
+struct RouteRequest
+{
+    QString path;
+    QUrlQuery query;
+};
+
 // A per-test replacement of a call's normal answer.
 struct Override
 {
@@ -87,6 +95,7 @@ class DevServer : public QObject
     Q_OBJECT
 public:
     using Handler = std::function<QJsonObject(const CallRequest &request, DevServer &server)>;
+    using RouteHandler = std::function<CallReply(const RouteRequest &request, DevServer &server)>;
 
     explicit DevServer(QObject *parent = nullptr);
     ~DevServer() override;
@@ -103,6 +112,11 @@ public:
     // Handlers for the calls; feature code registers its own.
     void addHandler(const QString &call, Handler handler);
     bool hasHandler(const QString &call) const { return m_handlers.contains(call); }
+
+    // Answers requests to `path` (or to any path below it, when it ends in "/") with `handler`.
+    // They are recorded, held and overridden under the name `call` like the "app/" calls,
+    // with their query items as the request's `info`; they carry no authentication block.
+    void addRoute(const QString &path, const QString &call, RouteHandler handler);
 
     // Static files (the reference database, images) under /zor/files/<name>.
     void addFile(const QString &name, const QByteArray &data, const QByteArray &contentType);
@@ -153,14 +167,30 @@ private:
         bool isWaiting() const;
     };
 
+    struct Route
+    {
+        QString path;
+        QString call;
+        RouteHandler handler;
+    };
+
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     static void send(QHttpServerResponder &responder, const CallReply &reply);
-    CallReply answer(CallRequest &call);
+    // The override of the call if a test set one, else `normal`.
+    CallReply answer(const CallRequest &call, const std::function<CallReply()> &normal);
+    CallReply answerCall(const CallRequest &call);
+    // Records the call and sends (or holds) its reply; `logged` writes it to the service's log.
+    void respond(const CallRequest &call,
+                 const CallReply &reply,
+                 QHttpServerResponder &&responder,
+                 bool logged);
+    const Route *routeFor(const QString &path) const;
 
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;
     Fixtures m_fixtures;
     QHash<QString, Handler> m_handlers;
+    QList<Route> m_routes;
     QHash<QString, Override> m_overrides;
     QHash<QString, QPair<QByteArray, QByteArray>> m_files;
     QList<CallRequest> m_requests;

@@ -3,6 +3,7 @@
 #include "account/gesturescreens.h"
 #include "account/logingate.h"
 #include "account/settingsscreens.h"
+#include "appointments/appointmentscreens.h"
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     // Screens are created by class name: each area registers its own.
     registerHomeScreens();
     registerVehicleScreens();
+    registerAppointmentScreens();
     registerGuideScreens();
     registerUserCentreScreens();
     registerAccountScreens();

@@ -91,7 +91,7 @@ void BaseMapViewController::searchRequestDidFail(MapSearch *,
     qCInfo(lcShell,
            "%s: searchRequest = %s, errInfo= %s",
            Q_FUNC_INFO,
-           qPrintable(request.kind),
+           qPrintable(request.kindName()),
            qPrintable(error));
 }
 

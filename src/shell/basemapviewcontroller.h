@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/kits/mapsearch.h"
-#include "platform/kits/mapview.h"
+#include "platform/kits/map/mapsearch.h"
+#include "platform/kits/map/mapview.h"
 #include "platform/ui/viewcontroller.h"
 
 // A screen with a map view that fills it, a map search object, a "返回" item that pops it

@@ -1,6 +1,5 @@
 #include "widgettesting.h"
 
-#include "home/widgets/liveweather.h"
 #include "home/widgets/pagescrollview.h"
 #include "home/widgets/pageweatherliveview.h"
 #include "home/widgets/repeatingtimer.h"
@@ -58,27 +57,14 @@ private:
 
     std::unique_ptr<WidgetWorld> m_world;
     Reader *m_reader = nullptr;
-    QList<MapSearchRequest> m_asked;
 };
 
 void TestPageScrollView::init()
 {
     m_world = std::make_unique<WidgetWorld>();
     m_reader = new Reader;
-    m_asked.clear();
-    ShareModel::shareInstance()->setCity(QStringLiteral("澜禾市"));
-    MapSearchAnswers::shared().setHandler(
-        LiveWeatherSearch::kind(),
-        [this](const MapSearchRequest &request, QVariantMap *response, QString *) {
-            m_asked.append(request);
-            *response = LiveWeatherSearch::answer({{QStringLiteral("澜禾市"),
-                                                    QStringLiteral("晴"),
-                                                    QStringLiteral("18"),
-                                                    QStringLiteral("北"),
-                                                    QStringLiteral("2"),
-                                                    QStringLiteral("45")}});
-            return true;
-        });
+    // The local service's weather of 枫渡市: 晴, 15°, 西风 2级, 湿度73%.
+    ShareModel::shareInstance()->setCity(QStringLiteral("枫渡市"));
 }
 
 void TestPageScrollView::cleanup()
@@ -96,6 +82,9 @@ PageScrollView *TestPageScrollView::carousel(int records, double interval)
                                     m_world->window.get());
     view->show();
     m_world->env->advance(0);
+    // The weather and the pictures arrive.
+    m_world->env->waitForReplies();
+    m_world->env->advance(0);
     return view;
 }
 
@@ -103,10 +92,10 @@ void TestPageScrollView::twoRecordsCycleFromTheWeatherPage()
 {
     PageScrollView *view = carousel(2);
     // The weather of the session's city, asked for once, on the first page.
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked.first().parameters.value(QStringLiteral("city")).toString(),
-             QStringLiteral("澜禾市"));
-    QCOMPARE(view->weatherLiveView()->wind()->text(), QStringLiteral("北风 2级  湿度45%"));
+    QCOMPARE(m_world->weatherRequests().size(), 1);
+    QCOMPARE(m_world->weatherRequests().first().value(QStringLiteral("city")),
+             QStringLiteral("枫渡市"));
+    QCOMPARE(view->weatherLiveView()->wind()->text(), QStringLiteral("西风 2级  湿度73%"));
     QCOMPARE(view->Views().size(), 3);
     QCOMPARE(pagesOf(view->contentViews()), QStringList({"1", "天气", "0"}));
     QCOMPARE(view->pageControl()->numberOfPages(), 3);
@@ -130,7 +119,7 @@ void TestPageScrollView::twoRecordsCycleFromTheWeatherPage()
     QCOMPARE(view->title()->text(), QString());
     QCOMPARE(m_reader->taps, (QList<QPair<QString, int>>{{"天气", 0}, {"澜禾新闻 0", 1}}));
     // Asked for once only.
-    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_world->weatherRequests().size(), 1);
 }
 
 void TestPageScrollView::noRecordsShowOnlyTheWeather()
@@ -159,7 +148,7 @@ void TestPageScrollView::oneRecordIsATwoPageCycle()
     // Both weather views show the weather.
     for (QWidget *page : view->Views()) {
         if (auto *panel = page->findChild<PageWeatherLiveView *>())
-            QCOMPARE(panel->city()->text(), QStringLiteral("澜禾市"));
+            QCOMPARE(panel->city()->text(), QStringLiteral("枫渡市"));
     }
     QStringList shown;
     for (int i = 0; i < 4; ++i) {

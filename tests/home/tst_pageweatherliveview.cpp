@@ -1,42 +1,46 @@
 #include "widgettesting.h"
 
 #include "home/widgets/adscrollview.h"
-#include "home/widgets/liveweather.h"
 #include "home/widgets/pageweatherliveview.h"
 
 #include "core/sharemodel.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/viewhelpers.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 
 namespace {
-const LiveWeather kQinglan = {QStringLiteral("青岚市"),
-                              QStringLiteral("多云"),
-                              QStringLiteral("23"),
-                              QStringLiteral("东南"),
-                              QStringLiteral("3"),
-                              QStringLiteral("60")};
+// The local service's live weather of 澜州市.
+const MapLiveWeather kLanzhou = [] {
+    MapLiveWeather w;
+    w.city = QStringLiteral("澜州市");
+    w.weather = QStringLiteral("多云");
+    w.temperature = QStringLiteral("23");
+    w.windDirection = QStringLiteral("东南");
+    w.windPower = QStringLiteral("3");
+    w.humidity = QStringLiteral("60");
+    return w;
+}();
 
-// The weather answers of the map search, until the maps layer gives them: what was asked and
-// a fixed answer.
-struct FakeWeather
+// A live-weather reply of the map search service holding `records`.
+QJsonObject liveReply(const QList<MapLiveWeather> &records)
 {
-    QList<MapSearchRequest> asked;
-    QVariantMap answer;
-
-    void install()
-    {
-        MapSearchAnswers::shared().setHandler(
-            LiveWeatherSearch::kind(),
-            [this](const MapSearchRequest &request, QVariantMap *response, QString *) {
-                asked.append(request);
-                *response = answer;
-                return true;
-            });
+    QJsonArray lives;
+    for (const MapLiveWeather &w : records) {
+        lives.append(QJsonObject{{QStringLiteral("city"), w.city},
+                                 {QStringLiteral("weather"), w.weather},
+                                 {QStringLiteral("temperature"), w.temperature},
+                                 {QStringLiteral("windDirection"), w.windDirection},
+                                 {QStringLiteral("windPower"), w.windPower},
+                                 {QStringLiteral("humidity"), w.humidity}});
     }
-};
+    return {{QStringLiteral("status"), QStringLiteral("ok")}, {QStringLiteral("lives"), lives}};
+}
+
+const QString kWeatherCall = QStringLiteral("maps/weather");
 
 QStringList textsOf(PageWeatherLiveView *panel)
 {
@@ -47,8 +51,7 @@ QStringList textsOf(PageWeatherLiveView *panel)
 }
 } // namespace
 
-// The live-weather panel and the carousel's weather search (the map search answers with a
-// fake until the maps layer gives real weather).
+// The live-weather panel and the carousel's weather search, answered by the local service.
 class TestPageWeatherLiveView : public QObject
 {
     Q_OBJECT
@@ -71,8 +74,8 @@ void TestPageWeatherLiveView::panelShowsTheSixTexts()
     panel->setGeometry(0, 0, 320, 227);
     panel->show();
     QCOMPARE(textsOf(panel), QStringList({"", "", "", ""}));
-    panel->updateWeatherWithInfo(kQinglan);
-    QCOMPARE(textsOf(panel), QStringList({"青岚市", "多云", "23°", "东南风 3级  湿度60%"}));
+    panel->updateWeatherWithInfo(kLanzhou);
+    QCOMPARE(textsOf(panel), QStringList({"澜州市", "多云", "23°", "东南风 3级  湿度60%"}));
     QCOMPARE(panel->city()->pos(), QPoint(15, 35));
     QCOMPARE(panel->weather()->x(), 115);
     QVERIFY(qAbs(panel->weather()->geometry().center().y() - 113) <= 1);
@@ -92,76 +95,81 @@ void TestPageWeatherLiveView::panelShowsTheSixTexts()
 
 void TestPageWeatherLiveView::carouselSearchesTheSessionCity()
 {
-    FakeWeather weather;
-    LiveWeather second = kQinglan;
-    second.city = QStringLiteral("别的城市");
-    weather.answer = LiveWeatherSearch::answer({kQinglan, second});
-    weather.install();
-    ShareModel::shareInstance()->setCity(QStringLiteral("青岚市"));
-
+    ShareModel::shareInstance()->setCity(QStringLiteral("澜州市"));
     AdScrollView carousel(nullptr, 3.0, m_world->window.get());
     carousel.searchLiveWeather();
-    QVERIFY(weather.asked.isEmpty());
+    QCOMPARE(m_world->weatherRequests().size(), 1);
+    const SentRequest asked = m_world->weatherRequests().first();
+    QCOMPARE(asked.value(QStringLiteral("city")), QStringLiteral("澜州市"));
+    QCOMPARE(asked.value(QStringLiteral("type")), QStringLiteral("live"));
+    QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
-    QCOMPARE(weather.asked.size(), 1);
-    QVERIFY(LiveWeatherSearch::isLive(weather.asked.first()));
-    QCOMPARE(weather.asked.first().parameters.value(QStringLiteral("city")).toString(),
-             QStringLiteral("青岚市"));
     // The first live record fills the panel, which is not placed anywhere.
     PageWeatherLiveView *panel = carousel.weatherLiveView();
-    QCOMPARE(panel->city()->text(), QStringLiteral("青岚市"));
-    QCOMPARE(panel->temperature()->text(), QStringLiteral("23°"));
+    QCOMPARE(textsOf(panel), QStringList({"澜州市", "多云", "23°", "东南风 3级  湿度60%"}));
     QVERIFY(!panel->isVisible());
     QCOMPARE(carousel.search(), carousel.search());
+
+    // Of two records, the first.
+    MapLiveWeather second = kLanzhou;
+    second.city = QStringLiteral("别的城市");
+    m_world->server().replyWith(kWeatherCall, liveReply({second, kLanzhou}));
+    carousel.searchLiveWeather();
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(0);
+    QCOMPARE(panel->city()->text(), QStringLiteral("别的城市"));
 }
 
 void TestPageWeatherLiveView::forecastEmptyAndFailedAnswersChangeNothing()
 {
-    FakeWeather weather;
-    weather.install();
+    ShareModel::shareInstance()->setCity(QStringLiteral("澜州市"));
     AdScrollView carousel(nullptr, 3.0, m_world->window.get());
     PageWeatherLiveView *panel = carousel.weatherLiveView();
-    panel->updateWeatherWithInfo(kQinglan);
+    panel->updateWeatherWithInfo(kLanzhou);
+    const QStringList shown = textsOf(panel);
 
-    weather.answer = LiveWeatherSearch::answer({});
+    // A city the service does not know: no live record.
+    ShareModel::shareInstance()->setCity(QStringLiteral("不存在市"));
     carousel.searchLiveWeather();
+    QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
-    QCOMPARE(panel->city()->text(), QStringLiteral("青岚市"));
+    QCOMPARE(textsOf(panel), shown);
 
-    LiveWeather other = kQinglan;
-    other.city = QStringLiteral("别处");
-    weather.answer = LiveWeatherSearch::answer({other});
-    MapSearchRequest forecast = LiveWeatherSearch::liveRequest(QStringLiteral("别处"));
-    forecast.parameters.insert(QStringLiteral("type"), QStringLiteral("forecast"));
-    carousel.search()->search(forecast);
+    // A forecast of another city.
+    WeatherSearchRequest forecast;
+    forecast.city = QStringLiteral("禾阳市");
+    forecast.type = WeatherSearchRequest::Type::Forecast;
+    carousel.search()->weatherSearch(forecast);
+    QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
-    QCOMPARE(weather.asked.size(), 2);
-    QCOMPARE(panel->city()->text(), QStringLiteral("青岚市"));
+    QCOMPARE(m_world->weatherRequests().size(), 2);
+    QCOMPARE(textsOf(panel), shown);
 
-    MapSearchAnswers::shared().setHandler(
-        LiveWeatherSearch::kind(), [](const MapSearchRequest &, QVariantMap *, QString *error) {
-            *error = QStringLiteral("服务不可用");
-            return false;
-        });
+    // The service fails.
+    ShareModel::shareInstance()->setCity(QStringLiteral("禾阳市"));
+    m_world->server().failWithStatus(kWeatherCall, 500);
     AdScrollView failing(nullptr, 3.0, m_world->window.get());
-    failing.weatherLiveView()->updateWeatherWithInfo(kQinglan);
+    failing.weatherLiveView()->updateWeatherWithInfo(kLanzhou);
     failing.searchLiveWeather();
+    QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
     QCOMPARE(textsOf(failing.weatherLiveView()),
-             QStringList({"青岚市", "多云", "23°", "东南风 3级  湿度60%"}));
+             QStringList({"澜州市", "多云", "23°", "东南风 3级  湿度60%"}));
 }
 
 void TestPageWeatherLiveView::answerAfterTheCarouselIsGoneIsDropped()
 {
-    FakeWeather weather;
-    weather.answer = LiveWeatherSearch::answer({kQinglan});
-    weather.install();
+    ShareModel::shareInstance()->setCity(QStringLiteral("澜州市"));
+    m_world->server().hold(kWeatherCall);
     QPointer<AdScrollView> carousel = new AdScrollView(nullptr, 3.0, m_world->window.get());
     carousel->weatherLiveView();
     carousel->searchLiveWeather();
+    QCOMPARE(m_world->weatherRequests().size(), 1);
+    QTRY_COMPARE(m_world->server().heldCount(kWeatherCall), 1);
     delete carousel;
-    m_world->env->advance(0);
-    QVERIFY(weather.asked.isEmpty());
+    m_world->server().release(kWeatherCall);
+    m_world->env->advance(MapSearch::TimeoutMs);
+    QVERIFY(m_world->env->waitForReplies());
     QCOMPARE(m_world->env->clock().pendingCount(), 0);
 }
 

@@ -117,6 +117,17 @@ public:
         return n;
     }
 
+    // Live or forecast weather searches, as the client sent them to the map search service.
+    QList<SentRequest> weatherRequests() const
+    {
+        QList<SentRequest> found;
+        for (const SentRequest &request : env->sent()) {
+            if (request.path.endsWith(QStringLiteral("/maps/search/weather")))
+                found.append(request);
+        }
+        return found;
+    }
+
     // A finger drag across the scroll view from `from` to `to` (its own coordinates), in eight
     // moves `msPerMove` apart.
     void drag(ScrollView *scrollView, QPoint from, QPoint to, int msPerMove = 16)

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void foregroundReachesCoveredScreensUntilDestroyed();
     void memoryWarningCleansOnlyOffscreenScreens();
     void barItemsStandBehindTheSpacer();
+    void titleViewGoesWithItsScreen();
     void backArrowPopsAndInteractivePopCanBeSwitchedOff();
     void interactivePopFollowsTheFinger();
     void hiddenBarGivesTheContentTheWholeHeight();
@@ -331,6 +332,27 @@ void TestScreens::barItemsStandBehindTheSpacer()
     QCOMPARE(nav->navigationBar()->width() - (button->x() + button->width()), 11);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(pressed, 1);
+}
+
+void TestScreens::titleViewGoesWithItsScreen()
+{
+    auto *screen = new LogScreen(QStringLiteral("a"));
+    auto *nav = showNavigation(screen);
+    auto *titleView = new QLabel(QStringLiteral("a long title"));
+    screen->navigationItem()->setTitleView(titleView);
+    QVERIFY(titleView->isVisible());
+    QVERIFY(!nav->navigationBar()->titleLabel()->isVisible());
+
+    nav->pushViewController(new LogScreen(QStringLiteral("b")), false);
+    m_env->advance(0);
+    QVERIFY(!titleView->isVisible());
+    QVERIFY(nav->navigationBar()->titleLabel()->isVisible());
+    QCOMPARE(nav->navigationBar()->titleLabel()->text(), QStringLiteral("b"));
+
+    nav->popViewController(false);
+    m_env->advance(1000);
+    QVERIFY(titleView->isVisible());
+    QVERIFY(!nav->navigationBar()->titleLabel()->isVisible());
 }
 
 void TestScreens::backArrowPopsAndInteractivePopCanBeSwitchedOff()

@@ -1,7 +1,6 @@
 #include "liveweatherfeed.h"
 
 #include "homewidgetslog.h"
-#include "liveweather.h"
 #include "pageweatherliveview.h"
 
 #include "core/sharemodel.h"
@@ -13,35 +12,37 @@ LiveWeatherFeed::LiveWeatherFeed(Panels panels, QObject *parent)
 
 MapSearch *LiveWeatherFeed::search()
 {
-    if (!m_search)
-        m_search = MapSearchAnswers::shared().makeSearch(this, this);
+    if (!m_search) {
+        m_search = new MapSearch(this);
+        m_search->setDelegate(this);
+    }
     return m_search;
 }
 
 void LiveWeatherFeed::searchLiveWeather()
 {
-    const MapSearchRequest request
-        = LiveWeatherSearch::liveRequest(ShareModel::shareInstance()->city());
-    qCDebug(lcHomeWidgets) << "live weather request" << request.parameters;
-    search()->search(request);
+    WeatherSearchRequest request;
+    request.city = ShareModel::shareInstance()->city();
+    request.type = WeatherSearchRequest::Type::Live;
+    qCDebug(lcHomeWidgets) << "live weather request for" << request.city;
+    search()->weatherSearch(request);
 }
 
-void LiveWeatherFeed::onSearchDone(MapSearch *,
-                                   const MapSearchRequest &request,
-                                   const QVariantMap &response)
+void LiveWeatherFeed::onWeatherSearchDone(MapSearch *,
+                                          const WeatherSearchRequest &request,
+                                          const WeatherSearchResponse &response)
 {
-    qCDebug(lcHomeWidgets) << "live weather answer" << response;
-    const auto live = LiveWeatherSearch::firstLive(request, response);
-    if (!live)
+    if (request.type != WeatherSearchRequest::Type::Live || response.lives.isEmpty())
         return;
+    const MapLiveWeather &live = response.lives.first();
     const QList<PageWeatherLiveView *> panels = m_panels();
     for (PageWeatherLiveView *panel : panels)
-        panel->updateWeatherWithInfo(*live);
+        panel->updateWeatherWithInfo(live);
 }
 
 void LiveWeatherFeed::searchRequestDidFail(MapSearch *,
                                            const MapSearchRequest &request,
                                            const QString &error)
 {
-    qCDebug(lcHomeWidgets) << "weather search failed:" << request.kind << error;
+    qCDebug(lcHomeWidgets) << "weather search failed:" << request.kindName() << error;
 }

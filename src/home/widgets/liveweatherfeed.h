@@ -11,9 +11,9 @@ class PageWeatherLiveView;
 
 // The live-weather search a carousel carries: its map search, made on first use; a request for
 // the session's city; the first live record of the answer shown on the carousel's weather
-// panels (which the carousel makes when asked for them). A failed or empty answer leaves the
-// panels as they were. Answers reach the panels only while the feed, a child of its carousel,
-// exists.
+// panels (which the carousel makes when asked for them). A failed or empty answer, or a
+// forecast, leaves the panels as they were. Answers reach the panels only while the feed, a
+// child of its carousel, exists.
 class LiveWeatherFeed final : public QObject, public MapSearchDelegate
 {
     Q_OBJECT
@@ -25,9 +25,9 @@ public:
     MapSearch *search();
     void searchLiveWeather();
 
-    void onSearchDone(MapSearch *search,
-                      const MapSearchRequest &request,
-                      const QVariantMap &response) override;
+    void onWeatherSearchDone(MapSearch *search,
+                             const WeatherSearchRequest &request,
+                             const WeatherSearchResponse &response) override;
     void searchRequestDidFail(MapSearch *search,
                               const MapSearchRequest &request,
                               const QString &error) override;

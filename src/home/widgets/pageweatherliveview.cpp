@@ -1,6 +1,6 @@
 #include "pageweatherliveview.h"
 
-#include "liveweather.h"
+#include "platform/kits/map/mapsearchresults.h"
 
 #include "platform/ui/viewhelpers.h"
 
@@ -26,7 +26,7 @@ QLabel *PageWeatherLiveView::makeLabel(int pixelSize)
     return label;
 }
 
-void PageWeatherLiveView::updateWeatherWithInfo(const LiveWeather &info)
+void PageWeatherLiveView::updateWeatherWithInfo(const MapLiveWeather &info)
 {
     m_city->setText(info.city);
     m_weather->setText(info.weather);

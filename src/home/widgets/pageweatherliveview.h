@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-struct LiveWeather;
+struct MapLiveWeather;
 
 // A panel with the current weather of a city over the "weather" picture: the city's name, the
 // weather, the temperature and a line with wind and humidity. Whoever places it gives it its
@@ -21,7 +21,7 @@ public:
     QLabel *temperature() const { return m_temperature; }
     QLabel *wind() const { return m_wind; }
 
-    void updateWeatherWithInfo(const LiveWeather &info);
+    void updateWeatherWithInfo(const MapLiveWeather &info);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

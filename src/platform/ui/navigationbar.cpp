@@ -100,6 +100,9 @@ void NavigationBar::setItem(NavigationItem *item, bool showBack)
 {
     if (m_itemConnection)
         disconnect(m_itemConnection);
+    // The title view of the screen left behind goes with it (it stays its item's).
+    if (m_item && m_item != item && m_item->titleView())
+        m_item->titleView()->hide();
     m_item = item;
     m_showBack = showBack;
     if (item)

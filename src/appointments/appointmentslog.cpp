@@ -1,0 +1,3 @@
+#include "appointmentslog.h"
+
+Q_LOGGING_CATEGORY(lcAppointments, "zor.appointments", QtInfoMsg)

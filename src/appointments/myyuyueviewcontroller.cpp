@@ -1,0 +1,182 @@
+#include "myyuyueviewcontroller.h"
+
+#include "appointmentslog.h"
+#include "myyuyuecell.h"
+#include "yuyuedetailsviewcontroller.h"
+#include "yuyuesearch.h"
+
+#include "account/accountform.h"
+#include "core/analyticsservice.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/refreshcontrol.h"
+#include "platform/ui/table/tableview.h"
+#include "query/emptystatelabel.h"
+#include "query/searchbar.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+MyYuYueViewController::MyYuYueViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setAnalyticsPageName(QStringLiteral("MyYuYueView"));
+}
+
+TextField *MyYuYueViewController::searchText() const
+{
+    return m_searchBar ? m_searchBar->field() : nullptr;
+}
+
+void MyYuYueViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("我的预约"));
+    AnalyticsService::event(QStringLiteral("my_appointment"));
+    QWidget *root = view();
+    AccountForm::endEditingOnTap(root);
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_searchBar = new SearchBar(QStringLiteral("请输入预约编号"), root);
+    m_searchBar->setFixedHeight(SearchBar::Height);
+    m_searchBar->setUpperCase(true);
+    connect(
+        m_searchBar, &SearchBar::textEdited, this, &MyYuYueViewController::textFiledEditChanged);
+    connect(m_searchBar, &SearchBar::searchClicked, this, &MyYuYueViewController::searchYuYue);
+    layout->addWidget(m_searchBar);
+
+    m_tableview = new TableView(TableView::Style::Grouped, root);
+    m_tableview->setObjectName(QStringLiteral("tableview"));
+    m_tableview->setRowHeight(90);
+    m_tableview->setSectionHeaderHeight(1);
+    m_tableview->setTableFooterView(new QWidget);
+    m_tableview->setBackgroundColor(QColor(246, 246, 246));
+    const QString identifier = QStringLiteral("Cell");
+    m_tableview->registerCell(identifier, [identifier] { return new MyYuYueCell(identifier); });
+    m_tableview->useBlocksForDataSource()
+        .onNumberOfRowsInSection([this](TableView *, int) { return int(m_YuYueArray.size()); })
+        .onCellForRowAtIndexPath(
+            [this, identifier](TableView *table, const IndexPath &indexPath) -> TableViewCell * {
+                auto *cell
+                    = static_cast<MyYuYueCell *>(table->dequeueReusableCell(identifier, indexPath));
+                cell->setData(m_YuYueArray.value(indexPath.row));
+                return cell;
+            });
+    m_tableview->useBlocksForDelegate().onDidSelectRowAtIndexPath(
+        [this](TableView *table, const IndexPath &indexPath) {
+            table->deselectRow(indexPath, true);
+            openRow(indexPath.row);
+        });
+    layout->addWidget(m_tableview, 1);
+    m_refresh = new RefreshHeader(m_tableview, [this] { headerRefresh(); });
+    m_emptyLabel = new EmptyStateLabel(QStringLiteral("暂无预约信息。"), m_tableview);
+
+    m_refresh->beginRefreshing();
+}
+
+void MyYuYueViewController::headerRefresh()
+{
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在刷新...");
+    options.oneAtATime = true;
+    // Without a user id the call carries no field at all.
+    QJsonObject info;
+    const QString userId = ShareModel::shareInstance()->muserid();
+    if (!userId.isNull())
+        info.insert(QStringLiteral("userId"), userId);
+    QPointer<MyYuYueViewController> self(this);
+    // Every ending, the refusal without network included, ends the refreshing state.
+    ServiceCall::get(
+        view(),
+        ListPath,
+        info,
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            self->showList(reply.value(QStringLiteral("resultData")).toArray());
+            self->endRefresh();
+        },
+        [self](const ServiceResult &result) {
+            qCInfo(lcAppointments) << ListPath << "not loaded; errCode" << result.errCode;
+            if (self)
+                self->endRefresh();
+        });
+}
+
+void MyYuYueViewController::showList(const QJsonArray &items)
+{
+    m_YuYueArray.clear();
+    for (const QJsonValue &item : items) {
+        // Entries that are not objects describe no appointment.
+        if (item.isObject())
+            m_YuYueArray.append(YuYueModel::fromAttributes(item.toObject()));
+    }
+    m_tableview->reloadData();
+}
+
+void MyYuYueViewController::endRefresh()
+{
+    m_refresh->endRefreshing();
+    m_emptyLabel->setEmpty(m_YuYueArray.isEmpty());
+}
+
+void MyYuYueViewController::textFiledEditChanged(const QString &text)
+{
+    if (YuYueSearch::isInvalidTyping(text))
+        NSHelper::showAlertTitle(QStringLiteral("输入字符无效"), view());
+}
+
+void MyYuYueViewController::searchYuYue()
+{
+    AccountForm::endEditing(view());
+    const QString billId = m_searchBar->text();
+    const QString error
+        = YuYueSearch::inputError(ShareModel::shareInstance()->NetWorking(), billId);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在查询...");
+    options.ownTexts.insert(YuYueSearch::NotFoundCode, YuYueSearch::notFoundText());
+    options.oneAtATime = true;
+    QPointer<MyYuYueViewController> self(this);
+    ServiceCall::get(
+        view(),
+        YuYueSearch::Path,
+        {{QStringLiteral("billId"), billId}},
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            const YuYueSearch::Outcome outcome = YuYueSearch::fromSuccess(reply);
+            if (outcome.record)
+                self->openDetails(*outcome.record);
+            else
+                NSHelper::showAlertTitle(outcome.toast, self->view());
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcAppointments)
+                << YuYueSearch::Path << "found nothing; errCode" << result.errCode;
+        });
+}
+
+void MyYuYueViewController::openRow(int row)
+{
+    if (row >= 0 && row < m_YuYueArray.size())
+        openDetails(m_YuYueArray.at(row));
+}
+
+void MyYuYueViewController::openDetails(const YuYueModel &record)
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *details = new YuYueDetailsViewController;
+    details->setData(record);
+    nav->pushViewController(details, true);
+}

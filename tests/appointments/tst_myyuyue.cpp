@@ -1,0 +1,397 @@
+#include "appointmenttesting.h"
+
+#include "appointments/myyuyuecell.h"
+#include "appointments/myyuyueviewcontroller.h"
+#include "appointments/yuyuedetailsviewcontroller.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textview.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/refreshcontrol.h"
+#include "platform/ui/table/tableview.h"
+#include "query/emptystatelabel.h"
+#include "query/filledkvbtn.h"
+#include "query/searchbar.h"
+#include "usercentre/myzorviewcontroller.h"
+
+#include <QJsonArray>
+#include <QScrollBar>
+
+namespace {
+const QString List = QStringLiteral("user_selectBiLLList");
+const QString Search = QStringLiteral("yuyue_selectBillById");
+const QString ServerError = QStringLiteral("服务器异常，请稍后再试。");
+
+enum class Reply { Normal, Given, Refused, Status500, NotJson };
+} // namespace
+
+Q_DECLARE_METATYPE(Reply)
+
+// My appointments: the list, the search by number and the details, against the local service.
+class TestMyYuYue : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listAndDetails();
+    void emptyListAndRefusals();
+    void withoutNetwork();
+    void sessionWithoutUserId();
+    void searchOutcomes_data();
+    void searchOutcomes();
+    void typingAndBlankSearches();
+    void secondSearchTapWhileOnItsWay();
+    void closedScreenIgnoresReplies();
+    void openedFromTheUserCentre();
+    void longSummaryShowsWhole();
+
+private:
+    MyYuYueViewController *open();
+    MyYuYueCell *cell(int row) const;
+    void search(const QString &billId);
+
+    std::unique_ptr<AppointmentWorld> w;
+    MyYuYueViewController *m_list = nullptr;
+};
+
+void TestMyYuYue::init()
+{
+    w = std::make_unique<AppointmentWorld>();
+}
+
+void TestMyYuYue::cleanup()
+{
+    m_list = nullptr;
+    w.reset();
+}
+
+MyYuYueViewController *TestMyYuYue::open()
+{
+    m_list = w->push(new MyYuYueViewController);
+    if (!QTest::qWaitFor([this] { return !m_list->refreshHeader()->isRefreshing(); }))
+        return nullptr;
+    w->settle();
+    return m_list;
+}
+
+MyYuYueCell *TestMyYuYue::cell(int row) const
+{
+    return qobject_cast<MyYuYueCell *>(m_list->tableview()->cellForRow({0, row}));
+}
+
+void TestMyYuYue::search(const QString &billId)
+{
+    typeText(m_list->searchText(), billId);
+    AppointmentWorld::tap(m_list->searchBar()->button());
+}
+
+void TestMyYuYue::listAndDetails()
+{
+    w->logIn();
+    QVERIFY(open());
+    QCOMPARE(m_list->title(), QStringLiteral("我的预约"));
+    QVERIFY(w->analytics->events().contains(QStringLiteral("my_appointment")));
+    QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("MyYuYueView")));
+    QCOMPARE(w->env->lastSent(List).info, QJsonObject({{"userId", "10001"}}));
+    QCOMPARE(m_list->searchText()->placeholderText(), QStringLiteral("请输入预约编号"));
+    QCOMPARE(m_list->searchBar()->button()->text(), QStringLiteral("搜索"));
+
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
+    QCOMPARE(m_list->tableview()->rectForRow({0, 0}).height(), 90.0);
+    QCOMPARE(cell(0)->status()->text(), QStringLiteral("预约信息:"));
+    QCOMPARE(cell(0)->Num()->text(), QStringLiteral("预约编号:"));
+    QCOMPARE(cell(0)->time()->text(), QStringLiteral("预约时间:"));
+    QCOMPARE(cell(0)->statusLab()->text(), QStringLiteral("预约成功，请于2026-02-19办理"));
+    QCOMPARE(cell(0)->NumLab()->text(), QStringLiteral("YY202602180001"));
+    QCOMPARE(cell(0)->timeLab()->text(), QStringLiteral("2026-02-18 09:12:30"));
+    // A null message reads "暂无信息".
+    QCOMPARE(cell(1)->statusLab()->text(), QStringLiteral("暂无信息"));
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-list"));
+
+    m_list->tableview()->tapRow({0, 1});
+    w->settle();
+    auto *details = w->top<YuYueDetailsViewController>();
+    QVERIFY(details);
+    QCOMPARE(details->title(), QStringLiteral("预约详情"));
+    QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("YuYueDetailsView")));
+    QCOMPARE(details->Num()->text(), QStringLiteral("预约编号:"));
+    QCOMPARE(details->NumLab()->text(), QStringLiteral("YY202603020002"));
+    QCOMPARE(details->timeLab()->text(), QStringLiteral("2026-03-02 15:40:05"));
+    QCOMPARE(details->statusLab()->text(), QStringLiteral("暂无信息"));
+    QCOMPARE(details->summaryView()->text(),
+             QStringLiteral("预约类型:1 \n办理人姓名:高远 \n办理人身份证号:110105198506210013 "
+                            "\n办理地点:澜州市公安局东门派出所"));
+    QVERIFY(!details->summaryView()->isEnabled() || !details->summaryView()->hasFocus());
+    QVERIFY(details->summaryView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-details"));
+    details->navigationController()->popViewController(false);
+    w->settle();
+    QCOMPARE(w->top<MyYuYueViewController>(), m_list);
+    QCOMPARE(w->env->sentCount(List), 1);
+}
+
+void TestMyYuYue::emptyListAndRefusals()
+{
+    // A user without appointments.
+    w->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
+    QVERIFY(open());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
+    QVERIFY(m_list->emptyLabel()->isVisible());
+    QCOMPARE(m_list->emptyLabel()->text(), QStringLiteral("暂无预约信息。"));
+    QCOMPARE(m_list->view()->findChildren<EmptyStateLabel *>().size(), 1);
+    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-list-empty"));
+
+    // Entries that are not objects are skipped; one without a time leaves its label empty.
+    const QJsonObject one{{"billId", "YY9"}, {"msg", "待办理"}};
+    w->server().replyWith(List, {{"errCode", "0"}, {"resultData", QJsonArray{one, 7, "x"}}});
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QTRY_VERIFY(!m_list->refreshHeader()->isRefreshing());
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+    QCOMPARE(cell(0)->NumLab()->text(), QStringLiteral("YY9"));
+    QCOMPARE(cell(0)->timeLab()->text(), QString());
+
+    // A refusal keeps the rows and ends the refreshing.
+    w->server().refuse(List, QStringLiteral("6"), QStringLiteral("请先登录"));
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_VERIFY(AppointmentWorld::toastShown(QStringLiteral("请先登录")));
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 1);
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+
+    // So does a transport failure.
+    w->server().failWithStatus(List, 500);
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_VERIFY(AppointmentWorld::toastShown(ServerError));
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 1);
+
+    // A success without a list empties it.
+    w->server().replyWith(List, {{"errCode", "0"}});
+    m_list->refreshHeader()->beginRefreshing();
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 0);
+    QVERIFY(m_list->emptyLabel()->isVisible());
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QVERIFY(ProgressOverlay::overlaysOn(m_list->view()).isEmpty()
+            || ProgressOverlay::overlaysOn(m_list->view()).first()->isHiding());
+}
+
+void TestMyYuYue::withoutNetwork()
+{
+    w->logIn();
+    w->session()->setNetWorking(false);
+    // Toasts go as the clock moves on: looked at before the screen settles.
+    m_list = new MyYuYueViewController;
+    w->nav->pushViewController(m_list, false);
+    QVERIFY(AppointmentWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    w->settle(0);
+    QCOMPARE(w->env->sentCount(List), 0);
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
+    QVERIFY(m_list->emptyLabel()->isVisible());
+
+    w->settle(3000);
+    search(QStringLiteral("YY202602180001"));
+    QVERIFY(AppointmentWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QCOMPARE(w->env->sentCount(Search), 0);
+}
+
+void TestMyYuYue::sessionWithoutUserId()
+{
+    // Nobody has logged in since the start: the list call carries no field.
+    QVERIFY(w->session()->muserid().isNull());
+    m_list = w->push(new MyYuYueViewController);
+    QCOMPARE(w->env->lastSent(List).info, QJsonObject());
+    QTRY_VERIFY(AppointmentWorld::toastShown(QStringLiteral("请先登录")));
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    QVERIFY(m_list->emptyLabel()->isVisible());
+}
+
+void TestMyYuYue::searchOutcomes_data()
+{
+    QTest::addColumn<QString>("billId");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QJsonObject>("given");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("opened"); // the number of the details opened, if any
+
+    QTest::newRow("own appointment") << "YY202602180001" << Reply::Normal << QJsonObject() << ""
+                                     << "YY202602180001";
+    QTest::newRow("unknown number: code 2")
+        << "YY209901010001" << Reply::Normal << QJsonObject() << "查询失败"
+        << "";
+    QTest::newRow("another user's appointment")
+        << "YY202601090003" << Reply::Normal << QJsonObject() << "查询失败"
+        << "";
+    QTest::newRow("success with another message")
+        << "YY1" << Reply::Given
+        << QJsonObject{{"errCode", "0"},
+                       {"msg", "该预约已过期"},
+                       {"resultData", QJsonObject{{"billId", "YY1"}}}}
+        << "该预约已过期"
+        << "";
+    QTest::newRow("success without a record")
+        << "YY1" << Reply::Given << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << "查询失败"
+        << "";
+    QTest::newRow("a number as errCode 2")
+        << "YY1" << Reply::Given << QJsonObject{{"errCode", 2}, {"msg", "x"}} << "查询失败"
+        << "";
+    QTest::newRow("another code shows its message")
+        << "YY1" << Reply::Refused << QJsonObject() << "系统维护中"
+        << "";
+    QTest::newRow("another code without message")
+        << "YY1" << Reply::Given << QJsonObject{{"errCode", "1"}} << ServerError << "";
+    QTest::newRow("status 500") << "YY1" << Reply::Status500 << QJsonObject() << ServerError << "";
+    QTest::newRow("not JSON") << "YY1" << Reply::NotJson << QJsonObject() << ServerError << "";
+}
+
+void TestMyYuYue::searchOutcomes()
+{
+    QFETCH(QString, billId);
+    QFETCH(Reply, reply);
+    QFETCH(QJsonObject, given);
+    QFETCH(QString, toast);
+    QFETCH(QString, opened);
+    w->logIn();
+    QVERIFY(open());
+    switch (reply) {
+    case Reply::Normal:
+        break;
+    case Reply::Given:
+        w->server().replyWith(Search, given);
+        break;
+    case Reply::Refused:
+        w->server().refuse(Search, QStringLiteral("1"), toast);
+        break;
+    case Reply::Status500:
+        w->server().failWithStatus(Search, 500);
+        break;
+    case Reply::NotJson:
+        w->server().replyNotJson(Search);
+        break;
+    }
+    search(billId);
+    QCOMPARE(w->env->lastSent(Search).info, QJsonObject({{"billId", billId}}));
+    QCOMPARE(ProgressOverlay::overlaysOn(m_list->view()).value(0)->text(),
+             QStringLiteral("正在查询..."));
+    QVERIFY(w->env->waitForReplies());
+    // Toasts go as the clock moves on: looked at before.
+    if (!toast.isEmpty())
+        QVERIFY(AppointmentWorld::toastShown(toast));
+    QCOMPARE(AppointmentWorld::toastCount(), toast.isEmpty() ? 0 : 1);
+    w->settle();
+    auto *details = w->top<YuYueDetailsViewController>();
+    QCOMPARE(details ? details->data().billId : QString(), opened);
+    // A search never changes the list.
+    QCOMPARE(m_list->YuYueArray().size(), 2);
+    if (details) {
+        QCOMPARE(details->NumLab()->text(), opened);
+        QCOMPARE(details->timeLab()->text(), QStringLiteral("2026-02-18 09:12:30"));
+        QVERIFY(details->summaryView()->text().contains(QStringLiteral("办理人姓名:林晓岚")));
+    }
+}
+
+void TestMyYuYue::typingAndBlankSearches()
+{
+    w->logIn();
+    QVERIFY(open());
+    // Small letters turn capital as they are typed.
+    typeText(m_list->searchText(), QStringLiteral("yy202602180001"));
+    QCOMPARE(m_list->searchText()->text(), QStringLiteral("YY202602180001"));
+    QCOMPARE(AppointmentWorld::toastCount(), 0);
+
+    // A hyphen is flagged, kept, and sent.
+    typeText(m_list->searchText(), QStringLiteral("yy-1"));
+    QVERIFY(AppointmentWorld::toastShown(QStringLiteral("输入字符无效")));
+    QCOMPARE(m_list->searchText()->text(), QStringLiteral("YY-1"));
+    AppointmentWorld::tap(m_list->searchBar()->button());
+    QCOMPARE(w->env->lastSent(Search).info.value("billId").toString(), QStringLiteral("YY-1"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle(3000);
+
+    // Blanks only: nothing is sent.
+    w->env->clearSent();
+    search(QStringLiteral("   "));
+    QVERIFY(AppointmentWorld::toastShown(QStringLiteral("请输入预约编号")));
+    QCOMPARE(w->env->sentCount(Search), 0);
+    w->settle(3000);
+
+    // Blanks around a number go with it, and find nothing.
+    search(QStringLiteral(" YY202602180001"));
+    QCOMPARE(w->env->lastSent(Search).info.value("billId").toString(),
+             QStringLiteral(" YY202602180001"));
+    QTRY_VERIFY(AppointmentWorld::toastShown(QStringLiteral("查询失败")));
+    QCOMPARE(w->top<MyYuYueViewController>(), m_list);
+}
+
+void TestMyYuYue::secondSearchTapWhileOnItsWay()
+{
+    w->logIn();
+    QVERIFY(open());
+    w->server().hold(Search);
+    search(QStringLiteral("YY202602180001"));
+    AppointmentWorld::tap(m_list->searchBar()->button());
+    QCOMPARE(w->env->sentCount(Search), 1);
+    QTRY_COMPARE(w->server().heldCount(Search), 1);
+    w->server().release(Search);
+    QTRY_VERIFY(w->top<YuYueDetailsViewController>());
+    w->settle();
+    QCOMPARE(w->nav->viewControllers().size(), 3);
+}
+
+void TestMyYuYue::closedScreenIgnoresReplies()
+{
+    w->logIn();
+    w->server().hold(List);
+    w->server().hold(Search);
+    QPointer<MyYuYueViewController> list = w->push(new MyYuYueViewController);
+    m_list = list;
+    search(QStringLiteral("YY202602180001"));
+    QTRY_COMPARE(w->server().heldCount(List), 1);
+    QTRY_COMPARE(w->server().heldCount(Search), 1);
+    w->nav->popViewController(false);
+    w->settle();
+    QVERIFY(!list);
+    m_list = nullptr;
+    w->server().release(List);
+    w->server().release(Search);
+    w->settle();
+    w->settle();
+    QCOMPARE(w->nav->topViewController(), w->home);
+    QCOMPARE(AppointmentWorld::toastCount(), 0);
+}
+
+void TestMyYuYue::openedFromTheUserCentre()
+{
+    w->logIn();
+    auto *centre = w->push(new MyZORViewController);
+    QCOMPARE(MyZORViewController::rowTitles().value(3), QStringLiteral("我的预约"));
+    centre->openRow(3);
+    w->settle();
+    m_list = w->top<MyYuYueViewController>();
+    QVERIFY(m_list);
+    QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 2);
+}
+
+void TestMyYuYue::longSummaryShowsWhole()
+{
+    YuYueModel record;
+    record.billId = QStringLiteral("YY202612140004");
+    record.appInfo = {{"apptype", "14"},
+                      {"xm1", "欧阳澜禾"},
+                      {"sfzh1", "110105198803150029"},
+                      {"pcs1", "澜州市公安局城东分局长澜派出所户政服务大厅"}};
+    auto *details = new YuYueDetailsViewController;
+    details->setData(record);
+    w->push(details);
+    TextView *summary = details->summaryView();
+    QVERIFY(summary->height() >= 100);
+    // Every line lies inside the frame: the view cannot scroll to it.
+    QCOMPARE(summary->verticalScrollBar()->maximum(), 0);
+    QVERIFY(summary->geometry().bottom() < details->view()->height());
+    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-details-long"));
+}
+
+QTEST_MAIN(TestMyYuYue)
+#include "tst_myyuyue.moc"
