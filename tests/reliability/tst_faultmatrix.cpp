@@ -276,6 +276,48 @@ struct Row
     Texts texts;
 };
 
+// The registration screen, opened from the login screen.
+ZhuCeViewController *openRegistration(World &w)
+{
+    LoginViewController *login = w.openLogin();
+    tap(login->registerButton());
+    w.settle();
+    auto *screen
+        = qobject_cast<ZhuCeViewController *>(login->navigationController()->topViewController());
+    typeText(screen->mobile(), QStringLiteral("13911112222"));
+    return screen;
+}
+
+// The logged-in user's vehicle list, loaded.
+MyCarViewController *openVehicles(World &w)
+{
+    w.logIn();
+    auto *list = w.push(new MyCarViewController);
+    w.settleReplies();
+    return list;
+}
+
+// The subscription button of a vehicle's details: the fixture's first vehicle is subscribed
+// to violation notices, its second is not.
+std::function<void()> subscriptionOf(World &w, int row)
+{
+    openVehicles(w)->tableview()->tapRow({0, row});
+    w.settle();
+    auto *screen = qobject_cast<CarDetailsViewController *>(w.frontNav()->topViewController());
+    return [screen] {
+        tap(screen->cancelBtn());
+    };
+}
+
+// The licence query with a licence and file number typed in.
+JiashizhengViewController *openLicence(World &w)
+{
+    auto *screen = w.push(new JiashizhengViewController);
+    typeText(screen->Account(), QStringLiteral("110105198803150029"));
+    typeText(screen->CLSBDH(), QStringLiteral("990100456781"));
+    return screen;
+}
+
 QList<Row> rows()
 {
     return {
@@ -293,12 +335,7 @@ QList<Row> rows()
         {QStringLiteral("user_register"),
          QStringLiteral("registration"),
          [](World &w) -> std::function<void()> {
-             LoginViewController *login = w.openLogin();
-             tap(login->registerButton());
-             w.settle();
-             auto *screen = qobject_cast<ZhuCeViewController *>(
-                 login->navigationController()->topViewController());
-             typeText(screen->mobile(), QStringLiteral("13911112222"));
+             ZhuCeViewController *screen = openRegistration(w);
              typeText(screen->password01(), kPassword);
              typeText(screen->password02(), kPassword);
              typeText(screen->captcha(), QStringLiteral("123456"));
@@ -310,12 +347,7 @@ QList<Row> rows()
         {QStringLiteral("msg_selectCaptcha"),
          QStringLiteral("registration's SMS code"),
          [](World &w) -> std::function<void()> {
-             LoginViewController *login = w.openLogin();
-             tap(login->registerButton());
-             w.settle();
-             auto *screen = qobject_cast<ZhuCeViewController *>(
-                 login->navigationController()->topViewController());
-             typeText(screen->mobile(), QStringLiteral("13911112222"));
+             ZhuCeViewController *screen = openRegistration(w);
              return [screen] {
                  tap(screen->getCodeBtn());
              };
@@ -433,9 +465,7 @@ QList<Row> rows()
         {QStringLiteral("vehicle_delVehicle"),
          QStringLiteral("delete a vehicle"),
          [](World &w) -> std::function<void()> {
-             w.logIn();
-             auto *list = w.push(new MyCarViewController);
-             w.settleReplies();
+             MyCarViewController *list = openVehicles(w);
              return [&w, list] {
                  auto *cell = static_cast<VehicleCell *>(list->tableview()->cellForRow({0, 1}));
                  QTest::mousePress(cell->contentView(), Qt::LeftButton);
@@ -449,33 +479,11 @@ QList<Row> rows()
          {}},
         {QStringLiteral("feeder_addRss"),
          QStringLiteral("subscribe to violations"),
-         [](World &w) -> std::function<void()> {
-             w.logIn();
-             auto *list = w.push(new MyCarViewController);
-             w.settleReplies();
-             list->tableview()->tapRow({0, 1});
-             w.settle();
-             auto *screen
-                 = qobject_cast<CarDetailsViewController *>(w.frontNav()->topViewController());
-             return [screen] {
-                 tap(screen->cancelBtn());
-             };
-         },
+         [](World &w) { return subscriptionOf(w, 1); },
          {}},
         {QStringLiteral("feeder_delRss"),
          QStringLiteral("unsubscribe from violations"),
-         [](World &w) -> std::function<void()> {
-             w.logIn();
-             auto *list = w.push(new MyCarViewController);
-             w.settleReplies();
-             list->tableview()->tapRow({0, 0});
-             w.settle();
-             auto *screen
-                 = qobject_cast<CarDetailsViewController *>(w.frontNav()->topViewController());
-             return [screen] {
-                 tap(screen->cancelBtn());
-             };
-         },
+         [](World &w) { return subscriptionOf(w, 0); },
          {}},
         {QStringLiteral("trafficInfo_selectJDCWZXX"),
          QStringLiteral("violation query"),
@@ -491,9 +499,7 @@ QList<Row> rows()
         {QStringLiteral("trafficInfo_selectJSYWZXX"),
          QStringLiteral("licence query"),
          [](World &w) -> std::function<void()> {
-             auto *screen = w.push(new JiashizhengViewController);
-             typeText(screen->Account(), QStringLiteral("110105198803150029"));
-             typeText(screen->CLSBDH(), QStringLiteral("990100456781"));
+             JiashizhengViewController *screen = openLicence(w);
              return [screen] {
                  tap(screen->queryButton());
              };
@@ -504,9 +510,7 @@ QList<Row> rows()
          QStringLiteral("add a licence"),
          [](World &w) -> std::function<void()> {
              w.logIn();
-             auto *screen = w.push(new JiashizhengViewController);
-             typeText(screen->Account(), QStringLiteral("110105198803150029"));
-             typeText(screen->CLSBDH(), QStringLiteral("990100456781"));
+             JiashizhengViewController *screen = openLicence(w);
              return [screen] {
                  tap(screen->addButton());
              };
@@ -539,6 +543,11 @@ QList<Row> rows()
 // screen lands.
 const QStringList kPendingCalls = {
     QStringLiteral("mediaNews_sendNews"), // the home screen's carousel
+    // The appointment screens: my appointments, the booking chain, the details.
+    QStringLiteral("user_selectBiLLList"),
+    QStringLiteral("yuyue_addBill"),
+    QStringLiteral("yuyue_getYYItmesByGuid"),
+    QStringLiteral("yuyue_selectBillById"),
 };
 
 // The calls the client's sources name: every "app/<call>" string literal outside comments.
