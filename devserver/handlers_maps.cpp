@@ -1,7 +1,8 @@
 // The map services of the local department service: street-map and road-condition tiles
 // drawn here (a plain street grid, no map data), and the map search service (geocoding both
 // ways, points of interest, input tips, bus stops, weather) answered from the fixtures of
-// 澜禾省 (fixtures/maps.json, fixtures/maps_weather.json).
+// 澜禾省 (fixtures/maps.json, fixtures/maps_weather.json); and the road cameras, in a block of
+// their own below.
 
 #include "devserver.h"
 #include "handlers.h"
@@ -808,6 +809,145 @@ using SearchHandler = CallReply (*)(const Province &province, const RouteRequest
 
 } // namespace
 
+// Road cameras (fixtures/cameras.json): the cameras of a region by its code, and the address of
+// a camera's latest snapshot, a picture drawn here on request.
+namespace {
+
+const QString kSnapshots = QStringLiteral("/maps/snapshots/");
+
+struct Camera
+{
+    QString code;
+    QJsonObject row;
+};
+
+QList<Camera> loadCameras()
+{
+    QList<Camera> cameras;
+    const QJsonArray list = Fixtures::load(QStringLiteral("cameras"))
+                                .toObject()
+                                .value(QStringLiteral("cameras"))
+                                .toArray();
+    for (const QJsonValue &v : list) {
+        QJsonObject row = v.toObject();
+        const QString region = row.take(QStringLiteral("xzqh")).toString();
+        cameras.append({region, row});
+    }
+    return cameras;
+}
+
+// A region code is one or more numbers joined by commas; a camera belongs to any of them.
+QJsonObject camerasOfRegion(const QList<Camera> &cameras, const CallRequest &request)
+{
+    const QString codes = request.info.value(QStringLiteral("szwzxzqh")).toString();
+    const QStringList wanted = codes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QJsonArray rows;
+    for (const Camera &camera : cameras) {
+        if (wanted.contains(camera.code))
+            rows.append(camera.row);
+    }
+    return DevServer::success(rows);
+}
+
+const Camera *cameraByCode(const QList<Camera> &cameras, const QString &code)
+{
+    for (const Camera &camera : cameras) {
+        if (camera.row.value(QStringLiteral("sxtbm")).toString() == code)
+            return &camera;
+    }
+    return nullptr;
+}
+
+// A crossing seen from above the road, with the camera's place and the hour.
+QByteArray drawSnapshot(const QString &place, const QString &code)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(QColor(0x5d, 0x6b, 0x5a));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(150, 0, 100, 400), QColor(0x4a, 0x4d, 0x52));
+    painter.fillRect(QRect(0, 150, 400, 100), QColor(0x4a, 0x4d, 0x52));
+    painter.setPen(QPen(Qt::white, 3, Qt::DashLine));
+    painter.drawLine(200, 0, 200, 150);
+    painter.drawLine(200, 250, 200, 400);
+    painter.drawLine(0, 200, 150, 200);
+    painter.drawLine(250, 200, 400, 200);
+    // Cars, one a lane, placed by the camera's code so each camera shows its own scene; none
+    // stands in the crossing.
+    const QColor cars[] = {QColor(0xd9, 0x3b, 0x3b),
+                           QColor(0xf2, 0xf2, 0xf2),
+                           QColor(0x2f, 0x6f, 0xd6),
+                           QColor(0xf0, 0xc0, 0x30)};
+    const int slots[] = {15, 85, 265, 325};
+    const uint seed = qHash(code);
+    painter.setPen(Qt::NoPen);
+    for (int lane = 0; lane < 4; ++lane) {
+        const int along = slots[(seed >> (lane * 2)) % 4];
+        const QRect car = lane < 2 ? QRect(160 + lane * 50, along, 30, 50)
+                                   : QRect(along, 160 + (lane - 2) * 50, 50, 30);
+        painter.setBrush(cars[(lane + seed) % 4]);
+        painter.drawRoundedRect(car, 6, 6);
+    }
+    painter.fillRect(QRect(0, 340, 400, 60), QColor(0, 0, 0, 150));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.drawText(QRect(12, 342, 376, 28), Qt::AlignLeft | Qt::AlignVCenter, place);
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.drawText(
+        QRect(12, 370, 376, 24),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        code + QStringLiteral("  ")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    painter.end();
+    return png(image);
+}
+
+void registerCameraHandlers(DevServer &server)
+{
+    const auto cameras = std::make_shared<const QList<Camera>>(loadCameras());
+    server.addHandler(QStringLiteral("bmfw_queryBmfwByList"),
+                      [cameras](const CallRequest &request, DevServer &) {
+                          return camerasOfRegion(*cameras, request);
+                      });
+    server.addHandler(
+        QStringLiteral("bmfw_querySxtjtUrl"),
+        [cameras](const CallRequest &request, DevServer &server) {
+            const QString code = request.info.value(QStringLiteral("sxtbm")).toString();
+            if (!cameraByCode(*cameras, code))
+                return DevServer::refusal(QStringLiteral("1"), QStringLiteral("未找到该摄像头"));
+            QJsonObject reply = DevServer::success();
+            const QString address = server.baseUrl().toString() + kSnapshots
+                                    + QString::fromLatin1(QUrl::toPercentEncoding(code))
+                                    + QStringLiteral(".png");
+            reply.insert(QStringLiteral("sxtjtUrl"), address);
+            return reply;
+        });
+    server.addRoute(kSnapshots,
+                    QStringLiteral("maps/snapshot"),
+                    [cameras](const RouteRequest &request, DevServer &) {
+                        QString code = request.path.mid(kSnapshots.size());
+                        code.chop(4); // ".png"
+                        const Camera *camera = cameraByCode(*cameras, code);
+                        if (!camera || !request.path.endsWith(QLatin1String(".png"))) {
+                            CallReply missing;
+                            missing.status = 404;
+                            missing.contentType = "text/plain";
+                            missing.body = "no such snapshot";
+                            return missing;
+                        }
+                        CallReply reply;
+                        reply.contentType = "image/png";
+                        reply.body = drawSnapshot(
+                            camera->row.value(QStringLiteral("szdzms")).toString(), code);
+                        return reply;
+                    });
+}
+
+} // namespace
+
 void registerMapHandlers(DevServer &server)
 {
     auto cache = std::make_shared<TileCache>();
@@ -847,4 +987,5 @@ void registerMapHandlers(DevServer &server)
                 return handler(*province, request);
             });
     }
+    registerCameraHandlers(server);
 }

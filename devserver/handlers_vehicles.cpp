@@ -341,6 +341,13 @@ QStringList driverLicencesOf(DevServer &server, const QString &userId)
     return store(server).documents.value(userId);
 }
 
+bool removeDriverLicence(DevServer &server, const QString &userId, const QString &sfzmhm)
+{
+    return store(server).documents[userId].removeIf([&](const QString &kept) {
+        return same(kept, sfzmhm);
+    }) > 0;
+}
+
 QJsonObject driverLicence(DevServer &server, const QString &sfzmhm)
 {
     const QJsonObject *found = licence(store(server), sfzmhm);

@@ -17,6 +17,9 @@ namespace VehicleService {
 QJsonArray vehiclesOf(DevServer &server, const QString &userId);
 // ID numbers of the driving licences the user keeps among the documents, oldest first.
 QStringList driverLicencesOf(DevServer &server, const QString &userId);
+// Takes the licence of that ID number out of the user's documents; false when it was not
+// among them.
+bool removeDriverLicence(DevServer &server, const QString &userId, const QString &sfzmhm);
 // The licence of that ID number (compared without regard to the case of an "X"); empty when
 // the department has none.
 QJsonObject driverLicence(DevServer &server, const QString &sfzmhm);

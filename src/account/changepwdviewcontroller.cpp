@@ -6,6 +6,7 @@
 #include "core/storedlogin.h"
 #include "gesturegate.h"
 #include "logingate.h"
+#include "smscoderow.h"
 #include "smscountdown.h"
 
 #include "core/aesforzor.h"
@@ -53,22 +54,21 @@ void ChangePWDViewController::initView()
     QWidget *root = view();
     const int w = root->width();
 
-    m_mobile = AccountForm::borderedField(
-        root, QStringLiteral("请输入手机号"), QStringLiteral(" 用户名 :"));
-    m_mobile->setObjectName(QStringLiteral("Mobile"));
-    AccountForm::makeMobileField(m_mobile);
-    m_mobile->setGeometry(10, 16, w - 20, 40);
-
     m_loginBtn = new FilledButton(SmsCountdown::idleTitle(), root);
-    m_loginBtn->setGeometry(w - 10 - 120, 66, 120, 40);
-    m_countdown = new SmsCountdown(m_loginBtn);
-    connect(m_loginBtn, &QPushButton::clicked, this, &ChangePWDViewController::getVerificationcode);
-
-    m_yzm = AccountForm::borderedField(
-        root, QStringLiteral("请输入验证码"), QStringLiteral(" 验证码:"));
+    m_codeRow = new SmsCodeRow(root,
+                               m_loginBtn,
+                               {.mobilePlaceholder = QStringLiteral("请输入手机号"),
+                                .codePlaceholder = QStringLiteral("请输入验证码"),
+                                .mobileLabel = QStringLiteral(" 用户名 :"),
+                                .codeLabel = QStringLiteral(" 验证码:")},
+                               &AccountForm::retrieveCodeError);
+    m_countdown = m_codeRow->countdown();
+    m_mobile = m_codeRow->mobile();
+    m_mobile->setObjectName(QStringLiteral("Mobile"));
+    m_mobile->setGeometry(10, 16, w - 20, 40);
+    m_yzm = m_codeRow->code();
     m_yzm->setObjectName(QStringLiteral("YZM"));
-    m_yzm->setKeyboardType(TextField::Keyboard::NumberPad);
-    m_yzm->setGeometry(10, 66, m_loginBtn->x() - 10 - 10, 40);
+    m_codeRow->placeCodeRow(10, 66, w - 20);
 
     m_password02 = AccountForm::borderedField(
         root, QStringLiteral("请输入新密码"), QStringLiteral(" 新密码:"));
@@ -103,17 +103,8 @@ void ChangePWDViewController::xiuGai()
 
 void ChangePWDViewController::getVerificationcode()
 {
-    if (m_countdown->isCounting())
-        return;
-    const QString mobile = m_mobile->text();
-    const QString error
-        = AccountForm::retrieveCodeError(ShareModel::shareInstance()->NetWorking(), mobile);
-    if (!error.isEmpty()) {
-        NSHelper::showAlertTitle(error, view());
-        return;
-    }
-    SmsCountdown::getcode(view(), mobile);
-    m_countdown->start();
+    if (m_codeRow)
+        m_codeRow->getCode();
 }
 
 void ChangePWDViewController::submitInformation()
@@ -209,9 +200,7 @@ void ChangePWDViewController::sendPassword(const QString &path,
                                            std::function<void()> onChanged,
                                            void (ChangePWDViewController::*leave)())
 {
-    ServiceCall::Options options;
-    options.overlayText = overlayText;
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = overlayText, .oneAtATime = true};
     QPointer<ChangePWDViewController> self(this);
     ServiceCall::get(
         view(),

@@ -8,6 +8,7 @@
 class BorderedButton;
 class FilledButton;
 class QJsonObject;
+class SmsCodeRow;
 class SmsCountdown;
 class TextField;
 
@@ -70,5 +71,6 @@ private:
     TextField *m_new = nullptr;
     TextField *m_confirm = nullptr;
     SmsCountdown *m_countdown = nullptr;
+    SmsCodeRow *m_codeRow = nullptr;
     bool m_leaving = false;
 };

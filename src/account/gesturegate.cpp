@@ -5,20 +5,26 @@
 #include "verifygesturepasswordviewcontroller.h"
 
 #include "platform/system/application.h"
+#include "platform/system/environment.h"
 #include "platform/ui/navigationcontroller.h"
 
 namespace GestureGate {
 namespace {
+// What the login screen and the shell filled in, a kit of the environment.
+struct Hooks
+{
+    LoginBlockSetter loginSetter;
+    RootNavigationProvider rootProvider;
+};
+
 LoginBlockSetter &loginSetter()
 {
-    static LoginBlockSetter setter;
-    return setter;
+    return Environment::current().kit<Hooks>().loginSetter;
 }
 
 RootNavigationProvider &rootProvider()
 {
-    static RootNavigationProvider provider;
-    return provider;
+    return Environment::current().kit<Hooks>().rootProvider;
 }
 } // namespace
 

@@ -159,9 +159,8 @@ void LoginViewController::loginBtnClickEvent()
     const QString digest = NSStringEx::md5(password);
     const QJsonObject info{{QStringLiteral("mobile"), mobile},
                            {QStringLiteral("password"), digest}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在登录...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在登录..."),
+                                       .oneAtATime = true};
     QPointer<LoginViewController> self(this);
     ServiceCall::get(
         view(),

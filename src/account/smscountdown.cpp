@@ -58,9 +58,8 @@ void SmsCountdown::setReady(bool ready)
 
 void SmsCountdown::getcode(QWidget *view, const QString &mobile)
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在获取中...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在获取中..."),
+                                       .oneAtATime = true};
     const QJsonObject info{{QStringLiteral("mobile"), mobile}};
     qCDebug(lcAccount) << "code request sent";
     ServiceCall::get(

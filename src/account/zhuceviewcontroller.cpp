@@ -3,6 +3,7 @@
 #include "accountform.h"
 #include "accountlog.h"
 #include "borderedbutton.h"
+#include "smscoderow.h"
 #include "smscountdown.h"
 
 #include "core/aesforzor.h"
@@ -51,9 +52,15 @@ void ZhuCeViewController::initView()
     const int w = root->width();
     AccountForm::endEditingOnTap(root);
 
-    m_mobile = AccountForm::borderedField(root, QStringLiteral(" 请输入手机号"));
+    m_getCodeBtn = new BorderedButton(SmsCountdown::idleTitle(), root);
+    m_codeRow = new SmsCodeRow(root,
+                               m_getCodeBtn,
+                               {.mobilePlaceholder = QStringLiteral(" 请输入手机号"),
+                                .codePlaceholder = QStringLiteral("请填写验证码")},
+                               &AccountForm::registerCodeError);
+    m_countdown = m_codeRow->countdown();
+    m_mobile = m_codeRow->mobile();
     m_mobile->setObjectName(QStringLiteral("Mobile"));
-    AccountForm::makeMobileField(m_mobile);
     m_mobile->setGeometry(20, 16, w - 40, 40);
 
     m_password01 = AccountForm::borderedField(root, QStringLiteral("请输入密码"));
@@ -66,15 +73,13 @@ void ZhuCeViewController::initView()
     m_password02->setSecureTextEntry(true);
     m_password02->setGeometry(20, 116, w - 40, 40);
 
-    m_getCodeBtn = new BorderedButton(SmsCountdown::idleTitle(), root);
-    m_getCodeBtn->setGeometry(w - 20 - 120, 166, 120, 40);
-    m_countdown = new SmsCountdown(m_getCodeBtn);
-    connect(m_getCodeBtn, &QPushButton::clicked, this, &ZhuCeViewController::getVerificationcode);
-
-    m_captcha = AccountForm::borderedField(root, QStringLiteral("请填写验证码"));
+    m_captcha = m_codeRow->code();
     m_captcha->setObjectName(QStringLiteral("captcha"));
-    m_captcha->setKeyboardType(TextField::Keyboard::NumberPad);
-    m_captcha->setGeometry(20, 166, m_getCodeBtn->x() - 10 - 20, 40);
+    m_codeRow->placeCodeRow(20, 166, w - 40);
+    // The keyboard goes through the fields as they stand on the screen.
+    QWidget::setTabOrder(m_mobile, m_password01);
+    QWidget::setTabOrder(m_password01, m_password02);
+    QWidget::setTabOrder(m_password02, m_captcha);
 
     m_registerButton = new BorderedButton(QStringLiteral("注   册"), root);
     m_registerButton->setGeometry(20, 226, w - 40, 40);
@@ -100,17 +105,8 @@ void ZhuCeViewController::endEditing()
 
 void ZhuCeViewController::getVerificationcode()
 {
-    if (m_countdown->isCounting())
-        return;
-    const QString mobile = m_mobile->text();
-    const QString error
-        = AccountForm::registerCodeError(ShareModel::shareInstance()->NetWorking(), mobile);
-    if (!error.isEmpty()) {
-        NSHelper::showAlertTitle(error, view());
-        return;
-    }
-    SmsCountdown::getcode(view(), mobile);
-    m_countdown->start();
+    if (m_codeRow)
+        m_codeRow->getCode();
 }
 
 void ZhuCeViewController::zhuceBtnClickEvent()
@@ -137,9 +133,8 @@ void ZhuCeViewController::zhuceBtnClickEvent()
                            {QStringLiteral("AESPassword"), *cipher},
                            {QStringLiteral("captcha"), m_captcha->text()},
                            {QStringLiteral("username"), QString()}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在注册...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在注册..."),
+                                       .oneAtATime = true};
     QPointer<ZhuCeViewController> self(this);
     ServiceCall::get(
         view(),

@@ -3,6 +3,7 @@
 #include "platform/ui/viewcontroller.h"
 
 class BorderedButton;
+class SmsCodeRow;
 class SmsCountdown;
 class TextField;
 class TextView;
@@ -42,4 +43,5 @@ private:
     BorderedButton *m_getCodeBtn = nullptr;
     BorderedButton *m_registerButton = nullptr;
     SmsCountdown *m_countdown = nullptr;
+    SmsCodeRow *m_codeRow = nullptr;
 };

@@ -189,10 +189,9 @@ void ZORFeedbackViewController::Submit()
     const QJsonObject info{{QStringLiteral("contact"), m_tfEmail->text()},
                            {QStringLiteral("context"), context},
                            {QStringLiteral("type"), m_index}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交中...");
     // A second tap while the first one is on its way sends nothing more.
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交中..."),
+                                       .oneAtATime = true};
     QPointer<ZORFeedbackViewController> self(this);
     ServiceCall::get(
         view(),

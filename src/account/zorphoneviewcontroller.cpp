@@ -4,6 +4,7 @@
 #include "accountlog.h"
 #include "borderedbutton.h"
 #include "core/storedlogin.h"
+#include "smscoderow.h"
 #include "smscountdown.h"
 
 #include "core/analyticsservice.h"
@@ -32,9 +33,19 @@ void ZORPhoneViewController::initView()
     const int w = root->width();
     AccountForm::endEditingOnTap(root);
 
-    m_newMobile = AccountForm::borderedField(root, QStringLiteral("请输入新手机号"));
+    m_btnGetCode = new FilledButton(SmsCountdown::idleTitle(), root);
+    // The code goes to the new number; the old one must be another.
+    m_codeRow = new SmsCodeRow(root,
+                               m_btnGetCode,
+                               {.mobilePlaceholder = QStringLiteral("请输入新手机号"),
+                                .codePlaceholder = QStringLiteral("请输入验证码")},
+                               [this](bool networking, const QString &mobile) {
+                                   return AccountForm::phoneCodeError(
+                                       networking, mobile, m_oldMobile->text());
+                               });
+    m_countdown = m_codeRow->countdown();
+    m_newMobile = m_codeRow->mobile();
     m_newMobile->setObjectName(QStringLiteral("newMobile"));
-    AccountForm::makeMobileField(m_newMobile);
     m_newMobile->setGeometry(10, 16, w - 20, 40);
 
     m_oldMobile = AccountForm::borderedField(root, QStringLiteral("请输入旧手机号"));
@@ -42,16 +53,12 @@ void ZORPhoneViewController::initView()
     AccountForm::makeMobileField(m_oldMobile);
     m_oldMobile->setGeometry(10, 66, w - 20, 40);
 
-    m_btnGetCode = new FilledButton(SmsCountdown::idleTitle(), root);
-    m_btnGetCode->setGeometry(w - 10 - 120, 116, 120, 40);
-    m_countdown = new SmsCountdown(m_btnGetCode);
-    connect(
-        m_btnGetCode, &QPushButton::clicked, this, &ZORPhoneViewController::getVerificationcode);
-
-    m_vCode = AccountForm::borderedField(root, QStringLiteral("请输入验证码"));
+    m_vCode = m_codeRow->code();
     m_vCode->setObjectName(QStringLiteral("VCode"));
-    m_vCode->setKeyboardType(TextField::Keyboard::NumberPad);
-    m_vCode->setGeometry(10, 116, m_btnGetCode->x() - 10 - 10, 40);
+    m_codeRow->placeCodeRow(10, 116, w - 20);
+    // The keyboard goes through the fields as they stand on the screen.
+    QWidget::setTabOrder(m_newMobile, m_oldMobile);
+    QWidget::setTabOrder(m_oldMobile, m_vCode);
 
     m_submit = new BorderedButton(QStringLiteral("确定修改"), root);
     m_submit->setGeometry(10, 176, w - 20, 40);
@@ -60,17 +67,8 @@ void ZORPhoneViewController::initView()
 
 void ZORPhoneViewController::getVerificationcode()
 {
-    if (m_countdown->isCounting())
-        return;
-    const QString mobile = m_newMobile->text();
-    const QString error = AccountForm::phoneCodeError(
-        ShareModel::shareInstance()->NetWorking(), mobile, m_oldMobile->text());
-    if (!error.isEmpty()) {
-        NSHelper::showAlertTitle(error, view());
-        return;
-    }
-    SmsCountdown::getcode(view(), mobile);
-    m_countdown->start();
+    if (m_codeRow)
+        m_codeRow->getCode();
 }
 
 void ZORPhoneViewController::submitInformation()
@@ -92,9 +90,8 @@ void ZORPhoneViewController::submitInformation()
     const QJsonObject info{{QStringLiteral("captcha"), m_vCode->text()},
                            {QStringLiteral("mobile"), oldMobile},
                            {QStringLiteral("newMobile"), newMobile}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交修改...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交修改..."),
+                                       .oneAtATime = true};
     QPointer<ZORPhoneViewController> self(this);
     ServiceCall::get(
         view(),

@@ -4,6 +4,7 @@
 
 class BorderedButton;
 class FilledButton;
+class SmsCodeRow;
 class SmsCountdown;
 class TextField;
 
@@ -38,4 +39,5 @@ private:
     FilledButton *m_btnGetCode = nullptr;
     BorderedButton *m_submit = nullptr;
     SmsCountdown *m_countdown = nullptr;
+    SmsCodeRow *m_codeRow = nullptr;
 };

@@ -393,10 +393,11 @@ void ZORSettingViewController::userMobile(const QString &mobile,
     }
     const QJsonObject info{{QStringLiteral("mobile"), mobile},
                            {QStringLiteral("password"), NSStringEx::md5(password)}};
-    ServiceCall::Options options;
-    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("密码错误"));
-    options.overlayText = QStringLiteral("正在登录...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{
+        .overlayText = QStringLiteral("正在登录..."),
+        .ownTexts = {{QStringLiteral("2"), QStringLiteral("密码错误")}},
+        .oneAtATime = true,
+    };
     QPointer<ZORSettingViewController> self(this);
     ServiceCall::get(
         toastView,

@@ -4,10 +4,13 @@
 #include "account/logingate.h"
 #include "account/settingsscreens.h"
 #include "appointments/appointmentscreens.h"
+#include "carmove/carmovescreens.h"
 #include "core/startup.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
+#include "maps/mapscreens.h"
 #include "platform/system/environment.h"
+#include "progress/progressscreens.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"
@@ -66,10 +69,13 @@ int main(int argc, char *argv[])
     registerVehicleScreens();
     registerAppointmentScreens();
     registerGuideScreens();
+    registerMapScreens();
+    registerProgressScreens();
     registerUserCentreScreens();
     registerAccountScreens();
     registerGestureScreens();
     registerSettingsScreens();
+    registerCarMoveScreens();
     // The login gate of the menu and the guarded screens; the invitation after a login goes
     // onto the root navigation controller.
     Gates::setLoginGate(&LoginGate::loginOnline);

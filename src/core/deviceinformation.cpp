@@ -9,8 +9,12 @@
 
 DeviceInformation *DeviceInformation::sharedInstance()
 {
-    static DeviceInformation info;
-    return &info;
+    return &Environment::current().kit<DeviceInformation>();
+}
+
+std::unique_ptr<DeviceInformation> DeviceInformation::createDefault(Environment &)
+{
+    return std::unique_ptr<DeviceInformation>(new DeviceInformation);
 }
 
 QString DeviceInformation::Name() const
@@ -45,8 +49,12 @@ QString DeviceInformation::ThisSoftVersion() const
 
 fileCache *fileCache::sharedInstance()
 {
-    static fileCache cache;
-    return &cache;
+    return &Environment::current().kit<fileCache>();
+}
+
+std::unique_ptr<fileCache> fileCache::createDefault(Environment &)
+{
+    return std::unique_ptr<fileCache>(new fileCache);
 }
 
 namespace NSObjectNull {
@@ -71,32 +79,41 @@ bool isNull(const QJsonValue &value)
 
 SampleApiClient *SampleApiClient::sharedClient()
 {
-    static SampleApiClient *client = new SampleApiClient;
-    return client;
+    return &Environment::current().kit<SampleApiClient>();
 }
 
-SampleApiClient::SampleApiClient()
+std::unique_ptr<SampleApiClient> SampleApiClient::createDefault(Environment &environment)
+{
+    return std::unique_ptr<SampleApiClient>(new SampleApiClient(environment.reachability()));
+}
+
+SampleApiClient::~SampleApiClient()
+{
+    QObject::disconnect(m_watch);
+}
+
+SampleApiClient::SampleApiClient(Reachability &reachability)
     : m_baseUrl(QStringLiteral("https://api.example.com/"))
 {
-    Reachability &reachability = Environment::current().reachability();
-    QObject::connect(&reachability,
-                     &Reachability::statusChanged,
-                     &reachability,
-                     [](Reachability::Status status) {
-                         switch (status) {
-                         case Reachability::NotReachable:
-                             qCInfo(lcCore) << "sample service: not reachable";
-                             break;
-                         case Reachability::ReachableViaWWAN:
-                             qCInfo(lcCore)
-                                 << "sample service: reachable through the mobile network";
-                             break;
-                         case Reachability::ReachableViaWiFi:
-                             qCInfo(lcCore) << "sample service: reachable through Wi-Fi";
-                             break;
-                         default:
-                             break;
-                         }
-                     });
+    m_watch
+        = QObject::connect(&reachability,
+                           &Reachability::statusChanged,
+                           &reachability,
+                           [](Reachability::Status status) {
+                               switch (status) {
+                               case Reachability::NotReachable:
+                                   qCInfo(lcCore) << "sample service: not reachable";
+                                   break;
+                               case Reachability::ReachableViaWWAN:
+                                   qCInfo(lcCore)
+                                       << "sample service: reachable through the mobile network";
+                                   break;
+                               case Reachability::ReachableViaWiFi:
+                                   qCInfo(lcCore) << "sample service: reachable through Wi-Fi";
+                                   break;
+                               default:
+                                   break;
+                               }
+                           });
     reachability.startMonitoring();
 }

@@ -5,14 +5,19 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
+class Environment;
 class Reachability;
 
-// Device facts as one shared object. The computed facts are read afresh on every call; the
-// stored texts are plain properties that the computed readers do not consult.
+// Device facts as one shared object (a kit of the environment). The computed facts are read
+// afresh on every call; the stored texts are plain properties that the computed readers do
+// not consult.
 class DeviceInformation
 {
 public:
     static DeviceInformation *sharedInstance();
+    static std::unique_ptr<DeviceInformation> createDefault(Environment &environment);
 
     QString Name() const;
     QString SysName() const;
@@ -36,11 +41,12 @@ private:
     QString m_osVersionText;
 };
 
-// An empty shared cache object.
+// An empty shared cache object (a kit of the environment).
 class fileCache
 {
 public:
     static fileCache *sharedInstance();
+    static std::unique_ptr<fileCache> createDefault(Environment &environment);
 
 private:
     fileCache() = default;
@@ -53,14 +59,17 @@ bool isNull(const QJsonValue &value);
 } // namespace NSObjectNull
 
 // A second HTTP client for a public sample service; no screen uses it. It watches the
-// reachability and logs each new state.
+// environment's reachability and logs each new state. A kit of the environment.
 class SampleApiClient
 {
 public:
     static SampleApiClient *sharedClient();
+    static std::unique_ptr<SampleApiClient> createDefault(Environment &environment);
+    ~SampleApiClient();
     QUrl baseUrl() const { return m_baseUrl; }
 
 private:
-    SampleApiClient();
+    explicit SampleApiClient(Reachability &reachability);
     QUrl m_baseUrl;
+    QMetaObject::Connection m_watch;
 };

@@ -1,16 +1,10 @@
 #include "interfacetables.h"
 
-#include "corelog.h"
+#include "platform/system/environment.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <netpacket/packet.h>
-#include <sys/socket.h>
-
-#include <cerrno>
-#include <cstring>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QtEndian>
 
 namespace InterfaceTables {
 namespace {
@@ -26,48 +20,39 @@ struct Tables
 
 Tables &tables()
 {
-    static Tables t;
-    return t;
+    return Environment::current().kit<Tables>();
 }
 
-QList<Entry> systemEntries(bool *ok)
+// The system's interfaces in its own order: each one's IPv4 addresses, then its hardware
+// address.
+QList<Entry> systemEntries()
 {
     QList<Entry> entries;
-    ifaddrs *list = nullptr;
-    if (getifaddrs(&list) != 0) {
-        qCWarning(lcCore) << "ioctl error" << std::strerror(errno);
-        *ok = false;
-        return entries;
-    }
-    *ok = true;
-    for (ifaddrs *it = list; it; it = it->ifa_next) {
-        if (!it->ifa_addr || !it->ifa_name)
-            continue;
-        Entry e;
-        e.name = QString::fromLocal8Bit(it->ifa_name);
-        e.up = (it->ifa_flags & IFF_UP) != 0;
-        if (it->ifa_addr->sa_family == AF_INET) {
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces) {
+        const bool up = i.flags().testFlag(QNetworkInterface::IsUp);
+        for (const QNetworkAddressEntry &a : i.addressEntries()) {
+            if (a.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            Entry e;
+            e.name = i.name();
             e.family = Entry::IPv4;
-            e.ipv4 = reinterpret_cast<const sockaddr_in *>(it->ifa_addr)->sin_addr.s_addr;
-        } else if (it->ifa_addr->sa_family == AF_PACKET) {
-            const auto *ll = reinterpret_cast<const sockaddr_ll *>(it->ifa_addr);
-            e.family = Entry::Link;
-            e.hardware = QByteArray(reinterpret_cast<const char *>(ll->sll_addr),
-                                    qMin<int>(ll->sll_halen, 8));
+            e.up = up;
+            e.ipv4 = qToBigEndian(a.ip().toIPv4Address());
+            entries.append(e);
         }
-        entries.append(e);
+        Entry link;
+        link.name = i.name();
+        link.family = Entry::Link;
+        link.hardware = QByteArray::fromHex(i.hardwareAddress().toLatin1());
+        entries.append(link);
     }
-    freeifaddrs(list);
     return entries;
 }
 
 QString dotted(quint32 networkOrder)
 {
-    in_addr addr{};
-    addr.s_addr = networkOrder;
-    char buffer[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &addr, buffer, sizeof buffer);
-    return QString::fromLatin1(buffer);
+    return QHostAddress(qFromBigEndian(networkOrder)).toString();
 }
 
 } // namespace
@@ -125,16 +110,12 @@ void collectHardwareAddresses(const QList<Entry> &entries)
 
 void collectInterfaceAddresses()
 {
-    bool ok = false;
-    const QList<Entry> entries = systemEntries(&ok);
-    collectInterfaceAddresses(entries);
+    collectInterfaceAddresses(systemEntries());
 }
 
 void collectHardwareAddresses()
 {
-    bool ok = false;
-    const QList<Entry> entries = systemEntries(&ok);
-    collectHardwareAddresses(entries);
+    collectHardwareAddresses(systemEntries());
 }
 
 int interfaceCount()

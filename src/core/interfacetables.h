@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Process-wide tables of the device's active IPv4 interfaces, rebuilt on each call sequence
-// reset → collectInterfaceAddresses → collectHardwareAddresses. Main thread only.
+// Tables of the device's active IPv4 interfaces (a kit of the environment), rebuilt on each
+// call sequence reset → collectInterfaceAddresses → collectHardwareAddresses. Main thread
+// only.
 namespace InterfaceTables {
 
 constexpr int kMaxInterfaces = 32;

@@ -2,33 +2,20 @@
 
 #include "platform/system/environment.h"
 
-#include <memory>
-
-namespace {
-std::unique_ptr<NetworkStatusMonitor> &monitor()
-{
-    static std::unique_ptr<NetworkStatusMonitor> m;
-    return m;
-}
-} // namespace
-
 NetworkStatusMonitor *NetworkStatusMonitor::instance()
 {
-    return monitor().get();
+    return Environment::existingKit<NetworkStatusMonitor>();
+}
+
+std::unique_ptr<NetworkStatusMonitor> NetworkStatusMonitor::createDefault(Environment &)
+{
+    // It listens to the environment's reachability: it goes with it.
+    return std::unique_ptr<NetworkStatusMonitor>(new NetworkStatusMonitor);
 }
 
 NetworkStatusMonitor *NetworkStatusMonitor::StartWithBlock(const Callback &callBackBlock)
 {
-    if (!monitor()) {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            // The monitor listens to the environment's reachability: it goes with it.
-            Environment::addResetHook([] { monitor().reset(); });
-        }
-        monitor().reset(new NetworkStatusMonitor);
-    }
-    NetworkStatusMonitor *m = monitor().get();
+    NetworkStatusMonitor *m = &Environment::current().kit<NetworkStatusMonitor>();
     m->m_callBackBlock = callBackBlock;
     Reachability &reachability = Environment::current().reachability();
     if (!m->m_connected) {

@@ -5,6 +5,9 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
+
+class Environment;
 
 // Turns the environment's reachability changes into one number per change for a single
 // callback: -1 unknown, 0 none, 1 WiFi, 2-12 the mobile radio technology (see
@@ -15,10 +18,12 @@ class NetworkStatusMonitor : public QObject
 public:
     using Callback = std::function<void(int status)>;
 
-    // Creates the monitor once (per environment), keeps `callBackBlock` as the callback and
-    // starts monitoring; the current state is reported soon after.
+    // Creates the monitor once (a kit of the environment), keeps `callBackBlock` as the
+    // callback and starts monitoring; the current state is reported soon after.
     static NetworkStatusMonitor *StartWithBlock(const Callback &callBackBlock);
+    // The monitor once started, else null.
     static NetworkStatusMonitor *instance();
+    static std::unique_ptr<NetworkStatusMonitor> createDefault(Environment &environment);
 
     void applicationNetworkStatusChanged(Reachability::Status status);
 

@@ -2,10 +2,12 @@
 
 #include "corelog.h"
 #include "interfacetables.h"
+#include "serviceclient.h"
 #include "startup.h"
 
 #include "platform/kits/audioplayer.h"
 #include "platform/kits/imagepicker.h"
+#include "platform/net/boundedget.h"
 #include "platform/system/application.h"
 #include "platform/system/deviceinfo.h"
 #include "platform/system/environment.h"
@@ -26,9 +28,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMediaDevices>
-#include <QNetworkAccessManager>
 #include <QNetworkInterface>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
@@ -60,11 +60,11 @@ bool isPlainFileName(const QString &name)
 const QString kDeviceService = QStringLiteral("zor.device");
 const QString kAdvertisingAccount = QStringLiteral("advertising");
 
-QString &cachedAdvertisingId()
+// The advertising identifier once read or made, for the rest of the environment's life.
+struct AdvertisingId
 {
-    static QString id;
-    return id;
-}
+    QString value;
+};
 
 // A store lookup reply is a few kilobytes; anything far larger is not one.
 constexpr qint64 kLookupReplyLimit = 1024 * 1024;
@@ -176,8 +176,12 @@ QString VideoExportSession::statusName(Status status)
 
 NSHelper *NSHelper::sharedInstance()
 {
-    static NSHelper helper;
-    return &helper;
+    return &Environment::current().kit<NSHelper>();
+}
+
+std::unique_ptr<NSHelper> NSHelper::createDefault(Environment &)
+{
+    return std::unique_ptr<NSHelper>(new NSHelper);
 }
 
 void NSHelper::showAlertTitle(const QString &text, QWidget *view)
@@ -296,15 +300,11 @@ QString NSHelper::getNSUUID()
 
 QString NSHelper::getADID()
 {
-    static const bool hooked = [] {
-        Environment::addResetHook([] { cachedAdvertisingId().clear(); });
-        return true;
-    }();
-    Q_UNUSED(hooked)
-    QString &id = cachedAdvertisingId();
+    Environment &env = Environment::current();
+    QString &id = env.kit<AdvertisingId>().value;
     if (!id.isEmpty())
         return id;
-    SecureStore &store = Environment::current().secureStore();
+    SecureStore &store = env.secureStore();
     if (const auto stored = store.read(kDeviceService, kAdvertisingAccount);
         stored && !stored->isEmpty()) {
         id = QString::fromLatin1(*stored);
@@ -458,27 +458,18 @@ void NSHelper::obtainLatestAppVersion(const std::function<void(const QString &)>
                               }));
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(env.config().integer(ConfigKey::serverTimeout, 15) * 1000);
-    QNetworkReply *reply = env.network().get(request);
-    QObject::connect(
-        reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-            if (received > kLookupReplyLimit)
-                reply->abort();
-        });
-    QPointer<const QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, completion, guard, hasContext] {
-            reply->deleteLater();
-            QString version;
-            if (reply->error() == QNetworkReply::NoError)
-                version = storeVersionFromReply(reply->read(kLookupReplyLimit));
-            else
-                qCInfo(lcCore) << "store lookup failed:" << reply->error();
-            if (completion && (!hasContext || guard))
-                completion(version);
-        });
+    const int seconds = env.config().integer(ConfigKey::serverTimeout, 15);
+    BoundedGet::start(QNetworkRequest(url),
+                      {.timeoutMs = (seconds > 0 ? seconds : 15) * 1000,
+                       .maxBytes = kLookupReplyLimit,
+                       .acceptedTypes = ServiceClient::jsonContentTypes()},
+                      context,
+                      [completion](const BoundedGet::Result &result) {
+                          const QString version
+                              = result.ok() ? storeVersionFromReply(result.body) : QString();
+                          if (completion)
+                              completion(version);
+                      });
 }
 
 void NSHelper::saveAppStoreVersionToUserDefaults(const std::function<void(bool)> &completion,

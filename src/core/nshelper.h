@@ -8,7 +8,9 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
+class Environment;
 class QObject;
 class QWidget;
 
@@ -31,7 +33,9 @@ enum class PickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
 class NSHelper
 {
 public:
+    // A kit of the environment; the operations are all static.
     static NSHelper *sharedInstance();
+    static std::unique_ptr<NSHelper> createDefault(Environment &environment);
 
     // The toast over `view` (see Toast::show).
     static void showAlertTitle(const QString &text, QWidget *view);

@@ -51,10 +51,11 @@ struct UploadPhoto
 class ServiceCall
 {
 public:
+    // Filled by field name: {.overlayText = ..., .oneAtATime = true}.
     struct Options
     {
-        QString overlayText;              // no overlay when empty
-        QHash<QString, QString> ownTexts; // errCode → the screen's own toast text
+        QString overlayText = {};              // no overlay when empty
+        QHash<QString, QString> ownTexts = {}; // errCode → the screen's own toast text
         bool timeoutText = false;         // "请求超时。" instead of the server-error text
         bool refusalToast = true;         // toast the reply's msg on a refusal
         // While this call of `path` from `view` is on its way, another such call is refused

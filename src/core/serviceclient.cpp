@@ -3,34 +3,28 @@
 #include "corelog.h"
 #include "startup.h"
 
+#include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
-#include "platform/system/scheduler.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-ServiceClient *&sharedPointer()
-{
-    static ServiceClient *client = nullptr;
-    return client;
-}
-
-const QStringList kJsonTypes = {QStringLiteral("application/json"),
-                                QStringLiteral("text/json"),
-                                QStringLiteral("text/javascript"),
-                                QStringLiteral("text/plain"),
-                                QStringLiteral("text/html"),
-                                QStringLiteral("application/text")};
+const QStringList kJsonTypes{QStringLiteral("application/json"),
+                             QStringLiteral("text/json"),
+                             QStringLiteral("text/javascript"),
+                             QStringLiteral("text/plain"),
+                             QStringLiteral("text/html"),
+                             QStringLiteral("application/text")};
 
 bool isSensitiveKey(const QString &key)
 {
@@ -72,59 +66,106 @@ QJsonValue redacted(const QJsonValue &value)
     return value;
 }
 
-QString mimeType(const QNetworkReply *reply)
+// What a finished transfer means for a service call: no error and the reply's object in
+// `object`, or why there is no usable reply.
+std::optional<ServiceError> errorOf(const BoundedGet::Result &r, QJsonObject *object)
 {
-    const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    return header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    using Outcome = BoundedGet::Outcome;
+    ServiceError error;
+    error.detail = r.detail;
+    switch (r.outcome) {
+    case Outcome::TimedOut:
+        error.kind = ServiceError::TimedOut;
+        return error;
+    case Outcome::TooLarge:
+        error.kind = ServiceError::TooLarge;
+        return error;
+    case Outcome::HttpError:
+        error.kind = ServiceError::HttpStatus;
+        error.httpStatus = r.httpStatus;
+        return error;
+    case Outcome::WrongType:
+        error.kind = ServiceError::ContentType;
+        return error;
+    case Outcome::Cancelled:
+        error.kind = ServiceError::Cancelled;
+        return error;
+    case Outcome::NetworkError:
+        switch (r.networkError) {
+        case QNetworkReply::SslHandshakeFailedError:
+            error.kind = ServiceError::Tls;
+            break;
+        case QNetworkReply::TimeoutError:
+            error.kind = ServiceError::TimedOut;
+            break;
+        default:
+            error.kind = ServiceError::NoConnection;
+            break;
+        }
+        return error;
+    case Outcome::Success:
+        break;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error.kind = ServiceError::NotJson;
+        return error;
+    }
+    if (!doc.isObject()) {
+        error.kind = ServiceError::NotAnObject;
+        return error;
+    }
+    *object = doc.object();
+    return std::nullopt;
 }
-
-struct CallState
-{
-    bool timedOut = false;
-    bool tooLarge = false;
-    bool done = false;
-    Scheduler::TimerId timer = 0;
-};
 
 } // namespace
 
 ServiceClient &ServiceClient::sharedClient()
 {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!sharedPointer()) {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Environment::addResetHook([] { ServiceClient::resetSharedClient(); });
-        }
-        sharedPointer() = new ServiceClient(sharedOptions());
-    }
-    return *sharedPointer();
+    return Environment::current().kit<ServiceClient>();
 }
 
-void ServiceClient::resetSharedClient()
+std::unique_ptr<ServiceClient> ServiceClient::createDefault(Environment &environment)
 {
-    delete sharedPointer();
-    sharedPointer() = nullptr;
+    return std::make_unique<ServiceClient>(sharedOptions(environment));
 }
 
-QUrl ServiceClient::serviceBaseUrl()
+namespace {
+QUrl baseUrlOf(const Config &config)
 {
-    QString base = Environment::current().config().string(ConfigKey::serverBaseUrl);
+    QString base = config.string(ConfigKey::serverBaseUrl);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base + QStringLiteral("/zor/"));
 }
+} // namespace
+
+QUrl ServiceClient::serviceBaseUrl()
+{
+    return baseUrlOf(Environment::current().config());
+}
 
 ServiceClient::Options ServiceClient::sharedOptions()
 {
+    return sharedOptions(Environment::current());
+}
+
+ServiceClient::Options ServiceClient::sharedOptions(const Environment &environment)
+{
+    const Config &config = environment.config();
     Options o;
-    o.baseUrl = serviceBaseUrl();
-    const int seconds = Environment::current().config().integer(ConfigKey::serverTimeout, 15);
+    o.baseUrl = baseUrlOf(config);
+    const int seconds = config.integer(ConfigKey::serverTimeout, 15);
     o.timeoutMs = (seconds > 0 ? seconds : 15) * 1000;
     o.acceptedContentTypes = kJsonTypes;
     return o;
+}
+
+QStringList ServiceClient::jsonContentTypes()
+{
+    return kJsonTypes;
 }
 
 ServiceClient::Options ServiceClient::htmlOptions()
@@ -227,116 +268,32 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply,
                                     Success onSuccess,
                                     Failure onFailure)
 {
-    auto state = std::make_shared<CallState>();
-    const qint64 limit = m_options.maxBodyBytes;
-    QPointer<QNetworkReply> guardReply(reply);
-
-    state->timer
-        = Environment::current().scheduler().after(m_options.timeoutMs, reply, [state, guardReply] {
-              if (!guardReply || state->done)
-                  return;
-              state->timedOut = true;
-              guardReply->abort();
-          });
-
-    auto checkSize = [state, reply, limit] {
-        if (state->tooLarge || state->done)
-            return;
-        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (declared > limit || reply->bytesAvailable() > limit) {
-            state->tooLarge = true;
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, checkSize);
-    connect(reply, &QNetworkReply::readyRead, this, checkSize);
-
-    const bool hasContext = context != nullptr;
-    QPointer<const QObject> guard(context);
-    const QStringList accepted = m_options.acceptedContentTypes;
-    connect(reply,
-            &QNetworkReply::finished,
-            this,
-            [this, state, reply, label, hasContext, guard, accepted, limit, onSuccess, onFailure] {
-                if (state->done)
-                    return;
-                state->done = true;
-                if (Environment::isInstalled())
-                    Environment::current().scheduler().cancel(state->timer);
-                reply->deleteLater();
-                if (m_oneRequest)
-                    deleteLater();
-
-                ServiceError error;
-                bool failed = true;
-                QJsonObject object;
-                const QVariant statusAttr
-                    = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                const int status = statusAttr.toInt();
-                if (state->timedOut) {
-                    error.kind = ServiceError::TimedOut;
-                } else if (state->tooLarge) {
-                    error.kind = ServiceError::TooLarge;
-                } else if (statusAttr.isValid() && (status < 200 || status > 299)) {
-                    error.kind = ServiceError::HttpStatus;
-                    error.httpStatus = status;
-                } else if (reply->error() != QNetworkReply::NoError) {
-                    switch (reply->error()) {
-                    case QNetworkReply::SslHandshakeFailedError:
-                        error.kind = ServiceError::Tls;
-                        break;
-                    case QNetworkReply::TimeoutError:
-                        error.kind = ServiceError::TimedOut;
-                        break;
-                    case QNetworkReply::OperationCanceledError:
-                        error.kind = ServiceError::Cancelled;
-                        break;
-                    default:
-                        error.kind = ServiceError::NoConnection;
-                        break;
-                    }
-                    error.detail = reply->errorString();
-                } else if (!accepted.contains(mimeType(reply))) {
-                    error.kind = ServiceError::ContentType;
-                    error.detail = mimeType(reply);
-                } else {
-                    const QByteArray body = reply->readAll();
-                    QJsonParseError parseError;
-                    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
-                    if (body.size() > limit) {
-                        error.kind = ServiceError::TooLarge;
-                    } else if (parseError.error != QJsonParseError::NoError) {
-                        error.kind = ServiceError::NotJson;
-                    } else if (!doc.isObject()) {
-                        error.kind = ServiceError::NotAnObject;
-                    } else {
-                        failed = false;
-                        object = doc.object();
-                        if (lcServiceBody().isDebugEnabled()) {
-                            qCDebug(lcServiceBody).noquote()
-                                << label
-                                << QJsonDocument(redacted(object).toObject())
-                                       .toJson(QJsonDocument::Compact);
-                        }
-                    }
-                }
-
-                if (failed) {
-                    qCInfo(lcService) << label << "failed:" << error.kind << error.httpStatus;
-                } else {
-                    const QJsonValue code = object.value(QStringLiteral("errCode"));
-                    qCInfo(lcService)
-                        << label << "errCode"
-                        << (code.isString() ? code.toString() : code.toVariant().toString());
-                }
-                if (hasContext && !guard)
-                    return;
-                if (failed) {
-                    if (onFailure)
-                        onFailure(error);
-                } else if (onSuccess) {
-                    onSuccess(object);
-                }
-            });
+    const BoundedGet::Options bounds{.timeoutMs = m_options.timeoutMs,
+                                     .maxBytes = m_options.maxBodyBytes,
+                                     .acceptedTypes = m_options.acceptedContentTypes};
+    QPointer<ServiceClient> self(this);
+    BoundedGet::watch(
+        reply, bounds, context, [self, label, onSuccess, onFailure](const BoundedGet::Result &r) {
+            if (self && self->m_oneRequest)
+                self->deleteLater();
+            QJsonObject object;
+            const std::optional<ServiceError> error = errorOf(r, &object);
+            if (error) {
+                qCInfo(lcService) << label << "failed:" << error->kind << error->httpStatus;
+                if (onFailure)
+                    onFailure(*error);
+                return;
+            }
+            const QJsonValue code = object.value(QStringLiteral("errCode"));
+            qCInfo(lcService) << label << "errCode"
+                              << (code.isString() ? code.toString() : code.toVariant().toString());
+            if (lcServiceBody().isDebugEnabled()) {
+                qCDebug(lcServiceBody).noquote()
+                    << label
+                    << QJsonDocument(redacted(object).toObject()).toJson(QJsonDocument::Compact);
+            }
+            if (onSuccess)
+                onSuccess(object);
+        });
     return reply;
 }

@@ -9,7 +9,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
+class Environment;
 class QHttpMultiPart;
 class QNetworkReply;
 
@@ -49,24 +51,26 @@ class ServiceClient : public QObject
 public:
     struct Options
     {
-        QUrl baseUrl; // ends in "/zor/"
+        QUrl baseUrl = {}; // ends in "/zor/"
         int timeoutMs = 15000;
-        QStringList acceptedContentTypes;
+        QStringList acceptedContentTypes = {};
         qint64 maxBodyBytes = 8 * 1024 * 1024;
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     using Failure = std::function<void(const ServiceError &error)>;
     using Progress = std::function<void(qint64 sent, qint64 total)>;
 
-    // The process-wide client, created on first use from the environment's settings and
-    // dropped when the environment changes.
+    // The environment's client (a kit), created on first use from its settings.
     static ServiceClient &sharedClient();
-    static void resetSharedClient();
+    static std::unique_ptr<ServiceClient> createDefault(Environment &environment);
 
     // The settings' server address followed by "/zor/".
     static QUrl serviceBaseUrl();
     // The shared client's options: the JSON-ish content types, the settings' time-out.
     static Options sharedOptions();
+    static Options sharedOptions(const Environment &environment);
+    // The content types a JSON reply may come under.
+    static QStringList jsonContentTypes();
     // Uploads and the location upload accept only "text/html" replies.
     static Options htmlOptions();
     // "name=value&..." with every name and value fully percent-encoded ("+" survives).

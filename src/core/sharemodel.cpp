@@ -7,26 +7,11 @@
 #include "platform/system/scheduler.h"
 #include "platform/system/userdefaults.h"
 
-#include <QMutex>
-
-#include <memory>
 #include <optional>
 
 namespace {
 const QString kDefaultAddress = QStringLiteral("defaultAddress");
 const QString kDefaultGUID = QStringLiteral("defaultGUID");
-
-std::unique_ptr<ShareModel> &instance()
-{
-    static std::unique_ptr<ShareModel> model;
-    return model;
-}
-
-QMutex &instanceMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
 
 // The reply's value as text when it is a text or a number; otherwise no value.
 std::optional<QString> textOrNumber(const QJsonObject &reply, const QString &key)
@@ -40,22 +25,12 @@ std::optional<QString> textOrNumber(const QJsonObject &reply, const QString &key
 
 ShareModel *ShareModel::shareInstance()
 {
-    QMutexLocker lock(&instanceMutex());
-    if (!instance()) {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Environment::addResetHook([] { ShareModel::resetSharedInstance(); });
-        }
-        instance().reset(new ShareModel);
-    }
-    return instance().get();
+    return &Environment::current().kit<ShareModel>();
 }
 
-void ShareModel::resetSharedInstance()
+std::unique_ptr<ShareModel> ShareModel::createDefault(Environment &environment)
 {
-    QMutexLocker lock(&instanceMutex());
-    instance().reset();
+    return std::unique_ptr<ShareModel>(new ShareModel(environment));
 }
 
 QString ShareModel::capitalCityName()
@@ -68,9 +43,9 @@ QString ShareModel::defaultGUID()
     return QStringLiteral("990100000000");
 }
 
-ShareModel::ShareModel()
+ShareModel::ShareModel(Environment &environment)
 {
-    UserDefaults &defaults = Environment::current().userDefaults();
+    UserDefaults &defaults = environment.userDefaults();
     const QVariant address = defaults.value(kDefaultAddress);
     const QVariant guid = defaults.value(kDefaultGUID);
     if (!NSStringEx::isNullOrEmpty(address) && !NSStringEx::isNullOrEmpty(guid)) {
@@ -87,8 +62,7 @@ ShareModel::ShareModel()
     m_switchcity = QStringLiteral("");
     m_timerEnd = true;
     m_Num = 5;
-    m_passwordWithMd5
-        = NSStringEx::MD5(Environment::current().config().string(ConfigKey::appConstant));
+    m_passwordWithMd5 = NSStringEx::MD5(environment.config().string(ConfigKey::appConstant));
 }
 
 void ShareModel::setCity(const QString &city)

@@ -7,19 +7,21 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-// The process-wide session: the logged-in user, the current city, the network flag, the
-// password digest that signs requests, the photos picked for an upload and the gesture
-// lock-out. Only the city and its GUID are persisted (user defaults "defaultAddress" and
-// "defaultGUID"). Lives on the main thread; reads the environment, and is dropped whenever
-// the environment changes so each test starts from a fresh session.
+class Environment;
+
+// The session: the logged-in user, the current city, the network flag, the password digest
+// that signs requests, the photos picked for an upload and the gesture lock-out. Only the
+// city and its GUID are persisted (user defaults "defaultAddress" and "defaultGUID"). A kit
+// of the environment (created from its user defaults on first use, gone with it), on the
+// main thread.
 class ShareModel : public QObject
 {
     Q_OBJECT
 public:
     static ShareModel *shareInstance();
-    // Drops the session; the next shareInstance() creates a new one from the user defaults.
-    static void resetSharedInstance();
+    static std::unique_ptr<ShareModel> createDefault(Environment &environment);
 
     static QString capitalCityName();
     static QString defaultGUID();
@@ -83,7 +85,7 @@ Q_SIGNALS:
     void timerIntervalChanged(const QString &oldValue, const QString &newValue);
 
 private:
-    ShareModel();
+    explicit ShareModel(Environment &environment);
 
     QString m_city;
     QString m_GUID;

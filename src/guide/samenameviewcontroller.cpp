@@ -256,8 +256,7 @@ void SameNameViewController::searchDouble()
     }
     // The name goes as typed, blanks included.
     const QJsonObject info{{QStringLiteral("guid"), m_TMP->ORGID}, {QStringLiteral("name"), name}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在查询...")};
     QPointer<SameNameViewController> self(this);
     ServiceCall::get(
         view(),

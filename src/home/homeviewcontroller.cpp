@@ -1,7 +1,837 @@
 #include "homeviewcontroller.h"
 
+#include "homelocation.h"
+#include "homerules.h"
+#include "kvfdbtn.h"
+#include "newsdetailsviewcontroller.h"
+#include "newslog.h"
+#include "rollingnewsviewcontroller.h"
+#include "widgets/popoverview.h"
+
+#include "core/analyticsservice.h"
+#include "core/db/cachedatabase.h"
+#include "core/db/referencedatabase.h"
+#include "core/db/referencedbinstaller.h"
+#include "core/nsconfig.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "core/storedlogin.h"
+#include "core/stringhelpers.h"
+#include "platform/kits/pushservice.h"
+#include "platform/system/application.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/controls/imageview.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/navigationbar.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewhelpers.h"
+#include "shell/gates.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+const QString kDefaultAddress = QStringLiteral("defaultAddress");
+const QString kDefaultGUID = QStringLiteral("defaultGUID");
+
+QColor amber()
+{
+    return QColor(255, 190, 0);
+}
+
+// A button of the bottom bar: amber, grey while pressed, a white title.
+class HomeBarButton : public KvBtn
+{
+public:
+    HomeBarButton(const QString &title, QWidget *parent)
+        : KvBtn(title, parent)
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::ButtonText, Qt::white);
+        setPalette(p);
+        QFont f = font();
+        f.setPixelSize(16);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter p(this);
+            p.fillRect(rect(), isDown() ? currentBackground() : amber());
+        }
+        KvBtn::paintEvent(event);
+    }
+};
+
+// The city item of the bar: the city's name against its arrow, 90 × 30.
+class CityItem : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {90, 30}; }
+};
+
+// The home screen's own calls say nothing to the user, whatever becomes of them: the reply,
+// sorted by its errCode, or the failure, reaches `handler` while `context` lives.
+void sendQuietly(const QObject *context,
+                 const QString &path,
+                 const QJsonObject &info,
+                 std::function<void(const ServiceResult &)> handler)
+{
+    ServiceClient::sharedClient().get(
+        path,
+        ServiceCall::envelope(info),
+        context,
+        [handler](const QJsonObject &reply) { handler(ServiceResult::fromReply(reply)); },
+        [handler](const ServiceError &error) { handler(ServiceResult::fromError(error)); });
+}
+
+void tagsAliasCallback(int code, const QSet<QString> &tags, const QString &)
+{
+    // The alias is the user id: it stays out of the log.
+    qCInfo(lcNews) << "TagsAlias回调:" << code
+                   << QStringList(tags.begin(), tags.end()).join(QLatin1Char(','));
+}
+
+void registerPushTags()
+{
+    ShareModel *session = ShareModel::shareInstance();
+    Environment::current().kit<PushService>().setTags(
+        {session->city()}, session->muserid(), qApp, &tagsAliasCallback);
+}
+
+UserDefaults &defaults()
+{
+    return Environment::current().userDefaults();
+}
+
+// The GUID of a city of the city table; a null text when the table has no such city.
+QString guidOfCity(const QString &name)
+{
+    const DbResult<QString> guid = ReferenceDatabase().cityGuid(name);
+    return guid.ok() ? guid.value() : QString();
+}
+
+} // namespace
+
 HomeViewController::HomeViewController(QObject *parent)
     : Base2ViewController(parent)
 {
-    setTitle(QStringLiteral("众安行"));
+    setAnalyticsPageName(QStringLiteral("firstView"));
+}
+
+HomeViewController::~HomeViewController()
+{
+    if (m_Pop)
+        m_Pop->dismiss(false);
+    for (AlertView *alert : {m_alert.data(), m_locationAlert.data(), m_updateOffer.data()}) {
+        if (alert)
+            alert->dismiss();
+    }
+}
+
+void HomeViewController::viewDidLoad()
+{
+    Base2ViewController::viewDidLoad();
+    QWidget *root = view();
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    root->setPalette(palette);
+    setTitle(QStringLiteral("首页"));
+    m_classNames = HomeGrid::classNames();
+
+    searchZNlist();
+    initNavigationItems();
+
+    m_backimage = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("default_home_pic")), root);
+    m_backimage->setContentMode(ImageView::ContentMode::AspectFill);
+    initBtn();
+    root->installEventFilter(this);
+
+    ShareModel *session = ShareModel::shareInstance();
+    requestHeadlines(session->city());
+    connect(session, &ShareModel::cityChanged, this, &HomeViewController::cityChanged);
+    if (!session->Online() && !StoredLogin::userName().isEmpty()
+        && !StoredLogin::digest().isEmpty())
+        loginBtnClickEvent();
+    readCache();
+    API_HOME_PIC(session->city());
+    Environment::current().scheduler().after(UpdateDelayMs, this, [this] { updatedb(); });
+    layoutViews();
+}
+
+void HomeViewController::initNavigationItems()
+{
+    // The user picture opens the menu, in place of the base screen's menu button.
+    auto *user = new QPushButton;
+    user->setFlat(true);
+    user->setFixedSize(25, 25);
+    user->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("user0"))));
+    user->setIconSize(QSize(25, 25));
+    user->setAccessibleName(QStringLiteral("菜单"));
+    user->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    QPointer<HomeViewController> guard(this);
+    connect(user, &QPushButton::clicked, this, [guard] {
+        if (!guard)
+            return;
+        if (MenuSlideController *container = menuSlideController(guard))
+            container->revealToggle();
+    });
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(user, navigationItem()));
+
+    // The city, right-aligned against its arrow; a tap opens the city list.
+    m_cityItem = new CityItem;
+    m_cityItem->setFixedSize(m_cityItem->sizeHint());
+    auto *arrow
+        = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("home_img_down")), m_cityItem);
+    arrow->setContentMode(ImageView::ContentMode::Center);
+    arrow->setGeometry(90 - 15, (30 - 15) / 2, 15, 15);
+    m_switchAdressBtn = new QLabel(m_cityItem);
+    m_switchAdressBtn->setTextFormat(Qt::PlainText);
+    m_switchAdressBtn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_switchAdressBtn->setGeometry(0, 0, 90 - 15 - 3, 30);
+    QPalette palette = m_switchAdressBtn->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_switchAdressBtn->setPalette(palette);
+    QFont font = m_switchAdressBtn->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    m_switchAdressBtn->setFont(font);
+    m_switchAdressBtn->setText(ShareModel::shareInstance()->city());
+    auto *tap = new TapGestureRecognizer(this);
+    tap->attach(m_cityItem);
+    tap->addAction([guard](GestureRecognizer *recognizer) {
+        if (guard && recognizer->state() == GestureRecognizer::Ended)
+            guard->handleTapGesture();
+    });
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(m_cityItem, navigationItem()));
+}
+
+void HomeViewController::initBtn()
+{
+    m_grid = new QWidget(view());
+    m_grid->setAutoFillBackground(true);
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Window, amber());
+    m_grid->setPalette(palette);
+    const QList<HomeGrid::Feature> &features = HomeGrid::features();
+    for (const HomeGrid::Feature &feature : features) {
+        auto *button = new KvFDBtn(m_grid);
+        button->setProperty("tag", feature.tag);
+        button->setTitle(feature.title);
+        button->setImage(ImageUtil::pixmapNamed(feature.picture));
+        const int tag = feature.tag;
+        connect(button, &KvFDBtn::clicked, this, [this, tag] { buttonsClickEvent(tag); });
+        m_featureButtons << button;
+    }
+    initBottomBar(view());
+}
+
+void HomeViewController::initBottomBar(QWidget *container)
+{
+    const QList<QPair<int, QString>> items{{MapTag, QStringLiteral("路况地图")},
+                                           {GuideTag, QStringLiteral("业务指南")},
+                                           {AlertsTag, QStringLiteral("警情中心")}};
+    for (const auto &[tag, title] : items) {
+        auto *button = new HomeBarButton(title, container);
+        button->setProperty("tag", tag);
+        const int t = tag;
+        connect(button, &KvBtn::clicked, this, [this, t] { btnsClaick(t); });
+        m_barButtons << button;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto *line = new QWidget(container);
+        line->setAutoFillBackground(true);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        line->setPalette(palette);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_separators << line;
+    }
+}
+
+bool HomeViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
+        layoutViews();
+    return Base2ViewController::eventFilter(watched, event);
+}
+
+void HomeViewController::layoutViews()
+{
+    QWidget *root = view();
+    const int w = root->width();
+    const int h = root->height();
+    const int pictureHeight = qRound(Application::ScreenHeight * 0.4);
+    m_backimage->setGeometry(0, 0, w, pictureHeight);
+    if (m_bbView)
+        m_bbView->setGeometry(0, 0, w, pictureHeight);
+    if (m_page)
+        m_page->setGeometry(0, 0, w, 30);
+
+    // Two columns, three rows, one-point amber lines between and around them.
+    const int gridHeight = qMax(0, h - BarHeight - pictureHeight);
+    m_grid->setGeometry(0, pictureHeight, w, gridHeight);
+    const int leftWidth = (w - 1) / 2;
+    const int rowHeight = qMax(0, (gridHeight - 4) / 3);
+    for (int i = 0; i < m_featureButtons.size(); ++i) {
+        const int row = i / 2;
+        const int x = i % 2 == 0 ? 0 : leftWidth + 1;
+        const int width = i % 2 == 0 ? leftWidth : w - leftWidth - 1;
+        m_featureButtons.at(i)->setGeometry(x, 1 + row * (rowHeight + 1), width, rowHeight);
+    }
+
+    const int barTop = h - BarHeight;
+    const int count = int(m_barButtons.size());
+    for (int i = 0; i < count; ++i) {
+        const int left = w * i / count;
+        const int right = w * (i + 1) / count;
+        m_barButtons.at(i)->setGeometry(left, barTop, right - left, BarHeight);
+        if (i > 0)
+            m_separators.at(i - 1)->setGeometry(left, barTop + 15, 1, BarHeight - 30);
+    }
+    for (QWidget *line : std::as_const(m_separators))
+        line->raise();
+    if (m_page)
+        m_page->raise();
+}
+
+void HomeViewController::viewDidAppear(bool animated)
+{
+    Base2ViewController::viewDidAppear(animated);
+    if (!ShareModel::shareInstance()->warning())
+        getUserLocation();
+    bbView()->startAnimation();
+}
+
+void HomeViewController::viewDidDisappear(bool animated)
+{
+    if (m_bbView)
+        m_bbView->stopAnimation();
+    Base2ViewController::viewDidDisappear(animated);
+}
+
+void HomeViewController::enterBackground()
+{
+    if (m_bbView)
+        m_bbView->stopAnimation();
+}
+
+void HomeViewController::enterForeground()
+{
+    bbView()->startAnimation();
+}
+
+// -- carousel and strip
+
+AdScrollView *HomeViewController::bbView()
+{
+    if (!m_bbView) {
+        m_bbView = new AdScrollView(this, 3.0, view());
+        m_bbView->setDelegate(this);
+        m_bbView->show();
+        layoutViews();
+    }
+    return m_bbView;
+}
+
+void HomeViewController::initSlideShow()
+{
+    // An empty list shows the placeholder rather than another city's pictures.
+    bbView()->setAdContent(HomeFeeds::carouselRecords(m_news_pic));
+}
+
+void HomeViewController::loadPageLabel()
+{
+    const QStringList texts = HomeFeeds::headlineTexts(m_rollingNews);
+    delete m_page;
+    m_page = new PageLabel(QRect(0, 0, view()->width(), 30), this, 3.0, texts, view());
+    m_page->show();
+    m_page->raise();
+}
+
+void HomeViewController::adScrollViewObject(const AdModel &object, int index)
+{
+    Q_UNUSED(index)
+    AnalyticsService::event(QStringLiteral("teletext_news"));
+    auto *details = new NewsDetailsViewController;
+    details->setModel(object);
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(details, true);
+    else
+        ViewController::release(details);
+}
+
+void HomeViewController::adClick(int page)
+{
+    qCDebug(lcNews) << "carousel page" << page;
+}
+
+void HomeViewController::touchImageEvents(QObject *object, int index)
+{
+    Q_UNUSED(object)
+    Q_UNUSED(index)
+    // The whole list opens at its top, whichever headline was tapped.
+    auto *notices = new RollingNewsViewController;
+    notices->setNews(NewsRecords::newsList(m_rollingNews));
+    auto *nav = new NavigationController(notices);
+    nav->navigationBar()->setTintColor(Qt::white);
+    present(nav, true);
+}
+
+// -- feeds
+
+void HomeViewController::readCache()
+{
+    const std::optional<QJsonObject> cached
+        = CacheDatabase().readLatest(CacheEntries::homeNews.key);
+    if (!cached)
+        return;
+    m_news_pic = cached->value(QStringLiteral("resultData")).toArray();
+    initSlideShow();
+}
+
+void HomeViewController::API_HOME_PIC(const QString &city)
+{
+    QPointer<HomeViewController> self(this);
+    sendQuietly(this,
+                QStringLiteral("app/mediaNews_sendNews"),
+                {{QStringLiteral("city"), city}},
+                [self, city](const ServiceResult &result) {
+                    if (!self)
+                        return;
+                    if (!result.ok()) {
+                        qCInfo(lcNews) << "请求失败————API_HOME_PIC" << result.errCode;
+                        return;
+                    }
+                    // A reply for a city the user has left is not shown, nor kept.
+                    if (city != ShareModel::shareInstance()->city())
+                        return;
+                    if (!result.resultData().isArray()) {
+                        qCInfo(lcNews) << "carousel reply without a list";
+                        return;
+                    }
+                    self->m_news_pic = result.resultArray();
+                    CacheDatabase().writeCache(CacheEntries::homeNews, result.reply);
+                    self->initSlideShow();
+                });
+    requestHeadlines(city);
+}
+
+void HomeViewController::requestHeadlines(const QString &city)
+{
+    QPointer<HomeViewController> self(this);
+    sendQuietly(this,
+                QStringLiteral("app/rollingNews_selectRollingNews"),
+                {{QStringLiteral("dept"), city}},
+                [self, city](const ServiceResult &result) {
+                    if (!self)
+                        return;
+                    // A refused or malformed reply keeps the headlines on show.
+                    if (!result.ok() || !result.resultData().isArray()) {
+                        qCInfo(lcNews) << "请求失败————API_NEWS_MSG" << result.errCode;
+                        return;
+                    }
+                    if (city != ShareModel::shareInstance()->city())
+                        return;
+                    qCDebug(lcNews) << "请求完成————API_NEWS_MSG";
+                    self->m_rollingNews = result.resultArray();
+                    self->loadPageLabel();
+                });
+}
+
+void HomeViewController::cityChanged(const QString &oldCity, const QString &newCity)
+{
+    m_switchAdressBtn->setText(newCity);
+    if (newCity == oldCity)
+        return;
+    API_HOME_PIC(newCity);
+    registerPushTags();
+}
+
+// -- grid and bar
+
+void HomeViewController::buttonsClickEvent(int tag)
+{
+    const int index = tag - HomeGrid::FirstTag;
+    const QList<HomeGrid::Feature> &features = HomeGrid::features();
+    if (index < 0 || index >= features.size())
+        return;
+    const HomeGrid::Feature &feature = features.at(index);
+    const HomeGrid::Gate gate = HomeGrid::gateFor(
+        feature.gated, ShareModel::shareInstance()->Online(), Gates::gestureCheckDue());
+    const QString className = m_classNames.value(index);
+    switch (gate) {
+    case HomeGrid::Gate::Open:
+        openFeature(className);
+        break;
+    case HomeGrid::Gate::VerifyGesture:
+        // After a good pattern the user taps the feature again.
+        Gates::presentGestureVerification(this, QString());
+        break;
+    case HomeGrid::Gate::Login: {
+        QPointer<HomeViewController> self(this);
+        // Opened after the login, whether or not a gesture pattern was then created.
+        Gates::loginOnline(this, [self, className](bool) {
+            if (self)
+                self->openFeature(className);
+        });
+        break;
+    }
+    }
+}
+
+void HomeViewController::btnsClaick(int tag)
+{
+    QString className;
+    if (tag == MapTag)
+        className = QStringLiteral("MapViewController");
+    else if (tag == GuideTag)
+        className = QStringLiteral("YewuViewController");
+    else if (tag == AlertsTag)
+        className = QStringLiteral("JingqingViewController");
+    if (!className.isEmpty())
+        openFeature(className);
+    setEmptyBackItem();
+}
+
+void HomeViewController::openFeature(const QString &className)
+{
+    if (!ScreenRegistry::contains(className)) {
+        qCInfo(lcNews) << "no screen registered as" << className;
+        return;
+    }
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    ViewController *screen = ScreenRegistry::create(className);
+    if (!screen)
+        return;
+    setEmptyBackItem();
+    nav->pushViewController(screen, true);
+}
+
+void HomeViewController::setEmptyBackItem()
+{
+    navigationItem()->setBackBarButtonItem(new BarButtonItem(QString(), {}, navigationItem()));
+}
+
+// -- city
+
+void HomeViewController::searchZNlist()
+{
+    const DbResult<QList<CurCity>> cities = ReferenceDatabase().cities();
+    if (!cities.ok()) {
+        qCWarning(lcNews) << "数据库打开失败";
+        return;
+    }
+    m_cityList = cities.value();
+}
+
+void HomeViewController::handleTapGesture()
+{
+    if (m_Pop && m_Pop->isShow()) {
+        m_Pop->dismiss(true);
+        return;
+    }
+    NavigationController *nav = navigationController();
+    const int barWidth = nav ? nav->navigationBar()->width() : Application::ScreenWidth;
+    const QPoint point(barWidth - 30, NavigationBar::Height + 13);
+    QStringList names;
+    for (const CurCity &city : std::as_const(m_cityList))
+        names << city.name;
+    auto *pop = new PopoverView(point, names);
+    QPointer<HomeViewController> self(this);
+    pop->setSelectRowAtIndex([self](int row) {
+        if (self)
+            self->chooseCity(row);
+    });
+    m_Pop = pop;
+    pop->show();
+}
+
+void HomeViewController::chooseCity(int index)
+{
+    if (index < 0 || index >= m_cityList.size())
+        return;
+    const CurCity city = m_cityList.at(index);
+    ShareModel::shareInstance()->setWarning(true);
+    applyCity(city.name, city.GUID, true);
+}
+
+void HomeViewController::applyCity(const QString &name, const QString &guid, bool persist)
+{
+    ShareModel *session = ShareModel::shareInstance();
+    if (persist) {
+        defaults().setValue(kDefaultAddress, name);
+        defaults().setValue(kDefaultGUID, guid);
+        defaults().synchronize();
+    }
+    // The GUID first: whoever hears of the new city reads its GUID.
+    session->setGUID(guid);
+    session->setCity(name);
+}
+
+void HomeViewController::getUserLocation()
+{
+    HomeLocation::start(mapView());
+}
+
+void HomeViewController::mapViewDidUpdateUserLocation(MapView *map,
+                                                      const MapUserLocation &location,
+                                                      bool updatingLocation)
+{
+    if (!updatingLocation || map != mapView() || !HomeLocation::isLocating(map))
+        return;
+    const MapCoordinate at = location.coordinate();
+    qCDebug(lcNews,
+            "%s latitude : %f,longitude: %f",
+            qPrintable(location.title),
+            at.latitude,
+            at.longitude);
+    HomeLocation::reverseGeocode(search(), at);
+}
+
+void HomeViewController::onReGeocodeSearchDone(MapSearch *,
+                                               const ReGeocodeSearchRequest &,
+                                               const ReGeocodeSearchResponse &response)
+{
+    const HomeLocation::Answer answer = HomeLocation::readAnswer(response);
+    answerLocated(answer.city, answer.hasAddress);
+}
+
+void HomeViewController::answerLocated(const QString &answerCity, bool hasAddress)
+{
+    if (!hasAddress)
+        return;
+    HomeLocation::stop(mapView());
+    ShareModel *session = ShareModel::shareInstance();
+    const QString savedCity = defaults().string(kDefaultAddress);
+    const QString savedGuid = defaults().string(kDefaultGUID);
+    const QString located = CitySwitch::locatedName(answerCity);
+    const QString locatedGuid = located.trimmed().isEmpty() ? QString() : guidOfCity(located);
+    const CitySwitch::Decision decision = CitySwitch::decide(
+        true, savedCity, answerCity, !locatedGuid.isEmpty(), m_alert && m_alert->isVisible());
+
+    switch (decision.action) {
+    case CitySwitch::Decision::KeepLocating:
+    case CitySwitch::Decision::Stop:
+    case CitySwitch::Decision::AlreadyAsking:
+        return;
+    case CitySwitch::Decision::ResetToCapital:
+        applyCity(ShareModel::capitalCityName(), ShareModel::defaultGUID(), true);
+        return;
+    case CitySwitch::Decision::SettleOnSaved:
+        if (session->city() != savedCity && !savedGuid.isEmpty())
+            applyCity(savedCity, savedGuid, false);
+        session->setWarning(true);
+        return;
+    case CitySwitch::Decision::NotInProvince:
+        qCInfo(lcNews) << "located outside the province's cities: no suggestion";
+        session->setWarning(true);
+        return;
+    case CitySwitch::Decision::Ask:
+        break;
+    }
+
+    auto *alert = new AlertView(QStringLiteral("切换城市"), decision.message, QString(), {});
+    QPointer<HomeViewController> self(this);
+    alert->addButton(
+        QStringLiteral("取消"), AlertView::ButtonType::Default, [self, savedCity, savedGuid] {
+            if (!self)
+                return;
+            if (!savedCity.trimmed().isEmpty() && !savedGuid.trimmed().isEmpty())
+                self->applyCity(savedCity, savedGuid, false);
+            else
+                self->applyCity(ShareModel::capitalCityName(), ShareModel::defaultGUID(), true);
+        });
+    alert->addButton(QStringLiteral("切换"), AlertView::ButtonType::Default, [self, located] {
+        if (!self)
+            return;
+        // Looked up again: the database may have been replaced while the question was up.
+        const QString guid = guidOfCity(located);
+        if (guid.isEmpty())
+            return;
+        self->applyCity(located, guid, true);
+    });
+    m_alert = alert;
+    session->setWarning(true);
+    alert->show(view());
+}
+
+void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
+{
+    qCInfo(lcNews) << "locating failed:" << error;
+    if (!HomeLocation::isRefused())
+        return;
+    showLocationRefused();
+}
+
+void HomeViewController::showLocationRefused()
+{
+    if (m_locationAlert)
+        return;
+    auto *alert = new AlertView(QString(),
+                                QStringLiteral("请开启定位功能，才能更好的为您服务"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("设置")});
+    alert->setTag(LocationAlertTag);
+    alert->setDelegate(this);
+    m_locationAlert = alert;
+    alert->show(view());
+}
+
+void HomeViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
+{
+    if (alert && alert->tag() == LocationAlertTag && buttonIndex == 1)
+        openLocationSettings();
+}
+
+QString HomeViewController::locationSettingsHint()
+{
+    return QStringLiteral("请在系统的隐私设置中允许众安行使用定位");
+}
+
+void HomeViewController::openLocationSettings()
+{
+    // The desktop has no settings page to open: the user is told where to look instead.
+    if (!Application::shared().openUrl(QUrl(QStringLiteral("prefs:root=LOCATION_SERVICES"))))
+        NSHelper::showAlertTitle(locationSettingsHint(), view());
+}
+
+// -- automatic login
+
+void HomeViewController::loginBtnClickEvent()
+{
+    const QString mobile = StoredLogin::userName();
+    const QString digest = StoredLogin::digest();
+    const QJsonObject info{{QStringLiteral("mobile"), mobile},
+                           {QStringLiteral("password"), digest}};
+    QPointer<HomeViewController> self(this);
+    sendQuietly(this,
+                QStringLiteral("app/user_login"),
+                info,
+                [self, mobile, digest](const ServiceResult &result) {
+                    if (!self)
+                        return;
+                    if (!result.ok()) {
+                        qCInfo(lcNews) << "automatic login refused or failed" << result.errCode;
+                        return;
+                    }
+                    ShareModel *session = ShareModel::shareInstance();
+                    // A login by hand, or a logout, since the call went out wins over it.
+                    if (session->Online() || StoredLogin::userName() != mobile
+                        || StoredLogin::digest() != digest) {
+                        qCInfo(lcNews) << "automatic login overtaken: reply dropped";
+                        return;
+                    }
+                    if (NSDictionaryExtend::stringForKey(result.reply, QStringLiteral("muserid"))
+                            .trimmed()
+                            .isEmpty()) {
+                        qCWarning(lcNews) << "automatic login reply without a user id";
+                        return;
+                    }
+                    session->setOnline(true);
+                    session->setPasswordWithMd5(digest);
+                    session->initWithAttributes(result.reply);
+                    registerPushTags();
+                });
+}
+
+// -- reference database
+
+void HomeViewController::updatedb()
+{
+    QPointer<HomeViewController> self(this);
+    sendQuietly(this,
+                QStringLiteral("app/system_DbVersions"),
+                {{QStringLiteral("city"), ShareModel::capitalCityName()}},
+                [self](const ServiceResult &result) {
+                    if (!self)
+                        return;
+                    if (!result.ok()) {
+                        qCInfo(lcNews) << "version check refused or failed" << result.errCode;
+                        return;
+                    }
+                    const std::optional<int> offered = DbUpdate::offeredVersion(result.reply);
+                    const QUrl url = DbUpdate::offeredUrl(result.reply);
+                    const DbResult<int> inUse = ReferenceDatabase(NSConfig::filePath()).version();
+                    const int version = inUse.ok() ? inUse.value() : 0;
+                    if (!DbUpdate::shouldOffer(offered, version, url)) {
+                        qCInfo(lcNews) << "已经更新了" << version;
+                        return;
+                    }
+                    self->offerUpdate(url, *offered);
+                });
+}
+
+void HomeViewController::offerUpdate(const QUrl &url, int version)
+{
+    if (m_updateOffer || (m_installer && m_installer->isRunning()))
+        return;
+    auto *alert = new AlertView(
+        QStringLiteral("更新提示"),
+        QStringLiteral("业务指南数据包更新(数据包大小约为3.0M,建议在Wi-Fi下更新)。"),
+        QString(),
+        {});
+    alert->addButton(QStringLiteral("暂不更新"), AlertView::ButtonType::Default);
+    QPointer<HomeViewController> self(this);
+    alert->addButton(
+        QStringLiteral("现在更新"), AlertView::ButtonType::Default, [self, url, version] {
+            if (self)
+                self->downloadFileURL(url, version);
+        });
+    m_updateOffer = alert;
+    alert->show(view());
+}
+
+void HomeViewController::downloadFileURL(const QUrl &url, int version)
+{
+    if (!m_installer) {
+        m_installer = new ReferenceDbInstaller(this);
+        connect(m_installer, &ReferenceDbInstaller::progress, this, [this](qint64 got, qint64 all) {
+            if (m_downloadProgress && all > 0)
+                m_downloadProgress->setText(
+                    QStringLiteral("正在更新 %1%")
+                        .arg(qBound(qint64(0), got * 100 / all, qint64(100))));
+        });
+        connect(m_installer,
+                &ReferenceDbInstaller::finished,
+                this,
+                &HomeViewController::downloadFinished);
+    }
+    if (m_installer->isRunning())
+        return;
+    m_downloadProgress = ProgressOverlay::show(view(), QStringLiteral("正在更新 0%"));
+    m_installer->start(url, version);
+}
+
+void HomeViewController::downloadFinished(const ReferenceDbInstallResult &result)
+{
+    if (m_downloadProgress)
+        m_downloadProgress->hide(true);
+    if (!result.ok()) {
+        qCWarning(lcNews) << "下载失败" << result.outcome << result.detail;
+        NSHelper::showAlertTitle(
+            QStringLiteral("提示"), updateFailedText(), QStringLiteral("确定"), view());
+        return;
+    }
+    // The city list reads the new file from now on.
+    searchZNlist();
+    NSHelper::showAlertTitle(
+        QStringLiteral("提示"), updateDoneText(), QStringLiteral("确定"), view());
 }

@@ -1,11 +1,159 @@
 #pragma once
 
+#include "home/widgets/adscrollview.h"
+#include "home/widgets/pagelabel.h"
+#include "home/widgets/popoverview.h"
+
+#include "core/db/referencerecords.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/progressoverlay.h"
 #include "shell/base2viewcontroller.h"
 
-// The home screen, registered as "ViewController" (the name the menu and the start-up use).
-class HomeViewController : public Base2ViewController
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+class ImageView;
+class KvBtn;
+class KvFDBtn;
+class QLabel;
+class ReferenceDbInstaller;
+struct ReferenceDbInstallResult;
+
+// The home screen, registered as "ViewController" (the name the menu and the start-up use):
+// the city's picture carousel under its rolling headlines, the six feature buttons behind the
+// login and gesture gates, the bottom bar, the city in the bar with its pop-over list, the
+// city suggestion after locating the device, the automatic login with the stored login and
+// the offer of a newer reference database.
+class HomeViewController :
+    public Base2ViewController,
+    public AdScrollViewDelegate,
+    public PageLabelDelegate,
+    public AlertViewDelegate
 {
     Q_OBJECT
 public:
+    static constexpr int BarHeight = 50;
+    static constexpr int LocationAlertTag = 201;
+    static constexpr int UpdateDelayMs = 1500;
+    enum BarTag { MapTag = 111, GuideTag = 112, AlertsTag = 113 };
+
     explicit HomeViewController(QObject *parent = nullptr);
+    ~HomeViewController() override;
+
+    // What the screen shows, for tests.
+    QStringList classNames() const { return m_classNames; }
+    AdScrollView *bbView();
+    PageLabel *page() const { return m_page; }
+    QList<KvFDBtn *> featureButtons() const { return m_featureButtons; }
+    QList<KvBtn *> barButtons() const { return m_barButtons; }
+    QLabel *switchAdressBtn() const { return m_switchAdressBtn; }
+    QWidget *cityItem() const { return m_cityItem; }
+    ImageView *backimage() const { return m_backimage; }
+    QJsonArray news_pic() const { return m_news_pic; }
+    QJsonArray rollingNews() const { return m_rollingNews; }
+    QList<CurCity> cityList() const { return m_cityList; }
+    PopoverView *Pop() const { return m_Pop; }
+    AlertView *alert() const { return m_alert; }
+    AlertView *updateOffer() const { return m_updateOffer; }
+    ProgressOverlay *downloadProgress() const { return m_downloadProgress; }
+
+    // The grid's and the bar's actions, by tag.
+    void buttonsClickEvent(int tag);
+    void btnsClaick(int tag);
+    // The tap on the city in the bar: opens the city list, or closes it when it is open.
+    void handleTapGesture();
+
+    // Carousel and strip.
+    void adScrollViewObject(const AdModel &object, int index) override;
+    void adClick(int page) override;
+    void touchImageEvents(QObject *object, int index) override;
+
+    // Map kit.
+    void mapViewDidUpdateUserLocation(MapView *mapView,
+                                      const MapUserLocation &location,
+                                      bool updatingLocation) override;
+    void mapViewDidFailToLocateUser(MapView *mapView, const QString &error) override;
+    void onReGeocodeSearchDone(MapSearch *search,
+                               const ReGeocodeSearchRequest &request,
+                               const ReGeocodeSearchResponse &response) override;
+
+    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
+
+    // The hint shown where the desktop has no settings page for locating.
+    static QString locationSettingsHint();
+    static QString updateDoneText() { return QStringLiteral("业务指南数据包更新完毕"); }
+    static QString updateFailedText()
+    {
+        return QStringLiteral("业务指南数据包更新失败，请稍后再试");
+    }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building the screen.
+    void initNavigationItems();
+    void initBtn();
+    void initBottomBar(QWidget *container);
+    void layoutViews();
+
+    // Feeds.
+    void initSlideShow();
+    void loadPageLabel();
+    void readCache();
+    void API_HOME_PIC(const QString &city);
+    void requestHeadlines(const QString &city);
+    void cityChanged(const QString &oldCity, const QString &newCity);
+
+    // Grid.
+    void openFeature(const QString &className);
+    void setEmptyBackItem();
+
+    // City.
+    void searchZNlist();
+    void chooseCity(int index);
+    // Makes `name` and `guid` the session's city together; `persist` saves both.
+    void applyCity(const QString &name, const QString &guid, bool persist);
+    void getUserLocation();
+    void answerLocated(const QString &answerCity, bool hasAddress);
+    void showLocationRefused();
+    void openLocationSettings();
+
+    // Automatic login.
+    void loginBtnClickEvent();
+
+    // Reference database.
+    void updatedb();
+    void offerUpdate(const QUrl &url, int version);
+    void downloadFileURL(const QUrl &url, int version);
+    void downloadFinished(const ReferenceDbInstallResult &result);
+
+    QStringList m_classNames;
+    ImageView *m_backimage = nullptr;
+    AdScrollView *m_bbView = nullptr;
+    PageLabel *m_page = nullptr;
+    QWidget *m_grid = nullptr;
+    QList<KvFDBtn *> m_featureButtons;
+    QList<KvBtn *> m_barButtons;
+    QList<QWidget *> m_separators;
+    QWidget *m_cityItem = nullptr;
+    QLabel *m_switchAdressBtn = nullptr;
+    QJsonArray m_news_pic;
+    QJsonArray m_rollingNews;
+    QList<CurCity> m_cityList;
+    QPointer<PopoverView> m_Pop;
+    QPointer<AlertView> m_alert;
+    QPointer<AlertView> m_locationAlert;
+    QPointer<AlertView> m_updateOffer;
+    QPointer<ProgressOverlay> m_downloadProgress;
+    ReferenceDbInstaller *m_installer = nullptr;
 };

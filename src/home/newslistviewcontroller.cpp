@@ -18,10 +18,7 @@ const QString kPagePath = QStringLiteral("app/mediaNews_sendNews_Page");
 // Both requests show the same overlay; refusals get this screen's own texts.
 ServiceCall::Options callOptions()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.refusalToast = false;
-    return options;
+    return {.overlayText = QStringLiteral("正在刷新..."), .refusalToast = false};
 }
 
 } // namespace

@@ -49,9 +49,8 @@ QList<PushInfoMessage> NotificationCenterViewController::query()
 
 void NotificationCenterViewController::loadDataSource()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在加载...");
-    options.failureText = QStringLiteral("服务器繁忙。");
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在加载..."),
+                                       .failureText = QStringLiteral("服务器繁忙。")};
     const QJsonObject info{{QStringLiteral("trafficId"), QStringLiteral("38")}};
     QPointer<NotificationCenterViewController> self(this);
     ServiceCall::get(view(),

@@ -57,9 +57,9 @@ void PolicePromptViewController::viewDidLoad()
 void PolicePromptViewController::headerRefresh()
 {
     qCDebug(lcNews) << "下拉刷新";
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("获取失败"));
+    const QHash<QString, QString> ownTexts{{QStringLiteral("2"), QStringLiteral("获取失败")}};
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在刷新..."),
+                                       .ownTexts = ownTexts};
     const QJsonObject info{{QStringLiteral("dept"), ShareModel::shareInstance()->city()}};
     QPointer<PolicePromptViewController> self(this);
     ServiceCall::get(

@@ -127,10 +127,8 @@ void DeptPickList::send(const DeptLevels::Load &load)
         return;
     const QJsonObject info{{QStringLiteral("PBMBH"), load.parentOrgId},
                            {QStringLiteral("type"), QStringLiteral("6")}};
-    ServiceCall::Options options;
-    options.overlayText = m_overlayText;
     // A refusal is shown only while its level is still the one on screen.
-    options.refusalToast = false;
+    const ServiceCall::Options options{.overlayText = m_overlayText, .refusalToast = false};
     QPointer<DeptPickList> self(this);
     ServiceCall::get(
         m_view,

@@ -28,28 +28,18 @@
 Q_LOGGING_CATEGORY(lcPushPayload, "zor.shell.push.payload", QtWarningMsg)
 
 namespace {
-AppDelegate *g_delegate = nullptr;
 // How long the background task may run before it is ended.
 constexpr int kBackgroundTimeMs = 180 * 1000;
 } // namespace
 
 AppDelegate *AppDelegate::shared()
 {
-    if (!g_delegate) {
-        g_delegate = new AppDelegate;
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Environment::addResetHook([] { destroyShared(); });
-        }
-    }
-    return g_delegate;
+    return &Environment::current().kit<AppDelegate>();
 }
 
-void AppDelegate::destroyShared()
+std::unique_ptr<AppDelegate> AppDelegate::createDefault(Environment &)
 {
-    delete g_delegate;
-    g_delegate = nullptr;
+    return std::unique_ptr<AppDelegate>(new AppDelegate);
 }
 
 AppDelegate::AppDelegate()
@@ -63,8 +53,9 @@ AppDelegate::~AppDelegate()
 {
     if (m_viewController)
         m_viewController->setDelegate(nullptr);
-    // While the introduction is shown the root screens belong to no one else.
-    if (m_nav && Application::exists() && Application::shared().rootViewController() != m_nav)
+    // While the introduction is shown the root screens belong to no one else; once they are
+    // the root, the application releases them (and may have done so already).
+    if (m_nav && (!Application::exists() || Application::shared().rootViewController() != m_nav))
         ViewController::release(m_nav);
     delete m_alert.data();
 }

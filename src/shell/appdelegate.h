@@ -12,14 +12,17 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 #include "intropagescontroller.h"
 #include "platform/ui/navigationcontroller.h"
+
+class Environment;
 struct Notification;
 
 // The application delegate: the launch sequence (outside kits, bar look, window, first
 // launch, root screens, notifications, network state) and the application's call-ins.
-// One per environment: dropped when the environment changes, so each test starts afresh.
+// A kit of the environment, so each test starts afresh.
 class AppDelegate final :
     public QObject,
     public MenuSlideControllerDelegate,
@@ -33,6 +36,8 @@ public:
     static constexpr int NetworkCheckDelayMs = 2000;
 
     static AppDelegate *shared();
+    static std::unique_ptr<AppDelegate> createDefault(Environment &environment);
+    ~AppDelegate() override;
 
     QWidget *window() const;
     // The root navigation controller (bar hidden); its root is the side-menu container.
@@ -82,8 +87,6 @@ public:
 
 private:
     AppDelegate();
-    ~AppDelegate() override;
-    static void destroyShared();
     void enterMain();
 
     QPointer<NavigationController> m_nav;

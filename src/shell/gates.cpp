@@ -9,10 +9,15 @@
 #include "platform/ui/navigationcontroller.h"
 
 namespace {
+// The installed login flow, a kit of the environment.
+struct InstalledLoginGate
+{
+    Gates::LoginGate gate;
+};
+
 Gates::LoginGate &installedGate()
 {
-    static Gates::LoginGate gate;
-    return gate;
+    return Environment::current().kit<InstalledLoginGate>().gate;
 }
 } // namespace
 

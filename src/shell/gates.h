@@ -13,7 +13,7 @@ using Completion = std::function<void(bool)>;
 using LoginGate = std::function<void(ViewController *presenter, Completion completion)>;
 
 // The account library installs the real login flow (the login screen, then the gesture
-// invitation, then the completion).
+// invitation, then the completion), for the installed environment.
 void setLoginGate(LoginGate gate);
 
 // Logged in: `completion(true)` at once. Otherwise the installed gate; without one, the

@@ -1,5 +1,8 @@
 #include "usercentrescreens.h"
 
+#include "addcardviewcontroller.h"
+#include "carddetailsviewcontroller.h"
+#include "mycardviewcontroller.h"
 #include "myzorviewcontroller.h"
 
 #include "platform/system/screenregistry.h"
@@ -7,4 +10,8 @@
 void registerUserCentreScreens()
 {
     ScreenRegistry::registerScreen<MyZORViewController>(QStringLiteral("MyZORViewController"));
+    ScreenRegistry::registerScreen<MyCardViewController>(QStringLiteral("MyCardViewController"));
+    ScreenRegistry::registerScreen<addCardViewController>(QStringLiteral("addCardViewController"));
+    ScreenRegistry::registerScreen<CardDetailsViewController>(
+        QStringLiteral("CardDetailsViewController"));
 }

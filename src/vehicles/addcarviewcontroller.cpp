@@ -128,9 +128,8 @@ void AddCarViewController::addToMyCar()
         {QStringLiteral("HPZL"), type->dm_code},
         {QStringLiteral("userId"), session->muserid()},
         {QStringLiteral("vehicleNum"), QString(FZJG()->text() + m_HPHM->text())}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("车辆添加中...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("车辆添加中..."),
+                                       .oneAtATime = true};
     QPointer<AddCarViewController> self(this);
     ServiceCall::get(
         view(),

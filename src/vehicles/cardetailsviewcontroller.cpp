@@ -112,9 +112,8 @@ void CarDetailsViewController::changeSubscription(const QString &path,
         if (ServiceCall::inFlight(view(), QLatin1String(call)))
             return;
     }
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交中...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交中..."),
+                                       .oneAtATime = true};
     QPointer<CarDetailsViewController> self(this);
     ServiceCall::get(
         view(),
@@ -155,11 +154,10 @@ void CarDetailsViewController::queryViolationInformation()
     query.FZJG = plate->prefix;
     query.HPHM = plate->number;
     query.HPZL = m_model->vehicleType;
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.oneAtATime = true;
-    options.timeoutText = true;
-    options.refusalToast = false;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在查询..."),
+                                       .timeoutText = true,
+                                       .refusalToast = false,
+                                       .oneAtATime = true};
     QPointer<CarDetailsViewController> self(this);
     WeiZhangViewController::queryAndOpen(this, query, options, [self](const ServiceResult &result) {
         qCInfo(lcVehicles) << "violation query not answered; errCode" << result.errCode;

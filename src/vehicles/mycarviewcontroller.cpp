@@ -114,9 +114,8 @@ void MyCarViewController::viewWillAppear(bool animated)
 void MyCarViewController::headerRefresh()
 {
     qCDebug(lcVehicles) << "下拉刷新";
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在刷新..."),
+                                       .oneAtATime = true};
     QPointer<MyCarViewController> self(this);
     // Every ending, the refusal without network included, ends the refreshing state.
     ServiceCall::get(
@@ -199,9 +198,7 @@ void MyCarViewController::deleteCar(const std::shared_ptr<VehicleModel> &car)
 
 void MyCarViewController::unsubscribeInformation(const std::shared_ptr<VehicleModel> &car)
 {
-    ServiceCall::Options options;
-    options.refusalToast = false;
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.refusalToast = false, .oneAtATime = true};
     QPointer<MyCarViewController> self(this);
     ServiceCall::get(
         view(),
@@ -229,9 +226,8 @@ void MyCarViewController::deleteCarNow(const std::shared_ptr<VehicleModel> &car)
 void MyCarViewController::removeVehicle(const std::shared_ptr<VehicleModel> &car,
                                         bool followsCancel)
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在删除...");
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.overlayText = QStringLiteral("正在删除..."),
+                                       .oneAtATime = true};
     QPointer<MyCarViewController> self(this);
     ServiceCall::get(
         view(),

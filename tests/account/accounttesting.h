@@ -56,7 +56,6 @@ public:
 
     ~AccountWorld()
     {
-        GestureGate::setLoginBlockSetter({});
         env.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

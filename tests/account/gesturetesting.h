@@ -1,10 +1,10 @@
 #pragma once
 
 #include "account/gesturepasswordview.h"
+#include "platform/system/application.h"
+#include "platform/ui/feedback/toast.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QLabel>
 #include <QTest>
 
 // Draws `pattern` on the pad as a finger would: down on the first dot, through the middle of
@@ -27,16 +27,10 @@ inline void drawPattern(GesturePasswordView *pad, const QString &pattern)
     QTest::mouseRelease(layer, Qt::LeftButton, {}, last);
 }
 
-// Whether a toast (or any shown label) reads `text`.
-inline bool labelShown(const QString &text)
+// Whether a toast in the application's window reads `text`.
+inline bool toastShown(const QString &text)
 {
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        auto *label = qobject_cast<QLabel *>(w);
-        if (label && label->text() == text && label->isVisible())
-            return true;
-    }
-    return false;
+    return Toast::shownOn(Application::shared().window()).contains(text);
 }
 
 // Whether the text of `widget` stands out from what lies behind it, as the user sees the

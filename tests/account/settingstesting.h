@@ -51,7 +51,6 @@ public:
         analytics = kit.get();
         env->env().setKit<Analytics>(std::move(kit));
         Animator::setInstant(true);
-        Gates::setLoginGate({});
         ScreenRegistry::registerScreen<SettingsTestHome>(QStringLiteral("ViewController"));
         registerGestureScreens();
         registerSettingsScreens();

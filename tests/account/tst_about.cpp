@@ -38,9 +38,7 @@ void TestAbout::textHasTheVersionAndTheQuotedName()
 
 void TestAbout::tappingTheAddressOpensTheBrowser()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    TestEnvironment env(o);
+    TestEnvironment env(TestEnvironment::Options{.startServer = false});
     auto kit = std::make_unique<MemoryAnalytics>();
     MemoryAnalytics *analytics = kit.get();
     env.env().setKit<Analytics>(std::move(kit));

@@ -28,8 +28,7 @@ ServiceResult TestAccountService::call(const QString &path, const QJsonObject &i
     QWidget view;
     ServiceResult result;
     bool done = false;
-    ServiceCall::Options options;
-    options.refusalToast = false;
+    const ServiceCall::Options options{.refusalToast = false};
     ServiceCall::get(
         &view,
         path,

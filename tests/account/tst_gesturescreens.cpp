@@ -87,9 +87,7 @@ private:
 
 void TestGestureScreens::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     auto kit = std::make_unique<MemoryAnalytics>();
     m_analytics = kit.get();
     m_env->env().setKit<Analytics>(std::move(kit));
@@ -106,8 +104,6 @@ void TestGestureScreens::init()
 
 void TestGestureScreens::cleanup()
 {
-    GestureGate::setLoginBlockSetter({});
-    ScreenRegistry::unregisterScreen(QStringLiteral("LoginViewController"));
     m_env.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -119,7 +115,8 @@ void TestGestureScreens::lockOn()
 
 VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QString &type)
 {
-    auto *nav = qobject_cast<NavigationController *>(Gates::presentGestureVerification(m_menu, type));
+    auto *nav
+        = qobject_cast<NavigationController *>(Gates::presentGestureVerification(m_menu, type));
     m_env->advance(0);
     return qobject_cast<VerifyGesturePasswordViewController *>(nav->topViewController());
 }
@@ -127,8 +124,10 @@ VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QSt
 void TestGestureScreens::registryKnowsTheScreens()
 {
     for (const char *name : {"VerifyGesturePasswordViewController",
-                             "CreateGesturePwdViewController", "GesturePasswordController",
-                             "EnableUserGesturePasswordController", "AboutViewController"}) {
+                             "CreateGesturePwdViewController",
+                             "GesturePasswordController",
+                             "EnableUserGesturePasswordController",
+                             "AboutViewController"}) {
         std::unique_ptr<ViewController> screen(ScreenRegistry::create(QLatin1String(name)));
         QVERIFY2(screen, name);
         QCOMPARE(screen->metaObject()->className(), name);
@@ -162,7 +161,7 @@ void TestGestureScreens::invitationLeadsToACreatedPattern()
     QVERIFY(!pad->forgetButton()->isVisible());
 
     drawPattern(pad, QStringLiteral("012"));
-    QVERIFY(labelShown(QStringLiteral("请连接至少4个点作为密码")));
+    QVERIFY(toastShown(QStringLiteral("请连接至少4个点作为密码")));
     QVERIFY(!create->holdsFirstEntry());
 
     drawPattern(pad, Pattern);

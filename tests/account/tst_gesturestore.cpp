@@ -37,9 +37,7 @@ private:
 
 void TestGestureStore::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
 }
 
 void TestGestureStore::cleanup()

@@ -104,7 +104,7 @@ void TestLogin::formChecks()
     AccountWorld::type(login->account(), account);
     AccountWorld::type(login->password(), password);
     AccountWorld::tap(login->loginButton());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(login->account()->text(), account);
@@ -288,7 +288,7 @@ void TestLogin::refusalsAndFailuresLeaveEverythingAlone()
     AccountWorld::type(login->account(), mobile);
     AccountWorld::type(login->password(), password);
     AccountWorld::tap(login->loginButton());
-    QTRY_VERIFY(labelShown(toast));
+    QTRY_VERIFY(toastShown(toast));
     w->settle();
     QCOMPARE(w->presentedLogin(), login);
     QCOMPARE(login->account()->text(), mobile);
@@ -313,7 +313,7 @@ void TestLogin::replyWithoutUserIdIsNoLogin()
     AccountWorld::type(login->account(), Mobile);
     AccountWorld::type(login->password(), Password);
     AccountWorld::tap(login->loginButton());
-    QTRY_VERIFY(labelShown(QStringLiteral("登录失败")));
+    QTRY_VERIFY(toastShown(QStringLiteral("登录失败")));
     w->settle();
     QVERIFY(!w->session()->Online());
     QVERIFY(!completed);
@@ -342,7 +342,8 @@ void TestLogin::forgottenGestureLogsInAgain()
 {
     w->session()->setOnline(true);
     QVERIFY(GesturePasswordStore::enableWithPattern(QStringLiteral("01258")));
-    auto *verifyNav = qobject_cast<NavigationController *>(Gates::presentGestureVerification(w->home, QString()));
+    auto *verifyNav = qobject_cast<NavigationController *>(
+        Gates::presentGestureVerification(w->home, QString()));
     w->settle(0);
     auto *verify
         = qobject_cast<VerifyGesturePasswordViewController *>(verifyNav->topViewController());

@@ -2,8 +2,8 @@
 #include "fieldtesting.h"
 
 #include "account/changepwdviewcontroller.h"
-#include "core/gesturepasswordstore.h"
 #include "account/smscountdown.h"
+#include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 
@@ -114,7 +114,7 @@ void TestPasswords::forgottenFormChecks()
     AccountWorld::type(screen->yzm(), code);
     AccountWorld::type(screen->password02(), password);
     AccountWorld::tap(screen->submitButton());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_retrieve_password")), 0);
     QVERIFY(!w->analytics->events().contains(QStringLiteral("change_password")));
@@ -142,7 +142,7 @@ void TestPasswords::forgottenCodeChecks()
     w->session()->setNetWorking(network);
     AccountWorld::type(screen->mobile(), mobile);
     AccountWorld::tap(screen->loginBtn());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
@@ -165,7 +165,7 @@ void TestPasswords::forgottenRoundTrip()
     AccountWorld::type(screen->password02(), NewPassword);
     saveScreenshot(Application::shared().window(), QStringLiteral("password-forgotten"));
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(labelShown(QStringLiteral("密码重置成功，请使用新密码登录")));
+    QTRY_VERIFY(toastShown(QStringLiteral("密码重置成功，请使用新密码登录")));
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_retrieve_password"));
     QVERIFY(request.authOk);
     QCOMPARE(request.info.value(QStringLiteral("newPassword")).toString(),
@@ -194,7 +194,7 @@ void TestPasswords::forgottenWrongCodeStays()
     AccountWorld::type(screen->yzm(), QStringLiteral("1234"));
     AccountWorld::type(screen->password02(), NewPassword);
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(labelShown(QStringLiteral("验证码错误或已失效")));
+    QTRY_VERIFY(toastShown(QStringLiteral("验证码错误或已失效")));
     w->settle(3000);
     QCOMPARE(screen->navigationController()->topViewController(), screen);
     QCOMPARE(w->server().fixtures().accountByMobile(Mobile)->passwordMd5,
@@ -234,7 +234,7 @@ void TestPasswords::changeFormChecks()
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag), fresh);
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), again);
     AccountWorld::tap(screen->submitButton());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_modifyPassword")), 0);
 }
@@ -251,7 +251,7 @@ void TestPasswords::changeRoundTripLogsInAgain()
     saveScreenshot(Application::shared().window(), QStringLiteral("password-change"));
     AccountWorld::tap(screen->submitButton());
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(labelShown(QStringLiteral("密码修改成功，请重新登录")));
+    QTRY_VERIFY(toastShown(QStringLiteral("密码修改成功，请重新登录")));
     QCOMPARE(w->env->sentCount(QStringLiteral("user_modifyPassword")), 1);
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_modifyPassword"));
     QVERIFY(request.authOk);
@@ -292,7 +292,7 @@ void TestPasswords::wrongOldPasswordStays()
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), NewPassword);
     // The old password is the server's to check: an empty one is sent.
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(labelShown(QStringLiteral("原密码错误")));
+    QTRY_VERIFY(toastShown(QStringLiteral("原密码错误")));
     QCOMPARE(w->server()
                  .lastRequest(QStringLiteral("user_modifyPassword"))
                  .info.value(QStringLiteral("password"))

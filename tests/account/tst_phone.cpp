@@ -1,8 +1,8 @@
 #include "accounttesting.h"
 
 #include "account/smscountdown.h"
-#include "core/storedlogin.h"
 #include "account/zorphoneviewcontroller.h"
+#include "core/storedlogin.h"
 
 namespace {
 const QString Mobile = QStringLiteral("13900000001");
@@ -72,7 +72,7 @@ void TestPhone::codeRequestChecks()
     AccountWorld::type(screen->newMobile(), fresh);
     AccountWorld::type(screen->oldMobile(), old);
     AccountWorld::tap(screen->btnGetCode());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
@@ -108,7 +108,7 @@ void TestPhone::changeChecks()
     AccountWorld::type(screen->newMobile(), fresh);
     AccountWorld::type(screen->oldMobile(), old);
     AccountWorld::tap(screen->submitButton());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("msg_modifyMobile")), 0);
     QVERIFY(!w->analytics->events().contains(QStringLiteral("change_phone")));
@@ -126,14 +126,14 @@ void TestPhone::changeRoundTrip()
     AccountWorld::tap(screen->btnGetCode());
     w->env->advance(0);
     QCOMPARE(screen->btnGetCode()->text(), QStringLiteral("59"));
-    QTRY_VERIFY(labelShown(QStringLiteral("短信已发送您手机")));
+    QTRY_VERIFY(toastShown(QStringLiteral("短信已发送您手机")));
     const QString code = AccountService::issuedCaptcha(w->server(), NewMobile);
     QVERIFY(!code.isEmpty());
     AccountWorld::type(screen->oldMobile(), Mobile);
     AccountWorld::type(screen->vCode(), code);
     saveScreenshot(Application::shared().window(), QStringLiteral("phone-change"));
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(labelShown(QStringLiteral("修改成功")));
+    QTRY_VERIFY(toastShown(QStringLiteral("修改成功")));
     QVERIFY(w->analytics->events().contains(QStringLiteral("change_phone")));
     const CallRequest request = w->server().lastRequest(QStringLiteral("msg_modifyMobile"));
     QVERIFY(request.authOk);
@@ -183,7 +183,7 @@ void TestPhone::refusalsKeepTheOldNumber()
         AccountWorld::type(screen->vCode(), AccountService::issuedCaptcha(w->server(), fresh));
     }
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(labelShown(toast));
+    QTRY_VERIFY(toastShown(toast));
     QCOMPARE(w->server()
                  .lastRequest(QStringLiteral("msg_modifyMobile"))
                  .info.value(QStringLiteral("captcha"))

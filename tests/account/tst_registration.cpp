@@ -99,7 +99,7 @@ void TestRegistration::formChecks()
     AccountWorld::type(screen->password02(), second);
     AccountWorld::type(screen->captcha(), code);
     AccountWorld::tap(screen->registerButton());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_register")), 0);
     QCOMPARE(screen->password01()->text(), first);
@@ -127,7 +127,7 @@ void TestRegistration::codeRequestChecks()
     w->session()->setNetWorking(network);
     AccountWorld::type(screen->mobile(), mobile);
     AccountWorld::tap(screen->getCodeBtn());
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     QCOMPARE(screen->getCodeBtn()->text(), QStringLiteral("获取验证码"));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
@@ -161,7 +161,7 @@ void TestRegistration::countdownRunsFiftyNineSecondsWhateverTheReply()
     QCOMPARE(button->text(), QStringLiteral("59"));
     QVERIFY(button->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(button->isEnabled());
-    QTRY_VERIFY(labelShown(toast));
+    QTRY_VERIFY(toastShown(toast));
     const CallRequest request = w->server().lastRequest(QStringLiteral("msg_selectCaptcha"));
     QCOMPARE(request.info, (QJsonObject{{QStringLiteral("mobile"), NewMobile}}));
     saveScreenshot(Application::shared().window(), QStringLiteral("register-countdown"));
@@ -232,7 +232,7 @@ void TestRegistration::registrationRoundTripThenLogin()
     QCOMPARE(request.info.value(QStringLiteral("captcha")).toString(), code);
     QCOMPARE(request.info.value(QStringLiteral("mobile")).toString(), NewMobile);
 
-    QTRY_VERIFY(labelShown(QStringLiteral("注册成功")));
+    QTRY_VERIFY(toastShown(QStringLiteral("注册成功")));
     QVERIFY(w->analytics->events().contains(QStringLiteral("household_registration")));
     w->settle();
     QCOMPARE(loginNav->topViewController(), w->presentedLogin());
@@ -270,7 +270,7 @@ void TestRegistration::serverRefusalsKeepTheForm()
         = code == QStringLiteral("123456") ? QStringLiteral("654321") : QStringLiteral("123456");
     AccountWorld::type(screen->captcha(), rightCode ? code : wrong);
     AccountWorld::tap(screen->registerButton());
-    QTRY_VERIFY(labelShown(toast));
+    QTRY_VERIFY(toastShown(toast));
     w->settle();
     QCOMPARE(screen->navigationController()->topViewController(), screen);
     QCOMPARE(screen->mobile()->text(), mobile);

@@ -147,7 +147,7 @@ void TestSettings::opensFromTheMenu()
     // "推送设置": the desktop offers no such page; the user is told where to change it.
     table->tapRow({0, 0});
     QVERIFY(opened.isEmpty());
-    QVERIFY(labelShown(ZORSettingViewController::pushSettingsHint()));
+    QVERIFY(toastShown(ZORSettingViewController::pushSettingsHint()));
     saveScreenshot(Application::shared().window(), QStringLiteral("settings-push-hint"));
     w->settle();
     QCOMPARE(w->front(), screen);
@@ -165,7 +165,7 @@ void TestSettings::switchWhileLoggedOutRestoresIt()
 {
     ZORSettingViewController *screen = open();
     QVERIFY(!flipSwitch(screen));
-    QVERIFY(labelShown(QStringLiteral("您还未登录")));
+    QVERIFY(toastShown(QStringLiteral("您还未登录")));
     QVERIFY(!screen->mySwitch2()->isOn());
     QVERIFY(AlertView::visibleAlerts().isEmpty());
 }
@@ -211,7 +211,7 @@ void TestSettings::recheckFormChecks()
     w->session()->setNetWorking(network);
     ShellWorld::type(screen->passWord(), password);
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
-    QVERIFY(labelShown(toast));
+    QVERIFY(toastShown(toast));
     w->settle(100);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(screen->alert(), alert);
@@ -251,7 +251,7 @@ void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
     QVERIFY(!ProgressOverlay::overlaysOn(alert).isEmpty());
     QCOMPARE(ProgressOverlay::overlaysOn(alert).first()->text(), QStringLiteral("正在登录..."));
-    QTRY_VERIFY(labelShown(QStringLiteral("密码错误")));
+    QTRY_VERIFY(toastShown(QStringLiteral("密码错误")));
     w->settle(0);
     QCOMPARE(screen->alert(), alert);
     QVERIFY(alert->isVisible());
@@ -263,7 +263,7 @@ void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
     // A transport failure also keeps the alert open.
     w->server().failWithStatus(QStringLiteral("user_login"), 500);
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
-    QTRY_VERIFY(labelShown(QStringLiteral("服务器异常，请稍后再试。")));
+    QTRY_VERIFY(toastShown(QStringLiteral("服务器异常，请稍后再试。")));
     w->settle(0);
     QVERIFY(alert->isVisible());
 }
@@ -361,7 +361,7 @@ void TestSettings::doubleConfirmSendsOneCheck()
     ShellWorld::type(screen->passWord(), ShellWorld::Password);
     alert->clickButton(1);
     alert->clickButton(1);
-    QTRY_VERIFY(labelShown(QStringLiteral("密码错误")));
+    QTRY_VERIFY(toastShown(QStringLiteral("密码错误")));
     w->settle(100);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
 }

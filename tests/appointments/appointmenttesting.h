@@ -3,6 +3,7 @@
 #include "../core/referencedbtesting.h"
 #include "../query/querytesting.h"
 #include "testenvironment.h"
+#include "toasttesting.h"
 
 #include "appointments/appointmentscreens.h"
 #include "core/sharemodel.h"
@@ -89,27 +90,8 @@ public:
     }
 
     // Whether a toast reads `text` now.
-    static bool toastShown(const QString &text)
-    {
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->text() == text
-                && label->isVisible())
-                return true;
-        }
-        return false;
-    }
-    static int toastCount()
-    {
-        int count = 0;
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            if (w->objectName() == QLatin1String("toast") && w->isVisible())
-                ++count;
-        }
-        return count;
-    }
+    static bool toastShown(const QString &text) { return shownToasts().contains(text); }
+    static int toastCount() { return int(shownToasts().size()); }
 
     static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 

@@ -32,7 +32,7 @@ private:
 
 void TestCacheDb::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false});
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
 }
 
 void TestCacheDb::cleanup()

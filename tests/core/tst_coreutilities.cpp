@@ -107,7 +107,7 @@ void TestCoreUtilities::networkStatusValues()
     QFETCH(int, status);
     QFETCH(QString, radio);
     QFETCH(QList<int>, reported);
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     QList<int> values;
     NetworkStatusMonitor::StartWithBlock([&](int v) { values << v; });
     QCOMPARE(values, QList<int>{1}); // the current state, soon after the start
@@ -128,7 +128,7 @@ void TestCoreUtilities::networkStatusValues()
 void TestCoreUtilities::analyticsRecorded()
 {
     {
-        TestEnvironment te(TestEnvironment::Options{false});
+        TestEnvironment te(TestEnvironment::Options{.startServer = false});
         auto kit = std::make_unique<MemoryAnalytics>();
         MemoryAnalytics *memory = kit.get();
         te.env().setKit<Analytics>(std::move(kit));
@@ -144,7 +144,7 @@ void TestCoreUtilities::analyticsRecorded()
         QCOMPARE(memory->events(), QStringList{QStringLiteral("about")});
     }
     // The default kit writes JSON lines into the data folder, without the key.
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     AnalyticsService::start();
     AnalyticsService::event(QStringLiteral("shezhi"));
     QFile file(te.env().paths().data() + QStringLiteral("/analytics.jsonl"));
@@ -160,7 +160,7 @@ void TestCoreUtilities::analyticsRecorded()
 
 void TestCoreUtilities::uploadFolderAndPhotos()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     const QString folder = te.root() + QStringLiteral("/Documents/uploadfile");
     QVERIFY(!QDir(folder).exists());
     QCOMPARE(NSHelper::getUploadFileBasePath(), folder);
@@ -184,7 +184,7 @@ void TestCoreUtilities::uploadFolderAndPhotos()
 
 void TestCoreUtilities::referenceDatabasePath()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     QCOMPARE(NSConfig::filePath(), te.root() + QStringLiteral("/Bundle/zor.db"));
     QFile copy(te.root() + QStringLiteral("/Documents/zor.db"));
     QVERIFY(copy.open(QIODevice::WriteOnly));
@@ -194,7 +194,7 @@ void TestCoreUtilities::referenceDatabasePath()
 
 void TestCoreUtilities::smallHelpers()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     QCOMPARE(NSHelper::getCurrentTime(QStringLiteral("yyyyMMddHHmmss")),
              QStringLiteral("20261213103000"));
     QCOMPARE(NSHelper::OS_Version(), QStringLiteral("Linux 12"));
@@ -260,6 +260,7 @@ void TestCoreUtilities::modelConversion()
 
 void TestCoreUtilities::interfaceTables()
 {
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     using InterfaceTables::Entry;
     auto v4 = [](const char *name, const char *ip, bool up) {
         Entry e;
@@ -300,7 +301,10 @@ void TestCoreUtilities::interfaceTables()
     // The system's own list: at least loopback is up on any machine.
     InterfaceTables::resetInterfaceTables();
     InterfaceTables::collectInterfaceAddresses();
-    QVERIFY(InterfaceTables::interfaceNames().contains(QStringLiteral("lo")));
+    const qsizetype lo = InterfaceTables::interfaceNames().indexOf(QStringLiteral("lo"));
+    QVERIFY(lo >= 0);
+    QCOMPARE(InterfaceTables::ipAddressTexts().at(lo), QStringLiteral("127.0.0.1"));
+    QCOMPARE(InterfaceTables::ipAddresses().at(lo), quint32(inet_addr("127.0.0.1")));
     InterfaceTables::resetInterfaceTables();
     QCOMPARE(InterfaceTables::interfaceCount(), 0);
 }

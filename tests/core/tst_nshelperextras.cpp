@@ -56,7 +56,7 @@ void TestNSHelperExtras::advertisingIdentifier()
     const QString service = QStringLiteral("zor.device");
     const QString account = QStringLiteral("advertising");
     {
-        TestEnvironment te(TestEnvironment::Options{false});
+        TestEnvironment te(TestEnvironment::Options{.startServer = false});
         const QString id = NSHelper::getADID();
         QCOMPARE(id.size(), 36);
         QCOMPARE(NSHelper::getADID(), id);
@@ -65,13 +65,13 @@ void TestNSHelperExtras::advertisingIdentifier()
     }
     {
         // A later launch reads the stored one.
-        TestEnvironment te(TestEnvironment::Options{false});
+        TestEnvironment te(TestEnvironment::Options{.startServer = false});
         te.secureStore().write(service, account, "5D1C6B9E-0000-4000-8000-00000000ABCD");
         QCOMPARE(NSHelper::getADID(), QStringLiteral("5D1C6B9E-0000-4000-8000-00000000ABCD"));
     }
     {
         // A store that refuses writes still gives one identifier for the whole run.
-        TestEnvironment te(TestEnvironment::Options{false});
+        TestEnvironment te(TestEnvironment::Options{.startServer = false});
         te.secureStore().setFailWrites(true);
         QTest::ignoreMessage(QtWarningMsg, "the advertising identifier could not be stored");
         const QString id = NSHelper::getADID();
@@ -98,7 +98,7 @@ void TestNSHelperExtras::openingApps()
 {
     QFETCH(QString, address);
     QFETCH(bool, opens);
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     QList<QUrl> opened;
     Application::shared().setUrlOpener([&](const QUrl &url) {
         opened << url;
@@ -220,6 +220,26 @@ void TestNSHelperExtras::updateCheck()
     QVERIFY(!need);
     QCOMPARE(te.defaults().string(NSHelper::AppStoreVersionKey), QStringLiteral("1.0.0"));
 
+    // A lookup that does not come is given up after the settings' time-out, on the clock.
+    const QString stalled = QStringLiteral("store_lookup");
+    te.env().config().set(ConfigKey::storeLookupUrl,
+                          QString(te.server().baseUrl().toString() + "/zor/app/" + stalled));
+    te.server().hold(stalled);
+    answers = 0;
+    NSHelper::isAppNeedToUpdate(true, [&](bool n) {
+        ++answers;
+        need = n;
+    });
+    QTRY_COMPARE(te.server().heldCount(stalled), 1);
+    const int timeoutMs = te.env().config().integer(ConfigKey::serverTimeout, 15) * 1000;
+    te.advance(timeoutMs - 1);
+    QCOMPARE(answers, 0);
+    te.advance(1);
+    QCOMPARE(answers, 1);
+    QVERIFY(!need);
+    QCOMPARE(te.defaults().string(NSHelper::AppStoreVersionKey), QStringLiteral("1.0.0"));
+    te.server().release(stalled);
+
     // Only web addresses are asked; the answer never reaches a caller that is gone.
     te.env().config().set(ConfigKey::storeLookupUrl, QStringLiteral("file:///etc/passwd"));
     QTest::ignoreMessage(QtWarningMsg, "the store lookup address of the settings is not usable");
@@ -261,7 +281,7 @@ void TestNSHelperExtras::pickerSources()
     QCOMPARE(NSHelper::cameraSupportsMedia(media, PickerSourceType(source), camera), supported);
 
     // The answers agree with the picker's: on the desktop it offers no camera.
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     const bool present = NSHelper::isCameraAvailable();
     QCOMPARE(present, ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera));
     QCOMPARE(NSHelper::doesCameraSupportTakingPhotos(), present);
@@ -274,7 +294,7 @@ void TestNSHelperExtras::pickerSources()
 
 void TestNSHelperExtras::propertyList()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     const QVariantMap dict{
         {QStringLiteral("city"), QStringLiteral("澜禾 & <市>")},
         {QStringLiteral("count"), 3},
@@ -341,7 +361,7 @@ void TestNSHelperExtras::propertyList()
 
 void TestNSHelperExtras::playBeep()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     QTest::ignoreMessage(QtWarningMsg, "Error occurred assigning system sound!");
     QVERIFY(!NSHelper::PlayBeep(QStringLiteral("missing")));
     QTest::ignoreMessage(QtWarningMsg, "Error occurred assigning system sound!");
@@ -379,7 +399,7 @@ void TestNSHelperExtras::playBeep()
 
 void TestNSHelperExtras::videoCompression()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     const QString input = te.root() + QStringLiteral("/Documents/ride.mov");
     QFile file(input);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -421,7 +441,7 @@ void TestNSHelperExtras::videoCompression()
 
 void TestNSHelperExtras::selectCityScreen()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     auto *screen = new selectCityViewController;
     Application::shared().setRootViewController(screen);
     Application::shared().showWindow();

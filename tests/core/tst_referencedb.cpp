@@ -41,7 +41,7 @@ private:
 
 void TestReferenceDb::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false});
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     m_bundle = installBundledReferenceDb();
 }
 

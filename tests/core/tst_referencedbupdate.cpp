@@ -1,6 +1,7 @@
 #include "core/db/referencedatabase.h"
 #include "core/db/referencedbinstaller.h"
 #include "core/nsconfig.h"
+#include "core/startup.h"
 #include "devserver.h"
 #include "referencedbtesting.h"
 #include "testenvironment.h"
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void refusedDownloadsLeaveTheOldCopy_data();
     void refusedDownloadsLeaveTheOldCopy();
     void unreachableServerLeavesTheOldCopy();
+    void reportsProgressAndGivesUpWhenNothingComes();
 
 private:
     ReferenceDbInstallResult install(const QUrl &url, int version, qint64 maxBytes = 0);
@@ -220,6 +222,55 @@ void TestReferenceDbUpdate::unreachableServerLeavesTheOldCopy()
     QCOMPARE(result.outcome, ReferenceDbInstallResult::DownloadFailed);
     QVERIFY(!QFile::exists(m_documentsCopy));
     QCOMPARE(NSConfig::filePath(), Environment::current().paths().bundleFile("zor.db"));
+}
+
+void TestReferenceDbUpdate::reportsProgressAndGivesUpWhenNothingComes()
+{
+    // Progress rises to the file's size, against the declared total.
+    const QByteArray bytes = databaseBytes(QStringLiteral("UPDATE version SET version = 78"));
+    m_env->server().addFile(QStringLiteral("p.db"), bytes, "application/octet-stream");
+    ReferenceDbInstaller installer;
+    QList<qint64> received;
+    QList<qint64> totals;
+    connect(&installer, &ReferenceDbInstaller::progress, this, [&](qint64 got, qint64 total) {
+        received << got;
+        totals << total;
+    });
+    QSignalSpy finished(&installer, &ReferenceDbInstaller::finished);
+    installer.start(fileUrl(QStringLiteral("p.db")), 78);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().value<ReferenceDbInstallResult>().outcome,
+             ReferenceDbInstallResult::Installed);
+    QVERIFY(!received.isEmpty());
+    QCOMPARE(received.last(), qint64(bytes.size()));
+    QVERIFY(std::is_sorted(received.cbegin(), received.cend()));
+    QCOMPARE(QSet<qint64>(totals.cbegin(), totals.cend()), QSet<qint64>{bytes.size()});
+
+    // Nothing comes: given up after the settings' time-out, on the clock; the copy stays.
+    const QByteArray before = fileDigest(m_documentsCopy);
+    const QString call = QStringLiteral("db_stalled");
+    m_env->server().hold(call);
+    ReferenceDbInstaller stalled;
+    QSignalSpy ended(&stalled, &ReferenceDbInstaller::finished);
+    QUrl url = m_env->server().baseUrl();
+    url.setPath(QStringLiteral("/zor/app/") + call);
+    stalled.start(url, 79);
+    QTRY_COMPARE(m_env->server().heldCount(call), 1);
+    const int timeoutMs
+        = Environment::current().config().integer(ConfigKey::serverTimeout, 15) * 1000;
+    m_env->advance(timeoutMs - 1);
+    QCOMPARE(ended.size(), 0);
+    m_env->advance(1);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().value<ReferenceDbInstallResult>().outcome,
+             ReferenceDbInstallResult::DownloadFailed);
+    QVERIFY(!stalled.isRunning());
+    m_env->server().release(call);
+    QVERIFY(m_env->waitForReplies());
+    m_env->advance(0);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(fileDigest(m_documentsCopy), before);
+    QVERIFY(!QFile::exists(Environment::current().paths().documentsFile("tmpfile.db")));
 }
 
 QTEST_GUILESS_MAIN(TestReferenceDbUpdate)

@@ -12,6 +12,7 @@
 #include "platform/system/deviceinfo.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -55,16 +56,6 @@ private:
     QByteArray m_response;
     QByteArray m_request;
 };
-
-QStringList toastTexts(const QWidget *view)
-{
-    QStringList texts;
-    for (const QLabel *label : view->findChildren<QLabel *>()) {
-        if (!qobject_cast<const ProgressOverlay *>(label->parentWidget()))
-            texts << label->text();
-    }
-    return texts;
-}
 
 bool overlayShown(const QWidget *view)
 {
@@ -219,7 +210,7 @@ void TestServiceClient::roundTripSignsAndKeepsFieldsIntact()
     const QString tricky = QStringLiteral("a+b&c=d#e\"f 中文 %2B\\n");
     const QJsonObject info{{QStringLiteral("userId"), QStringLiteral("")},
                            {QStringLiteral("note"), tricky}};
-    const Outcome o = call(m_view.get(), info, {QStringLiteral("正在查询..."), {}, false, true});
+    const Outcome o = call(m_view.get(), info, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(o.success);
     const CallRequest r = m_te->server().lastRequest(kEcho);
     QVERIFY2(r.authOk, qPrintable(r.authError));
@@ -229,7 +220,7 @@ void TestServiceClient::roundTripSignsAndKeepsFieldsIntact()
     QCOMPARE(r.auth.value(QStringLiteral("uid")).toString(), QStringLiteral(""));
     QCOMPARE(o.reply.value(QStringLiteral("resultData")).toObject(), info);
     QVERIFY(!overlayShown(m_view.get()));
-    QVERIFY(toastTexts(m_view.get()).isEmpty());
+    QVERIFY(Toast::shownOn(m_view.get()).isEmpty());
 }
 
 void TestServiceClient::loggedInRoundTrip()
@@ -248,7 +239,7 @@ void TestServiceClient::loggedInRoundTrip()
     const Outcome o = call(m_view.get(), {});
     QCOMPARE(o.result.kind, ServiceResult::Refused);
     QCOMPARE(o.result.errCode, QStringLiteral("401"));
-    QCOMPARE(toastTexts(m_view.get()), QStringList{QStringLiteral("身份校验失败")});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{QStringLiteral("身份校验失败")});
 }
 
 void TestServiceClient::contentTypesAndStatus_data()
@@ -280,7 +271,7 @@ void TestServiceClient::contentTypesAndStatus()
         m_te->server().failWithStatus(kEcho, status);
     else
         m_te->server().replyWithContentType(kEcho, contentType);
-    const Outcome o = call(m_view.get(), {}, {QStringLiteral("刷新中..."), {}, false, true});
+    const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("刷新中...")});
     QVERIFY(o.done);
     QVERIFY(!overlayShown(m_view.get()));
     if (accepted) {
@@ -290,7 +281,7 @@ void TestServiceClient::contentTypesAndStatus()
         QCOMPARE(o.result.kind, ServiceResult::Failed);
         QCOMPARE(o.result.error.kind,
                  status != 200 ? ServiceError::HttpStatus : ServiceError::ContentType);
-        QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+        QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
     }
 }
 
@@ -328,12 +319,11 @@ void TestServiceClient::refusals()
     QFETCH(QString, toast);
     QFETCH(bool, success);
     m_te->server().replyWith(kEcho, reply);
-    ServiceCall::Options options;
-    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("获取失败"));
-    const Outcome o = call(m_view.get(), {}, options);
+    const Outcome o
+        = call(m_view.get(), {}, {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}}});
     QVERIFY(o.done);
     QCOMPARE(o.success, success);
-    QCOMPARE(toastTexts(m_view.get()), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QCOMPARE(Toast::shownOn(m_view.get()), toast.isEmpty() ? QStringList() : QStringList{toast});
     if (success) {
         const ServiceResult r = ServiceResult::fromReply(o.reply);
         QVERIFY(r.resultArray().isEmpty()); // a wrong kind reads as empty, never a crash
@@ -364,21 +354,21 @@ void TestServiceClient::badReplies()
     QFETCH(int, kind);
     RawServer raw(response);
     m_te->env().config().set(ConfigKey::serverBaseUrl, raw.base());
-    ServiceClient::resetSharedClient();
-    const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
+    m_te->env().dropKit<ServiceClient>();
+    const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(o.done);
     QCOMPARE(int(o.result.error.kind), kind);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
     QVERIFY(!overlayShown(m_view.get()));
 }
 
 void TestServiceClient::noNetworkSendsNothing()
 {
     ShareModel::shareInstance()->setNetWorking(false);
-    const Outcome o = call(m_view.get(), {}, {QStringLiteral("正在查询..."), {}, false, true});
+    const Outcome o = call(m_view.get(), {}, {.overlayText = QStringLiteral("正在查询...")});
     QVERIFY(!o.sent);
     QCOMPARE(o.result.kind, ServiceResult::NoNetwork);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::noNetworkText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::noNetworkText()});
     QVERIFY(!overlayShown(m_view.get()));
     QCOMPARE(m_te->sentCount(kEcho), 0);
 }
@@ -393,10 +383,10 @@ void TestServiceClient::refusedConnection()
     }
     m_te->env().config().set(ConfigKey::serverBaseUrl,
                              QStringLiteral("http://127.0.0.1:%1").arg(port));
-    ServiceClient::resetSharedClient();
+    m_te->env().dropKit<ServiceClient>();
     const Outcome o = call(m_view.get(), {});
     QCOMPARE(o.result.error.kind, ServiceError::NoConnection);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
 }
 
 void TestServiceClient::timeout()
@@ -406,8 +396,7 @@ void TestServiceClient::timeout()
         m_te->server().hold(kEcho);
         auto done = std::make_shared<ServiceResult>();
         auto finished = std::make_shared<int>(0);
-        ServiceCall::Options options;
-        options.timeoutText = ownText;
+        const ServiceCall::Options options{.timeoutText = ownText};
         ServiceCall::get(
             m_view.get(), kEchoPath, {}, options, {}, [done, finished](const ServiceResult &r) {
                 *done = r;
@@ -420,7 +409,7 @@ void TestServiceClient::timeout()
         QCOMPARE(*finished, 1);
         QCOMPARE(done->error.kind, ServiceError::TimedOut);
         QCOMPARE(done->error.code(), -1001);
-        QCOMPARE(toastTexts(m_view.get()).last(),
+        QCOMPARE(Toast::shownOn(m_view.get()).last(),
                  ownText ? ServiceCall::timeoutText() : ServiceCall::serverErrorText());
         // The reply that comes after the time-out changes nothing.
         m_te->server().release(kEcho);
@@ -439,7 +428,7 @@ void TestServiceClient::closedScreenGetsNothing()
         screen,
         kEchoPath,
         {},
-        {QStringLiteral("正在查询..."), {}, false, true},
+        {.overlayText = QStringLiteral("正在查询...")},
         [&](const QJsonObject &) { called = true; },
         [&](const ServiceResult &) { called = true; });
     QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
@@ -452,9 +441,7 @@ void TestServiceClient::closedScreenGetsNothing()
 void TestServiceClient::oneAtATime()
 {
     m_te->server().hold(kEcho);
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交...");
-    options.oneAtATime = true;
+    ServiceCall::Options options{.overlayText = QStringLiteral("正在提交..."), .oneAtATime = true};
     int replies = 0;
     auto send = [&](QWidget *view, const QString &path = kEchoPath) {
         return ServiceCall::get(view, path, {}, options, [&](const QJsonObject &) { ++replies; });
@@ -467,7 +454,7 @@ void TestServiceClient::oneAtATime()
     const int overlays = m_view->findChildren<ProgressOverlay *>().size();
     QVERIFY(!send(m_view.get()));
     QCOMPARE(m_view->findChildren<ProgressOverlay *>().size(), overlays);
-    QVERIFY(toastTexts(m_view.get()).isEmpty());
+    QVERIFY(Toast::shownOn(m_view.get()).isEmpty());
     // Another view, or another path of the same view, is not held up.
     QWidget other;
     QVERIFY(!ServiceCall::inFlight(&other, kEchoPath));
@@ -489,11 +476,11 @@ void TestServiceClient::oneAtATime()
     // A refusal and a failure end the call too.
     m_te->server().refuse(kEcho, QStringLiteral("9"), QStringLiteral("不行"));
     QVERIFY(send(m_view.get()));
-    QTRY_VERIFY(toastTexts(m_view.get()).contains(QStringLiteral("不行")));
+    QTRY_VERIFY(Toast::shownOn(m_view.get()).contains(QStringLiteral("不行")));
     m_te->server().clearOverrides();
     m_te->server().failWithStatus(kEcho, 500);
     QVERIFY(send(m_view.get()));
-    QTRY_VERIFY(toastTexts(m_view.get()).contains(ServiceCall::serverErrorText()));
+    QTRY_VERIFY(Toast::shownOn(m_view.get()).contains(ServiceCall::serverErrorText()));
     QVERIFY(!ServiceCall::inFlight(m_view.get(), kEchoPath));
 
     // Without the flag calls are never held up.
@@ -509,8 +496,7 @@ void TestServiceClient::oneAtATime()
 void TestServiceClient::oneAtATimeReleasedWhenTheScreenGoes()
 {
     m_te->server().hold(kEcho);
-    ServiceCall::Options options;
-    options.oneAtATime = true;
+    const ServiceCall::Options options{.oneAtATime = true};
     auto *screen = new QWidget;
     QVERIFY(ServiceCall::get(screen, kEchoPath, {}, options, {}));
     QVERIFY(ServiceCall::inFlight(screen, kEchoPath));
@@ -593,7 +579,7 @@ void TestServiceClient::upload()
         {{QStringLiteral("kind"), QStringLiteral("1")}},
         {{QStringLiteral("file"), QStringLiteral("photo1.png")},
          {QStringLiteral("file"), QStringLiteral("photo2.png")}},
-        {QStringLiteral("正在上传..."), {}, false, true},
+        {.overlayText = QStringLiteral("正在上传...")},
         [&](qint64 sent, qint64 total) {
             QVERIFY(total > 0);
             lastSent = sent;
@@ -634,7 +620,7 @@ void TestServiceClient::uploadWithMissingPhoto()
                         });
     QVERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::FileUnreadable);
-    QCOMPARE(toastTexts(m_view.get()), QStringList{ServiceCall::serverErrorText()});
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});
     QCOMPARE(m_te->sentCount(QStringLiteral("core_upload")), 0);
 }
 

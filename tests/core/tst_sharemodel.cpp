@@ -29,7 +29,7 @@ private Q_SLOTS:
 
 void TestShareModel::firstLaunchDefaults()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     QCOMPARE(ShareModel::shareInstance(), s);
     QCOMPARE(s->city(), ShareModel::capitalCityName());
@@ -69,7 +69,7 @@ void TestShareModel::savedCity()
     QFETCH(QString, guid);
     QFETCH(QString, city);
     QFETCH(QString, expectedGuid);
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     if (!address.isNull())
         te.defaults().setValue(QStringLiteral("defaultAddress"), address);
     te.defaults().setValue(QStringLiteral("defaultGUID"), guid);
@@ -84,18 +84,18 @@ void TestShareModel::savedCity()
 void TestShareModel::freshSessionPerEnvironment()
 {
     {
-        TestEnvironment te(TestEnvironment::Options{false});
+        TestEnvironment te(TestEnvironment::Options{.startServer = false});
         ShareModel::shareInstance()->setOnline(true);
         ShareModel::shareInstance()->setMuserid(QStringLiteral("10001"));
     }
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     QVERIFY(!ShareModel::shareInstance()->Online());
     QVERIFY(ShareModel::shareInstance()->muserid().isNull());
 }
 
 void TestShareModel::initWithAttributes()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     const QString digest = s->passwordWithMd5();
     const QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")},
@@ -120,7 +120,7 @@ void TestShareModel::initWithAttributes()
 
 void TestShareModel::replyWithoutUserClearsPreviousUser()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     s->initWithAttributes({{QStringLiteral("muserid"), QStringLiteral("10001")},
                            {QStringLiteral("username"), QStringLiteral("林晓岚")},
@@ -134,7 +134,7 @@ void TestShareModel::replyWithoutUserClearsPreviousUser()
 
 void TestShareModel::logoutKeepsDigestAndStatus()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     s->initWithAttributes({{QStringLiteral("muserid"), QStringLiteral("10001")},
                            {QStringLiteral("auth_status"), QStringLiteral("1")},
@@ -152,7 +152,7 @@ void TestShareModel::logoutKeepsDigestAndStatus()
 
 void TestShareModel::observedFields()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     QSignalSpy city(s, &ShareModel::cityChanged);
     QSignalSpy switchcity(s, &ShareModel::switchcityChanged);
@@ -167,7 +167,7 @@ void TestShareModel::observedFields()
 
 void TestShareModel::countdownRunsToEnd()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     s->setNum(0);
     QStringList ticks;
@@ -200,7 +200,7 @@ void TestShareModel::countdownRunsToEnd()
 
 void TestShareModel::countdownEndedFromOutside()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     int ticks = 0;
     int ends = 0;
@@ -221,7 +221,7 @@ void TestShareModel::countdownEndedFromOutside()
 
 void TestShareModel::countdownSkipsClosedReceiver()
 {
-    TestEnvironment te(TestEnvironment::Options{false});
+    TestEnvironment te(TestEnvironment::Options{.startServer = false});
     ShareModel *s = ShareModel::shareInstance();
     auto *screen = new QObject;
     int calls = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testenvironment.h"
+#include "toasttesting.h"
 
 #include "core/db/cachedatabase.h"
 #include "core/sharemodel.h"
@@ -84,17 +85,7 @@ public:
     }
 
     // The texts of the toasts now on screen.
-    static QStringList toasts()
-    {
-        QStringList texts;
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->isVisible())
-                texts << label->text();
-        }
-        return texts;
-    }
+    static QStringList toasts() { return shownToasts(); }
     // Lets every toast fade out.
     void clearToasts() { settle(3000); }
 

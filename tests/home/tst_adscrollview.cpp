@@ -320,6 +320,8 @@ void TestAdScrollView::destroyedWhileItsTimerIsDue()
 {
     AdScrollView *carousel = show();
     carousel->setAdContent(m_world->records(3));
+    // The picture fetches' time-outs run on the clock too: let them end first.
+    QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(2999);
     QCOMPARE(m_world->env->clock().pendingCount(), 1);
     delete carousel;
@@ -330,6 +332,7 @@ void TestAdScrollView::destroyedWhileItsTimerIsDue()
     Animator::setInstant(false);
     carousel = show();
     carousel->setAdContent(m_world->records(3));
+    QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(3000 + 2 * Animator::FrameMs);
     QVERIFY(carousel->scrollView()->contentOffset().x() > 320);
     QPointer<QWidget> scroll = carousel->scrollView();

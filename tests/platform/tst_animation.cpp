@@ -35,9 +35,7 @@ private:
 
 void TestAnimation::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(false);
 }
 

@@ -24,7 +24,8 @@ private:
 
 void TestAudio::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
     auto kit = std::make_unique<FakeAudioPlayerKit>();
     m_kit = kit.get();
     m_env->env().setKit<AudioPlayerKit>(std::move(kit));

@@ -402,6 +402,24 @@ void TestControls::imageLoaderCachesInMemoryAndOnDisk()
                 [&](const QImage &i) { local = i; });
     QVERIFY(local.isNull());
     delete view;
+
+    // An image that does not come is given up on the clock, once for every waiter.
+    const QString stalled = QStringLiteral("image_stalled");
+    m_env->server().hold(stalled);
+    const QUrl slow
+        = m_env->server().baseUrl().resolved(QUrl(QStringLiteral("/zor/app/") + stalled));
+    int given = 0;
+    loader.load(slow, nullptr, [&](const QImage &i) { given += i.isNull() ? 1 : 100; });
+    loader.load(slow, nullptr, [&](const QImage &i) { given += i.isNull() ? 1 : 100; });
+    QTRY_COMPARE(m_env->server().heldCount(stalled), 1);
+    m_env->advance(14999);
+    QCOMPARE(given, 0);
+    m_env->advance(1);
+    QCOMPARE(given, 2);
+    m_env->server().release(stalled);
+    QVERIFY(m_env->waitForReplies());
+    m_env->advance(0);
+    QCOMPARE(given, 2);
 }
 
 QTEST_MAIN(TestControls)

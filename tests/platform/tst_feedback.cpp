@@ -44,9 +44,7 @@ private:
 
 void TestFeedback::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     m_window = std::make_unique<QWidget>();
     m_window->resize(320, 568);
     m_window->show();
@@ -78,8 +76,13 @@ void TestFeedback::alertButtonIndices()
     QFETCH(QString, pressed);
     QFETCH(int, index);
     int got = -1;
-    AlertView *alert = AlertView::show(QStringLiteral("提示"), QStringLiteral("确定删除吗？"),
-                                       cancel, others, [&](int i) { got = i; }, m_window.get());
+    AlertView *alert = AlertView::show(
+        QStringLiteral("提示"),
+        QStringLiteral("确定删除吗？"),
+        cancel,
+        others,
+        [&](int i) { got = i; },
+        m_window.get());
     QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{alert});
     QPushButton *button = nullptr;
     for (QPushButton *b : alert->findChildren<QPushButton *>()) {
@@ -95,9 +98,13 @@ void TestFeedback::alertButtonIndices()
 void TestFeedback::alertShowsServerTextPlainAndReportsOnce()
 {
     int calls = 0;
-    AlertView *alert = AlertView::show(QString(), QStringLiteral("<b>粗体</b>"),
-                                       QStringLiteral("确定"), {}, [&](int) { ++calls; },
-                                       m_window.get());
+    AlertView *alert = AlertView::show(
+        QString(),
+        QStringLiteral("<b>粗体</b>"),
+        QStringLiteral("确定"),
+        {},
+        [&](int) { ++calls; },
+        m_window.get());
     bool plain = false;
     for (QLabel *l : alert->findChildren<QLabel *>()) {
         if (l->text() == QStringLiteral("<b>粗体</b>"))
@@ -114,8 +121,10 @@ void TestFeedback::alertShowsServerTextPlainAndReportsOnce()
 
 void TestFeedback::alertDelegateAndTag()
 {
-    auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("退出登录？"),
-                                QStringLiteral("取消"), {QStringLiteral("退出")});
+    auto *alert = new AlertView(QStringLiteral("提示"),
+                                QStringLiteral("退出登录？"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("退出")});
     alert->setTag(7);
     alert->setDelegate(this);
     int block = -1;
@@ -135,8 +144,8 @@ void TestFeedback::typedButtonsCanKeepTheAlertOpen()
     int checks = 0;
     QList<int> reported;
     alert->addButton(QStringLiteral("取消"), AlertView::ButtonType::Cancel);
-    const int save = alert->addButton(QStringLiteral("保存"), AlertView::ButtonType::Default,
-                                      [&] { ++checks; }, false);
+    const int save = alert->addButton(
+        QStringLiteral("保存"), AlertView::ButtonType::Default, [&] { ++checks; }, false);
     const int del = alert->addButton(QStringLiteral("删除"), AlertView::ButtonType::Destructive);
     QCOMPARE(alert->buttonTitles(), (QStringList{"取消", "保存", "删除"}));
     QCOMPARE(alert->cancelButtonIndex(), 0);
@@ -217,7 +226,8 @@ void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
 
 void TestFeedback::actionSheetIndices()
 {
-    auto *sheet = new ActionSheet(QStringLiteral("选择照片"), QStringLiteral("取消"),
+    auto *sheet = new ActionSheet(QStringLiteral("选择照片"),
+                                  QStringLiteral("取消"),
                                   QStringLiteral("删除"),
                                   {QStringLiteral("拍照"), QStringLiteral("从相册选择")});
     QCOMPARE(sheet->buttonTitles(), (QStringList{"删除", "拍照", "从相册选择", "取消"}));
@@ -270,13 +280,23 @@ void TestFeedback::toastsStack()
     // The centre comes from the parent's coordinates: 100 points low inside the view.
     QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 300));
     QCOMPARE(view->children().last(), second.data());
+    // Found on the view and on the window around it, oldest first; other labels are not toasts.
+    new QLabel(QStringLiteral("标题"), view);
+    QCOMPARE(Toast::shownOn(view), (QStringList{"一", "二"}));
+    QCOMPARE(Toast::shownOn(m_window.get()), (QStringList{"一", "二"}));
     m_env->advance(1920);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
     QVERIFY(second);
+    QCOMPARE(Toast::shownOn(m_window.get()), QStringList{"二"});
+    // A toast on a view that has been hidden is not shown.
+    view->hide();
+    QVERIFY(Toast::shownOn(m_window.get()).isEmpty());
+    view->show();
     m_env->advance(600);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!second);
+    QVERIFY(Toast::shownOn(view).isEmpty());
 }
 
 void TestFeedback::toastOnAWindowLandsInItsMiddle()

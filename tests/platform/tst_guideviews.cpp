@@ -23,7 +23,8 @@ private:
 
 void TestGuideViews::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
     Animator::setInstant(true);
 }
 

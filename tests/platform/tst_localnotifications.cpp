@@ -22,7 +22,8 @@ private:
 
 void TestLocalNotifications::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
 }
 
 void TestLocalNotifications::cleanup()

@@ -180,9 +180,7 @@ void TestMapGeometry::scaleBar()
 
 void TestMapGeometry::conversionIsIdentityByDefault()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    TestEnvironment env(o);
+    TestEnvironment env(TestEnvironment::Options{.startServer = false});
     const MapCoordinate camera{25.801234, 123.404321};
     const QVariantMap encoded
         = CoordinateConversion::convert(camera, CoordinateConversion::ServerCoordinates);
@@ -196,9 +194,7 @@ void TestMapGeometry::conversionIsIdentityByDefault()
 
 void TestMapGeometry::conversionAddsTheConfiguredOffset()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    TestEnvironment env(o);
+    TestEnvironment env(TestEnvironment::Options{.startServer = false});
     env.env().config().set(MapSettings::ConversionLatitudeKey, QStringLiteral("0.0025"));
     env.env().config().set(MapSettings::ConversionLongitudeKey, QStringLiteral("-0.0061"));
     const MapCoordinate converted

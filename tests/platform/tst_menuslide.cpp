@@ -74,9 +74,7 @@ private:
 
 void TestMenuSlide::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(false);
     m_recorder.log.clear();
 }

@@ -66,7 +66,8 @@ private:
 
 void TestPickers::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
     auto kit = std::make_unique<FakeImagePickerKit>();
     m_kit = kit.get();
     m_env->env().setKit<ImagePickerKit>(std::move(kit));

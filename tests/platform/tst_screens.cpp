@@ -9,6 +9,7 @@
 #include "platform/ui/tabpagecontroller.h"
 #include "platform/ui/viewcontroller.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -110,9 +111,7 @@ private:
 
 void TestScreens::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(false);
     g_log.clear();
 }
@@ -137,14 +136,19 @@ void TestScreens::hooksRunInOrderOnLoadAndTeardown()
     auto *screen = new LogScreen(QStringLiteral("a"));
     QVERIFY(!screen->isViewLoaded());
     screen->view();
-    QCOMPARE(take(), QStringList({"a.loadView", "a.createFields", "a.createViews",
-                                  "a.createEvents", "a.loadData", "a.viewDidLoad"}));
+    QCOMPARE(take(),
+             QStringList({"a.loadView",
+                          "a.createFields",
+                          "a.createViews",
+                          "a.createEvents",
+                          "a.loadData",
+                          "a.viewDidLoad"}));
     screen->view();
     QVERIFY(take().isEmpty());
     screen->deleteLater();
     QCoreApplication::sendPostedEvents(screen, QEvent::DeferredDelete);
-    QCOMPARE(take(), QStringList({"a.destroyEvents", "a.destroyViews", "a.destroyFields",
-                                  "a.dealloc"}));
+    QCOMPARE(take(),
+             QStringList({"a.destroyEvents", "a.destroyViews", "a.destroyFields", "a.dealloc"}));
 }
 
 void TestScreens::pushPopAppearanceOrder()
@@ -167,8 +171,13 @@ void TestScreens::pushPopAppearanceOrder()
     QCOMPARE(take(), QStringList({"b.willDisappear", "a.willAppear"}));
     m_env->advance(NavigationController::TransitionMs + 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(take(), QStringList({"b.didDisappear", "a.didAppear", "b.destroyEvents",
-                                  "b.destroyViews", "b.destroyFields", "b.dealloc"}));
+    QCOMPARE(take(),
+             QStringList({"b.didDisappear",
+                          "a.didAppear",
+                          "b.destroyEvents",
+                          "b.destroyViews",
+                          "b.destroyFields",
+                          "b.dealloc"}));
     QCOMPARE(nav->viewControllers().size(), 1);
     QVERIFY(!nav->navigationBar()->backButton()->isVisible());
 }
@@ -230,9 +239,15 @@ void TestScreens::presentAndDismissAppearanceOrder()
     auto *modal = new NavigationController(new LogScreen(QStringLiteral("m")));
     bool presented = false;
     nav->topViewController()->present(modal, true, [&] { presented = true; });
-    QCOMPARE(take(), QStringList({"m.loadView", "m.createFields", "m.createViews",
-                                  "m.createEvents", "m.loadData", "m.viewDidLoad",
-                                  "a.willDisappear", "m.willAppear"}));
+    QCOMPARE(take(),
+             QStringList({"m.loadView",
+                          "m.createFields",
+                          "m.createViews",
+                          "m.createEvents",
+                          "m.loadData",
+                          "m.viewDidLoad",
+                          "a.willDisappear",
+                          "m.willAppear"}));
     QVERIFY(!presented);
     m_env->advance(500);
     QVERIFY(presented);
@@ -258,8 +273,9 @@ void TestScreens::tabSwitchAppearance()
     auto *tabs = new TabPageController;
     auto *nav = showNavigation(tabs);
     Q_UNUSED(nav)
-    tabs->setViewControllers({new LogScreen(QStringLiteral("x")), new LogScreen(QStringLiteral("y"))},
-                             {QStringLiteral("新闻"), QStringLiteral("公告")});
+    tabs->setViewControllers(
+        {new LogScreen(QStringLiteral("x")), new LogScreen(QStringLiteral("y"))},
+        {QStringLiteral("新闻"), QStringLiteral("公告")});
     QCOMPARE(only(take(), {".willAppear", ".didAppear"}),
              QStringList({"x.willAppear", "x.didAppear"}));
     QTest::mouseClick(tabs->tabButton(1), Qt::LeftButton);
@@ -278,8 +294,10 @@ void TestScreens::foregroundReachesCoveredScreensUntilDestroyed()
     Application::shared().enterBackground();
     Application::shared().enterForeground();
     // a is covered by b and still hears both.
-    QCOMPARE(take(), QStringList({"a.enterBackground", "b.enterBackground", "a.enterForeground",
-                                  "b.enterForeground"}));
+    QCOMPARE(
+        take(),
+        QStringList(
+            {"a.enterBackground", "b.enterBackground", "a.enterForeground", "b.enterForeground"}));
     nav->popViewController(false);
     m_env->advance(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -400,8 +418,13 @@ void TestScreens::interactivePopFollowsTheFinger()
     m_env->advance(500);
     QCOMPARE(nav->viewControllers().size(), 2);
     QCOMPARE(v->x(), 0);
-    QCOMPARE(take(), QStringList({"b.willDisappear", "a.willAppear", "b.willAppear",
-                                  "a.willDisappear", "b.didAppear", "a.didDisappear"}));
+    QCOMPARE(take(),
+             QStringList({"b.willDisappear",
+                          "a.willAppear",
+                          "b.willAppear",
+                          "a.willDisappear",
+                          "b.didAppear",
+                          "a.didDisappear"}));
     // Past the middle it pops.
     QTest::mousePress(container, Qt::LeftButton, {}, QPoint(5, 300));
     for (int x = 40; x <= 240; x += 40) {
@@ -447,7 +470,8 @@ void TestScreens::pageNamesReachTheAnalyticsKit()
     nav->popViewController(true);
     m_env->advance(1000);
     QCOMPARE(analytics->pagesBegun(),
-             (QStringList{QStringLiteral("RootView"), QStringLiteral("NextView"),
+             (QStringList{QStringLiteral("RootView"),
+                          QStringLiteral("NextView"),
                           QStringLiteral("RootView")}));
     QCOMPARE(analytics->pagesEnded(),
              (QStringList{QStringLiteral("RootView"), QStringLiteral("NextView")}));
@@ -465,19 +489,23 @@ void TestScreens::registryCreatesScreensByName()
 
 void TestScreens::rootSwapAndWindowSize()
 {
+    // The window is titled with the name the application gave itself.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("众安行"));
     showNavigation(new LogScreen(QStringLiteral("a")));
     QCOMPARE(Application::shared().window()->size(), QSize(320, 568));
+    QCOMPARE(Application::shared().window()->windowTitle(), QStringLiteral("众安行"));
     take();
     auto *b = new LogScreen(QStringLiteral("b"));
     Application::shared().setRootViewController(b);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(only(take(), {"Appear", "Disappear", "dealloc"}),
-             QStringList({"a.willDisappear", "b.willAppear", "a.didDisappear", "b.didAppear",
-                          "a.dealloc"}));
+    QCOMPARE(
+        only(take(), {"Appear", "Disappear", "dealloc"}),
+        QStringList(
+            {"a.willDisappear", "b.willAppear", "a.didDisappear", "b.didAppear", "a.dealloc"}));
     QCOMPARE(Application::shared().rootViewController(), b);
     int badge = -1;
-    connect(&Application::shared(), &Application::badgeNumberChanged, this,
-            [&](int n) { badge = n; });
+    connect(
+        &Application::shared(), &Application::badgeNumberChanged, this, [&](int n) { badge = n; });
     Application::shared().setBadgeNumber(3);
     QCOMPARE(badge, 3);
 }

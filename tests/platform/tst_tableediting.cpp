@@ -67,7 +67,8 @@ private:
 
 void TestTableEditing::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
     Animator::setInstant(true);
     m_items = Items();
 }

@@ -65,9 +65,7 @@ private:
 
 void TestTables::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     m_window = std::make_unique<QWidget>();
     m_window->resize(320, 568);
     m_window->show();

@@ -82,9 +82,7 @@ private:
 
 void TestTabPages::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(true);
 }
 

@@ -29,9 +29,7 @@ private:
 
 void TestTextFieldHook::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(true);
     auto *screen = new ViewController;
     Application::shared().setRootViewController(screen);

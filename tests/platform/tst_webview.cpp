@@ -57,6 +57,7 @@ private Q_SLOTS:
     void linksOpenOnlyForWebAddresses();
     void linkLoadsInViewWhenAsked();
     void requestLoadsPageOrFails();
+    void pageAndPicturesTimeOutOnTheClock();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -66,7 +67,8 @@ private:
 
 void TestWebView::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{false, false});
+    m_env = std::make_unique<TestEnvironment>(
+        TestEnvironment::Options{.startServer = false, .networkUp = false});
     auto net = std::make_unique<FakeNetwork>();
     m_net = net.get();
     m_env->env().setNetwork(std::move(net));
@@ -366,6 +368,46 @@ void TestWebView::requestLoadsPageOrFails()
     m_net->release();
     m_env->advance(0);
     QVERIFY(events.isEmpty());
+}
+
+void TestWebView::pageAndPicturesTimeOutOnTheClock()
+{
+    m_net->serve("https://flow.example/slow.html",
+                 "text/html",
+                 "<p>慢</p><img src=\"https://flow.example/slow.png\">");
+    WebView view;
+    QStringList events;
+    view.onDidFinishLoad = [&](WebView *) {
+        events << "finish";
+    };
+    view.onDidFailLoad = [&](WebView *, const QString &) {
+        events << "fail";
+    };
+
+    // The page that does not come fails once the time-out has run on the clock.
+    m_net->hold = true;
+    view.loadRequest(QUrl("https://flow.example/slow.html"));
+    m_env->advance(0);
+    QCOMPARE(m_net->held.size(), 1);
+    m_env->advance(14999);
+    QVERIFY(events.isEmpty());
+    m_env->advance(1);
+    QCOMPARE(events, QStringList{"fail"});
+    m_net->release();
+    m_env->advance(0);
+    QCOMPARE(events, QStringList{"fail"});
+
+    // A picture that does not come is given up, and the page finishes without it.
+    events.clear();
+    view.loadRequest(QUrl("https://flow.example/slow.html"));
+    m_env->advance(0);
+    m_net->release(); // the page comes; its picture is asked for, and held
+    QTRY_COMPARE(m_net->held.size(), 1);
+    QCOMPARE(m_net->requested.last(), QUrl("https://flow.example/slow.png"));
+    QVERIFY(events.isEmpty());
+    m_env->advance(15000);
+    QCOMPARE(events, QStringList{"finish"});
+    QVERIFY(view.toPlainText().contains(QStringLiteral("慢")));
 }
 
 QTEST_MAIN(TestWebView)

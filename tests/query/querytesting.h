@@ -4,24 +4,18 @@
 
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/feedback/alertview.h"
+#include "toasttesting.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
 namespace QueryTesting {
 
-// Whether a toast (or any shown label) reads `text`.
+// Whether a toast on a shown window reads `text`.
 inline bool labelShown(const QString &text)
 {
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        auto *label = qobject_cast<QLabel *>(w);
-        if (label && label->text() == text && label->isVisible())
-            return true;
-    }
-    return false;
+    return shownToasts().contains(text);
 }
 
 // The alert shown last, if any.

@@ -41,9 +41,7 @@ private:
 
 void TestSharedWidgets::init()
 {
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
     Animator::setInstant(true);
     m_screen = new ViewController;
     Application::shared().setRootViewController(m_screen);

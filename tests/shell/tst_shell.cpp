@@ -21,6 +21,7 @@
 #include "platform/system/userdefaults.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
 
 #include <QLabel>
@@ -85,13 +86,10 @@ ViewController *frontTop(MenuSlideController *c)
     return nav ? nav->topViewController() : nullptr;
 }
 
+// The toasts shown anywhere in the application's window.
 QStringList toastTexts()
 {
-    QStringList texts;
-    for (QLabel *label :
-         Application::shared().window()->findChildren<QLabel *>(QStringLiteral("toast")))
-        texts << label->text();
-    return texts;
+    return Toast::shownOn(Application::shared().window());
 }
 
 } // namespace
@@ -100,7 +98,6 @@ class TestShell : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void firstLaunchShowsTheIntroduction();
@@ -131,8 +128,14 @@ private:
     MemoryAnalytics *m_analytics = nullptr;
 };
 
-void TestShell::initTestCase()
+void TestShell::init()
 {
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
+    auto analytics = std::make_unique<MemoryAnalytics>();
+    m_analytics = analytics.get();
+    m_env->env().setKit<Analytics>(std::move(analytics));
+    Animator::setInstant(true);
+    // The registry belongs to the environment: each test registers its stand-ins.
     ScreenRegistry::registerScreen<FakeHome>(QStringLiteral("ViewController"));
     ScreenRegistry::registerScreen<Titled<kCentre>>(QStringLiteral("MyZORViewController"));
     ScreenRegistry::registerScreen<Titled<kCars>>(QStringLiteral("MyCarViewController"));
@@ -142,23 +145,9 @@ void TestShell::initTestCase()
         QStringLiteral("VerifyGesturePasswordViewController"));
 }
 
-void TestShell::init()
-{
-    TestEnvironment::Options o;
-    o.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(o);
-    auto analytics = std::make_unique<MemoryAnalytics>();
-    m_analytics = analytics.get();
-    m_env->env().setKit<Analytics>(std::move(analytics));
-    Animator::setInstant(true);
-    Gates::setLoginGate({});
-}
-
 void TestShell::cleanup()
 {
     m_env.reset();
-    Animator::setInstant(false);
-    Gates::setLoginGate({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -524,7 +513,8 @@ void TestShell::shareReportsAndToasts()
     QVERIFY(share.shares().first().text.startsWith(QStringLiteral("澜禾公安众安行")));
     QVERIFY(
         share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
-    QVERIFY(toastTexts().contains(QStringLiteral("成功分享到微信朋友")));
+    QVERIFY(toastTexts()
+                .contains(QStringLiteral("成功分享到微信朋友")));
     QCOMPARE(m_analytics->events(), QStringList({"share"}));
     // On the menu, inside the part the front screen leaves uncovered.
     QWidget *window = Application::shared().window();
@@ -542,7 +532,8 @@ void TestShell::shareReportsAndToasts()
     sina.responseCode = ShareService::Success;
     sina.data.insert(QStringLiteral("sina"), QString());
     menu()->didFinishGetUMSocialDataInViewController(sina);
-    QVERIFY(toastTexts().contains(QStringLiteral("sina 分享成功")));
+    QVERIFY(
+        toastTexts().contains(QStringLiteral("sina 分享成功")));
     saveScreenshot(window, QStringLiteral("menu-share-toast"));
     // A cancelled share: only the event.
     const int toasts = int(toastTexts().size());
@@ -627,9 +618,11 @@ void TestShell::backgroundAndForeground()
     push.scheduleLocalNotification(
         {QStringLiteral("行程已超过30分钟"), m_env->clock().now().addSecs(60), {}});
     m_env->advance(59'000);
-    QVERIFY(!toastTexts().contains(QStringLiteral("行程已超过30分钟")));
+    QVERIFY(!toastTexts()
+                 .contains(QStringLiteral("行程已超过30分钟")));
     m_env->advance(1'000);
-    QVERIFY(toastTexts().contains(QStringLiteral("行程已超过30分钟")));
+    QVERIFY(toastTexts()
+                .contains(QStringLiteral("行程已超过30分钟")));
 }
 
 void TestShell::protectedScreenAsksForThePatternOnReturn()

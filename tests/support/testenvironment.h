@@ -33,6 +33,7 @@ class QWidget;
 class TestEnvironment
 {
 public:
+    // Filled by field name: TestEnvironment::Options{.startServer = false}.
     struct Options
     {
         bool startServer = true;

@@ -28,13 +28,11 @@ QJsonObject loginInfo(const QString &mobile)
 // Sends a login for `mobile` and notes its outcome in `outcomes` under that number.
 void sendLogin(QWidget *view, const QString &mobile, QStringList *outcomes)
 {
-    ServiceCall::Options options;
-    options.refusalToast = false;
     ServiceCall::get(
         view,
         kLoginPath,
         loginInfo(mobile),
-        options,
+        {.refusalToast = false},
         [=](const QJsonObject &) { *outcomes << mobile; },
         [=](const ServiceResult &) { *outcomes << mobile; });
 }

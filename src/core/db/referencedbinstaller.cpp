@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <filesystem>
@@ -58,11 +56,8 @@ ReferenceDbInstaller::ReferenceDbInstaller(QObject *parent)
 
 ReferenceDbInstaller::~ReferenceDbInstaller()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    // Deleted rather than cancelled: it must not report to an installer that is going.
+    delete m_download.data();
     if (m_file.isOpen()) {
         m_file.close();
         m_file.remove();
@@ -94,7 +89,7 @@ void ReferenceDbInstaller::start(const QUrl &url, int offeredVersion)
     if (isRunning())
         return;
     m_offeredVersion = offeredVersion;
-    m_aborted = false;
+    m_writeError.clear();
 
     const Paths &paths = Environment::current().paths();
     QDir().mkpath(paths.documents());
@@ -130,70 +125,50 @@ void ReferenceDbInstaller::start(const QUrl &url, int offeredVersion)
         return;
     }
 
-    QNetworkRequest request(url);
-    const int timeout = Environment::current().config().integer(ConfigKey::serverTimeout, 15);
-    request.setTransferTimeout(timeout * 1000);
-    m_reply = Environment::current().network().get(request);
-    connect(m_reply, &QNetworkReply::readyRead, this, &ReferenceDbInstaller::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &ReferenceDbInstaller::onFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (total > 0)
-            qCDebug(lcReferenceUpdate, "is download：%f", double(received) / total);
-        Q_EMIT progress(received, total);
-    });
+    const int seconds = Environment::current().config().integer(ConfigKey::serverTimeout, 15);
+    // The time-out counts from the last bytes received: a large file only has to keep coming.
+    const BoundedGet::Options options{
+        .timeoutMs = (seconds > 0 ? seconds : 15) * 1000,
+        .timeoutOnSilence = true,
+        .maxBytes = m_maxBytes,
+        .onProgress =
+            [this](qint64 received, qint64 total) {
+                if (total > 0)
+                    qCDebug(lcReferenceUpdate, "is download：%f", double(received) / total);
+                Q_EMIT progress(received, total);
+            },
+        .onData =
+            [this](const QByteArray &chunk) {
+                if (m_file.write(chunk) == chunk.size())
+                    return true;
+                m_writeError = m_file.errorString();
+                return false;
+            },
+    };
+    m_download = BoundedGet::start(
+        QNetworkRequest(url), options, this, [this](const auto &result) { downloaded(result); });
 }
 
-void ReferenceDbInstaller::onReadyRead()
+void ReferenceDbInstaller::downloaded(const BoundedGet::Result &result)
 {
-    if (!m_reply || m_aborted)
-        return;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > m_maxBytes) {
-        abortWith(ReferenceDbInstallResult::TooLarge, QString::number(length.toLongLong()));
-        return;
-    }
-    const QByteArray chunk = m_reply->readAll();
-    if (m_file.size() + chunk.size() > m_maxBytes) {
-        abortWith(ReferenceDbInstallResult::TooLarge, {});
+    m_download = nullptr;
+    using Outcome = BoundedGet::Outcome;
+    if (!m_writeError.isEmpty()) {
+        finish(ReferenceDbInstallResult::WriteFailed, m_writeError);
         return;
     }
-    if (m_file.write(chunk) != chunk.size())
-        abortWith(ReferenceDbInstallResult::WriteFailed, m_file.errorString());
-}
-
-void ReferenceDbInstaller::abortWith(ReferenceDbInstallResult::Outcome outcome,
-                                     const QString &detail)
-{
-    m_aborted = true;
-    m_abortResult = {outcome, detail};
-    m_reply->abort(); // finished() follows and reports this outcome
-}
-
-void ReferenceDbInstaller::onFinished()
-{
-    if (!m_reply)
-        return;
-    if (!m_aborted && m_reply->bytesAvailable() > 0)
-        onReadyRead();
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->deleteLater();
-
-    if (m_aborted) {
-        finish(m_abortResult.outcome, m_abortResult.detail);
+    if (result.outcome == Outcome::TooLarge) {
+        finish(ReferenceDbInstallResult::TooLarge, result.detail);
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
-        finish(ReferenceDbInstallResult::DownloadFailed, reply->errorString());
+    // Only a whole file that came with status 200 is looked at.
+    if (result.httpStatus != 0 && result.httpStatus != 200) {
+        finish(ReferenceDbInstallResult::BadStatus, QString::number(result.httpStatus));
         return;
     }
-    if (status != 200) {
-        finish(ReferenceDbInstallResult::BadStatus, QString::number(status));
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        finish(ReferenceDbInstallResult::DownloadFailed, reply->errorString());
+    if (!result.ok()) {
+        finish(ReferenceDbInstallResult::DownloadFailed,
+               BoundedGet::outcomeName(result.outcome) + QStringLiteral(": ") + result.detail);
         return;
     }
     if (!m_file.flush()) {
@@ -201,14 +176,14 @@ void ReferenceDbInstaller::onFinished()
         return;
     }
     m_file.close();
-    const ReferenceDbInstallResult result
+    const ReferenceDbInstallResult installed
         = installFile(m_file.fileName(), m_offeredVersion, m_target);
-    if (result.ok())
+    if (installed.ok())
         qCInfo(lcReferenceUpdate) << "reference database updated to version" << m_offeredVersion;
     else
         qCWarning(lcReferenceUpdate)
-            << "downloaded reference database refused:" << result.outcome << result.detail;
-    Q_EMIT finished(result);
+            << "downloaded reference database refused:" << installed.outcome << installed.detail;
+    Q_EMIT finished(installed);
 }
 
 void ReferenceDbInstaller::finish(ReferenceDbInstallResult::Outcome outcome, const QString &detail)

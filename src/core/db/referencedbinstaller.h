@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/net/boundedget.h"
+
 #include <QFile>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -42,10 +43,11 @@ public:
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     qint64 maxBytes() const { return m_maxBytes; }
 
-    // Starts the download; finished() follows exactly once (at once for a bad address).
-    // A second start while one runs is ignored.
+    // Starts the download; finished() follows exactly once (after start() returns, also for
+    // a bad address), progress() as the bytes come. The download gives up when nothing has
+    // come for the settings' time-out. A second start while one runs is ignored.
     void start(const QUrl &url, int offeredVersion);
-    bool isRunning() const { return m_reply != nullptr; }
+    bool isRunning() const { return m_download != nullptr; }
 
     // The checks and the replacement on their own: tests `downloaded` and, when it passes,
     // renames it over `target`. `downloaded` is removed when it fails.
@@ -57,16 +59,13 @@ Q_SIGNALS:
     void finished(const ReferenceDbInstallResult &result);
 
 private:
-    void onReadyRead();
-    void onFinished();
+    void downloaded(const BoundedGet::Result &result);
     void finish(ReferenceDbInstallResult::Outcome outcome, const QString &detail = {});
-    void abortWith(ReferenceDbInstallResult::Outcome outcome, const QString &detail);
 
     qint64 m_maxBytes = defaultMaxBytes;
     int m_offeredVersion = 0;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<BoundedGet> m_download;
     QFile m_file;
     QString m_target;
-    bool m_aborted = false;
-    ReferenceDbInstallResult m_abortResult;
+    QString m_writeError;
 };

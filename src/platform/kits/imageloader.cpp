@@ -7,15 +7,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSaveFile>
 
 Q_LOGGING_CATEGORY(lcImages, "zor.platform.images")
 
 namespace {
 constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
-}
+constexpr int kTimeoutMs = 15000;
+} // namespace
 
 ImageLoader::ImageLoader(const QString &cacheFolder)
     : m_folder(cacheFolder)
@@ -71,18 +71,18 @@ void ImageLoader::load(const QUrl &url, const QObject *context, Callback callbac
     m_waiting[key].append({context, context != nullptr, std::move(callback)});
     if (started)
         return;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = Environment::current().network().get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, key, reply] { finished(key, reply); });
+    // Any content type: the picture decoder decides what the bytes are.
+    BoundedGet::start(QNetworkRequest(url),
+                      {.timeoutMs = kTimeoutMs, .maxBytes = kMaxImageBytes},
+                      this,
+                      [this, key](const BoundedGet::Result &result) { finished(key, result); });
 }
 
-void ImageLoader::finished(const QString &key, QNetworkReply *reply)
+void ImageLoader::finished(const QString &key, const BoundedGet::Result &result)
 {
-    reply->deleteLater();
     QImage image;
-    if (reply->error() == QNetworkReply::NoError) {
-        const QByteArray data = reply->read(kMaxImageBytes);
+    if (result.ok()) {
+        const QByteArray &data = result.body;
         image = QImage::fromData(data);
         if (!image.isNull()) {
             QDir().mkpath(m_folder);
@@ -93,7 +93,8 @@ void ImageLoader::finished(const QString &key, QNetworkReply *reply)
                             qMax<qsizetype>(1, image.sizeInBytes() / 1024));
         }
     } else {
-        qCDebug(lcImages) << "image failed:" << reply->errorString();
+        qCDebug(lcImages) << "image failed:" << BoundedGet::outcomeName(result.outcome)
+                          << result.detail;
     }
     const QList<Waiter> waiters = m_waiting.take(key);
     for (const Waiter &w : waiters) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/boundedget.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -10,7 +12,6 @@
 #include <functional>
 
 class Environment;
-class QNetworkReply;
 
 // Loads remote images once: from memory, else from the disk cache in the caches folder,
 // else over the network; the result reaches the caller only while its context lives.
@@ -37,7 +38,7 @@ public:
 
 private:
     QString fileFor(const QUrl &url) const;
-    void finished(const QString &key, QNetworkReply *reply);
+    void finished(const QString &key, const BoundedGet::Result &result);
 
     struct Waiter
     {

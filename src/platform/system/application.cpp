@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcApplication, "zor.platform.application")
@@ -19,32 +20,19 @@ const QString Application::DidBecomeActiveNotification
 const QString Application::DidReceiveMemoryWarningNotification
     = QStringLiteral("ApplicationDidReceiveMemoryWarning");
 
-namespace {
-Application *g_shared = nullptr;
-} // namespace
-
 Application &Application::shared()
 {
-    if (!g_shared) {
-        g_shared = new Application;
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Environment::addResetHook([] { destroyShared(); });
-        }
-    }
-    return *g_shared;
+    return Environment::current().kit<Application>();
 }
 
 bool Application::exists()
 {
-    return g_shared != nullptr;
+    return Environment::existingKit<Application>() != nullptr;
 }
 
-void Application::destroyShared()
+std::unique_ptr<Application> Application::createDefault(Environment &)
 {
-    delete g_shared;
-    g_shared = nullptr;
+    return std::unique_ptr<Application>(new Application);
 }
 
 Application::Application() = default;
@@ -63,7 +51,8 @@ QWidget *Application::window()
     if (!m_window) {
         m_window = new QWidget;
         m_window->setObjectName(QStringLiteral("applicationWindow"));
-        m_window->setWindowTitle(QStringLiteral("众安行"));
+        // The display name the application gave itself ("众安行").
+        m_window->setWindowTitle(QGuiApplication::applicationDisplayName());
         m_window->setFixedSize(ScreenWidth, ScreenHeight);
         m_window->setAttribute(Qt::WA_StyledBackground);
         m_window->setStyleSheet(QStringLiteral("#applicationWindow { background: black; }"));

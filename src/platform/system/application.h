@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class Environment;
 class ViewController;
 
 // The application object: one phone-sized window with a root screen, the background,
@@ -26,9 +28,12 @@ public:
 
     enum class State { Active, Background };
 
-    // Created on first use; dropped when the environment changes (each test starts afresh).
+    // The environment's application (a kit, created on first use).
     static Application &shared();
+    // Whether the installed environment has created its application yet.
     static bool exists();
+    static std::unique_ptr<Application> createDefault(Environment &environment);
+    ~Application() override;
 
     QWidget *window();
     // Installs `controller` as the root screen (the application owns it; the previous root is
@@ -64,8 +69,6 @@ protected:
 
 private:
     Application();
-    ~Application() override;
-    static void destroyShared();
 
     QPointer<QWidget> m_window;
     QPointer<ViewController> m_root;

@@ -10,25 +10,13 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 std::unique_ptr<Environment> &installed()
 {
     static std::unique_ptr<Environment> environment;
     return environment;
-}
-
-std::vector<std::function<void()>> &resetHooks()
-{
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-
-void runResetHooks()
-{
-    for (const auto &hook : resetHooks())
-        hook();
 }
 
 QString ensureWritableFolder(const QString &path)
@@ -54,7 +42,10 @@ Environment::Environment()
     m_clock = std::make_shared<SystemClock>();
 }
 
-Environment::~Environment() = default;
+Environment::~Environment()
+{
+    destroyKits();
+}
 
 Environment &Environment::current()
 {
@@ -69,19 +60,47 @@ bool Environment::isInstalled()
 
 void Environment::install(std::unique_ptr<Environment> environment)
 {
-    runResetHooks();
+    uninstall();
     installed() = std::move(environment);
 }
 
 void Environment::uninstall()
 {
-    runResetHooks();
+    if (!installed())
+        return;
+    installed()->destroyKits();
     installed().reset();
 }
 
-void Environment::addResetHook(const std::function<void()> &hook)
+void Environment::addKit(std::type_index type, std::shared_ptr<void> kit)
 {
-    resetHooks().push_back(hook);
+    m_kitIndex[type] = kit.get();
+    m_kits.push_back({type, std::move(kit)});
+}
+
+void Environment::removeKit(std::type_index type)
+{
+    const auto it = std::find_if(
+        m_kits.begin(), m_kits.end(), [type](const Kit &k) { return k.type == type; });
+    if (it == m_kits.end())
+        return;
+    // Out of the tables before it goes, so its destructor cannot find itself.
+    std::shared_ptr<void> object = std::move(it->object);
+    m_kits.erase(it);
+    m_kitIndex.erase(type);
+    object.reset();
+}
+
+void Environment::destroyKits()
+{
+    // One at a time from the newest: a destructor may still use older kits, and a kit it
+    // creates on the way is destroyed in turn.
+    while (!m_kits.empty()) {
+        Kit last = std::move(m_kits.back());
+        m_kits.pop_back();
+        m_kitIndex.erase(last.type);
+        last.object.reset();
+    }
 }
 
 std::unique_ptr<Environment> Environment::createProduction(const Config &config, QString *error)

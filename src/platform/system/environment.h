@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 class Clock;
 class DeviceInfo;
@@ -19,8 +19,10 @@ class SecureStore;
 class UserDefaults;
 
 // Everything the application needs from outside comes from here: settings, secure store,
-// folders, time, device facts, the network and the outside kits. Production code reads
-// `Environment::current()`; tests install a fake one.
+// folders, time, device facts, the network, the outside kits and the session-wide objects
+// (the session, the service client, the application, the notification centre...). Production
+// code reads `Environment::current()`; tests install a fake one, so no test sees another's
+// state.
 class Environment
 {
 public:
@@ -31,18 +33,17 @@ public:
 
     static Environment &current();
     static bool isInstalled();
-    // Replaces the current environment. Singletons that cache anything read from the old one
-    // are dropped first (see addResetHook).
+    // Replaces the current environment. The old one's kits are destroyed first, while it is
+    // still current, so their destructors may still read it.
     static void install(std::unique_ptr<Environment> environment);
     static void uninstall();
-    // Registers a function that forgets a cached singleton whenever the environment changes.
-    static void addResetHook(const std::function<void()> &hook);
 
     // The production environment over the given configuration; null with `error` set when a
     // folder cannot be created or written.
     static std::unique_ptr<Environment> createProduction(const Config &config, QString *error);
 
     Config &config() { return m_config; }
+    const Config &config() const { return m_config; }
     const Paths &paths() const { return m_paths; }
     UserDefaults &userDefaults() { return *m_userDefaults; }
     SecureStore &secureStore() { return *m_secureStore; }
@@ -61,25 +62,58 @@ public:
     void setReachability(std::unique_ptr<Reachability> reachability);
     void setNetwork(std::unique_ptr<QNetworkAccessManager> network);
 
-    // Outside kits (analytics, push, share, maps...). A kit class T provides
-    // `static std::unique_ptr<T> createDefault(Environment &)`, used on first request unless
-    // a test has set its own.
+    // Kits: the outside kits (analytics, push, share, maps...) and the session-wide objects.
+    // A kit of class T is created on first request, by `static std::unique_ptr<T>
+    // createDefault(Environment &)` when T has one and by its default constructor otherwise,
+    // unless a test has set its own. Kits are destroyed in the reverse order of their
+    // creation, before anything else of the environment.
     template<class T>
     T &kit()
     {
-        const std::type_index key(typeid(T));
-        auto it = m_kits.find(key);
-        if (it == m_kits.end())
-            it = m_kits.emplace(key, std::shared_ptr<T>(T::createDefault(*this))).first;
-        return *static_cast<T *>(it->second.get());
+        if (T *existing = findKit<T>())
+            return *existing;
+        std::unique_ptr<T> made;
+        if constexpr (requires(Environment & e) { T::createDefault(e); })
+            made = T::createDefault(*this);
+        else
+            made = std::make_unique<T>();
+        T *raw = made.get();
+        addKit(std::type_index(typeid(T)), std::shared_ptr<T>(std::move(made)));
+        return *raw;
     }
+    // The kit when it has been created, else null (nothing is created).
+    template<class T>
+    T *findKit() const
+    {
+        const auto it = m_kitIndex.find(std::type_index(typeid(T)));
+        return it == m_kitIndex.end() ? nullptr : static_cast<T *>(it->second);
+    }
+    // The installed environment's kit when there is one, else null: for destructors and
+    // other code that may run after the environment has gone.
+    template<class T>
+    static T *existingKit()
+    {
+        return isInstalled() ? current().findKit<T>() : nullptr;
+    }
+    // Replaces the kit (the old one is destroyed first); the next kit<T>() returns this one.
     template<class T>
     void setKit(std::unique_ptr<T> kit)
     {
-        m_kits[std::type_index(typeid(T))] = std::shared_ptr<T>(std::move(kit));
+        dropKit<T>();
+        addKit(std::type_index(typeid(T)), std::shared_ptr<T>(std::move(kit)));
+    }
+    // Destroys the kit; the next kit<T>() creates a new one.
+    template<class T>
+    void dropKit()
+    {
+        removeKit(std::type_index(typeid(T)));
     }
 
 private:
+    void addKit(std::type_index type, std::shared_ptr<void> kit);
+    void removeKit(std::type_index type);
+    void destroyKits();
+
     Config m_config;
     Paths m_paths;
     std::unique_ptr<UserDefaults> m_userDefaults;
@@ -89,5 +123,11 @@ private:
     std::unique_ptr<DeviceInfo> m_deviceInfo;
     std::unique_ptr<Reachability> m_reachability;
     std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_kits;
+    struct Kit
+    {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Kit> m_kits; // in the order they were created
+    std::unordered_map<std::type_index, void *> m_kitIndex;
 };

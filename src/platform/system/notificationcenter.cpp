@@ -1,23 +1,30 @@
 #include "platform/system/notificationcenter.h"
 
+#include "platform/system/environment.h"
+
 #include <algorithm>
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    return Environment::current().kit<NotificationCenter>();
 }
 
-void NotificationCenter::addObserver(const QObject *observer, const QString &name,
-                                     Handler handler)
+NotificationCenter *NotificationCenter::existing()
+{
+    return Environment::existingKit<NotificationCenter>();
+}
+
+void NotificationCenter::addObserver(const QObject *observer, const QString &name, Handler handler)
 {
     if (!observer || !handler)
         return;
     m_entries.push_back({m_nextId++, observer, observer, name, std::move(handler)});
-    if (!observer->property("zorObserving").toBool()) {
-        const_cast<QObject *>(observer)->setProperty("zorObserving", true);
-        connect(observer, &QObject::destroyed, this,
-                [this, observer] { removeObserver(observer); });
+    if (!m_watched.contains(observer)) {
+        m_watched.insert(observer);
+        connect(observer, &QObject::destroyed, this, [this, observer] {
+            removeObserver(observer);
+            m_watched.remove(observer);
+        });
     }
 }
 
@@ -51,8 +58,8 @@ void NotificationCenter::post(const QString &name, QObject *sender, const QVaria
             ids.push_back(e.id);
     }
     for (quint64 id : ids) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [id](const Entry &e) { return e.id == id; });
+        auto it = std::find_if(
+            m_entries.begin(), m_entries.end(), [id](const Entry &e) { return e.id == id; });
         if (it == m_entries.end() || !it->guard)
             continue;
         Handler handler = it->handler;

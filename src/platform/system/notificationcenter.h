@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <vector>
+
+class Environment;
 
 struct Notification
 {
@@ -23,7 +26,10 @@ class NotificationCenter final : public QObject
 public:
     using Handler = std::function<void(const Notification &)>;
 
+    // The environment's centre (a kit, created on first use).
     static NotificationCenter &defaultCenter();
+    // The installed environment's centre when it has one, else null (for destructors).
+    static NotificationCenter *existing();
 
     // `observer` is the owner of the registration (required); handlers run in the order
     // they were added.
@@ -44,5 +50,6 @@ private:
         Handler handler;
     };
     std::vector<Entry> m_entries;
+    QSet<const QObject *> m_watched; // observers whose destruction we listen for
     quint64 m_nextId = 1;
 };

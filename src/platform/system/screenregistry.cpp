@@ -1,19 +1,16 @@
 #include "platform/system/screenregistry.h"
 
+#include "platform/system/environment.h"
 #include "platform/ui/viewcontroller.h"
 
-#include <QHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcScreens, "zor.platform.screens")
 
-namespace {
-QHash<QString, ScreenRegistry::Factory> &factories()
+QHash<QString, ScreenRegistry::Factory> &ScreenRegistry::factories()
 {
-    static QHash<QString, ScreenRegistry::Factory> map;
-    return map;
+    return Environment::current().kit<ScreenRegistry>().m_factories;
 }
-} // namespace
 
 void ScreenRegistry::registerFactory(const QString &className, Factory factory)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,8 @@ class ViewController;
 
 // Screens created from their class name (the menu and the home grid name their targets so).
 // Register each screen once at start-up: ScreenRegistry::registerScreen<LoginViewController>(
-// "LoginViewController").
+// "LoginViewController"). The table is a kit of the environment: the static calls reach the
+// installed environment's.
 class ScreenRegistry
 {
 public:
@@ -26,4 +28,9 @@ public:
     static bool contains(const QString &className);
     static QStringList names();
     static void unregisterScreen(const QString &className);
+
+private:
+    static QHash<QString, Factory> &factories();
+
+    QHash<QString, Factory> m_factories;
 };

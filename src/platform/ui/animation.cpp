@@ -24,11 +24,17 @@ struct Running
     qint64 startedAt = -1;
 };
 
-bool g_instant = false;
+// The animation mode and the animations under way, a kit of the environment: frames belong
+// to the scheduler of the environment they started in, and a test's mode ends with it.
+struct Animations
+{
+    bool instant = false;
+    QHash<Animator::Id, Running> running;
+};
+
 QHash<Animator::Id, Running> &running()
 {
-    static QHash<Animator::Id, Running> map;
-    return map;
+    return Environment::current().kit<Animations>().running;
 }
 Animator::Id g_nextId = 1;
 
@@ -39,11 +45,15 @@ qint64 nowMs()
 
 void complete(Animator::Id id, bool finished)
 {
-    auto it = running().find(id);
-    if (it == running().end())
+    // Views cancel their animations when they go, which may be after the environment.
+    Animations *animations = Environment::existingKit<Animations>();
+    if (!animations)
+        return;
+    auto it = animations->running.find(id);
+    if (it == animations->running.end())
         return;
     Running r = std::move(it.value());
-    running().erase(it);
+    animations->running.erase(it);
     Environment::current().scheduler().cancel(r.timer);
     const bool alive = !r.hasContext || r.context;
     if (finished && alive && r.step)
@@ -129,12 +139,6 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
 Animator::Id Animator::animate(const QObject *context, const AnimationOptions &options, Step step,
                                Completion completion)
 {
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        // Frames belong to the scheduler of the environment they started in.
-        Environment::addResetHook([] { running().clear(); });
-    }
     const Id id = g_nextId++;
     Running r;
     r.context = context;
@@ -143,7 +147,7 @@ Animator::Id Animator::animate(const QObject *context, const AnimationOptions &o
     r.step = std::move(step);
     r.completion = std::move(completion);
     Scheduler &scheduler = Environment::current().scheduler();
-    if (g_instant) {
+    if (isInstant()) {
         // Jump to the end now; the completion still comes later, as it would after frames.
         if (r.step)
             r.step(curveValue(options.curve, 1.0, options.damping));
@@ -181,17 +185,19 @@ void Animator::finish(Id id)
 
 bool Animator::isRunning(Id id)
 {
-    return running().contains(id);
+    const Animations *animations = Environment::existingKit<Animations>();
+    return animations && animations->running.contains(id);
 }
 
 void Animator::setInstant(bool instant)
 {
-    g_instant = instant;
+    Environment::current().kit<Animations>().instant = instant;
 }
 
 bool Animator::isInstant()
 {
-    return g_instant;
+    const Animations *animations = Environment::existingKit<Animations>();
+    return animations && animations->instant;
 }
 
 qreal Animator::curveValue(AnimationCurve curve, qreal t, qreal damping)

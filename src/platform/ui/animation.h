@@ -45,6 +45,7 @@ public:
     static void finish(Id id);
     static bool isRunning(Id id);
 
+    // The mode belongs to the installed environment (off in a new one).
     static void setInstant(bool instant);
     static bool isInstant();
 

@@ -14,15 +14,14 @@ qint64 nowMs()
 } // namespace
 
 // One application-wide filter routes mouse events to the recognizers of the view they land
-// in and of its parents, as touches reach every recognizer up the view chain.
+// in and of its parents, as touches reach every recognizer up the view chain. A kit of the
+// environment, so recognizers of one test never see another's touches.
 class GestureDispatcher final : public QObject
 {
 public:
-    static GestureDispatcher &instance()
-    {
-        static auto *d = new GestureDispatcher;
-        return *d;
-    }
+    static GestureDispatcher &instance() { return Environment::current().kit<GestureDispatcher>(); }
+    // For recognizers that go after their environment.
+    static GestureDispatcher *existing() { return Environment::existingKit<GestureDispatcher>(); }
     void add(GestureRecognizer *r)
     {
         if (!m_all.contains(r))
@@ -155,7 +154,8 @@ GestureRecognizer::GestureRecognizer(QObject *parent)
 
 GestureRecognizer::~GestureRecognizer()
 {
-    GestureDispatcher::instance().remove(this);
+    if (GestureDispatcher *dispatcher = GestureDispatcher::existing())
+        dispatcher->remove(this);
 }
 
 void GestureRecognizer::attach(QWidget *view)
@@ -164,8 +164,8 @@ void GestureRecognizer::attach(QWidget *view)
     m_view = view;
     if (view)
         GestureDispatcher::instance().add(this);
-    else
-        GestureDispatcher::instance().remove(this);
+    else if (GestureDispatcher *dispatcher = GestureDispatcher::existing())
+        dispatcher->remove(this);
 }
 
 void GestureRecognizer::detach()

@@ -20,7 +20,9 @@ ViewController::ViewController(QObject *parent)
 
 ViewController::~ViewController()
 {
-    NotificationCenter::defaultCenter().removeObserver(this);
+    // A screen may outlive its environment (deleted late): its centre has gone with it.
+    if (NotificationCenter *center = NotificationCenter::existing())
+        center->removeObserver(this);
     // Children are still whole objects here: give them their teardown before they go.
     const auto children = m_children;
     for (const auto &child : children) {
@@ -54,7 +56,8 @@ void ViewController::teardown()
     if (m_tornDown)
         return;
     m_tornDown = true;
-    NotificationCenter::defaultCenter().removeObserver(this);
+    if (NotificationCenter *center = NotificationCenter::existing())
+        center->removeObserver(this);
     const auto children = m_children;
     for (const auto &child : children) {
         if (child)

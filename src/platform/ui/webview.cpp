@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,6 +24,18 @@
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcWeb, "zor.platform.web")
+
+namespace {
+// Pages and their pictures follow redirects only to other web addresses, a few at most.
+QNetworkRequest webRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    return request;
+}
+} // namespace
 
 // The page's document: every resource it wants comes through the view, never from the file
 // system (the stock document would read local files for relative and file: names).
@@ -150,21 +160,17 @@ QUrl WebView::resolve(const QUrl &name) const
 
 void WebView::abortReplies()
 {
+    // Taken off the books first: a cancelled transfer reports, and must find itself unknown.
     const auto pending = m_pending;
     m_pending.clear();
-    for (const auto &reply : pending) {
-        if (reply) {
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
+    QPointer<BoundedGet> page = m_page;
+    m_page = nullptr;
+    for (const auto &transfer : pending) {
+        if (transfer)
+            transfer->cancel();
     }
-    if (m_pageReply) {
-        m_pageReply->disconnect(this);
-        m_pageReply->abort();
-        m_pageReply->deleteLater();
-    }
-    m_pageReply = nullptr;
+    if (page)
+        page->cancel();
 }
 
 void WebView::beginLoad()
@@ -229,22 +235,12 @@ void WebView::loadRequest(const QUrl &url)
             fail(tr("The address is not a web address."));
             return;
         }
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setMaximumRedirectsAllowed(5);
-        QNetworkReply *reply = Environment::current().network().get(request);
-        m_pageReply = reply;
-        connect(
-            reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-                if (received > MaxPageBytes || total > MaxPageBytes) {
-                    reply->setProperty("tooLarge", true);
-                    reply->abort();
-                }
-            });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-            pageArrived(reply, generation);
-        });
+        m_page = BoundedGet::start(webRequest(url),
+                                   {.maxBytes = MaxPageBytes},
+                                   this,
+                                   [this, generation](const BoundedGet::Result &result) {
+                                       pageArrived(result, generation);
+                                   });
     });
 }
 
@@ -257,35 +253,31 @@ void WebView::stopLoading()
     m_loading = false;
 }
 
-void WebView::pageArrived(QNetworkReply *reply, quint64 generation)
+void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
 {
-    reply->deleteLater();
-    if (generation != m_generation || reply != m_pageReply)
+    if (generation != m_generation || !m_page)
         return;
-    m_pageReply = nullptr;
-    if (reply->property("tooLarge").toBool()) {
+    m_page = nullptr;
+    if (result.outcome == BoundedGet::Outcome::TooLarge) {
         fail(tr("The page is too large."));
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        qCInfo(lcWeb) << "page failed:" << reply->error();
-        fail(reply->errorString());
+    if (!result.ok()) {
+        qCInfo(lcWeb) << "page failed:" << BoundedGet::outcomeName(result.outcome)
+                      << result.httpStatus;
+        fail(result.detail);
         return;
     }
     // A redirect may only have led to another web address.
-    const QUrl finalUrl = reply->url();
+    const QUrl finalUrl = result.url;
     if (!isWebUrl(finalUrl)) {
         fail(tr("The address is not a web address."));
         return;
     }
-    const QByteArray body = reply->read(MaxPageBytes + 1);
-    if (body.size() > MaxPageBytes) {
-        fail(tr("The page is too large."));
-        return;
-    }
+    const QByteArray &body = result.body;
     m_url = finalUrl;
     m_baseUrl = finalUrl;
-    const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    const QString &type = result.contentType;
     if (type.startsWith(QLatin1String("image/"))) {
         m_cache.insert(finalUrl, body);
         m_html = QStringLiteral("<img src=\"%1\">")
@@ -414,37 +406,26 @@ void WebView::fetchResource(const QUrl &url)
         return;
     }
     ++m_requested;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    QNetworkReply *reply = Environment::current().network().get(request);
-    m_pending.insert(url, reply);
     const quint64 generation = m_generation;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > MaxResourceBytes || total > MaxResourceBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, generation] {
-        resourceArrived(reply, url, generation);
-    });
+    m_pending.insert(url,
+                     BoundedGet::start(webRequest(url),
+                                       {.maxBytes = MaxResourceBytes},
+                                       this,
+                                       [this, url, generation](const BoundedGet::Result &result) {
+                                           resourceArrived(result, url, generation);
+                                       }));
 }
 
-void WebView::resourceArrived(QNetworkReply *reply, const QUrl &url, quint64 generation)
+void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url, quint64 generation)
 {
-    reply->deleteLater();
-    if (generation != m_generation || m_pending.value(url) != reply)
+    if (generation != m_generation || !m_pending.contains(url))
         return;
     m_pending.remove(url);
-    const QByteArray body = reply->read(MaxResourceBytes + 1);
-    if (reply->error() != QNetworkReply::NoError || reply->property("tooLarge").toBool()
-        || body.size() > MaxResourceBytes || !isWebUrl(reply->url())) {
-        qCDebug(lcWeb) << "resource not shown:" << reply->error();
+    if (!result.ok() || !isWebUrl(result.url)) {
+        qCDebug(lcWeb) << "resource not shown:" << BoundedGet::outcomeName(result.outcome);
         m_failed.insert(url);
     } else {
-        m_cache.insert(url, body);
+        m_cache.insert(url, result.body);
         // Lay the page out again; everything fetched so far now comes from the cache.
         showHtml(m_html, true);
     }
@@ -453,7 +434,7 @@ void WebView::resourceArrived(QNetworkReply *reply, const QUrl &url, quint64 gen
 
 void WebView::finishIfDone()
 {
-    if (!m_loading || !m_pending.isEmpty() || m_pageReply)
+    if (!m_loading || !m_pending.isEmpty() || m_page)
         return;
     m_loading = false;
     QPointer<WebView> self(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/boundedget.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -8,7 +10,6 @@
 
 #include <functional>
 
-class QNetworkReply;
 class QTextBrowser;
 class WebView;
 
@@ -33,11 +34,11 @@ public:
 
 // Shows an HTML page, safely: pages are rendered as rich text without scripts; resources are
 // fetched over http and https only, through the environment's network manager, each with a
-// size cap. The one local source is the application bundle's folder (Paths::bundle(), the
-// base URL of pages built on the device): files inside it may be read, read-only and capped
-// alike; no other local file or resource is ever read, whatever the base URL says. Only http and
-// https links go anywhere: by default to the system browser through Application::openUrl, or into
-// this view (LinkPolicy::LoadInView).
+// size cap and a time-out (BoundedGet). The one local source is the application bundle's folder
+// (Paths::bundle(), the base URL of pages built on the device): files inside it may be read,
+// read-only and capped alike; no other local file or resource is ever read, whatever the base
+// URL says. Only http and https links go anywhere: by default to the system browser through
+// Application::openUrl, or into this view (LinkPolicy::LoadInView).
 //
 // Every load reports start, then finish or failure, on the scheduler (never inside the call
 // that started it), so an owner can finish its own set-up first.
@@ -102,8 +103,8 @@ private:
     QVariant resource(int type, const QUrl &name);
     QUrl resolve(const QUrl &name) const;
     void fetchResource(const QUrl &url);
-    void resourceArrived(QNetworkReply *reply, const QUrl &url, quint64 generation);
-    void pageArrived(QNetworkReply *reply, quint64 generation);
+    void resourceArrived(const BoundedGet::Result &result, const QUrl &url, quint64 generation);
+    void pageArrived(const BoundedGet::Result &result, quint64 generation);
     void beginLoad();
     void showHtml(const QString &html, bool keepScroll);
     void requestImages();
@@ -124,7 +125,7 @@ private:
     quint64 m_generation = 0;
     QHash<QUrl, QByteArray> m_cache;
     QSet<QUrl> m_failed;
-    QHash<QUrl, QPointer<QNetworkReply>> m_pending;
-    QPointer<QNetworkReply> m_pageReply;
+    QHash<QUrl, QPointer<BoundedGet>> m_pending;
+    QPointer<BoundedGet> m_page;
     int m_requested = 0;
 };

@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QPointer>
 
+namespace {
+const QString kToastName = QStringLiteral("toast");
+} // namespace
+
 QLabel *Toast::show(QWidget *view, const QString &text)
 {
     auto *label = new QLabel(view);
-    label->setObjectName(QStringLiteral("toast"));
+    label->setObjectName(kToastName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(true);
@@ -38,4 +42,16 @@ QLabel *Toast::show(QWidget *view, const QString &text)
                 });
         });
     return label;
+}
+
+QStringList Toast::shownOn(const QWidget *view)
+{
+    QStringList texts;
+    if (!view)
+        return texts;
+    for (const QLabel *label : view->findChildren<QLabel *>(kToastName)) {
+        if (label->isVisibleTo(view))
+            texts << label->text();
+    }
+    return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QWidget;
@@ -16,4 +17,7 @@ public:
     // Shows `text` centred on `view`'s centre as its parent reports it (a window: its own
     // middle). Returns the label, which deletes itself when it has faded out.
     static QLabel *show(QWidget *view, const QString &text);
+    // The texts of the toasts on `view` or on any view inside it that show (or would, were
+    // `view` shown), oldest first; a toast counts until it has faded out.
+    static QStringList shownOn(const QWidget *view);
 };

@@ -1,0 +1,74 @@
+#include "banshizhinanviewcontroller.h"
+
+#include "guideitems.h"
+#include "guidelist.h"
+#include "guidelog.h"
+#include "yewulistcell.h"
+
+#include "core/db/referencedatabase.h"
+#include "query/emptystatelabel.h"
+
+#include <QVBoxLayout>
+
+BanshizhinanViewController::BanshizhinanViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setAnalyticsPageName(QStringLiteral("BanshizhinanView"));
+}
+
+void BanshizhinanViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("办事指南查询"));
+    // The screens it opens show a bare back arrow.
+    navigationItem()->setBackBarButtonItem(new BarButtonItem(QString(), {}, navigationItem()));
+    QWidget *root = view();
+    m_tableView = new TableView(TableView::Style::Plain, root);
+    m_tableView->setObjectName(QStringLiteral("exitEntryGuide"));
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setTableFooterView(new QWidget);
+    m_emptyLabel = new EmptyStateLabel(GuideItems::emptyText(), root);
+    searchCarCity();
+    m_tableView->reloadData();
+}
+
+void BanshizhinanViewController::searchCarCity()
+{
+    auto rows = ReferenceDatabase().caseListData(GuideItems::ExitEntry);
+    if (rows.isOpenFailure())
+        qCWarning(lcGuide) << "数据库打开失败";
+    const QStringList texts = rows.takeValue();
+    for (const QString &text : texts)
+        m_data.append(ReferenceDatabase::guideItems(text));
+    // The text tells of rows that hold no items; with no row at all the list stays blank.
+    m_emptyLabel->setEmpty(!texts.isEmpty() && m_data.isEmpty());
+}
+
+int BanshizhinanViewController::numberOfRows(TableView *, int)
+{
+    return int(m_data.size());
+}
+
+TableViewCell *BanshizhinanViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    YeWuListCell *cell = YeWuListCell::dequeue(table, m_data.value(indexPath.row).name);
+    // Separators run from edge to edge.
+    cell->setSeparatorInset(0);
+    return cell;
+}
+
+qreal BanshizhinanViewController::heightForRow(TableView *, const IndexPath &)
+{
+    return YeWuListCell::RowHeight;
+}
+
+void BanshizhinanViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    if (indexPath.row >= m_data.size())
+        return;
+    GuideList::openDetails(this, m_data.at(indexPath.row));
+}

@@ -1,0 +1,169 @@
+#include "bszndetailsviewcontroller.h"
+
+#include "guideitems.h"
+#include "guidelog.h"
+#include "tfdviewcontroller.h"
+
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/stringhelpers.h"
+#include "platform/ui/navigationcontroller.h"
+#include "query/captiondetailcell.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QColor Blue(0, 128, 255);
+constexpr int HeaderHeight = 50;
+} // namespace
+
+BSZNDetailsViewController::BSZNDetailsViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setAnalyticsPageName(QStringLiteral("BSZNDetailsView"));
+}
+
+void BSZNDetailsViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("业务详情"));
+    // No reply yet, so no flow chart to offer.
+    m_allKeys = GuideItems::detailCaptions(false);
+    initTableView();
+    loadDataSource();
+}
+
+void BSZNDetailsViewController::initTableView()
+{
+    QWidget *root = view();
+    m_tableview = new TableView(TableView::Style::Plain, root);
+    m_tableview->setObjectName(QStringLiteral("detailsTable"));
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableview);
+    m_tableview->setDataSource(this);
+    m_tableview->setDelegate(this);
+    m_tableview->setTableFooterView(new QWidget);
+    m_tableview->setBackgroundColor(QColor::fromRgbF(0.965f, 0.965f, 0.965f));
+    m_tableview->reloadData();
+}
+
+void BSZNDetailsViewController::loadDataSource()
+{
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("加载中...");
+    QPointer<BSZNDetailsViewController> self(this);
+    ServiceCall::get(
+        view(),
+        GuideItems::DetailPath,
+        {{QStringLiteral("guid"), m_guid}},
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            const QJsonValue result = reply.value(QStringLiteral("resultData"));
+            // No details yet for the item: the rows keep "未知".
+            if (result.isNull() || result.isUndefined())
+                return;
+            if (!result.isObject()) {
+                qCWarning(lcGuide) << "item details without an object";
+                NSHelper::showAlertTitle(ServiceCall::serverErrorText(), self->view());
+                return;
+            }
+            self->m_resultDict = result.toObject();
+            self->m_allKeys = GuideItems::detailCaptions(!self->flowChartUrl().isEmpty());
+            self->m_tableview->reloadData();
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcGuide) << "item details not loaded; errCode" << result.errCode;
+        });
+}
+
+QString BSZNDetailsViewController::flowChartUrl() const
+{
+    if (!m_resultDict)
+        return {};
+    const QJsonValue url = m_resultDict->value(QStringLiteral("lCTUrl"));
+    return GuideItems::hasFlowChart(url) ? url.toString().trimmed() : QString();
+}
+
+QWidget *BSZNDetailsViewController::Headerview()
+{
+    // The table deletes its section views when it reloads; a new one is made then.
+    if (!m_header) {
+        m_header = new QWidget;
+        m_header->setObjectName(QStringLiteral("Headerview"));
+        m_header->setAutoFillBackground(true);
+        QPalette pal = m_header->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        m_header->setPalette(pal);
+        m_userName = new QLabel(m_header);
+        m_userName->setObjectName(QStringLiteral("userName"));
+        m_userName->setTextFormat(Qt::PlainText);
+        m_userName->setWordWrap(true);
+        m_userName->setAlignment(Qt::AlignCenter);
+        QPalette labelPal = m_userName->palette();
+        labelPal.setColor(QPalette::WindowText, Blue);
+        m_userName->setPalette(labelPal);
+        auto *layout = new QVBoxLayout(m_header);
+        layout->setContentsMargins(5, 0, 0, 0);
+        layout->addWidget(m_userName);
+    }
+    m_userName->setText(
+        m_resultDict ? NSDictionaryExtend::stringForKey(*m_resultDict, QStringLiteral("caseName"))
+                     : QString());
+    return m_header;
+}
+
+int BSZNDetailsViewController::numberOfRows(TableView *, int)
+{
+    return int(m_allKeys.size());
+}
+
+TableViewCell *BSZNDetailsViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    const QString identifier = QStringLiteral("Cell");
+    auto *cell = qobject_cast<CaptionDetailCell *>(table->dequeueReusableCell(identifier));
+    if (!cell) {
+        cell = new CaptionDetailCell(
+            CaptionDetailCell::Layout::guide(), identifier, TableViewCell::Style::Value2);
+    }
+    cell->setTitle(m_allKeys.value(indexPath.row));
+    cell->setDetail(GuideItems::detailText(m_resultDict, indexPath.row));
+    return cell;
+}
+
+qreal BSZNDetailsViewController::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    return GuideItems::detailRowHeight(indexPath.row,
+                                       GuideItems::detailText(m_resultDict, indexPath.row));
+}
+
+qreal BSZNDetailsViewController::heightForHeader(TableView *, int section)
+{
+    return section == 0 ? HeaderHeight : 0;
+}
+
+QWidget *BSZNDetailsViewController::viewForHeader(TableView *, int section)
+{
+    return section == 0 ? Headerview() : nullptr;
+}
+
+void BSZNDetailsViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    if (indexPath.row != 5)
+        return;
+    // The row is there only for an address that can be opened.
+    const QString url = flowChartUrl();
+    if (url.isEmpty()) {
+        qCDebug(lcGuide) << "没有流图";
+        return;
+    }
+    auto *page = new TFDViewController;
+    page->setUrl(url);
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(page, true);
+    else
+        page->deleteLater();
+}

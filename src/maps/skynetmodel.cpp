@@ -1,0 +1,35 @@
+#include "skynetmodel.h"
+
+namespace {
+// A number, or a text that reads as one.
+std::optional<float> coordinate(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return float(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const float f = value.toString().trimmed().toFloat(&ok);
+        if (ok)
+            return f;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+SkynetModel SkynetModel::initWithAttributes(const QJsonObject &row)
+{
+    SkynetModel model;
+    model.szdzms = row.value(QStringLiteral("szdzms")).toString();
+    model.sxtbm = row.value(QStringLiteral("sxtbm")).toString();
+    const auto x = coordinate(row.value(QStringLiteral("pgisx")));
+    const auto y = coordinate(row.value(QStringLiteral("pgisy")));
+    model.pgisx = x.value_or(0);
+    model.pgisy = y.value_or(0);
+    model.hasCoordinates = x && y;
+    return model;
+}
+
+bool SkynetModel::hasLocation() const
+{
+    return hasCoordinates && MapCoordinate{double(pgisy), double(pgisx)}.isValid();
+}

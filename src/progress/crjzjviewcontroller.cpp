@@ -1,0 +1,120 @@
+#include "crjzjviewcontroller.h"
+
+#include "crjsearchdetailsviewcontroller.h"
+#include "progresslog.h"
+#include "progresspage.h"
+#include "progressqueries.h"
+
+#include "account/accountform.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/navigationcontroller.h"
+#include "query/filledkvbtn.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+// 10 below the navigation bar.
+constexpr int Top = 10;
+constexpr int RowHeight = 45;
+} // namespace
+
+CRJZJViewController::CRJZJViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setAnalyticsPageName(QStringLiteral("CRJZJView"));
+}
+
+void CRJZJViewController::loadView()
+{
+    setView(new ProgressPage(true));
+}
+
+void CRJZJViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("出入境证件办理进度查询"));
+    auto *root = static_cast<ProgressPage *>(view());
+    m_searchText = AccountForm::borderedField(root, QStringLiteral("请输入办件编号或身份证号"));
+    m_searchText->setObjectName(QStringLiteral("searchText"));
+    connect(m_searchText, &QLineEdit::textEdited, this, &CRJZJViewController::textFiledEditChanged);
+    m_query = new FilledKvBtn(QStringLiteral("查  询"), FilledKvBtn::gold(), root);
+    m_query->setObjectName(QStringLiteral("queryButton"));
+    connect(m_query, &QPushButton::clicked, this, &CRJZJViewController::search);
+    m_help = new QLabel(root);
+    m_help->setObjectName(QStringLiteral("helpLabel"));
+    m_help->setTextFormat(Qt::PlainText);
+    m_help->setWordWrap(true);
+    m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_help->setText(QStringLiteral("中国公民护照办理进度查询\n中国公民往来港澳通行证办理进度查询\n"
+                                   "大陆居民往来台湾通行证"));
+    AccountForm::endEditingOnTap(root);
+    root->setLayoutBlock([this](const QSize &size) {
+        const int w = size.width();
+        const int buttonWidth = qRound(w * 0.3);
+        m_query->setGeometry(w - 10 - buttonWidth, Top, buttonWidth, RowHeight);
+        m_searchText->setGeometry(10, Top, m_query->x() - 10 - 10, RowHeight);
+        const int helpTop = Top + RowHeight + 30;
+        m_help->setGeometry(10, helpTop, w - 20, m_help->heightForWidth(w - 20));
+    });
+}
+
+void CRJZJViewController::textFiledEditChanged()
+{
+    const QString text = m_searchText->text();
+    const QString upper = text.toUpper();
+    if (upper != text) {
+        const int cursor = m_searchText->cursorPosition();
+        m_searchText->setText(upper);
+        m_searchText->setCursorPosition(cursor);
+    }
+    // The text stays as typed: only a warning.
+    if (ProgressQueries::warnWhileTyping(upper))
+        NSHelper::showAlertTitle(ProgressQueries::invalidCharactersText(), view());
+}
+
+void CRJZJViewController::search()
+{
+    AccountForm::endEditing(view());
+    const QString path = ProgressQueries::ExitEntryPath;
+    if (ServiceCall::inFlight(view(), path))
+        return;
+    const QString text = m_searchText->text();
+    const QString error
+        = ProgressQueries::documentError(ShareModel::shareInstance()->NetWorking(), text);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在刷新...");
+    options.oneAtATime = true;
+    options.ownTexts = {{QStringLiteral("2"), ProgressQueries::noProgressText()}};
+    QPointer<CRJZJViewController> self(this);
+    ServiceCall::get(
+        view(),
+        path,
+        ProgressQueries::exitEntryInfo(text.toUpper()),
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            const QList<QJsonObject> records = ProgressQueries::records(reply);
+            qCInfo(lcProgress) << "exit-entry records:" << records.size();
+            if (records.isEmpty()) {
+                NSHelper::showAlertTitle(ProgressQueries::noProgressText(), self->view());
+                return;
+            }
+            NavigationController *nav = self->navigationController();
+            if (!nav)
+                return;
+            auto *details = new CRJSearchDetailsViewController;
+            details->setResultDict(records.first());
+            nav->pushViewController(details, true);
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcProgress) << "exit-entry query not answered; errCode" << result.errCode;
+        });
+}

@@ -1,0 +1,75 @@
+#include "wssxxqviewcontroller.h"
+
+#include "progresslog.h"
+#include "progressqueries.h"
+#include "progressrows.h"
+
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "query/captioncolumncell.h"
+#include "query/emptystatelabel.h"
+
+#include <QPointer>
+
+WSSXXQViewController::WSSXXQViewController(QObject *parent)
+    : SavedBusinessViewController(parent)
+{
+    // The page name the violation details report too.
+    setAnalyticsPageName(QStringLiteral("wzDetailsView"));
+}
+
+QString WSSXXQViewController::valueForRow(int row) const
+{
+    const QStringList values
+        = ProgressQueries::rowValues(m_resultData, ProgressQueries::onlineItemRows());
+    return ProgressQueries::orWhenBlank(values.value(row), ProgressQueries::unknownText());
+}
+
+void WSSXXQViewController::search()
+{
+    if (!m_empty)
+        m_empty = new EmptyStateLabel(QStringLiteral("抱歉，未查到该事项的相关信息。"), view());
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在查询...");
+    options.refusalToast = false;
+    QPointer<WSSXXQViewController> self(this);
+    ServiceCall::get(
+        view(),
+        ProgressQueries::OnlineItemPath,
+        ProgressQueries::onlineItemInfo(data().bussId),
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            const QList<QJsonObject> records = ProgressQueries::records(reply);
+            self->m_resultData = records.value(0);
+            self->m_empty->setEmpty(self->m_resultData.isEmpty());
+            self->tableView()->reloadData();
+        },
+        [self](const ServiceResult &result) {
+            qCInfo(lcProgress) << "saved item not answered; errCode" << result.errCode;
+            if (self && result.kind == ServiceResult::Refused)
+                NSHelper::showAlertTitle(QStringLiteral("未查到该事项的相关信息。"), self->view());
+        });
+}
+
+int WSSXXQViewController::numberOfRows(TableView *, int)
+{
+    return ProgressQueries::onlineItemRows().count();
+}
+
+TableViewCell *WSSXXQViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    TableViewCell *cell
+        = ProgressRows::valueRow(table,
+                                 ProgressQueries::onlineItemRows().captions.value(indexPath.row),
+                                 valueForRow(indexPath.row),
+                                 true);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+qreal WSSXXQViewController::heightForRow(TableView *table, const IndexPath &indexPath)
+{
+    return ProgressRows::valueRowHeight(valueForRow(indexPath.row), table->width());
+}

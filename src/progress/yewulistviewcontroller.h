@@ -1,0 +1,41 @@
+#pragma once
+
+#include "query/queryrecords.h"
+
+#include "platform/ui/viewcontroller.h"
+
+#include <QList>
+
+class EmptyStateLabel;
+class RefreshHeader;
+class TableView;
+
+// One list of my business: the user's saved records of the kind its title names, as the
+// server lists them; pull to refresh; a row opens the details of its kind.
+class YeWuListViewController final : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit YeWuListViewController(QObject *parent = nullptr);
+
+    QList<YwModel> newsArray() const { return m_newsArray; }
+    TableView *tableview() const { return m_tableview; }
+    RefreshHeader *refreshHeader() const { return m_refresh; }
+    EmptyStateLabel *emptyLabel() const { return m_empty; }
+
+    void headerRefresh();
+    void openRow(int row);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void showRecords(const QJsonValue &resultData);
+    void endRefresh();
+
+    TableView *m_tableview = nullptr;
+    RefreshHeader *m_refresh = nullptr;
+    EmptyStateLabel *m_empty = nullptr;
+    QList<YwModel> m_newsArray;
+};

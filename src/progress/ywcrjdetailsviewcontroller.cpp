@@ -1,0 +1,80 @@
+#include "ywcrjdetailsviewcontroller.h"
+
+#include "progresslog.h"
+#include "progressqueries.h"
+#include "progressrows.h"
+
+#include "core/servicecall.h"
+#include "query/captiondetailcell.h"
+
+#include <QPointer>
+
+YWCRJDetailsViewController::YWCRJDetailsViewController(QObject *parent)
+    : SavedBusinessViewController(parent)
+{
+    // The page name of the exit-entry details too.
+    setAnalyticsPageName(QStringLiteral("YWCRJDetailsView"));
+}
+
+void YWCRJDetailsViewController::headerRefresh()
+{
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("查询中...");
+    options.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}};
+    QPointer<YWCRJDetailsViewController> self(this);
+    ServiceCall::get(
+        view(),
+        ProgressQueries::ExitEntryPath,
+        ProgressQueries::exitEntryInfo(data().bussId),
+        options,
+        [self](const QJsonObject &reply) {
+            if (!self)
+                return;
+            self->m_resultData = ProgressQueries::records(reply);
+            qCInfo(lcProgress) << "saved exit-entry records:" << self->m_resultData.size();
+            self->tableView()->reloadData();
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcProgress) << "saved exit-entry not answered; errCode" << result.errCode;
+        });
+}
+
+int YWCRJDetailsViewController::numberOfSections(TableView *)
+{
+    return int(m_resultData.size());
+}
+
+int YWCRJDetailsViewController::numberOfRows(TableView *, int)
+{
+    return ProgressQueries::exitEntryRows().count();
+}
+
+TableViewCell *YWCRJDetailsViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    const QStringList values = ProgressQueries::exitEntryValues(
+        m_resultData.value(indexPath.section), ProgressQueries::noMailTextSaved());
+    return ProgressRows::stackedRow(table,
+                                    ProgressQueries::exitEntryRows().captions.value(indexPath.row),
+                                    values.value(indexPath.row));
+}
+
+qreal YWCRJDetailsViewController::heightForRow(TableView *, const IndexPath &)
+{
+    return 60;
+}
+
+qreal YWCRJDetailsViewController::heightForHeader(TableView *, int)
+{
+    return 3;
+}
+
+QWidget *YWCRJDetailsViewController::viewForHeader(TableView *, int)
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("recordBar"));
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, QColor(0, 40, 120));
+    bar->setPalette(pal);
+    return bar;
+}

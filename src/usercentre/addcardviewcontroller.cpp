@@ -1,0 +1,219 @@
+#include "addcardviewcontroller.h"
+
+#include "cardforms.h"
+#include "cardviews.h"
+#include "usercentrelog.h"
+
+#include "account/accountform.h"
+#include "account/borderedbutton.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "core/stringhelpers.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/radiobutton.h"
+#include "vehicles/vehicleviews.h"
+
+addCardViewController::addCardViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setAnalyticsPageName(QStringLiteral("addCardView"));
+}
+
+void addCardViewController::presentFrom(ViewController *presenter, addCardViewController *form)
+{
+    auto *nav = new NavigationController(form);
+    nav->navigationBar()->setTintColor(Qt::white);
+    presenter->present(nav, true);
+}
+
+void addCardViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("请正确填写证件信息"));
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(
+        QStringLiteral("取消"), [this] { cancelBtn(); }, navigationItem()));
+    // A touch outside the fields hides the keyboard.
+    AccountForm::endEditingOnTap(view());
+    if (m_cardType == CardForms::idCardType())
+        initSFZ();
+    else if (m_cardType == CardForms::licenceType())
+        initJiaShi();
+}
+
+void addCardViewController::initSFZ()
+{
+    QWidget *root = view();
+    ShareModel *session = ShareModel::shareInstance();
+    m_name = CardViews::captionField(
+        root, QStringLiteral("姓名:"), 50, QStringLiteral(" 请输入姓名"), CardViews::rowTop(0));
+    m_name->setObjectName(QStringLiteral("150"));
+    m_name->setText(session->username());
+    TextField *sexRow = CardViews::captionField(
+        root, QStringLiteral("性别:"), 50, QString(), CardViews::rowTop(1));
+    CardViews::makeUntouchable(sexRow);
+    m_idNumber = CardViews::captionField(root,
+                                         QStringLiteral("身份证号:"),
+                                         80,
+                                         QStringLiteral(" 请输入身份证号"),
+                                         CardViews::rowTop(2));
+    m_idNumber->setObjectName(QStringLiteral("151"));
+    m_idNumber->setText(session->idNum());
+
+    const CardViews::SexChoice choice = CardViews::sexChoice(root,
+                                                             sexRow,
+                                                             Qt::black,
+                                                             QColor::fromRgbF(0, 0, 0.502f),
+                                                             QColor::fromRgbF(0.6f, 0.6f, 0.6f));
+    choice.male->setContentAlignment(Qt::AlignLeft);
+    choice.female->setContentAlignment(Qt::AlignHCenter);
+    m_sexGroup = choice.group;
+    m_sexGroup->setSelectedButton(choice.male);
+    m_sex = CardForms::sexValue(choice.male->text());
+    m_sexGroup->onSelectionChanged = [this](RadioButton *selected) {
+        logSelectedButton(selected);
+    };
+
+    addButtons(CardViews::rowTop(3), &addCardViewController::selectInformation);
+}
+
+void addCardViewController::initJiaShi()
+{
+    QWidget *root = view();
+    m_licence = CardViews::captionField(root,
+                                        QStringLiteral("驾驶证号:"),
+                                        80,
+                                        QStringLiteral(" 请输入驾驶证号"),
+                                        CardViews::rowTop(0));
+    m_licence->setObjectName(QStringLiteral("160"));
+    connect(m_licence, &TextField::textChanged, this, &addCardViewController::textFiledEditChanged);
+    m_fileNumber = CardViews::captionField(root,
+                                           QStringLiteral("档案号:"),
+                                           80,
+                                           QStringLiteral(" 请输入档案编号"),
+                                           CardViews::rowTop(1));
+    m_fileNumber->setObjectName(QStringLiteral("161"));
+
+    const int rowsBottom = CardViews::rowTop(2) - CardViews::RowGap;
+    m_hint = VehicleViews::hintLink(root,
+                                    QStringLiteral("驾驶证号与档案编号在哪里?"),
+                                    QStringLiteral("document_number"),
+                                    root->width() - 10,
+                                    rowsBottom + 10);
+    addButtons(rowsBottom + 50, &addCardViewController::addMyZheng);
+}
+
+void addCardViewController::addButtons(int top, void (addCardViewController::*submit)())
+{
+    QWidget *root = view();
+    const int width = (root->width() - 30) / 2;
+    m_cancel = VehicleViews::actionButton(root, QStringLiteral("取消"));
+    m_cancel->setGeometry(10, top, width, 40);
+    connect(m_cancel, &BorderedButton::clicked, this, &addCardViewController::cancelBtn);
+    m_confirm = VehicleViews::actionButton(root, QStringLiteral("确定"));
+    m_confirm->setGeometry(20 + width, top, root->width() - 30 - width, 40);
+    connect(m_confirm, &BorderedButton::clicked, this, submit);
+}
+
+void addCardViewController::logSelectedButton(RadioButton *selected)
+{
+    if (selected)
+        m_sex = CardForms::sexValue(selected->text());
+}
+
+void addCardViewController::textFiledEditChanged()
+{
+    const QString typed = CardForms::typedLicenceNumber(m_licence->text());
+    if (typed != m_licence->text())
+        m_licence->setText(typed);
+}
+
+void addCardViewController::cancelBtn()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    dismiss(true);
+}
+
+void addCardViewController::selectInformation()
+{
+    if (m_submitting || !m_name)
+        return;
+    ShareModel *session = ShareModel::shareInstance();
+    const QString name = m_name->text();
+    const QString idNumber = m_idNumber->text();
+    const QString error
+        = CardForms::idCardError(session->NetWorking(), session->Online(), name, idNumber);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    submit(QStringLiteral("app/card_addCard"),
+           {{QStringLiteral("cardNum"), idNumber},
+            {QStringLiteral("cardType"), CardForms::idCardType()},
+            {QStringLiteral("ckname"), name},
+            {QStringLiteral("sex"), m_sex},
+            {QStringLiteral("userId"), session->muserid()}});
+}
+
+void addCardViewController::addMyZheng()
+{
+    AccountForm::endEditing(view());
+    if (m_submitting || !m_licence)
+        return;
+    ShareModel *session = ShareModel::shareInstance();
+    const QString licence = m_licence->text();
+    const QString fileNumber = m_fileNumber->text();
+    const QString error
+        = CardForms::licenceError(session->NetWorking(), session->Online(), licence, fileNumber);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    submit(QStringLiteral("app/card_addDriverLicense"),
+           {{QStringLiteral("DABH"), fileNumber},
+            {QStringLiteral("SFZMHM"), licence},
+            {QStringLiteral("cardType"), CardForms::licenceType()},
+            {QStringLiteral("userId"), session->muserid()}});
+}
+
+void addCardViewController::submit(const QString &path, const QJsonObject &info)
+{
+    // The reply is answered over the window, not the form: the user may close the form while
+    // the request is on its way, and the list must still hear of a document that was added.
+    QPointer<QWidget> host = view()->window();
+    QPointer<ProgressOverlay> overlay
+        = ProgressOverlay::show(view(), QStringLiteral("证件提交中..."));
+    QPointer<addCardViewController> self(this);
+    const std::function<void()> reload = m_reload;
+    auto finish = [self, overlay] {
+        if (overlay)
+            overlay->hide(true);
+        if (self)
+            self->m_submitting = false;
+    };
+    m_submitting = true;
+    const bool sent = ServiceCall::get(
+        host,
+        path,
+        info,
+        {},
+        [host, self, reload, finish](const QJsonObject &reply) {
+            finish();
+            qCInfo(lcUserCentre) << "document added";
+            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
+                                     host);
+            if (self)
+                self->cancelBtn();
+            if (reload)
+                reload();
+        },
+        [finish](const ServiceResult &result) {
+            finish();
+            qCInfo(lcUserCentre) << "document not added; errCode" << result.errCode;
+        });
+    if (!sent)
+        finish();
+}

@@ -1,0 +1,221 @@
+#include "carddetailsviewcontroller.h"
+
+#include "cardforms.h"
+#include "cardviews.h"
+#include "usercentrelog.h"
+
+#include "account/borderedbutton.h"
+#include "core/nshelper.h"
+#include "core/servicecall.h"
+#include "core/sharemodel.h"
+#include "core/storedlogin.h"
+#include "core/stringhelpers.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/radiobutton.h"
+#include "vehicles/jiashidetailsviewcontroller.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace {
+// The form's button; once the card may not be changed, a grey rounded button without border.
+class DetailsButton final : public BorderedButton
+{
+public:
+    using BorderedButton::BorderedButton;
+
+    void lock()
+    {
+        setEnabled(false);
+        m_locked = true;
+        setBorderColor(Qt::transparent);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_locked) {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), 10, 10);
+            p.fillPath(shape, QColor::fromRgbF(0.8f, 0.8f, 0.8f));
+        }
+        BorderedButton::paintEvent(event);
+    }
+
+private:
+    bool m_locked = false;
+};
+} // namespace
+
+CardDetailsViewController::CardDetailsViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setAnalyticsPageName(QStringLiteral("CardDetailsView"));
+}
+
+void CardDetailsViewController::viewDidLoad()
+{
+    if (!m_data)
+        m_data = std::make_shared<cardsModel>();
+    setTitle(m_data->cardType);
+    if (m_data->isIdCard())
+        initView();
+    else
+        initJiaShi();
+}
+
+void CardDetailsViewController::initView()
+{
+    QWidget *root = view();
+    ShareModel *session = ShareModel::shareInstance();
+    m_name = CardViews::captionField(
+        root, QStringLiteral("姓名:"), 50, QStringLiteral(" 请输入姓名"), CardViews::rowTop(0));
+    m_name->setObjectName(QStringLiteral("nameField"));
+    // The name the server keeps with the card, else the account's.
+    m_name->setText(m_data->ckname.isEmpty() ? session->username() : m_data->ckname);
+    TextField *sexRow = CardViews::captionField(
+        root, QStringLiteral("性别:"), 50, QString(), CardViews::rowTop(1));
+    CardViews::makeUntouchable(sexRow);
+    m_idNumber = CardViews::captionField(root,
+                                         QStringLiteral("身份证号:"),
+                                         80,
+                                         QStringLiteral(" 请输入身份证号"),
+                                         CardViews::rowTop(2));
+    m_idNumber->setObjectName(QStringLiteral("idNumberField"));
+    m_idNumber->setText(m_data->cardNum);
+
+    const QColor grey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+    const CardViews::SexChoice choice = CardViews::sexChoice(root, sexRow, grey, grey, grey);
+    m_sexGroup = choice.group;
+    m_sexGroup->setSelectedButton(
+        CardForms::opensAsMale(m_data->sex, m_data->cardNum) ? choice.male : choice.female);
+
+    m_button = addButton(QStringLiteral("修改"), 3);
+    connect(m_button, &BorderedButton::clicked, this, &CardDetailsViewController::RegBtnClickEvent);
+    // Decided once, as the form is built: a certified account's card is not changed here.
+    if (CardForms::isCertificationLocked(session->auth_status())) {
+        static_cast<DetailsButton *>(m_button)->lock();
+        CardViews::makeUntouchable(m_name);
+        CardViews::makeUntouchable(m_idNumber);
+    }
+}
+
+void CardDetailsViewController::initJiaShi()
+{
+    QWidget *root = view();
+    m_licence = CardViews::captionField(root,
+                                        QStringLiteral("驾驶证:"),
+                                        60,
+                                        QStringLiteral(" 请输入驾驶证号"),
+                                        CardViews::rowTop(0));
+    m_licence->setObjectName(QStringLiteral("licenceField"));
+    m_licence->setText(m_data->cardNum);
+    m_fileNumber = CardViews::captionField(root,
+                                           QStringLiteral("档案号:"),
+                                           60,
+                                           QStringLiteral(" 请输入档案编号"),
+                                           CardViews::rowTop(1));
+    m_fileNumber->setObjectName(QStringLiteral("fileNumberField"));
+    m_fileNumber->setText(m_data->dabh);
+    CardViews::makeUntouchable(m_licence);
+    CardViews::makeUntouchable(m_fileNumber);
+    m_button = addButton(QStringLiteral("查询详情"), 2);
+    connect(
+        m_button, &BorderedButton::clicked, this, &CardDetailsViewController::selectInformation);
+}
+
+BorderedButton *CardDetailsViewController::addButton(const QString &title, int rows)
+{
+    QWidget *root = view();
+    auto *button = new DetailsButton(title, root);
+    button->setObjectName(QStringLiteral("actionButton"));
+    const int top = CardViews::rowTop(rows) - CardViews::RowGap + 20;
+    button->setGeometry(20, top, root->width() - 40, CardViews::RowHeight);
+    return button;
+}
+
+QString CardDetailsViewController::chosenSex() const
+{
+    const RadioButton *selected = m_sexGroup ? m_sexGroup->selectedButton() : nullptr;
+    return CardForms::sexValue(selected ? selected->text() : QString());
+}
+
+void CardDetailsViewController::RegBtnClickEvent()
+{
+    const QString path = QStringLiteral("app/card_modifyCard");
+    if (!m_name || ServiceCall::inFlight(view(), path))
+        return;
+    ShareModel *session = ShareModel::shareInstance();
+    const QString name = m_name->text();
+    const QString idNumber = m_idNumber->text();
+    const QString error
+        = CardForms::idCardError(session->NetWorking(), session->Online(), name, idNumber);
+    if (!error.isEmpty()) {
+        NSHelper::showAlertTitle(error, view());
+        return;
+    }
+    const QString sex = chosenSex();
+    // The stored login names the account; the edited fields say what to save.
+    const QJsonObject info{{QStringLiteral("mobile"), StoredLogin::userName()},
+                           {QStringLiteral("password"), StoredLogin::digest()},
+                           {QStringLiteral("cardId"), m_data->cardId},
+                           {QStringLiteral("ckname"), name},
+                           {QStringLiteral("sex"), sex},
+                           {QStringLiteral("cardNum"), idNumber}};
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("修改中...");
+    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("登录失败"));
+    options.oneAtATime = true;
+    const std::shared_ptr<cardsModel> card = m_data;
+    ServiceCall::get(
+        view(),
+        path,
+        info,
+        options,
+        [card, name, sex, idNumber](const QJsonObject &) {
+            qCInfo(lcUserCentre) << "document changed";
+            // The reply is not a login reply: the session's user stays as it is. Nothing is
+            // shown; the list shows the saved card on the way back.
+            ShareModel::shareInstance()->setOnline(true);
+            card->ckname = name;
+            card->sex = sex;
+            card->cardNum = idNumber;
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcUserCentre) << "document not changed; errCode" << result.errCode;
+        });
+}
+
+void CardDetailsViewController::selectInformation()
+{
+    const QString path = QStringLiteral("app/trafficInfo_selectJSYWZXX");
+    if (ServiceCall::inFlight(view(), path))
+        return;
+    ServiceCall::Options options;
+    options.overlayText = QStringLiteral("正在查询...");
+    options.oneAtATime = true;
+    QPointer<CardDetailsViewController> self(this);
+    ServiceCall::get(
+        view(),
+        path,
+        {{QStringLiteral("DABH"), m_data->dabh}, {QStringLiteral("SFZMHM"), m_data->cardNum}},
+        options,
+        [self](const QJsonObject &reply) {
+            NavigationController *nav = self ? self->navigationController() : nullptr;
+            if (!nav)
+                return;
+            auto *details = new JiaShiDetailsViewController;
+            details->setJZDict(reply);
+            nav->pushViewController(details, true);
+            self->navigationItem()->setBackBarButtonItem(
+                new BarButtonItem(QString(), {}, self->navigationItem()));
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcUserCentre) << "licence not queried; errCode" << result.errCode;
+        });
+}

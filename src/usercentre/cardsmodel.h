@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// One of the user's personal documents as "app/card_selectCards" lists it. The list, its
+// rows and the details screen share one record, so an edit saved on the details shows in
+// the list. Values are kept as the text the screens show ("" for a missing key or a null).
+struct cardsModel
+{
+    QString cardId;   // the server's identifier, sent back by the delete and the edit
+    QString cardType; // "身份证" or "驾驶证"
+    QString cardNum;  // the ID number; for a driving licence the holder's ID number
+    QString dabh;     // the file number of a driving licence
+    QString feedId;
+    QString userId;
+    // What the server keeps of an ID card besides its number; "" when it sends none.
+    QString ckname;
+    QString sex; // "男" or "女"
+
+    static cardsModel initWithAttributes(const QJsonObject &item);
+    bool isIdCard() const;
+};

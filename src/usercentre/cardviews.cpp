@@ -1,0 +1,61 @@
+#include "cardviews.h"
+
+#include "account/accountform.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/radiobutton.h"
+
+#include <QLabel>
+
+namespace CardViews {
+
+int rowTop(int index)
+{
+    return RowGap + index * (RowHeight + RowGap);
+}
+
+TextField *captionField(
+    QWidget *parent, const QString &caption, int captionWidth, const QString &placeholder, int y)
+{
+    TextField *field = AccountForm::borderedField(parent, placeholder, caption, captionWidth);
+    if (auto *label = qobject_cast<QLabel *>(field->leftView())) {
+        label->setFixedSize(captionWidth, 40);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    field->setGeometry(20, y, parent->width() - 40, RowHeight);
+    return field;
+}
+
+void makeUntouchable(TextField *field)
+{
+    field->setAttribute(Qt::WA_TransparentForMouseEvents);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setReadOnly(true);
+}
+
+SexChoice sexChoice(QWidget *parent,
+                    TextField *row,
+                    const QColor &titleColor,
+                    const QColor &iconColor,
+                    const QColor &indicatorColor)
+{
+    SexChoice choice;
+    choice.group = new RadioButtonGroup(parent);
+    const QRect frame = row->geometry();
+    const int width = qRound(frame.width() * 0.4);
+    int x = frame.left() + 60;
+    for (RadioButton **button : {&choice.male, &choice.female}) {
+        *button = new RadioButton(
+            button == &choice.male ? QStringLiteral("先生") : QStringLiteral("女士"), parent);
+        (*button)->setTitleColor(titleColor);
+        (*button)->setIconColor(iconColor);
+        (*button)->setIndicatorColor(indicatorColor);
+        (*button)->setGeometry(x, frame.top(), width, frame.height());
+        x += width;
+        choice.group->addButton(*button);
+    }
+    choice.male->setObjectName(QStringLiteral("male"));
+    choice.female->setObjectName(QStringLiteral("female"));
+    return choice;
+}
+
+} // namespace CardViews

@@ -1,0 +1,333 @@
+#include "carmovetesting.h"
+
+#include "../vehicles/pickertesting.h"
+#include "account/accountform.h"
+#include "carmove/carmovedviewcontroller.h"
+#include "carmove/carmovingviewcontroller.h"
+#include "carmove/dynamicscrollview.h"
+#include "carmove/selectmapviewcontroller.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/navigationbar.h"
+#include "platform/ui/scrollview.h"
+#include "query/filledkvbtn.h"
+#include "vehicles/platepickers.h"
+
+#include <QFile>
+#include <QMouseEvent>
+
+// The move-my-car form against the local service: its defaults, the located and hand-picked
+// place, photos from the picker, the checks, and the upload with every photo.
+class TestCarMoving : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensLocatedWithDefaultPlatesAndNoLeftovers();
+    void checksStopTheRequest();
+    void uploadSendsEveryPhotoInStripOrder();
+    void refusalAndFailureKeepTheForm();
+    void missingPhotoFileIsNotSent();
+    void handPickedPlaceStandsAndPlaceholderIsRefused();
+    void leavingBeforeTheReply();
+
+private:
+    CarMovingViewController *open();
+    void addPhoto(CarMovingViewController *form, const QColor &color);
+    void fillPlates(CarMovingViewController *form);
+    void submitAndConfirm(CarMovingViewController *form);
+
+    std::unique_ptr<CarMoveWorld> m_world;
+    const QString m_call = QStringLiteral("vehicle_moveVehicle");
+    const QString m_place = QStringLiteral("澜州市公安局,长澜路100号");
+};
+
+void TestCarMoving::init()
+{
+    m_world = std::make_unique<CarMoveWorld>();
+}
+
+void TestCarMoving::cleanup()
+{
+    m_world.reset();
+}
+
+CarMovingViewController *TestCarMoving::open()
+{
+    auto *form = m_world->push(new CarMovingViewController);
+    m_world->settle();
+    return form;
+}
+
+void TestCarMoving::addPhoto(CarMovingViewController *form, const QColor &color)
+{
+    m_world->picker->queueImage(CarMoveWorld::picture(color));
+    QTest::mouseClick(form->dynamicScrollView()->addBtn(), Qt::LeftButton);
+    m_world->settle(500);
+    const auto sheets = ActionSheet::visibleSheets();
+    QVERIFY(!sheets.isEmpty());
+    QCOMPARE(sheets.last()->buttonTitles(), (QStringList{"从相册选择", "取消"}));
+    sheets.last()->clickButton(0);
+    m_world->settle();
+}
+
+void TestCarMoving::fillPlates(CarMovingViewController *form)
+{
+    typeText(form->HPHM1(), QStringLiteral("b12cd9"));
+    QCOMPARE(form->HPHM1()->text(), QStringLiteral("B12CD"));
+    typeText(form->HPHM2(), QStringLiteral("k3092"));
+}
+
+void TestCarMoving::submitAndConfirm(CarMovingViewController *form)
+{
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("确认提交挪车？"), 1));
+    m_world->settle(0);
+}
+
+void TestCarMoving::opensLocatedWithDefaultPlatesAndNoLeftovers()
+{
+    // A photo an earlier visit left in the list is deleted when the form opens.
+    NSHelper::saveImage(CarMoveWorld::picture(Qt::red), QStringLiteral("1700000000000.png"));
+    m_world->session()->uploadFileList() << QStringLiteral("1700000000000.png");
+    NSHelper::saveImage(CarMoveWorld::picture(Qt::red), QStringLiteral("imageCar.png"));
+
+    CarMovingViewController *form = open();
+    QCOMPARE(form->title(), QStringLiteral("挪车服务"));
+    QVERIFY(m_world->session()->uploadFileList().isEmpty());
+    QVERIFY(!QFile::exists(CarMoveWorld::uploadFile("1700000000000.png")));
+    QVERIFY(QFile::exists(CarMoveWorld::uploadFile("imageCar.png")));
+
+    QCOMPARE(form->CheType1()->text(), QStringLiteral("小型汽车"));
+    QCOMPARE(form->CheType2()->text(), QStringLiteral("小型汽车"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜A"));
+    // The own prefix's arrow opens the own prefix picker, on the row the field shows.
+    form->FZJG2()->rightView()->findChild<QAbstractButton *>();
+    CarMoveWorld::tap(qobject_cast<QAbstractButton *>(form->FZJG2()->rightView()));
+    m_world->settle(0);
+    QCOMPARE(form->ownPlate()->prefixPicker()->property("tag").toInt(), 103);
+    turnPicker(form->ownPlate()->prefixPicker(), 1);
+    pressAccessory(form->FZJG2(), QStringLiteral("确定"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜B"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
+
+    // The device's place, named by its nearest point of interest.
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    QCOMPARE(form->tmpcity(), QStringLiteral("澜州市"));
+    QCOMPARE(form->tmpcoordinate(), bureauPlace());
+    QVERIFY(!form->mapView()->showsUserLocation());
+    saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form"));
+}
+
+void TestCarMoving::checksStopTheRequest()
+{
+    // No position: no address.
+    m_world.reset();
+    m_world = std::make_unique<CarMoveWorld>(false);
+    CarMovingViewController *form = open();
+    fillPlates(form);
+    addPhoto(form, Qt::blue);
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("暂无法定位，请检查网络。"), 0));
+
+    // The own plate is required.
+    form->searchReGeocodeWithCoordinate(bureauPlace());
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    typeText(form->HPHM2(), QString());
+    CarMoveWorld::tap(form->submitButton());
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请正确输入自己的车牌号码")));
+    QVERIFY(!CarMoveWorld::alert());
+
+    // Without photos.
+    typeText(form->HPHM2(), QStringLiteral("K3092"));
+    form->dynamicScrollView()->removeAllImage();
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请至少上传一张图片"), 0));
+
+    // Cancelling the confirmation sends nothing.
+    addPhoto(form, Qt::blue);
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("确认提交挪车？"), 0));
+    m_world->settle(0);
+    QCOMPARE(m_world->env->sentCount(m_call), 0);
+}
+
+void TestCarMoving::uploadSendsEveryPhotoInStripOrder()
+{
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    turnPicker(form->otherPlate()->typePicker(), 1); // 大型汽车, code 01
+    addPhoto(form, Qt::red);
+    m_world->env->advance(1);
+    addPhoto(form, Qt::green);
+    const QStringList names = form->dynamicScrollView()->photoFileNames();
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(m_world->session()->uploadFileList(), (QStringList{names.at(1), names.at(0)}));
+    form->formScroll()->setContentOffset(form->formScroll()->maximumOffset());
+    m_world->settle(0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form_photos"));
+
+    submitAndConfirm(form);
+    const SentRequest sent = m_world->env->lastSent(m_call);
+    QVERIFY(sent.isValid());
+    QCOMPARE(sent.method, QByteArray("POST"));
+    QCOMPARE(sent.info.value("vehicleNum").toString(), QStringLiteral("AB12CD"));
+    QCOMPARE(sent.info.value("vehicleType").toString(), QStringLiteral("01"));
+    QCOMPARE(sent.info.value("vehicleNum1").toString(), QStringLiteral("AK3092"));
+    QCOMPARE(sent.info.value("vehicleType1").toString(), QStringLiteral("02"));
+    QCOMPARE(sent.info.value("fzjg").toString(), QStringLiteral("澜A"));
+    QCOMPARE(sent.info.value("address").toString(), m_place);
+    QCOMPARE(sent.info.value("city").toString(), QStringLiteral("澜州市"));
+    QCOMPARE(sent.info.value("mobile").toString(), QStringLiteral("15800000003"));
+    QCOMPARE(sent.info.value("userId").toString(), QStringLiteral("10003"));
+    QCOMPARE(sent.value(QStringLiteral("picName")), names.join(QLatin1Char(',')));
+    QCOMPARE(sent.files.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(sent.files.at(i).name, QStringLiteral("picFile"));
+        QCOMPARE(sent.files.at(i).fileName, names.at(i));
+        QCOMPARE(sent.files.at(i).contentType, QByteArray("image/png"));
+    }
+    QCOMPARE(m_world->analytics->events(), QStringList{"move_vehicle"});
+
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
+    // The service took both photos, in the strip's order.
+    const CallRequest got = m_world->server().lastRequest(m_call);
+    QVERIFY(got.authOk);
+    QCOMPARE(got.files.size(), 2);
+    QCOMPARE(got.files.at(0).fileName, names.at(0));
+    QVERIFY(!QImage::fromData(got.files.at(1).data).isNull());
+    // Numbers and photos go; plate types, prefixes and place stay.
+    QVERIFY(form->HPHM1()->text().isEmpty());
+    QVERIFY(form->HPHM2()->text().isEmpty());
+    QVERIFY(form->dynamicScrollView()->photoFileNames().isEmpty());
+    QVERIFY(m_world->session()->uploadFileList().isEmpty());
+    for (const QString &name : names)
+        QVERIFY(!QFile::exists(CarMoveWorld::uploadFile(name)));
+    QCOMPARE(form->CheType1()->text(), QStringLiteral("大型汽车"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->Address()->text(), m_place);
+}
+
+void TestCarMoving::refusalAndFailureKeepTheForm()
+{
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    addPhoto(form, Qt::red);
+    const QStringList names = form->dynamicScrollView()->photoFileNames();
+
+    m_world->server().refuse(m_call, QStringLiteral("1"), QStringLiteral("该车辆信息不存在"));
+    submitAndConfirm(form);
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("该车辆信息不存在"), 0));
+
+    m_world->server().failWithStatus(m_call, 500);
+    m_world->server().hold(m_call);
+    submitAndConfirm(form);
+    QTRY_COMPARE(m_world->server().heldCount(m_call), 1);
+    m_world->server().release(m_call);
+    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    QVERIFY(!CarMoveWorld::alert());
+
+    m_world->server().replyNotJson(m_call);
+    submitAndConfirm(form);
+    QTRY_VERIFY(m_world->env->waitForReplies());
+    QCOMPARE(m_world->env->sentCount(m_call), 3);
+    QCOMPARE(form->HPHM1()->text(), QStringLiteral("B12CD"));
+    QCOMPARE(form->HPHM2()->text(), QStringLiteral("K3092"));
+    QCOMPARE(form->dynamicScrollView()->photoFileNames(), names);
+    QCOMPARE(m_world->session()->uploadFileList(), names);
+    QVERIFY(QFile::exists(CarMoveWorld::uploadFile(names.first())));
+}
+
+void TestCarMoving::missingPhotoFileIsNotSent()
+{
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    addPhoto(form, Qt::red);
+    m_world->env->advance(1);
+    addPhoto(form, Qt::green);
+    const QStringList names = form->dynamicScrollView()->photoFileNames();
+    QVERIFY(QFile::remove(CarMoveWorld::uploadFile(names.first())));
+
+    submitAndConfirm(form);
+    QCOMPARE(m_world->env->sentCount(m_call), 0);
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("部分照片已不存在，请重新添加后再提交。"), 0));
+    m_world->settle(0);
+    QCOMPARE(form->dynamicScrollView()->photoFileNames(), QStringList{names.at(1)});
+    QCOMPARE(m_world->session()->uploadFileList(), QStringList{names.at(1)});
+}
+
+void TestCarMoving::handPickedPlaceStandsAndPlaceholderIsRefused()
+{
+    m_world.reset();
+    m_world = std::make_unique<CarMoveWorld>(false);
+    CarMovingViewController *form = open();
+    // Before any position the picker opens at 0, 0.
+    QTest::mouseClick(form->locationLink(), Qt::LeftButton);
+    m_world->settle();
+    auto *picker = m_world->top<selectMapViewController>();
+    QVERIFY(picker);
+    QCOMPARE(picker->coordinate(), (MapCoordinate{0, 0}));
+    // Confirmed before the map search has named a place: no address is taken.
+    picker->confirm();
+    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("未能获取所选位置的地址，请重新选择。")));
+    m_world->settle();
+    QCOMPARE(m_world->top<CarMovingViewController>(), form);
+    QVERIFY(form->Address()->text().isEmpty());
+
+    QTest::mouseClick(form->locationLink(), Qt::LeftButton);
+    m_world->settle();
+    picker = m_world->top<selectMapViewController>();
+    QVERIFY(picker);
+    picker->mapView()->setCenterCoordinate({25.797, 123.392});
+    m_world->settle(0);
+    QTRY_COMPARE(picker->city(), QStringLiteral("澜州市"));
+    const QString picked = picker->label()->text();
+    QVERIFY(picked.startsWith(QStringLiteral("澜禾省澜州市")));
+    picker->confirm();
+    m_world->settle();
+    QCOMPARE(form->Address()->text(), picked);
+    QCOMPARE(form->tmpcity(), QStringLiteral("澜州市"));
+
+    // A late location answer does not replace the place picked by hand.
+    form->onReGeocodeSearchDone(
+        form->search(), {}, ReGeocodeSearchResponse{MapReGeocode{QStringLiteral("别处"), {}, {}}});
+    QCOMPARE(form->Address()->text(), picked);
+}
+
+void TestCarMoving::leavingBeforeTheReply()
+{
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    addPhoto(form, Qt::red);
+    m_world->server().hold(m_call);
+    submitAndConfirm(form);
+    // A second tap while the first is on its way sends nothing more.
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle(0);
+    QCOMPARE(m_world->env->sentCount(m_call), 1);
+    QVERIFY(!CarMoveWorld::alert());
+    QTRY_COMPARE(m_world->server().heldCount(m_call), 1);
+    QPointer<CarMovingViewController> gone(form);
+    form->returnAction();
+    m_world->settle();
+    QVERIFY(!gone);
+    m_world->server().release(m_call);
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->settle(0);
+    QVERIFY(!CarMoveWorld::alert());
+}
+
+QTEST_MAIN(TestCarMoving)
+#include "tst_carmoving.moc"

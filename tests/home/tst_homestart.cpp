@@ -1,0 +1,266 @@
+#include "hometesting.h"
+
+#include "core/db/referencedatabase.h"
+#include "core/nsconfig.h"
+#include "platform/system/securestore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// What the home screen does at start besides its feeds: the automatic login with the stored
+// login, and the offer of a newer reference database with its download.
+class TestHomeStart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startsWithAStoredLogin();
+    void noAutomaticLogin_data();
+    void noAutomaticLogin();
+    void refusedAutomaticLoginStaysLoggedOut();
+    void lateReplyAfterAManualLogin();
+
+    void newerDatabaseOfferedDownloadedAndUsed();
+    void declinedOfferChangesNothing();
+    void noOffer_data();
+    void noOffer();
+    void badDownloadKeepsTheOldDatabase_data();
+    void badDownloadKeepsTheOldDatabase();
+
+private:
+    AlertView *waitForOffer();
+    QString documentsCopy() const;
+
+    std::unique_ptr<HomeWorld> w;
+};
+
+void TestHomeStart::init()
+{
+    w = std::make_unique<HomeWorld>();
+}
+
+void TestHomeStart::cleanup()
+{
+    w.reset();
+}
+
+QString TestHomeStart::documentsCopy() const
+{
+    return Environment::current().paths().documentsFile(QStringLiteral("zor.db"));
+}
+
+void TestHomeStart::startsWithAStoredLogin()
+{
+    const QString digest = NSStringEx::md5(HomeWorld::Password);
+    QVERIFY(StoredLogin::save(HomeWorld::Mobile, digest));
+    w->start();
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
+    const SentRequest sent = w->env->lastSent(QStringLiteral("user_login"));
+    QCOMPARE(sent.info.value("mobile").toString(), HomeWorld::Mobile);
+    QCOMPARE(sent.info.value("password").toString(), digest);
+    QTRY_VERIFY(w->session()->Online());
+    QCOMPARE(w->session()->muserid(), QStringLiteral("10001"));
+    QCOMPARE(w->session()->username(), QStringLiteral("林晓岚"));
+    // Later calls are signed for the user, as after a login by hand.
+    QCOMPARE(w->session()->passwordWithMd5(), digest);
+    QCOMPARE(w->push().tags(), QSet<QString>{QStringLiteral("澜州")});
+    QCOMPARE(w->push().alias(), QStringLiteral("10001"));
+    // Nothing shown, nothing stored anew.
+    QVERIFY(!w->presented());
+    QCOMPARE(StoredLogin::userName(), HomeWorld::Mobile);
+
+    // Logged in, a gated feature opens at once.
+    QTest::mouseClick(w->featureButton(101), Qt::LeftButton);
+    w->settle();
+    QCOMPARE(w->top()->objectName(), QStringLiteral("CarViewController"));
+    QCOMPARE(w->loginGateCalls, 0);
+}
+
+void TestHomeStart::noAutomaticLogin_data()
+{
+    QTest::addColumn<bool>("userName");
+    QTest::addColumn<bool>("digest");
+    QTest::addColumn<bool>("online");
+    QTest::newRow("nothing stored") << false << false << false;
+    QTest::newRow("only the user name") << true << false << false;
+    QTest::newRow("only the digest") << false << true << false;
+    QTest::newRow("already logged in") << true << true << true;
+}
+
+void TestHomeStart::noAutomaticLogin()
+{
+    QFETCH(bool, userName);
+    QFETCH(bool, digest);
+    QFETCH(bool, online);
+    if (userName)
+        w->defaults().setValue(StoredLogin::UserNameKey, HomeWorld::Mobile);
+    if (digest) {
+        w->env->secureStore().write(StoredLogin::Service,
+                                    StoredLogin::Account,
+                                    NSStringEx::md5(HomeWorld::Password).toUtf8());
+    }
+    if (online)
+        w->logIn(QStringLiteral("10002"));
+    w->start();
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
+}
+
+void TestHomeStart::refusedAutomaticLoginStaysLoggedOut()
+{
+    QVERIFY(StoredLogin::save(HomeWorld::Mobile, NSStringEx::md5(QStringLiteral("changed"))));
+    w->start();
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
+    w->replies();
+    QVERIFY(!w->session()->Online());
+    QVERIFY(w->session()->muserid().isEmpty());
+    QVERIFY(!w->presented());
+    // The first gated feature asks for the login.
+    QTest::mouseClick(w->featureButton(102), Qt::LeftButton);
+    QCOMPARE(w->loginGateCalls, 1);
+}
+
+void TestHomeStart::lateReplyAfterAManualLogin()
+{
+    QVERIFY(StoredLogin::save(HomeWorld::Mobile, NSStringEx::md5(HomeWorld::Password)));
+    w->server().hold(QStringLiteral("user_login"));
+    w->start();
+    QTRY_COMPARE(w->server().heldCount(QStringLiteral("user_login")), 1);
+    // Meanwhile the user logs in by hand as somebody else.
+    const QString otherDigest = NSStringEx::md5(QStringLiteral("Hehe#2026"));
+    w->logIn(QStringLiteral("10002"));
+    w->session()->setPasswordWithMd5(otherDigest);
+    QVERIFY(StoredLogin::save(QStringLiteral("13900000002"), otherDigest));
+    w->server().release(QStringLiteral("user_login"));
+    w->replies();
+    QCOMPARE(w->session()->muserid(), QStringLiteral("10002"));
+    QCOMPARE(w->session()->passwordWithMd5(), otherDigest);
+}
+
+AlertView *TestHomeStart::waitForOffer()
+{
+    w->replies();
+    w->settle(HomeViewController::UpdateDelayMs);
+    const auto offer = [] {
+        AlertView *alert = HomeWorld::alert();
+        return alert && alert->title() == QStringLiteral("更新提示") ? alert : nullptr;
+    };
+    w->env->waitForReplies();
+    w->settle();
+    return offer();
+}
+
+void TestHomeStart::newerDatabaseOfferedDownloadedAndUsed()
+{
+    HomeViewController *home = w->start();
+    w->settle(HomeViewController::UpdateDelayMs - 1);
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 0);
+    AlertView *offer = waitForOffer();
+    QVERIFY(offer);
+    QCOMPARE(offer->message(),
+             QStringLiteral("业务指南数据包更新(数据包大小约为3.0M,建议在Wi-Fi下更新)。"));
+    QCOMPARE(offer->buttonTitles(), QStringList({"暂不更新", "现在更新"}));
+    saveScreenshot(Application::shared().window(), QStringLiteral("home_update_offer"));
+
+    offer->clickButton(1);
+    // The transfer is real I/O: the overlay shows until it ends.
+    QVERIFY(home->downloadProgress());
+    QVERIFY(home->downloadProgress()->text().startsWith(QStringLiteral("正在更新")));
+    saveScreenshot(Application::shared().window(), QStringLiteral("home_update_progress"));
+
+    QTRY_VERIFY(HomeWorld::alert()
+                && HomeWorld::alert()->message() == HomeViewController::updateDoneText());
+    QCOMPARE(HomeWorld::alert()->title(), QStringLiteral("提示"));
+    w->settle(ProgressOverlay::FadeMs);
+    QVERIFY(!home->downloadProgress() || !home->downloadProgress()->isVisible());
+    // The screens read the new copy from now on.
+    QCOMPARE(NSConfig::filePath(), documentsCopy());
+    QCOMPARE(ReferenceDatabase(documentsCopy()).version().value(), ZOR_REFERENCE_DB_VERSION + 1);
+    QVERIFY(!QFileInfo::exists(
+        Environment::current().paths().documentsFile(QStringLiteral("tmpfile.db"))));
+
+    // The next start finds it current.
+    HomeWorld::alert()->dismiss();
+    w->env->clearSent();
+    w->start();
+    QVERIFY(!waitForOffer());
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 1);
+}
+
+void TestHomeStart::declinedOfferChangesNothing()
+{
+    w->start();
+    AlertView *offer = waitForOffer();
+    QVERIFY(offer);
+    offer->clickButton(0);
+    w->settle(1000);
+    QVERIFY(!QFileInfo::exists(documentsCopy()));
+    QVERIFY(!HomeWorld::alert());
+}
+
+void TestHomeStart::noOffer_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    const QString url = QStringLiteral("http://127.0.0.1:1/zor/files/zor.db");
+    QTest::newRow("same version") << QJsonObject{
+        {"errCode", "0"}, {"number", ZOR_REFERENCE_DB_VERSION}, {"url", url}};
+    QTest::newRow("older version")
+        << QJsonObject{{"errCode", "0"}, {"number", ZOR_REFERENCE_DB_VERSION - 1}, {"url", url}};
+    QTest::newRow("no number") << QJsonObject{{"errCode", "0"}, {"url", url}};
+    QTest::newRow("no url") << QJsonObject{{"errCode", "0"},
+                                           {"number", ZOR_REFERENCE_DB_VERSION + 1}};
+    QTest::newRow("refused") << QJsonObject{
+        {"errCode", "9"}, {"number", ZOR_REFERENCE_DB_VERSION + 1}, {"url", url}};
+}
+
+void TestHomeStart::noOffer()
+{
+    QFETCH(QJsonObject, reply);
+    w->server().replyWith(QStringLiteral("system_DbVersions"), reply);
+    w->start();
+    QVERIFY(!waitForOffer());
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 1);
+}
+
+void TestHomeStart::badDownloadKeepsTheOldDatabase_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QFile built(builtReferenceDb());
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QByteArray database = built.readAll();
+    QTest::newRow("an HTML page") << QByteArray("<html><body>维护中</body></html>")
+                                  << QByteArray("text/html");
+    QTest::newRow("cut short") << database.left(database.size() / 2)
+                               << QByteArray("application/octet-stream");
+    QTest::newRow("not a database")
+        << QByteArray(4096, 'x') << QByteArray("application/octet-stream");
+    // The bundled file itself: a database, but not the version offered.
+    QTest::newRow("wrong version") << database << QByteArray("application/octet-stream");
+}
+
+void TestHomeStart::badDownloadKeepsTheOldDatabase()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    w->server().addFile(QStringLiteral("bad.db"), body, contentType);
+    w->server().replyWith(
+        QStringLiteral("system_DbVersions"),
+        QJsonObject{{"errCode", "0"},
+                    {"number", ZOR_REFERENCE_DB_VERSION + 1},
+                    {"url", QString(w->server().baseUrl().toString() + "/zor/files/bad.db")}});
+    w->start();
+    AlertView *offer = waitForOffer();
+    QVERIFY(offer);
+    offer->clickButton(1);
+    QTRY_VERIFY(HomeWorld::alert()
+                && HomeWorld::alert()->message() == HomeViewController::updateFailedText());
+    QVERIFY(!QFileInfo::exists(documentsCopy()));
+    QCOMPARE(NSConfig::filePath(),
+             Environment::current().paths().bundleFile(QStringLiteral("zor.db")));
+    QCOMPARE(ReferenceDatabase().version().value(), ZOR_REFERENCE_DB_VERSION);
+}
+
+QTEST_MAIN(TestHomeStart)
+#include "tst_homestart.moc"

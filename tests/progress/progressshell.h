@@ -1,0 +1,100 @@
+#pragma once
+
+#include "progresstesting.h"
+
+#include "account/accountscreens.h"
+#include "account/gesturegate.h"
+#include "account/gesturescreens.h"
+#include "account/logingate.h"
+#include "platform/system/screenregistry.h"
+#include "platform/system/userdefaults.h"
+#include "shell/appdelegate.h"
+#include "shell/base2viewcontroller.h"
+#include "shell/gates.h"
+#include "usercentre/usercentrescreens.h"
+
+#include <QUrl>
+
+// The front screen the shell starts with, standing in for the home screen.
+class ShellStandInHome : public Base2ViewController
+{
+public:
+    ShellStandInHome() { setTitle(QStringLiteral("首页")); }
+};
+
+// Stands in for the exit-entry guide list, which another library registers.
+class GuideStandIn : public ViewController
+{
+public:
+    GuideStandIn() { setTitle(QStringLiteral("出入境办事指南")); }
+};
+
+// The base of the tests that run the launched application against the local service: the
+// shell with the progress, user-centre, account and gesture screens, the login and gesture
+// gates wired as the application wires them, an analytics kit that keeps its reports, and
+// the addresses handed to the browser.
+class ProgressShellTest : public QObject
+{
+protected:
+    // With `guide`, a stand-in answers to the exit-entry guide's class name; without, none.
+    void startShell(bool guide)
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        auto kit = std::make_unique<MemoryAnalytics>();
+        m_analytics = kit.get();
+        m_env->env().setKit<Analytics>(std::move(kit));
+        Animator::setInstant(true);
+        ToastRecorder::shared().clear();
+        const QString guideName = QStringLiteral("BanshizhinanViewController");
+        if (guide)
+            ScreenRegistry::registerScreen<GuideStandIn>(guideName);
+        else
+            ScreenRegistry::unregisterScreen(guideName);
+        ScreenRegistry::registerScreen<ShellStandInHome>(QStringLiteral("ViewController"));
+        registerProgressScreens();
+        registerUserCentreScreens();
+        registerAccountScreens();
+        registerGestureScreens();
+        Gates::setLoginGate(&LoginGate::loginOnline);
+        GestureGate::setRootNavigationProvider([] { return AppDelegate::shared()->nav(); });
+        m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
+        AppDelegate::shared()->didFinishLaunching();
+        Application::shared().setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+        settle(0);
+    }
+
+    void stopShell()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismiss();
+        m_opened.clear();
+        Gates::setLoginGate({});
+        GestureGate::setRootNavigationProvider({});
+        ScreenRegistry::unregisterScreen(QStringLiteral("BanshizhinanViewController"));
+        m_env.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Lets transitions finish and closed screens go.
+    void settle(qint64 ms = 1000)
+    {
+        for (int i = 0; i < 8; ++i)
+            m_env->advance(0);
+        m_env->advance(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The navigation controller in front of the side-menu container.
+    static NavigationController *front()
+    {
+        return qobject_cast<NavigationController *>(
+            AppDelegate::shared()->viewController()->frontViewController());
+    }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    MemoryAnalytics *m_analytics = nullptr;
+    QList<QUrl> m_opened;
+};
