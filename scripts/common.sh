@@ -3,7 +3,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# Parallel jobs for builds and tests: every core this process may use, or ZOR_JOBS.
+JOBS="${ZOR_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # ccache (set up in CMake) keeps its cache outside the clone; paths below the clone are hashed
 # relative to it, and the working folder is left out of debug builds' hashes, so a fresh
