@@ -18,6 +18,10 @@
 #include <QLabel>
 #include <QPointer>
 
+namespace {
+constexpr qreal RowHeight = 40;
+} // namespace
+
 ProgressQueryViewController::ProgressQueryViewController(Setup setup, QObject *parent)
     : ViewController(parent)
     , m_setup(std::move(setup))
@@ -52,7 +56,6 @@ void ProgressQueryViewController::viewDidLoad()
     m_tableview = new TableView(TableView::Style::Grouped, root);
     m_tableview->setObjectName(QStringLiteral("tableview"));
     m_tableview->setBackgroundColor(QColor(246, 246, 246));
-    m_tableview->setRowHeight(40);
     m_tableview->setTableFooterView(new QWidget);
     m_tableview->setDataSource(this);
     m_tableview->setDelegate(this);
@@ -139,13 +142,23 @@ int ProgressQueryViewController::numberOfRows(TableView *, int)
     return m_setup.rows.count();
 }
 
+QString ProgressQueryViewController::valueForRow(int row) const
+{
+    if (m_resultData.isEmpty())
+        return {};
+    return ProgressQueries::rowValues(m_resultData.first(), m_setup.rows).value(row);
+}
+
 TableViewCell *ProgressQueryViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    const QStringList values = m_resultData.isEmpty()
-                                   ? QStringList()
-                                   : ProgressQueries::rowValues(m_resultData.first(), m_setup.rows);
+    // A long item name wraps and its row grows, rather than being cut.
     return ProgressRows::valueRow(
-        table, m_setup.rows.captions.value(indexPath.row), values.value(indexPath.row));
+        table, m_setup.rows.captions.value(indexPath.row), valueForRow(indexPath.row), true);
+}
+
+qreal ProgressQueryViewController::heightForRow(TableView *table, const IndexPath &indexPath)
+{
+    return ProgressRows::valueRowHeight(valueForRow(indexPath.row), table->width(), RowHeight);
 }
 
 qreal ProgressQueryViewController::heightForHeader(TableView *, int)

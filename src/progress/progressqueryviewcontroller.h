@@ -63,6 +63,7 @@ public:
 
     int numberOfRows(TableView *table, int section) override;
     TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;
+    qreal heightForRow(TableView *table, const IndexPath &indexPath) override;
     qreal heightForHeader(TableView *table, int section) override;
     qreal heightForFooter(TableView *table, int section) override;
     QWidget *viewForFooter(TableView *table, int section) override;
@@ -77,6 +78,7 @@ private:
     void textFiledEditChanged(const QString &text);
     void showResult(const QList<QJsonObject> &records);
     void arrange(const QSize &size);
+    QString valueForRow(int row) const;
 
     Setup m_setup;
     SearchBar *m_searchBar = nullptr;

@@ -41,14 +41,15 @@ valueRow(TableView *table, const QString &caption, const QString &value, bool wr
     return cell;
 }
 
-qreal valueRowHeight(const QString &value, int tableWidth)
+qreal valueRowHeight(const QString &value, int tableWidth, qreal minimum)
 {
     QLabel probe;
-    const QRect bounds = QFontMetrics(probe.font())
-                             .boundingRect(QRect(0, 0, valueWidth(tableWidth), 4000),
-                                           Qt::TextWordWrap | Qt::AlignLeft,
-                                           value);
-    return qMax<qreal>(44, bounds.height() + 2 * VerticalMargin);
+    const QFontMetrics metrics(probe.font());
+    const QRect bounds = metrics.boundingRect(
+        QRect(0, 0, valueWidth(tableWidth), 4000), Qt::TextWordWrap | Qt::AlignLeft, value);
+    if (bounds.height() <= metrics.lineSpacing())
+        return minimum;
+    return qMax<qreal>(minimum, bounds.height() + 2 * VerticalMargin);
 }
 
 CaptionDetailCell *stackedRow(TableView *table, const QString &caption, const QString &value)

@@ -44,28 +44,18 @@ void addCardViewController::viewDidLoad()
 
 void addCardViewController::initSFZ()
 {
-    QWidget *root = view();
     ShareModel *session = ShareModel::shareInstance();
-    m_name = CardViews::captionField(
-        root, QStringLiteral("姓名:"), 50, QStringLiteral(" 请输入姓名"), CardViews::rowTop(0));
-    m_name->setObjectName(QStringLiteral("150"));
-    m_name->setText(session->username());
-    TextField *sexRow = CardViews::captionField(
-        root, QStringLiteral("性别:"), 50, QString(), CardViews::rowTop(1));
-    CardViews::makeUntouchable(sexRow);
-    m_idNumber = CardViews::captionField(root,
-                                         QStringLiteral("身份证号:"),
-                                         80,
-                                         QStringLiteral(" 请输入身份证号"),
-                                         CardViews::rowTop(2));
-    m_idNumber->setObjectName(QStringLiteral("151"));
-    m_idNumber->setText(session->idNum());
-
-    const CardViews::SexChoice choice = CardViews::sexChoice(root,
-                                                             sexRow,
+    const CardViews::IdCardRows rows = CardViews::idCardRows(view(),
+                                                             session->username(),
+                                                             session->idNum(),
                                                              Qt::black,
                                                              QColor::fromRgbF(0, 0, 0.502f),
                                                              QColor::fromRgbF(0.6f, 0.6f, 0.6f));
+    m_name = rows.name;
+    m_name->setObjectName(QStringLiteral("150"));
+    m_idNumber = rows.idNumber;
+    m_idNumber->setObjectName(QStringLiteral("151"));
+    const CardViews::SexChoice &choice = rows.sex;
     choice.male->setContentAlignment(Qt::AlignLeft);
     choice.female->setContentAlignment(Qt::AlignHCenter);
     m_sexGroup = choice.group;

@@ -71,26 +71,21 @@ void CardDetailsViewController::viewDidLoad()
 
 void CardDetailsViewController::initView()
 {
-    QWidget *root = view();
     ShareModel *session = ShareModel::shareInstance();
-    m_name = CardViews::captionField(
-        root, QStringLiteral("姓名:"), 50, QStringLiteral(" 请输入姓名"), CardViews::rowTop(0));
-    m_name->setObjectName(QStringLiteral("nameField"));
-    // The name the server keeps with the card, else the account's.
-    m_name->setText(m_data->ckname.isEmpty() ? session->username() : m_data->ckname);
-    TextField *sexRow = CardViews::captionField(
-        root, QStringLiteral("性别:"), 50, QString(), CardViews::rowTop(1));
-    CardViews::makeUntouchable(sexRow);
-    m_idNumber = CardViews::captionField(root,
-                                         QStringLiteral("身份证号:"),
-                                         80,
-                                         QStringLiteral(" 请输入身份证号"),
-                                         CardViews::rowTop(2));
-    m_idNumber->setObjectName(QStringLiteral("idNumberField"));
-    m_idNumber->setText(m_data->cardNum);
-
     const QColor grey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
-    const CardViews::SexChoice choice = CardViews::sexChoice(root, sexRow, grey, grey, grey);
+    // The name the server keeps with the card, else the account's.
+    const CardViews::IdCardRows rows
+        = CardViews::idCardRows(view(),
+                                m_data->ckname.isEmpty() ? session->username() : m_data->ckname,
+                                m_data->cardNum,
+                                grey,
+                                grey,
+                                grey);
+    m_name = rows.name;
+    m_name->setObjectName(QStringLiteral("nameField"));
+    m_idNumber = rows.idNumber;
+    m_idNumber->setObjectName(QStringLiteral("idNumberField"));
+    const CardViews::SexChoice &choice = rows.sex;
     m_sexGroup = choice.group;
     m_sexGroup->setSelectedButton(
         CardForms::opensAsMale(m_data->sex, m_data->cardNum) ? choice.male : choice.female);

@@ -58,4 +58,24 @@ SexChoice sexChoice(QWidget *parent,
     return choice;
 }
 
+IdCardRows idCardRows(QWidget *parent,
+                      const QString &name,
+                      const QString &idNumber,
+                      const QColor &titleColor,
+                      const QColor &iconColor,
+                      const QColor &indicatorColor)
+{
+    IdCardRows rows;
+    rows.name = captionField(
+        parent, QStringLiteral("姓名:"), 50, QStringLiteral(" 请输入姓名"), rowTop(0));
+    rows.name->setText(name);
+    TextField *sexRow = captionField(parent, QStringLiteral("性别:"), 50, QString(), rowTop(1));
+    makeUntouchable(sexRow);
+    rows.idNumber = captionField(
+        parent, QStringLiteral("身份证号:"), 80, QStringLiteral(" 请输入身份证号"), rowTop(2));
+    rows.idNumber->setText(idNumber);
+    rows.sex = sexChoice(parent, sexRow, titleColor, iconColor, indicatorColor);
+    return rows;
+}
+
 } // namespace CardViews

@@ -38,4 +38,19 @@ SexChoice sexChoice(QWidget *parent,
                     const QColor &iconColor,
                     const QColor &indicatorColor);
 
+// The three rows of an ID card, as the add and the details forms show them: the name, the
+// sex over a frame row, the ID number; the fields start with `name` and `idNumber`.
+struct IdCardRows
+{
+    TextField *name = nullptr;
+    TextField *idNumber = nullptr;
+    SexChoice sex;
+};
+IdCardRows idCardRows(QWidget *parent,
+                      const QString &name,
+                      const QString &idNumber,
+                      const QColor &titleColor,
+                      const QColor &iconColor,
+                      const QColor &indicatorColor);
+
 } // namespace CardViews

@@ -196,49 +196,53 @@ void MyCardViewController::deleteCard(const std::shared_ptr<cardsModel> &card)
 
 void MyCardViewController::deleteCardNow(const std::shared_ptr<cardsModel> &card)
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在删除...");
-    options.oneAtATime = true;
     QPointer<MyCardViewController> self(this);
-    ServiceCall::get(
-        view(),
-        QStringLiteral("app/card_delCard"),
-        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()},
-         {QStringLiteral("cardId"), card->cardId}},
-        options,
-        [self](const QJsonObject &reply) {
-            if (!self)
-                return;
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     self->view());
-            self->m_refresh->beginRefreshing();
-        },
-        [](const ServiceResult &result) {
-            qCInfo(lcUserCentre) << "document not deleted; errCode" << result.errCode;
-        });
+    sendDocumentCall(QStringLiteral("app/card_delCard"),
+                     {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()},
+                      {QStringLiteral("cardId"), card->cardId}},
+                     QStringLiteral("正在删除..."),
+                     [self] {
+                         if (self)
+                             self->m_refresh->beginRefreshing();
+                     });
 }
 
 void MyCardViewController::handAuthCard(const std::shared_ptr<cardsModel> &card)
 {
     Q_UNUSED(card) // the request names the account, not the card
+    QPointer<MyCardViewController> self(this);
+    sendDocumentCall(QStringLiteral("app/card_handAuth"),
+                     {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
+                     QStringLiteral("正在提交中..."),
+                     [self] {
+                         ShareModel::shareInstance()->setAuth_status(QStringLiteral("5"));
+                         if (self)
+                             self->m_tableview->reloadData();
+                     });
+}
+
+void MyCardViewController::sendDocumentCall(const QString &path,
+                                            const QJsonObject &info,
+                                            const QString &overlayText,
+                                            std::function<void()> accepted)
+{
     ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交中...");
+    options.overlayText = overlayText;
     options.oneAtATime = true;
     QPointer<MyCardViewController> self(this);
     ServiceCall::get(
         view(),
-        QStringLiteral("app/card_handAuth"),
-        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
+        path,
+        info,
         options,
-        [self](const QJsonObject &reply) {
+        [self, accepted](const QJsonObject &reply) {
             if (!self)
                 return;
             NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
                                      self->view());
-            ShareModel::shareInstance()->setAuth_status(QStringLiteral("5"));
-            self->m_tableview->reloadData();
+            accepted();
         },
-        [](const ServiceResult &result) {
-            qCInfo(lcUserCentre) << "certification not asked for; errCode" << result.errCode;
+        [path](const ServiceResult &result) {
+            qCInfo(lcUserCentre) << path << "not done; errCode" << result.errCode;
         });
 }

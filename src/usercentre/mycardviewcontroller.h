@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class EmptyStateLabel;
@@ -46,6 +47,12 @@ protected:
 private:
     void showList(const QJsonArray &cards);
     void openAddForm(const QString &cardType);
+    // A call on the user's documents under `overlayText`: the server's message as a toast
+    // whatever it answers, and `accepted` after an accepted one.
+    void sendDocumentCall(const QString &path,
+                          const QJsonObject &info,
+                          const QString &overlayText,
+                          std::function<void()> accepted);
 
     TableView *m_tableview = nullptr;
     RefreshHeader *m_refresh = nullptr;

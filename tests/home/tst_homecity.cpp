@@ -124,8 +124,11 @@ void TestHomeCity::suggestionSwitches()
 {
     saveCity(QStringLiteral("澜州"), QStringLiteral("990100000000"));
     w->placeDevice(kQingyu);
+    // The address waits, so the screen is seen locating however fast the service answers.
+    w->server().hold(QStringLiteral("maps/regeo"));
     HomeViewController *home = w->start();
     QVERIFY(home->mapView()->showsUserLocation());
+    w->server().release(QStringLiteral("maps/regeo"));
     // The device's place, its address from the map search service, then the question.
     QTRY_VERIFY(HomeWorld::alert());
     w->replies();

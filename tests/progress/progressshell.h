@@ -94,6 +94,16 @@ protected:
             AppDelegate::shared()->viewController()->frontViewController());
     }
 
+    // The top screen of what is presented over the application, if anything is.
+    static ViewController *presentedTop()
+    {
+        auto *presented
+            = qobject_cast<NavigationController *>(Application::shared().topViewController());
+        return presented && presented != AppDelegate::shared()->nav()
+                   ? presented->topViewController()
+                   : nullptr;
+    }
+
     std::unique_ptr<TestEnvironment> m_env;
     MemoryAnalytics *m_analytics = nullptr;
     QList<QUrl> m_opened;

@@ -140,11 +140,7 @@ void TestExitEntryHub::progressGates()
     GesturePasswordStore::setCheckPending(checkDue);
     QVERIFY(openHub());
     tapEntry(1);
-    auto *presented
-        = qobject_cast<NavigationController *>(Application::shared().topViewController());
-    ViewController *over = presented && presented != AppDelegate::shared()->nav()
-                               ? presented->topViewController()
-                               : nullptr;
+    ViewController *over = presentedTop();
     QCOMPARE(bool(qobject_cast<VerifyGesturePasswordViewController *>(over)),
              opens == QLatin1String("verify"));
     QCOMPARE(bool(qobject_cast<LoginViewController *>(over)), opens == QLatin1String("login"));
@@ -166,10 +162,7 @@ void TestExitEntryHub::verificationThenTheSecondTapOpens()
     QVERIFY(GesturePasswordStore::enableWithPattern(Pattern));
     QVERIFY(openHub());
     tapEntry(1);
-    auto *presented
-        = qobject_cast<NavigationController *>(Application::shared().topViewController());
-    auto *verify = qobject_cast<VerifyGesturePasswordViewController *>(
-        presented ? presented->topViewController() : nullptr);
+    auto *verify = qobject_cast<VerifyGesturePasswordViewController *>(presentedTop());
     QVERIFY(verify);
     drawPattern(verify->gesturePasswordView(), Pattern);
     settle(3000);
@@ -192,10 +185,7 @@ void TestExitEntryHub::loginThenTheInvitationOpensTheQuery()
     QFETCH(bool, create);
     QVERIFY(openHub());
     tapEntry(1);
-    auto *presented
-        = qobject_cast<NavigationController *>(Application::shared().topViewController());
-    auto *login
-        = qobject_cast<LoginViewController *>(presented ? presented->topViewController() : nullptr);
+    auto *login = qobject_cast<LoginViewController *>(presentedTop());
     QVERIFY(login);
     typeText(login->account(), QStringLiteral("13900000001"));
     typeText(login->password(), QStringLiteral("lanhe123"));
@@ -227,10 +217,7 @@ void TestExitEntryHub::backFromTheLoginOpensNothing()
 {
     QVERIFY(openHub());
     tapEntry(1);
-    auto *presented
-        = qobject_cast<NavigationController *>(Application::shared().topViewController());
-    auto *login
-        = qobject_cast<LoginViewController *>(presented ? presented->topViewController() : nullptr);
+    auto *login = qobject_cast<LoginViewController *>(presentedTop());
     QVERIFY(login);
     QTest::mouseClick(login->backButton(), Qt::LeftButton);
     settle();

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void saveNeedsWhatItNeeds();
     void saveKeepsTheShownRecord();
     void tabsKeepTheirResults();
+    void longItemNameWraps();
     void closedHubIgnoresTheReply();
 
 private:
@@ -477,6 +478,29 @@ void TestProgressHub::tabsKeepTheirResults()
     QCOMPARE(ProgressWorld::rowTexts(online->tableview()), rows);
     QCOMPARE(online->searchBar()->text(), QStringLiteral("KJ20260315001"));
     QCOMPARE(w->env->sentCount(OnlineCall), 1);
+}
+
+void TestProgressHub::longItemNameWraps()
+{
+    ProgressQueryViewController *screen = showTab(0);
+    searchFor(screen, QStringLiteral("KJ20260402017"));
+    QTRY_VERIFY(screen->tableview()->isVisible());
+    w->settle(0);
+    TableView *table = screen->tableview();
+    // The name takes the lines it needs; a short value keeps the row's 40 points.
+    QVERIFY(table->rectForRow({0, 0}).height() > 40);
+    QCOMPARE(table->rectForRow({0, 1}).height(), 40);
+    auto *cell = qobject_cast<CaptionColumnCell *>(table->cellForRow({0, 0}));
+    QVERIFY(cell);
+    QLabel *value = cell->value(0);
+    QVERIFY(value->text().endsWith(QStringLiteral("人员与设备清单）")));
+    // All of it shows: it wraps within the label, and the label holds every line.
+    QVERIFY(value->wordWrap());
+    const QRect lines
+        = QFontMetrics(value->font())
+              .boundingRect(QRect(0, 0, value->width(), 4000), Qt::TextWordWrap, value->text());
+    QVERIFY(lines.height() <= value->height());
+    saveScreenshot(Application::shared().window(), QStringLiteral("progress-hub-long-name"));
 }
 
 void TestProgressHub::closedHubIgnoresTheReply()

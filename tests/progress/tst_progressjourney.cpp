@@ -1,7 +1,10 @@
+#include "../core/referencedbtesting.h"
 #include "progressshell.h"
 
 #include "account/accountscreens.h"
 #include "account/gesturescreens.h"
+#include "guide/banshizhinanviewcontroller.h"
+#include "guide/guidescreens.h"
 #include "platform/system/screenregistry.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/controls/textfield.h"
@@ -43,7 +46,10 @@ private:
 
 void TestProgressJourney::init()
 {
-    startShell(true);
+    startShell(false);
+    // The exit-entry guide reads the reference database the application ships.
+    installBundledReferenceDb();
+    registerGuideScreens();
     ShareModel *session = ShareModel::shareInstance();
     session->setMuserid(QStringLiteral("10003"));
     session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
@@ -148,7 +154,10 @@ void TestProgressJourney::wholeJourney()
     QVERIFY(exitHub);
     QTest::mouseClick(exitHub->buttons().at(0), Qt::LeftButton);
     settle();
-    QVERIFY(dynamic_cast<GuideStandIn *>(front()->topViewController()));
+    auto *guide = qobject_cast<BanshizhinanViewController *>(front()->topViewController());
+    QVERIFY(guide);
+    QVERIFY(guide->tableView()->numberOfRows(0) > 0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("progress-journey-guide"));
     front()->popViewController(true);
     settle();
     QTest::mouseClick(exitHub->buttons().at(1), Qt::LeftButton);

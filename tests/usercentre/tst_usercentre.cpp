@@ -14,6 +14,7 @@
 #include "vehicles/mycarviewcontroller.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -340,6 +341,16 @@ void TestUserCentre::avatarUploadFailures()
     pickAndCrop(CentreWorld::quarters(300, 300));
     // The upload starts once the cropper has gone.
     QTRY_VERIFY(CentreWorld::toastShown(ServiceCall::noNetworkText()));
+    QCOMPARE(w->env->sentCount(Upload), sent);
+
+    // A picture that cannot be written goes nowhere, nor does the file of the last avatar.
+    w->session()->setNetWorking(true);
+    w->settle(3000);
+    const QString file = NSHelper::readDocumentsWithFileName(QStringLiteral("header.png"));
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    pickAndCrop(CentreWorld::quarters(300, 300));
+    QTRY_VERIFY(CentreWorld::toastShown(QStringLiteral("头像保存失败，请稍后再试。")));
     QCOMPARE(w->env->sentCount(Upload), sent);
 }
 

@@ -19,6 +19,10 @@
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
+#include "progress/progressscreens.h"
+#include "progress/woywviewcontroller.h"
+#include "progress/yewulistviewcontroller.h"
+#include "query/emptystatelabel.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
 #include "shell/leftmenuviewcontroller.h"
@@ -63,8 +67,7 @@ void TestUserCentreJourney::init()
     registerGestureScreens();
     registerHomeScreens();
     registerAppointmentScreens();
-    // The business area lands on a branch of its own.
-    CentreWorld::registerStandIn(QStringLiteral("WoYwViewController"), QStringLiteral("我的业务"));
+    registerProgressScreens();
     w->env->defaults().setValue(QStringLiteral("everLaunched"), true);
     AppDelegate::shared()->didFinishLaunching();
     settle(0);
@@ -231,6 +234,18 @@ void TestUserCentreJourney::wholeJourney()
         settle();
         QVERIFY(front() != centre);
         QCOMPARE(front()->title(), title);
+        if (row == 2) {
+            // Nothing saved yet: the first list says so once it has been read.
+            auto *business = qobject_cast<WoYwViewController *>(front());
+            QVERIFY(business);
+            auto *list = qobject_cast<YeWuListViewController *>(business->Views().value(0));
+            QVERIFY(list);
+            QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+            settle();
+            QVERIFY(list->emptyLabel()->isVisible());
+            saveScreenshot(Application::shared().window(),
+                           QStringLiteral("usercentre-journey-business"));
+        }
         if (row == 3)
             QVERIFY(qobject_cast<MyYuYueViewController *>(front()));
         if (row == 4)
