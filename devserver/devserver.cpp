@@ -150,6 +150,28 @@ void DevServer::replyWithContentType(const QString &call, const QByteArray &cont
     setOverride(call, o);
 }
 
+void DevServer::closeMidBody(const QString &call)
+{
+    Override o;
+    o.kind = Override::CutBody;
+    setOverride(call, o);
+}
+
+void DevServer::replyOversize(const QString &call, qsizetype bytes)
+{
+    Override o;
+    o.kind = Override::Oversize;
+    o.size = bytes;
+    setOverride(call, o);
+}
+
+void DevServer::replyJsonArray(const QString &call)
+{
+    Override o;
+    o.kind = Override::JsonArray;
+    setOverride(call, o);
+}
+
 void DevServer::clearOverrides()
 {
     m_overrides.clear();
@@ -175,10 +197,24 @@ void DevServer::release(const QString &call)
     for (const HeldReply &held : std::as_const(due)) {
         if (!held.isWaiting())
             continue;
-        held.responder->write(held.reply.body,
-                              held.reply.contentType,
-                              static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
+        send(*held.responder, held.reply);
     }
+}
+
+void DevServer::send(QHttpServerResponder &responder, const CallReply &reply)
+{
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (reply.cutAfter < 0) {
+        responder.write(reply.body, reply.contentType, status);
+        return;
+    }
+    // Declares the whole body, sends its first part, then hangs up.
+    responder.writeStatusLine(status);
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body.left(reply.cutAfter));
+    if (QTcpSocket *socket = responder.socket())
+        socket->disconnectFromHost();
 }
 
 bool DevServer::HeldReply::isWaiting() const
@@ -314,8 +350,7 @@ void DevServer::respond(const CallRequest &call,
                        reply});
         return;
     }
-    responder.write(
-        reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    send(responder, reply);
 }
 
 // The department's server answers multipart uploads, and the calls made to answer as they
@@ -364,6 +399,25 @@ CallReply DevServer::answer(const CallRequest &call, const std::function<CallRep
     case Override::ContentType: {
         CallReply r = normal();
         r.contentType = override->contentType;
+        return r;
+    }
+    case Override::CutBody: {
+        CallReply r = normal();
+        r.cutAfter = r.body.size() / 2;
+        return r;
+    }
+    case Override::Oversize: {
+        // A well-formed success envelope, only too large.
+        QJsonObject object = success();
+        const QByteArray shell = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        object.insert(
+            QStringLiteral("padding"),
+            QString(std::max<qsizetype>(0, override->size - shell.size() - 14), QLatin1Char('x')));
+        return envelope(call, object);
+    }
+    case Override::JsonArray: {
+        CallReply r = envelope(call, success());
+        r.body = "[" + r.body + "]";
         return r;
     }
     }

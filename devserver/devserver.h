@@ -53,6 +53,8 @@ struct CallReply
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    // Where the connection is closed, the rest of the declared body unsent; -1 sends it all.
+    qsizetype cutAfter = -1;
 
     static CallReply json(const QJsonObject &object);
 };
@@ -73,6 +75,9 @@ struct Override
         HttpStatus,  // an HTTP error status with a JSON body
         NotJson,     // status 200, a body that is not JSON
         ContentType, // the normal answer under another content type
+        CutBody,     // the normal answer, the connection closed half-way through its body
+        Oversize,    // a JSON envelope of `size` bytes (over the client's size cap)
+        JsonArray,   // status 200, a JSON array instead of the envelope
     };
     Kind kind = Reply;
     QJsonObject reply;
@@ -80,6 +85,7 @@ struct Override
     QString msg;
     int status = 500;
     QByteArray contentType;
+    qsizetype size = 0;
 };
 
 // The local department service: answers the client's "app/" calls from fixture data and
@@ -123,6 +129,9 @@ public:
     void failWithStatus(const QString &call, int status);
     void replyNotJson(const QString &call);
     void replyWithContentType(const QString &call, const QByteArray &contentType);
+    void closeMidBody(const QString &call);
+    void replyOversize(const QString &call, qsizetype bytes);
+    void replyJsonArray(const QString &call);
     void clearOverrides();
 
     // Replies to `call` wait from now on until release(call). Each request is still handled
@@ -168,6 +177,7 @@ private:
     };
 
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    static void send(QHttpServerResponder &responder, const CallReply &reply);
     // The override of the call if a test set one, else `normal`.
     CallReply answer(const CallRequest &call, const std::function<CallReply()> &normal);
     CallReply answerCall(const CallRequest &call);

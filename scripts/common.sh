@@ -3,7 +3,14 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# Parallel jobs for builds and tests: every core this process may use, or ZOR_JOBS.
+JOBS="${ZOR_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+# ccache (set up in CMake) keeps its cache outside the clone; paths below the clone are hashed
+# relative to it, and the working folder is left out of debug builds' hashes, so a fresh
+# clone in another folder compiles from the cache.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
 
 die() {
     echo "$(basename "$0"): $*" >&2

@@ -1,12 +1,12 @@
 #include "chengcheviewcontroller.h"
 
-#include "locationalert.h"
 #include "photopicking.h"
 #include "resizefollower.h"
 #include "ridefile.h"
 #include "rideform.h"
 #include "ridelog.h"
 #include "rideservice.h"
+#include "shell/locationrefusedalert.h"
 
 #include "account/accountform.h"
 #include "core/analyticsservice.h"
@@ -577,5 +577,5 @@ void ChengcheViewController::onReGeocodeSearchDone(MapSearch *,
 void ChengcheViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
     qCInfo(lcRide) << "no location:" << error;
-    LocationAlert::showIfDenied(view(), kLocationAlertTag);
+    LocationRefusedAlert::showIfRefused(view(), kLocationAlertTag);
 }

@@ -1,8 +1,8 @@
 #include "routepointuploader.h"
 
-#include "locationalert.h"
 #include "rideform.h"
 #include "ridelog.h"
+#include "shell/locationrefusedalert.h"
 
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
@@ -91,7 +91,8 @@ void RoutePointUploader::didFailToLocateUser(LocationService *, const QString &e
     if (!m_uploading || m_alert)
         return;
     // Asked again at each failure while the ride runs, but never twice at once.
-    m_alert = LocationAlert::showIfDenied(Application::shared().window(), kLocationAlertTag);
+    m_alert
+        = LocationRefusedAlert::showIfRefused(Application::shared().window(), kLocationAlertTag);
 }
 
 void RoutePointUploader::uploadUserLoaction(const MapCoordinate &coordinate)

@@ -271,11 +271,12 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply,
     const BoundedGet::Options bounds{.timeoutMs = m_options.timeoutMs,
                                      .maxBytes = m_options.maxBodyBytes,
                                      .acceptedTypes = m_options.acceptedContentTypes};
-    QPointer<ServiceClient> self(this);
+    // A client made for one request goes with its reply, however that ends: answered, its
+    // screen closed first (no handler runs then), or its network manager gone.
+    if (m_oneRequest)
+        setParent(reply);
     BoundedGet::watch(
-        reply, bounds, context, [self, label, onSuccess, onFailure](const BoundedGet::Result &r) {
-            if (self && self->m_oneRequest)
-                self->deleteLater();
+        reply, bounds, context, [label, onSuccess, onFailure](const BoundedGet::Result &r) {
             QJsonObject object;
             const std::optional<ServiceError> error = errorOf(r, &object);
             if (error) {

@@ -1,5 +1,7 @@
 #include "mapviewcontroller.h"
 
+#include "shell/locationrefusedalert.h"
+
 #include "citycodes.h"
 #include "mapslog.h"
 #include "playerviewcontroller.h"
@@ -349,29 +351,7 @@ void MapViewController::didUpdateUserLocation(LocationService *, const MapUserLo
 void MapViewController::didFailToLocateUser(LocationService *, const QString &error)
 {
     qCInfo(lcMaps) << "location failed:" << error;
-    const LocationAuthorization status = LocationService::authorizationStatus();
-    if (status != LocationAuthorization::Denied && status != LocationAuthorization::Restricted)
-        return;
-    auto *alert = new AlertView(QString(),
-                                QStringLiteral("请开启定位功能，才能更好的为您服务"),
-                                QStringLiteral("取消"),
-                                {QStringLiteral("设置")});
-    alert->setTag(101);
-    alert->setDelegate(this);
-    alert->show(view());
-}
-
-void MapViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
-{
-    if (alert->tag() != 101 || buttonIndex != 1)
-        return;
-    if (!Application::shared().openUrl(QUrl(SettingsUrl)))
-        NSHelper::showAlertTitle(settingsHint(), view());
-}
-
-QString MapViewController::settingsHint()
-{
-    return QStringLiteral("请在系统设置中允许众安行使用定位");
+    LocationRefusedAlert::showIfRefused(view(), 101);
 }
 
 void MapViewController::searchGeocodeWithAddress(const QString &address)

@@ -6,7 +6,6 @@
 #include "platform/kits/map/geocoder.h"
 #include "platform/kits/map/locationservice.h"
 #include "platform/kits/mapview.h"
-#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QList>
@@ -24,16 +23,11 @@ class MapViewController :
     public MapViewDelegate,
     public LocationServiceDelegate,
     public GeocoderDelegate,
-    public PopOutMenuDelegate,
-    public AlertViewDelegate
+    public PopOutMenuDelegate
 {
     Q_OBJECT
 public:
     static inline const QString PinIdentifier = QStringLiteral("renameMark");
-    // Opens the application's page of the system settings.
-    static inline const QString SettingsUrl = QStringLiteral("app-settings:");
-    // Shown where the system has no settings page to open.
-    static QString settingsHint();
 
     explicit MapViewController(QObject *parent = nullptr);
     ~MapViewController() override;
@@ -73,7 +67,6 @@ public:
     // The geocoder.
     void onGetGeocodeResult(Geocoder *geocoder, const GeocodeResult &result) override;
     // The location alert.
-    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
 
 protected:
     void loadView() override;

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void refusedConnection();
     void timeout();
     void closedScreenGetsNothing();
+    void oneRequestClientGoesWithItsReply();
     void oneAtATime();
     void oneAtATimeReleasedWhenTheScreenGoes();
     void secretsNeverLogged();
@@ -436,6 +437,27 @@ void TestServiceClient::closedScreenGetsNothing()
     m_te->server().release(kEcho);
     QVERIFY(m_te->waitForReplies());
     QVERIFY(!called);
+}
+
+void TestServiceClient::oneRequestClientGoesWithItsReply()
+{
+    // Answered, or its screen closed before the answer: the client made for the request does
+    // not outlive the reply.
+    for (const bool screenCloses : {false, true}) {
+        m_te->server().hold(kEcho);
+        auto screen = std::make_unique<QWidget>();
+        QPointer<ServiceClient> client
+            = ServiceClient::createForOneRequest(ServiceClient::sharedOptions());
+        bool answered = false;
+        client->get(kEchoPath, {}, screen.get(), [&](const QJsonObject &) { answered = true; }, {});
+        QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
+        if (screenCloses)
+            screen.reset();
+        m_te->server().release(kEcho);
+        QVERIFY(m_te->waitForReplies());
+        QTRY_VERIFY2(!client, screenCloses ? "screen closed first" : "answered");
+        QCOMPARE(answered, !screenCloses);
+    }
 }
 
 void TestServiceClient::oneAtATime()

@@ -24,27 +24,27 @@
 #include <memory>
 #include <utility>
 
-// Every toast shown while it lives, in order (toasts fade out and go within the settling).
-class ToastRecorder final : public QObject
-{
-public:
-    ToastRecorder() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
-                texts << label->text();
-        }
-        return false;
-    }
-    // The toasts shown since the last look.
-    QStringList take() { return std::exchange(texts, {}); }
-    QStringList texts;
-};
-
 class MapsWorld
 {
 public:
+    // Every toast shown while it lives, in order (toasts fade out and go within the settling).
+    class ToastRecorder final : public QObject
+    {
+    public:
+        ToastRecorder() { qApp->installEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
+                if (auto *label = qobject_cast<QLabel *>(watched))
+                    texts << label->text();
+            }
+            return false;
+        }
+        // The toasts shown since the last look.
+        QStringList take() { return std::exchange(texts, {}); }
+        QStringList texts;
+    };
+
     MapsWorld()
         : env(std::make_unique<TestEnvironment>())
     {

@@ -1,4 +1,5 @@
 #include "mapstesting.h"
+#include "shell/locationrefusedalert.h"
 
 #include "maps/citycodes.h"
 #include "maps/mapviewcontroller.h"
@@ -448,7 +449,7 @@ void TestTrafficMap::refusedLocationOffersTheSettings()
     alert->clickButton(1);
     m_world->settle();
     QVERIFY(opened.isEmpty());
-    QCOMPARE(m_world->toasts.take(), QStringList{MapViewController::settingsHint()});
+    QCOMPARE(m_world->toasts.take(), QStringList{LocationRefusedAlert::settingsHint()});
     Application::shared().setUrlOpener({});
 }
 

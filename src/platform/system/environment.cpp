@@ -119,11 +119,9 @@ std::unique_ptr<Environment> Environment::createProduction(const Config &config,
         *error = problem;
         return nullptr;
     }
-    auto store = std::make_unique<FileSecureStore>(paths.data() + QStringLiteral("/keychain"));
-    if (const QString problem = store->problem(); !problem.isEmpty()) {
-        *error = problem;
+    auto store = createSystemSecureStore(paths.data() + QStringLiteral("/keychain"), error);
+    if (!store)
         return nullptr;
-    }
 
     auto env = std::make_unique<Environment>();
     env->m_config = config;

@@ -1,26 +1,37 @@
 #include "platform/system/securestore.h"
 
+#include <qt6keychain/keychain.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcSecureStore, "zor.platform.securestore")
 
 namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-}
+const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
+} // namespace
 
 FileSecureStore::FileSecureStore(const QString &fileName)
     : m_fileName(fileName)
-{
-}
+{}
 
 QString FileSecureStore::itemKey(const QString &service, const QString &account)
 {
     // The separator cannot appear in a service name we use; escaping keeps any account apart.
     QString s = service;
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return s + QLatin1Char('\n') + account;
 }
 
@@ -62,7 +73,8 @@ bool FileSecureStore::save(const Items &items)
     return file.commit();
 }
 
-std::optional<QByteArray> FileSecureStore::read(const QString &service, const QString &account) const
+std::optional<QByteArray> FileSecureStore::read(const QString &service,
+                                                const QString &account) const
 {
     Items items;
     if (!load(&items))
@@ -73,7 +85,9 @@ std::optional<QByteArray> FileSecureStore::read(const QString &service, const QS
     return *it;
 }
 
-bool FileSecureStore::write(const QString &service, const QString &account, const QByteArray &secret)
+bool FileSecureStore::write(const QString &service,
+                            const QString &account,
+                            const QByteArray &secret)
 {
     Items items;
     if (!load(&items))
@@ -105,7 +119,8 @@ QString FileSecureStore::problem() const
     return {};
 }
 
-std::optional<QByteArray> MemorySecureStore::read(const QString &service, const QString &account) const
+std::optional<QByteArray> MemorySecureStore::read(const QString &service,
+                                                  const QString &account) const
 {
     const auto it = m_items.constFind(service + QLatin1Char('\n') + account);
     if (it == m_items.constEnd())
@@ -113,7 +128,9 @@ std::optional<QByteArray> MemorySecureStore::read(const QString &service, const 
     return *it;
 }
 
-bool MemorySecureStore::write(const QString &service, const QString &account, const QByteArray &secret)
+bool MemorySecureStore::write(const QString &service,
+                              const QString &account,
+                              const QByteArray &secret)
 {
     if (m_failWrites)
         return false;
@@ -127,4 +144,173 @@ bool MemorySecureStore::remove(const QString &service, const QString &account)
         return false;
     m_items.remove(service + QLatin1Char('\n') + account);
     return true;
+}
+
+struct KeychainSecureStore::Outcome
+{
+    bool finished = false; // false: no answer within the time-out
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QByteArray data;
+};
+
+namespace {
+// One thread for every secret-service call of the process: the D-Bus client behind QtKeychain
+// keeps its connection on the thread that first used it, so a second thread would wait on a
+// connection nobody serves.
+class KeychainThread
+{
+public:
+    KeychainThread()
+    {
+        m_thread.setObjectName(QStringLiteral("securestore"));
+        m_worker.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~KeychainThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QObject *worker() { return &m_worker; }
+
+private:
+    QThread m_thread;
+    QObject m_worker;
+};
+
+QObject *keychainWorker()
+{
+    static KeychainThread thread;
+    return thread.worker();
+}
+} // namespace
+
+KeychainSecureStore::KeychainSecureStore(int timeoutMs)
+    : m_timeoutMs(timeoutMs)
+{}
+
+bool KeychainSecureStore::serviceRunning()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    return bus.interface()->isServiceRegistered(kSecretService).value();
+}
+
+KeychainSecureStore::Outcome KeychainSecureStore::run(Op op,
+                                                      const QString &service,
+                                                      const QString &account,
+                                                      const QByteArray &secret) const
+{
+    Outcome outcome;
+    // The job runs its own event loop on the worker thread: the caller's thread handles no
+    // events meanwhile, so no screen sees a reply or timer in the middle of a store call.
+    QMetaObject::invokeMethod(
+        keychainWorker(),
+        [&] {
+            QKeychain::Job *job = nullptr;
+            switch (op) {
+            case Op::Read:
+                job = new QKeychain::ReadPasswordJob(service);
+                break;
+            case Op::Write: {
+                auto write = new QKeychain::WritePasswordJob(service);
+                write->setBinaryData(secret);
+                job = write;
+                break;
+            }
+            case Op::Remove:
+                job = new QKeychain::DeletePasswordJob(service);
+                break;
+            }
+            job->setAutoDelete(false);
+            job->setInsecureFallback(false);
+            job->setKey(account);
+            QEventLoop loop;
+            QTimer timer;
+            timer.setSingleShot(true);
+            QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *) {
+                outcome.finished = true;
+                loop.quit();
+            });
+            QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+            job->start();
+            timer.start(m_timeoutMs);
+            loop.exec();
+            if (!outcome.finished) {
+                // The service may still answer; the job must outlive that answer.
+                QObject::disconnect(job, nullptr, &loop, nullptr);
+                job->setAutoDelete(true);
+                return;
+            }
+            outcome.error = job->error();
+            outcome.errorString = job->errorString();
+            if (op == Op::Read && outcome.error == QKeychain::NoError)
+                outcome.data = static_cast<QKeychain::ReadPasswordJob *>(job)->binaryData();
+            delete job;
+        },
+        Qt::BlockingQueuedConnection);
+    if (!outcome.finished)
+        qCWarning(lcSecureStore) << "the secret service did not answer in time";
+    else if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        qCWarning(lcSecureStore) << "secret service:" << outcome.errorString;
+    return outcome;
+}
+
+std::optional<QByteArray> KeychainSecureStore::read(const QString &service,
+                                                    const QString &account) const
+{
+    const Outcome outcome = run(Op::Read, service, account);
+    if (!outcome.finished || outcome.error != QKeychain::NoError)
+        return std::nullopt;
+    return outcome.data;
+}
+
+bool KeychainSecureStore::write(const QString &service,
+                                const QString &account,
+                                const QByteArray &secret)
+{
+    const Outcome outcome = run(Op::Write, service, account, secret);
+    return outcome.finished && outcome.error == QKeychain::NoError;
+}
+
+bool KeychainSecureStore::remove(const QString &service, const QString &account)
+{
+    const Outcome outcome = run(Op::Remove, service, account);
+    return outcome.finished
+           && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
+}
+
+QString KeychainSecureStore::problem() const
+{
+    const Outcome outcome
+        = run(Op::Read, QStringLiteral("zor.securestore.probe"), QStringLiteral("probe"));
+    if (!outcome.finished)
+        return QStringLiteral("no answer within %1 ms").arg(m_timeoutMs);
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        return outcome.errorString;
+    return {};
+}
+
+std::unique_ptr<SecureStore> createSystemSecureStore(const QString &fallbackFileName,
+                                                     QString *problem)
+{
+    QString why = QStringLiteral("no secret service on the session bus");
+    if (KeychainSecureStore::serviceRunning()) {
+        auto keychain = std::make_unique<KeychainSecureStore>();
+        why = keychain->problem();
+        if (why.isEmpty()) {
+            qCInfo(lcSecureStore) << "secure store: the desktop's secret service";
+            return keychain;
+        }
+    }
+    auto file = std::make_unique<FileSecureStore>(fallbackFileName);
+    if (const QString fileProblem = file->problem(); !fileProblem.isEmpty()) {
+        *problem = fileProblem;
+        return nullptr;
+    }
+    qCInfo(lcSecureStore).noquote()
+        << "secure store: the user-only file" << fallbackFileName << "(" + why + ")";
+    return file;
 }

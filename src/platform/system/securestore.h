@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The keychain: small secrets kept by service and account. Writes report failure; there is
@@ -13,8 +14,10 @@ class SecureStore
 public:
     virtual ~SecureStore() = default;
 
-    virtual std::optional<QByteArray> read(const QString &service, const QString &account) const = 0;
-    virtual bool write(const QString &service, const QString &account, const QByteArray &secret) = 0;
+    virtual std::optional<QByteArray> read(const QString &service,
+                                           const QString &account) const = 0;
+    virtual bool write(const QString &service, const QString &account, const QByteArray &secret)
+        = 0;
     // True when the item is gone afterwards (also when it never existed).
     virtual bool remove(const QString &service, const QString &account) = 0;
 };
@@ -42,6 +45,39 @@ private:
 
     QString m_fileName;
 };
+
+// The desktop's secret service (GNOME Keyring, KWallet) through QtKeychain. Each call waits
+// for the service on a thread of the store's own, at most `timeoutMs`, so the caller sees the
+// same synchronous store as the file; a call that times out counts as failed.
+class KeychainSecureStore final : public SecureStore
+{
+public:
+    explicit KeychainSecureStore(int timeoutMs = 10000);
+
+    std::optional<QByteArray> read(const QString &service, const QString &account) const override;
+    bool write(const QString &service, const QString &account, const QByteArray &secret) override;
+    bool remove(const QString &service, const QString &account) override;
+
+    // Whether a secret service is registered on the session bus now.
+    static bool serviceRunning();
+    // Empty when the service answers a lookup, otherwise why it does not.
+    QString problem() const;
+
+private:
+    struct Outcome;
+    enum class Op { Read, Write, Remove };
+    Outcome
+    run(Op op, const QString &service, const QString &account, const QByteArray &secret = {}) const;
+
+    int m_timeoutMs;
+};
+
+// The production store: the desktop's secret service when one runs and answers, otherwise
+// the user-only file `fallbackFileName` (headless machines). The choice is made here, once,
+// and logged; nothing is ever copied from one store to the other. Null with `problem` set
+// when neither can be used.
+std::unique_ptr<SecureStore> createSystemSecureStore(const QString &fallbackFileName,
+                                                     QString *problem);
 
 // For tests: kept in memory; writes can be made to fail.
 class MemorySecureStore final : public SecureStore

@@ -1,6 +1,7 @@
 #include "platform/system/userdefaults.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 
 QString UserDefaults::string(const QString &key) const
 {
@@ -24,6 +25,13 @@ bool UserDefaults::boolValue(const QString &key) const
 IniUserDefaults::IniUserDefaults(const QString &fileName)
     : m_settings(fileName, QSettings::IniFormat)
 {
+    // A run killed while QSettings held its lock can leave the lock file without its owner
+    // written in; QSettings takes such a lock for stale only after 30 s and blocks every write
+    // that long. No write holds it for a second, so an older one is a left-over: clear it.
+    QLockFile lock(fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(1000);
+    if (lock.tryLock(2000))
+        lock.unlock();
 }
 
 QVariant IniUserDefaults::value(const QString &key, const QVariant &fallback) const

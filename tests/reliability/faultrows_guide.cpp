@@ -1,0 +1,74 @@
+#include "../guide/guidetesting.h"
+#include "faultmatrix.h"
+
+#include "guide/guideitems.h"
+#include "guide/yewutableview.h"
+#include "guide/yewuviewcontroller.h"
+#include "platform/system/screenregistry.h"
+#include "platform/ui/barbuttonitem.h"
+#include "platform/ui/navigationitem.h"
+#include "platform/ui/table/tableview.h"
+#include "query/deptpicklist.h"
+#include "query/switchcityviewcontroller.h"
+
+// The business guide: an item's details from the service, and the lists of another city.
+
+using namespace FaultMatrix;
+
+namespace {
+
+// The guide with the list of `code` shown.
+YeWuTableView *openList(Stage &s, YewuViewController **guideOut = nullptr)
+{
+    GuideWorld &w = s.make<GuideWorld>();
+    w.session()->setCity(QStringLiteral("澜州"));
+    auto *guide = qobject_cast<YewuViewController *>(
+        ScreenRegistry::create(QStringLiteral("YewuViewController")));
+    if (!guide)
+        return nullptr;
+    w.push(guide);
+    if (guideOut)
+        *guideOut = guide;
+    // The exit-entry list.
+    tap(guide->tabButton(int(GuideItems::tabCodes().indexOf(QStringLiteral("1")))));
+    w.settle(0);
+    return qobject_cast<YeWuTableView *>(guide->selectedViewController());
+}
+
+} // namespace
+
+QList<Row> FaultMatrix::guideRows()
+{
+    return {
+        {QStringLiteral("case_selectCaseDetail"),
+         QStringLiteral("guide item's details"),
+         [](Stage &s) -> Trigger {
+             YeWuTableView *list = openList(s);
+             if (!list)
+                 return {};
+             return [list] {
+                 list->tableView()->tapRow({0, 0});
+             };
+         }},
+        {QStringLiteral("case_selectCaseListByTypeQuery"),
+         QStringLiteral("guide lists of another city"),
+         [](Stage &s) -> Trigger {
+             YewuViewController *guide = nullptr;
+             if (!openList(s, &guide))
+                 return {};
+             guide->navigationItem()->rightBarButtonItem()->trigger();
+             s.settle();
+             auto *picker = qobject_cast<switchCityViewController *>(
+                 guide->navigationController()->topViewController());
+             if (!picker || !QTest::qWaitFor([picker] { return picker->Items1().size() > 2; }))
+                 return {};
+             picker->pickList()->open(0);
+             s.settle(300);
+             QueryTesting::tapPickerRow(picker->pickList()->picker(0), 2);
+             // Every list of the guide asks for the city chosen.
+             return [picker] {
+                 picker->selectInformation();
+             };
+         }},
+    };
+}

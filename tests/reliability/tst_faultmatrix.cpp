@@ -1,0 +1,390 @@
+#include "faultmatrix.h"
+
+#include "core/serviceclient.h"
+#include "core/sharemodel.h"
+#include "devserver.h"
+#include "platform/system/application.h"
+#include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/progressoverlay.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextEdit>
+
+// Every "app/" call the client makes, crossed with every fault of the local service. A row
+// opens its screen and makes the call as a user would; each cell then checks what the user
+// sees (the toast or alert), that nothing is left stuck (overlay, disabled button), that the
+// session, the stores and the files are unchanged, and that what the user typed is still
+// there. The calls come from the client's own sources: a call without a row fails the test.
+
+using namespace FaultMatrix;
+
+namespace {
+
+enum class Fault {
+    Refusal,
+    RefusalWithoutMessage,
+    Status500,
+    Status404,
+    NotJson,
+    JsonArray,
+    WrongContentType,
+    SlowerThanTimeout,
+    ClosedMidBody,
+    Oversize,
+    NetworkOff,
+};
+
+const QList<QPair<Fault, const char *>> kFaults = {
+    {Fault::Refusal, "refusal"},
+    {Fault::RefusalWithoutMessage, "refusal without message"},
+    {Fault::Status500, "HTTP 500"},
+    {Fault::Status404, "HTTP 404"},
+    {Fault::NotJson, "not JSON"},
+    {Fault::JsonArray, "JSON array"},
+    {Fault::WrongContentType, "wrong content type"},
+    {Fault::SlowerThanTimeout, "slower than the time-out"},
+    {Fault::ClosedMidBody, "closed mid-body"},
+    {Fault::Oversize, "over the size cap"},
+    {Fault::NetworkOff, "network off"},
+};
+
+QList<Row> allRows()
+{
+    QList<Row> rows;
+    for (const auto &area : {shellRows,
+                             homeRows,
+                             appointmentRows,
+                             progressRows,
+                             userCentreRows,
+                             carMoveRows,
+                             mapRows,
+                             guideRows})
+        rows += area();
+    return rows;
+}
+
+// The calls the client's sources name: every "app/<call>" string literal outside comments.
+QStringList callsInSources()
+{
+    QSet<QString> calls;
+    static const QRegularExpression literal(QStringLiteral("\"app/([A-Za-z0-9_]+)\""));
+    QDirIterator it(QStringLiteral(ZOR_SOURCE_DIR),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            const QString code = line.section(QStringLiteral("//"), 0, 0);
+            auto matches = literal.globalMatch(code);
+            while (matches.hasNext())
+                calls.insert(matches.next().captured(1));
+        }
+    }
+    QStringList list(calls.begin(), calls.end());
+    list.sort();
+    return list;
+}
+
+// What a cell must find unchanged.
+struct Snapshot
+{
+    QStringList session;
+    QVariantMap defaults;
+    int secrets = 0;
+    QMap<QString, QByteArray> files;
+    QList<QPair<QPointer<QWidget>, QString>> typed;
+    QList<QPointer<QAbstractButton>> enabledButtons;
+
+    static Snapshot take(const Stage &s, const QStringList &ownFiles)
+    {
+        Snapshot snap;
+        ShareModel *m = ShareModel::shareInstance();
+        snap.session = {m->Online() ? QStringLiteral("online") : QStringLiteral("offline"),
+                        m->muserid(),
+                        m->mobile(),
+                        m->username(),
+                        m->passwordWithMd5(),
+                        m->idNum(),
+                        m->img(),
+                        m->auth_status(),
+                        m->city(),
+                        m->uploadFileList().join(QLatin1Char(','))};
+        snap.defaults = s.env().defaults().values();
+        snap.secrets = s.env().secureStore().count();
+        QDirIterator it(s.env().root(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (ownFiles.contains(QFileInfo(file).fileName()))
+                continue;
+            if (file.open(QIODevice::ReadOnly))
+                snap.files.insert(
+                    file.fileName(),
+                    QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5));
+        }
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                snap.typed.append({widget, line->text()});
+            else if (auto *text = qobject_cast<QTextEdit *>(widget))
+                snap.typed.append({widget, text->toPlainText()});
+            else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+                snap.typed.append({widget, plain->toPlainText()});
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                     button && button->isEnabled())
+                snap.enabledButtons << button;
+        }
+        return snap;
+    }
+};
+
+// The texts of the toasts shown while it lives, as they show: with instant animations a toast
+// comes and goes within a few turns of the event loop.
+class ToastLog final : public QObject
+{
+public:
+    ToastLog() { qApp->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                texts << label->text();
+        }
+        return false;
+    }
+};
+
+QStringList visibleAlertMessages()
+{
+    QStringList texts;
+    for (AlertView *alert : AlertView::visibleAlerts())
+        texts << alert->message();
+    return texts;
+}
+
+int overlaysShowing()
+{
+    int n = 0;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets) {
+        auto *overlay = qobject_cast<ProgressOverlay *>(w);
+        n += overlay && overlay->isVisible() && !overlay->isHiding() ? 1 : 0;
+    }
+    return n;
+}
+
+bool isRefusal(Fault fault)
+{
+    return fault == Fault::Refusal || fault == Fault::RefusalWithoutMessage;
+}
+
+QString expectedText(const Texts &texts, Fault fault)
+{
+    switch (fault) {
+    case Fault::Refusal:
+        return texts.refusal;
+    case Fault::RefusalWithoutMessage:
+        return texts.refusalWithoutMessage;
+    case Fault::NetworkOff:
+        return texts.noNetwork;
+    case Fault::SlowerThanTimeout:
+        return texts.timeout;
+    default:
+        return texts.failure;
+    }
+}
+
+void applyFault(const Stage &s, const Row &row, Fault fault)
+{
+    DevServer &server = s.server();
+    const QString &call = row.call;
+    switch (fault) {
+    case Fault::Refusal:
+        server.refuse(call, RefusalCode, RefusalMessage);
+        break;
+    case Fault::RefusalWithoutMessage:
+        server.refuse(call, RefusalCode, QString());
+        break;
+    case Fault::Status500:
+        server.failWithStatus(call, 500);
+        break;
+    case Fault::Status404:
+        server.failWithStatus(call, 404);
+        break;
+    case Fault::NotJson:
+        server.replyNotJson(call);
+        break;
+    case Fault::JsonArray:
+        server.replyJsonArray(call);
+        break;
+    case Fault::WrongContentType:
+        server.replyWithContentType(call, "application/octet-stream");
+        break;
+    case Fault::SlowerThanTimeout:
+        server.hold(call);
+        break;
+    case Fault::ClosedMidBody:
+        server.closeMidBody(call);
+        break;
+    case Fault::Oversize:
+        server.replyOversize(call, ServiceClient::sharedOptions().maxBodyBytes + 1024);
+        break;
+    case Fault::NetworkOff:
+        ShareModel::shareInstance()->setNetWorking(false);
+        // A call that does not look at the flag goes out and finds no network: its
+        // connection breaks.
+        if (row.texts.sentWithoutNetwork)
+            server.closeMidBody(call);
+        break;
+    }
+}
+
+} // namespace
+
+class TestFaultMatrix : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyCallHasARow();
+    void cell_data();
+    void cell();
+};
+
+void TestFaultMatrix::everyCallHasARow()
+{
+    const QStringList calls = callsInSources();
+    QVERIFY2(calls.contains(QStringLiteral("user_login")), "the sources were not found");
+    const QList<Row> rows = allRows();
+    QStringList covered;
+    for (const Row &row : rows) {
+        QVERIFY2(!covered.contains(row.call), qPrintable(row.call + " has two rows"));
+        covered << row.call;
+    }
+    QStringList missing;
+    for (const QString &call : calls) {
+        if (!covered.contains(call))
+            missing << call;
+    }
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("calls without a row in the fault matrix: ")
+                        + missing.join(QStringLiteral(", "))));
+    qInfo("fault matrix: %lld calls x %lld faults = %lld cells",
+          qsizetype(rows.size()),
+          qsizetype(kFaults.size()),
+          qsizetype(rows.size() * kFaults.size()));
+}
+
+void TestFaultMatrix::cell_data()
+{
+    QTest::addColumn<int>("rowIndex");
+    QTest::addColumn<int>("faultIndex");
+    const QList<Row> all = allRows();
+    for (int r = 0; r < all.size(); ++r) {
+        for (int f = 0; f < kFaults.size(); ++f)
+            QTest::addRow("%s / %s", qPrintable(all.at(r).call), kFaults.at(f).second) << r << f;
+    }
+}
+
+void TestFaultMatrix::cell()
+{
+    QFETCH(int, rowIndex);
+    QFETCH(int, faultIndex);
+    const Row row = allRows().at(rowIndex);
+    const Fault fault = kFaults.at(faultIndex).first;
+
+    Stage s;
+    const Trigger trigger = row.open(s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(s.ready() && trigger, "the row's screen did not open");
+    s.settle();
+    s.env().clearSent();
+    applyFault(s, row, fault);
+    const Snapshot before = Snapshot::take(s, row.ownFiles);
+
+    const ToastLog toasts;
+    trigger();
+    if (QTest::currentTestFailed())
+        return;
+    if (fault == Fault::NetworkOff && !row.texts.sentWithoutNetwork) {
+        s.env().advance(0);
+        QCOMPARE(s.env().sentCount(row.call), 0);
+    } else {
+        QVERIFY2(s.env().sentCount(row.call) >= 1, "the call was not made");
+        if (fault == Fault::SlowerThanTimeout) {
+            QTRY_VERIFY(s.server().heldCount(row.call) >= 1);
+            s.env().advance(ServiceClient::sharedOptions().timeoutMs + 100);
+            for (int i = 0; i < 8; ++i)
+                s.env().advance(0);
+        } else {
+            s.settleReplies();
+        }
+    }
+
+    const QString expected = expectedText(row.texts, fault);
+    const bool inAlert = row.texts.refusalInAlert && isRefusal(fault);
+    const QStringList shown = inAlert ? visibleAlertMessages() : toasts.texts;
+    if (expected.isEmpty())
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
+    else
+        QVERIFY2(shown.contains(expected),
+                 qPrintable(QStringLiteral("expected \"%1\", shown: %2")
+                                .arg(expected, shown.join(QLatin1Char('|')))));
+
+    auto checkUnchanged = [&](const char *when) {
+        QVERIFY2(overlaysShowing() == 0, when);
+        const Snapshot after = Snapshot::take(s, row.ownFiles);
+        QCOMPARE(after.session, before.session);
+        QCOMPARE(after.defaults, before.defaults);
+        QCOMPARE(after.secrets, before.secrets);
+        QCOMPARE(after.files, before.files);
+        // What the user typed stays (fields a screen opened since are new, not typed).
+        for (const auto &[field, text] : before.typed) {
+            for (const auto &[now, nowText] : after.typed) {
+                if (now == field)
+                    QCOMPARE(nowText, text);
+            }
+        }
+        for (const QPointer<QAbstractButton> &button : before.enabledButtons) {
+            if (button && button->isVisible())
+                QVERIFY2(button->isEnabled(), qPrintable(button->text()));
+        }
+    };
+    // The network comes back for what follows; the flag is not part of what is compared.
+    ShareModel::shareInstance()->setNetWorking(true);
+    checkUnchanged("after the failure");
+    if (QTest::currentTestFailed())
+        return;
+
+    if (fault == Fault::SlowerThanTimeout) {
+        // The late reply finds a client that has given up: nothing changes.
+        s.server().release(row.call);
+        s.settle();
+        checkUnchanged("after the late reply");
+    }
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("faultmatrix-%1-%2").arg(row.call).arg(faultIndex));
+}
+
+QTEST_MAIN(TestFaultMatrix)
+#include "tst_faultmatrix.moc"
