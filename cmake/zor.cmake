@@ -14,8 +14,16 @@ function(zor_test name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${name}.cpp ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE zor_testsupport ${ARG_LIBS})
+    zor_test_cacheable(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# zor_test_cacheable(<target>): QtTest compiles the test's build folder into its main; named
+# relative to the folder ctest runs the test in, a build in another folder (a fresh clone)
+# compiles it from the cache.
+function(zor_test_cacheable target)
+    set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
 endfunction()
 
 # zor_bench(<name> [LIBS <deps...>]): a benchmark program from <name>.cpp; not run by CTest.

@@ -201,9 +201,15 @@ void TestMyYuYue::sessionWithoutUserId()
 {
     // Nobody has logged in since the start: the list call carries no field.
     QVERIFY(w->session()->muserid().isNull());
+    // The reply is let in after the screen has settled: a toast goes within a few turns of
+    // the event loop, so it is looked at as soon as the reply is in.
+    w->server().hold(List);
     m_list = w->push(new MyYuYueViewController);
     QCOMPARE(w->env->lastSent(List).info, QJsonObject());
-    QTRY_VERIFY(AppointmentWorld::toastShown(QStringLiteral("请先登录")));
+    QTRY_COMPARE(w->server().heldCount(List), 1);
+    w->server().release(List);
+    QVERIFY(w->env->waitForReplies());
+    QVERIFY(AppointmentWorld::toastShown(QStringLiteral("请先登录")));
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
     QVERIFY(m_list->emptyLabel()->isVisible());
 }

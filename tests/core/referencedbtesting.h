@@ -2,13 +2,16 @@
 
 #include "platform/system/environment.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 
-// The reference database built from resources/db/zor.sql (see resources/CMakeLists.txt).
+// The reference database built from resources/db/zor.sql (see resources/CMakeLists.txt), in
+// the build's bundle folder beside the programs' folder. Found from the program rather than
+// compiled in, so a build in another folder compiles the tests from the cache.
 inline QString builtReferenceDb()
 {
-    return QStringLiteral(ZOR_REFERENCE_DB);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zor/zor.db");
 }
 
 // Copies the built database into the fake environment's bundle folder, where the

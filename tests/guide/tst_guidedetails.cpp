@@ -485,9 +485,8 @@ void TestGuideDetails::exitEntryList()
     QVERIFY(list);
     m_world->push(list);
     QCOMPARE(list->title(), QStringLiteral("办事指南查询"));
-    const QStringList expected = itemNames(ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB))
-                                               .guideItemsOfType(QStringLiteral("1"))
-                                               .value());
+    const QStringList expected = itemNames(
+        ReferenceDatabase(builtReferenceDb()).guideItemsOfType(QStringLiteral("1")).value());
     QCOMPARE(itemNames(list->data()), expected);
     QCOMPARE(list->data().first().name, PassportName);
     QCOMPARE(list->tableView()->numberOfRows(0), expected.size());

@@ -238,11 +238,9 @@ void TestGuideJourney::offline()
     // No service call at all (the shell's map may still fetch its tiles).
     for (const SentRequest &sent : m_env->sent())
         QVERIFY2(sent.call.isEmpty(), qPrintable(sent.call));
-    QCOMPARE(household->newsArray().size(),
-             ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB))
-                 .guideItemsOfType(QStringLiteral("6"))
-                 .value()
-                 .size());
+    QCOMPARE(
+        household->newsArray().size(),
+        ReferenceDatabase(builtReferenceDb()).guideItemsOfType(QStringLiteral("6")).value().size());
 }
 
 QTEST_MAIN(TestGuideJourney)

@@ -23,8 +23,7 @@ const QString ListCall = QStringLiteral("case_selectCaseListByTypeQuery");
 
 QStringList bundledNames(const QString &policeType)
 {
-    return itemNames(
-        ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB)).guideItemsOfType(policeType).value());
+    return itemNames(ReferenceDatabase(builtReferenceDb()).guideItemsOfType(policeType).value());
 }
 
 QStringList guidsOf(const QList<znModel> &items)

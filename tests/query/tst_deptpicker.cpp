@@ -1,3 +1,4 @@
+#include "../core/referencedbtesting.h"
 #include "querytesting.h"
 #include "testenvironment.h"
 
@@ -122,16 +123,15 @@ void TestDeptPicker::choose(switchCityViewController *picker, int level, int row
 void TestDeptPicker::fixturesFollowTheReferenceDatabase()
 {
     // The service's departments are the reference database's organisations.
-    const auto rows = ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB)).cityBureaus();
+    const auto rows = ReferenceDatabase(builtReferenceDb()).cityBureaus();
     QVERIFY(rows.ok());
     const QList<GAModel> bureaus = rows.value();
     QList<GAModel> local = bureaus;
     const QJsonArray fixture = Fixtures::load(QStringLiteral("guide_departments")).toArray();
     QVERIFY(!fixture.isEmpty());
     for (const GAModel &bureau : bureaus) {
-        const auto units = ReferenceDatabase(QStringLiteral(ZOR_REFERENCE_DB))
-                               .childOrganisations(bureau.ORGID)
-                               .value();
+        const auto units
+            = ReferenceDatabase(builtReferenceDb()).childOrganisations(bureau.ORGID).value();
         local += units;
     }
     int matched = 0;
@@ -336,7 +336,7 @@ void TestDeptPicker::closedPickerIgnoresItsReply()
 
 void TestDeptPicker::localCityBureausJoinTheFirstLevel()
 {
-    QVERIFY(QFile::copy(QStringLiteral(ZOR_REFERENCE_DB),
+    QVERIFY(QFile::copy(builtReferenceDb(),
                         Environment::current().paths().documentsFile(QStringLiteral("zor.db"))));
     switchCityViewController *picker = present();
     QTRY_COMPARE(picker->Items1().size(), 14);

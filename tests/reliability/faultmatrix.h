@@ -5,8 +5,8 @@
 #include "core/servicecall.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -78,8 +78,9 @@ struct Texts
     QString failure = ServiceCall::serverErrorText();
     QString timeout = ServiceCall::serverErrorText();
     QString noNetwork = ServiceCall::noNetworkText();
-    // A refusal shows in an alert of the screen instead of a toast.
+    // A refusal, or a failed call, shows in an alert of the screen instead of a toast.
     bool refusalInAlert = false;
+    bool failureInAlert = false;
     // The call does not look at the network flag: without a network it goes out and fails.
     bool sentWithoutNetwork = false;
 

@@ -3,20 +3,73 @@
 
 #include "carmove/carmovedviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
+#include "carmove/chengcheviewcontroller.h"
 #include "carmove/dynamicscrollview.h"
+#include "carmove/rideform.h"
+#include "carmove/rideservice.h"
+#include "platform/system/screenregistry.h"
 #include "platform/ui/controls/textfield.h"
 #include "query/filledkvbtn.h"
 
-// Move-my-car: the request with its photo, and the history of requests.
+// Move-my-car: the request with its photo, and the history of requests. Ride registration:
+// the start of a ride, and the route points it sends while it runs.
 
 using namespace FaultMatrix;
+
+namespace {
+
+// The ride registration form, opened from the home grid by its class name, its passenger the
+// logged-in user.
+ChengcheViewController *openRideForm(Stage &s)
+{
+    CarMoveWorld &w = s.make<CarMoveWorld>();
+    ShareModel::shareInstance()->setUsername(QStringLiteral("林小雨"));
+    ShareModel::shareInstance()->setIdNum(QStringLiteral("110101199003071234"));
+    w.nav->pushViewController(ScreenRegistry::create(QStringLiteral("ChengcheViewController")),
+                              false);
+    w.settle();
+    return qobject_cast<ChengcheViewController *>(w.nav->topViewController());
+}
+
+} // namespace
 
 QList<Row> FaultMatrix::carMoveRows()
 {
     Texts request;
-    // A refusal shows in an alert of the form, in the service's words.
-    request.refusalInAlert = true;
+    // A refusal shows in an alert of the form, in the service's words; so does a failure.
+    request.refusalInAlert = request.failureInAlert = true;
+    Texts rideStart;
+    rideStart.refusalInAlert = true;
+    // Route points go on their own while a ride runs, and tell the user nothing.
+    Texts routePoint = Texts::silent();
     return {
+        {QStringLiteral("record_updateRecord"),
+         QStringLiteral("ride registration's start"),
+         [](Stage &s) -> Trigger {
+             ChengcheViewController *form = openRideForm(s);
+             if (!form)
+                 return {};
+             return [form] {
+                 tap(form->btn00());
+             };
+         },
+         rideStart},
+        {QStringLiteral("record_addRecordMap"),
+         QStringLiteral("ride's route point"),
+         [](Stage &s) -> Trigger {
+             ChengcheViewController *form = openRideForm(s);
+             if (!form)
+                 return {};
+             tap(form->btn00());
+             s.settleReplies();
+             if (!RideService::shared()->isRunning())
+                 return {};
+             // The next point, half a minute on.
+             return [&s] {
+                 s.env().advance(RideForm::PointIntervalMs);
+             };
+         },
+         routePoint},
         {QStringLiteral("vehicle_moveVehicle"),
          QStringLiteral("move-my-car request"),
          [](Stage &s) -> Trigger {

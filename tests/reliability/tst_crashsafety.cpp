@@ -1,5 +1,10 @@
+#include "../core/referencedbtesting.h"
+
+#include "carmove/ridefile.h"
 #include "core/db/database.h"
 #include "core/db/referencedbinstaller.h"
+#include "platform/system/environment.h"
+#include "platform/system/paths.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 
@@ -95,7 +100,7 @@ void writeReferenceDb(const QString &folder, int state)
 {
     const QString downloaded = folder + QStringLiteral("/tmpfile.db");
     QFile::remove(downloaded);
-    if (!QFile::copy(QStringLiteral(ZOR_REFERENCE_DB), downloaded))
+    if (!QFile::copy(builtReferenceDb(), downloaded))
         std::abort();
     QFile::setPermissions(downloaded, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Database db;
@@ -124,6 +129,41 @@ std::optional<int> readReferenceDb(const QString &folder)
     return int(rows.value().constFirst().integer(QStringLiteral("version")));
 }
 
+// The ride's file lives in the documents folder of the environment: `folder` here.
+void useDocumentsFolder(const QString &folder)
+{
+    if (Environment::isInstalled() && Environment::current().paths().documents() == folder)
+        return;
+    auto environment = std::make_unique<Environment>();
+    environment->setPaths(Paths(folder, folder, folder, folder, folder));
+    Environment::install(std::move(environment));
+}
+
+QString rideGuid(int state)
+{
+    return QStringLiteral("R%1").arg(state);
+}
+
+void writeRideFile(const QString &folder, int state)
+{
+    useDocumentsFolder(folder);
+    if (!RideFile::write({{{QStringLiteral("state"), stateText(state)}}, rideGuid(state)}))
+        std::abort();
+}
+
+std::optional<int> readRideFile(const QString &folder)
+{
+    useDocumentsFolder(folder);
+    const RideFile::Read read = RideFile::read();
+    if (read.status != RideFile::Read::Ride)
+        return std::nullopt;
+    const std::optional<int> state
+        = stateOf(read.state.info.value(QStringLiteral("state")).toString());
+    if (!state || read.state.recordGuid != rideGuid(*state))
+        return std::nullopt;
+    return state;
+}
+
 // One row per kind of file the application replaces; a new kind is one more line here.
 const QList<FileKind> &fileKinds()
 {
@@ -131,6 +171,7 @@ const QList<FileKind> &fileKinds()
         {QStringLiteral("user defaults"), writeUserDefaults, readUserDefaults},
         {QStringLiteral("secure store"), writeSecureStore, readSecureStore},
         {QStringLiteral("reference database"), writeReferenceDb, readReferenceDb},
+        {QStringLiteral("ride"), writeRideFile, readRideFile},
     };
     return kinds;
 }

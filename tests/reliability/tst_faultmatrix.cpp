@@ -130,7 +130,9 @@ struct Snapshot
         QDirIterator it(s.env().root(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
-            if (ownFiles.contains(QFileInfo(file).fileName()))
+            // The map's tiles fill their cache as a map on the screen draws.
+            if (ownFiles.contains(QFileInfo(file).fileName())
+                || file.fileName().contains(QLatin1String("/maptiles/")))
                 continue;
             if (file.open(QIODevice::ReadOnly))
                 snap.files.insert(
@@ -342,7 +344,8 @@ void TestFaultMatrix::cell()
     }
 
     const QString expected = expectedText(row.texts, fault);
-    const bool inAlert = row.texts.refusalInAlert && isRefusal(fault);
+    const bool inAlert = isRefusal(fault) ? row.texts.refusalInAlert
+                                          : fault != Fault::NetworkOff && row.texts.failureInAlert;
     const QStringList shown = inAlert ? visibleAlertMessages() : toasts.texts;
     if (expected.isEmpty())
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
