@@ -96,6 +96,7 @@ private Q_SLOTS:
     void memoryWarningCleansOnlyOffscreenScreens();
     void barItemsStandBehindTheSpacer();
     void titleViewGoesWithItsScreen();
+    void longTitlesEndInAnEllipsis();
     void customBarViewsGoWithTheirScreen();
     void backArrowPopsAndInteractivePopCanBeSwitchedOff();
     void interactivePopFollowsTheFinger();
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void pageNamesReachTheAnalyticsKit();
     void registryCreatesScreensByName();
     void rootSwapAndWindowSize();
+    void startUpWorkWaitsForTheFirstFrame();
     void onlyWebAddressesOpen_data();
     void onlyWebAddressesOpen();
     void notificationObserversGoWithTheirOwner();
@@ -509,6 +511,23 @@ void TestScreens::registryCreatesScreensByName()
     ViewController::release(s);
 }
 
+void TestScreens::longTitlesEndInAnEllipsis()
+{
+    auto *nav = showNavigation(new LogScreen(QStringLiteral("a")));
+    const QString title = QStringLiteral("关于进一步加强全省道路交通安全管理工作的通知和实施细则");
+    auto *b = new LogScreen(QStringLiteral("b"));
+    nav->pushViewController(b, false);
+    b->setTitle(title);
+    QLabel *label = nav->navigationBar()->titleLabel();
+    const QString shown = label->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(title.startsWith(shown.chopped(1)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+    // A title that fits stays whole.
+    b->setTitle(QStringLiteral("新闻详情"));
+    QCOMPARE(label->text(), QStringLiteral("新闻详情"));
+}
+
 void TestScreens::rootSwapAndWindowSize()
 {
     // The window is titled with the name the application gave itself.
@@ -530,6 +549,53 @@ void TestScreens::rootSwapAndWindowSize()
         &Application::shared(), &Application::badgeNumberChanged, this, [&](int n) { badge = n; });
     Application::shared().setBadgeNumber(3);
     QCOMPARE(badge, 3);
+}
+
+// Records the first paint that reaches the application's window.
+class FirstPaintLog final : public QObject
+{
+public:
+    explicit FirstPaintLog(QStringList *log)
+        : m_log(log)
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == Application::shared().window()
+            && !m_log->contains(QStringLiteral("paint")))
+            m_log->append(QStringLiteral("paint"));
+        return false;
+    }
+
+private:
+    QStringList *m_log;
+};
+
+void TestScreens::startUpWorkWaitsForTheFirstFrame()
+{
+    QStringList log;
+    // With the window hidden the work runs on the next turn of the event loop.
+    Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("hidden"); });
+    QVERIFY(log.isEmpty());
+    QTRY_COMPARE(log, QStringList({"hidden"}));
+    log.clear();
+
+    FirstPaintLog paints(&log);
+    qApp->installEventFilter(&paints);
+    auto *nav = new NavigationController(new LogScreen(QStringLiteral("a")));
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("work"); });
+    auto *gone = new QObject;
+    Application::shared().afterFirstFrame(gone, [&log] { log << QStringLiteral("gone"); });
+    delete gone;
+    QVERIFY(log.isEmpty());
+    QTRY_COMPARE(log, QStringList({"paint", "work"}));
+    // Once the frame is up, later work only waits for the next turn.
+    Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("later"); });
+    QCOMPARE(log.size(), 2);
+    QTRY_COMPARE(log, QStringList({"paint", "work", "later"}));
+    qApp->removeEventFilter(&paints);
 }
 
 void TestScreens::onlyWebAddressesOpen_data()

@@ -225,6 +225,12 @@ void NavigationBar::relayout()
     const int side = qMax(qMax(leftEdge, width() - rightEdge), 50);
     const QRect titleRect(side, barTop, qMax(0, width() - 2 * side), barHeight);
     m_titleLabel->setGeometry(titleRect);
+    // A title longer than its room ends in "…" rather than being cut at both ends.
+    if (m_item) {
+        m_titleLabel->ensurePolished();
+        m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(
+            m_item->title(), Qt::ElideRight, titleRect.width()));
+    }
     if (m_item && m_item->titleView()) {
         QWidget *tv = m_item->titleView();
         QSize s = tv->size().isEmpty() ? tv->sizeHint() : tv->size();
