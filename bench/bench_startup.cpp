@@ -1,8 +1,10 @@
 // Cold start: from process start to the first painted frame of the home screen's carousel
 // with its pictures (a later launch, so no introduction; the feeds answered by the local
 // department service, started once as its own program), offscreen, against a minimal Qt
-// program that shows one empty 320 × 568 window. Each time is the median of several fresh
-// processes; the ratio is the median of the ratios of pairs of starts run one after the other.
+// program that shows one empty 320 × 568 window. A start ends when its frame is painted (the
+// program reports the moment on the machine's monotonic clock; its tear-down is not counted).
+// Each time is the median of several fresh processes; the ratio is the median of the ratios of
+// pairs of starts run one after the other.
 #include "core/startup.h"
 #include "home/homescreens.h"
 #include "home/homeviewcontroller.h"
@@ -13,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
@@ -24,9 +25,27 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
+
+// The monotonic clock, shared by every process on the machine, in nanoseconds.
+qint64 monotonicNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Called as the frame paints: tells the benchmark when, then ends the program once the frame
+// is done. Its tear-down is not part of the start.
+void framePainting()
+{
+    std::printf("frame %lld\n", static_cast<long long>(monotonicNow()));
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
 
 // Pairs of starts, one of each kind.
 constexpr int Pairs = 41;
@@ -45,7 +64,7 @@ public:
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && (widget == m_carousel || m_carousel->isAncestorOf(widget))) {
                 m_seen = true;
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                framePainting();
             }
         }
         return QObject::eventFilter(watched, event);
@@ -64,7 +83,7 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            framePainting();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -76,6 +95,7 @@ private:
 int runApp(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Application::warmUpFonts();
     StartupOptions options;
     QString error;
     if (!readStartupOptions(
@@ -121,20 +141,28 @@ int runEmpty(int argc, char *argv[])
     return app.exec();
 }
 
+// Milliseconds from starting the program to its first frame, as the program reports it.
 double runOnce(const QString &program, const QString &mode, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 started = monotonicNow();
     process.start(program, {mode});
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         std::fprintf(
             stderr, "bench_startup: %s failed (%d)\n", qPrintable(mode), process.exitCode());
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split(' ');
+    bool ok = false;
+    const qint64 frame = words.size() == 2 && words.at(0) == "frame" ? words.at(1).toLongLong(&ok)
+                                                                     : 0;
+    if (!ok || frame < started) {
+        std::fprintf(stderr, "bench_startup: %s reported no frame\n", qPrintable(mode));
+        return -1;
+    }
+    return (frame - started) / 1e6;
 }
 
 double median(QList<double> values)

@@ -1,6 +1,7 @@
 #include "appscreens.h"
 #include "carmove/carmovescreens.h"
 #include "core/startup.h"
+#include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "shell/appdelegate.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         qputenv("QT_SCALE_FACTOR", "1.5");
 
     QApplication app(argc, argv);
+    Application::warmUpFonts();
     QApplication::setApplicationName(QStringLiteral("zor"));
     QApplication::setApplicationDisplayName(QStringLiteral("众安行"));
     QApplication::setApplicationVersion(QStringLiteral(ZOR_VERSION));

@@ -21,6 +21,7 @@ struct AdModel
     QJsonValue status;
 
     static AdModel initWithAttributes(const QJsonObject &attributes);
+    bool operator==(const AdModel &) const = default;
 };
 
 // One news item, rolling notice or police alert.

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void onePictureStandsStill();
     void emptyListShowsThePlaceholderAgain();
     void newContentStartsAgainAtTheFirst();
+    void theSamePicturesAgainGoOnWhereTheyAre();
     void startWaitsAndStopPauses();
     void badPicturesKeepThePlaceholder();
     void destroyedWhileItsTimerIsDue();
@@ -273,6 +274,27 @@ void TestAdScrollView::newContentStartsAgainAtTheFirst()
     QCOMPARE(carousel->currentPageIndex(), 0);
     m_world->env->advance(1);
     QCOMPARE(carousel->currentPageIndex(), 1);
+}
+
+void TestAdScrollView::theSamePicturesAgainGoOnWhereTheyAre()
+{
+    // The home screen shows its cached pictures, then the reply brings the same ones.
+    AdScrollView *carousel = show();
+    carousel->setAdContent(m_world->records(5));
+    step(3);
+    const QList<QWidget *> views = carousel->contentViews();
+    const QString title = carousel->title()->text();
+    m_world->env->advance(1000);
+    carousel->setAdContent(m_world->records(5));
+    QCOMPARE(carousel->currentPageIndex(), 3);
+    QCOMPARE(carousel->pageControl()->currentPage(), 3);
+    QCOMPARE(carousel->title()->text(), title);
+    QCOMPARE(carousel->contentViews(), views);
+    // The timer keeps its beat: the next step comes one interval after the last one.
+    m_world->env->advance(1999);
+    QCOMPARE(carousel->currentPageIndex(), 3);
+    m_world->env->advance(1);
+    QCOMPARE(carousel->currentPageIndex(), 4);
 }
 
 void TestAdScrollView::startWaitsAndStopPauses()

@@ -114,6 +114,10 @@ void AdScrollView::setAdContent(const QList<AdModel> &records)
 {
     if (!m_scroller)
         return;
+    // The same pictures again (a reply that repeats what the cache showed): the carousel goes
+    // on from where it is.
+    if (!records.isEmpty() && records == m_parameters)
+        return;
     EndlessPager &pager = m_scroller->pager();
     const TimerChange change = pager.reset(int(records.size()));
     m_pageControl->setCurrentPage(0);

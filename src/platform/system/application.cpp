@@ -4,10 +4,14 @@
 #include "platform/system/notificationcenter.h"
 #include "platform/ui/viewcontroller.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QThreadPool>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcApplication, "zor.platform.application")
 
@@ -114,6 +118,63 @@ void Application::showWindow()
     w->show();
     if (m_root)
         m_root->endAppearanceTransition();
+}
+
+// Watches every paint until one reaches the application's window (the window itself paints
+// nothing when its screens cover it).
+class Application::FirstFrameWatcher final : public QObject
+{
+public:
+    explicit FirstFrameWatcher(Application *application)
+        : QObject(application)
+        , m_application(application)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_application->m_window) {
+            // The rest of the frame is painted before the work queued now runs.
+            m_application->firstFramePainted();
+        }
+        return false;
+    }
+
+private:
+    Application *m_application;
+};
+
+void Application::warmUpFonts()
+{
+    // The global pool's threads are waited for when the application ends.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
+
+void Application::afterFirstFrame(QObject *context, std::function<void()> work)
+{
+    if (m_framePainted || !m_window || !m_window->isVisible()) {
+        QTimer::singleShot(0, context, std::move(work));
+        return;
+    }
+    m_afterFrame.append({QPointer<QObject>(context), std::move(work)});
+    if (!m_frameWatcher)
+        m_frameWatcher = new FirstFrameWatcher(this);
+}
+
+void Application::firstFramePainted()
+{
+    if (m_framePainted)
+        return;
+    m_framePainted = true;
+    m_frameWatcher->deleteLater();
+    m_frameWatcher = nullptr;
+    const auto pending = std::exchange(m_afterFrame, {});
+    for (const auto &[context, work] : pending) {
+        if (context)
+            QTimer::singleShot(0, context.data(), work);
+    }
 }
 
 void Application::enterBackground()

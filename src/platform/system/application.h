@@ -33,6 +33,9 @@ public:
     // Whether the installed environment has created its application yet.
     static bool exists();
     static std::unique_ptr<Application> createDefault(Environment &environment);
+    // Reads the system's fonts on a worker thread, so that the first text drawn at start-up
+    // does not wait for it. Called once the QApplication exists.
+    static void warmUpFonts();
     ~Application() override;
 
     QWidget *window();
@@ -43,6 +46,10 @@ public:
     // The screen at the top: the root, or the last screen presented over it.
     ViewController *topViewController() const;
     void showWindow();
+    // Runs `work` (unless `context` is gone by then) once the window has painted its first
+    // frame: for start-up work that the first frame need not wait for. Runs it on the next
+    // turn of the event loop when the window is hidden or has painted already.
+    void afterFirstFrame(QObject *context, std::function<void()> work);
 
     State state() const { return m_state; }
     // On the desktop: the window minimised or hidden is the background, shown is the
@@ -68,11 +75,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class FirstFrameWatcher;
     Application();
+    void firstFramePainted();
 
     QPointer<QWidget> m_window;
     QPointer<ViewController> m_root;
     State m_state = State::Active;
     int m_badge = 0;
     std::function<bool(const QUrl &)> m_opener;
+    bool m_framePainted = false;
+    FirstFrameWatcher *m_frameWatcher = nullptr;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFrame;
 };

@@ -1,7 +1,8 @@
 #include "platform/system/reachability.h"
 
+#include "platform/system/application.h"
+
 #include <QNetworkInformation>
-#include <QTimer>
 
 Reachability::Status SystemReachability::status() const
 {
@@ -33,6 +34,13 @@ void SystemReachability::startMonitoring()
     if (m_started)
         return;
     m_started = true;
+    // Loading the system's backend takes a while: the window's first frame does not wait for
+    // it. The first status follows it.
+    Application::shared().afterFirstFrame(this, [this] { loadBackend(); });
+}
+
+void SystemReachability::loadBackend()
+{
     m_backend = QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance();
     if (m_backend) {
         const QNetworkInformation *info = QNetworkInformation::instance();
@@ -41,7 +49,7 @@ void SystemReachability::startMonitoring()
         connect(info, &QNetworkInformation::transportMediumChanged, this,
                 [this] { Q_EMIT statusChanged(status()); });
     }
-    QTimer::singleShot(0, this, [this] { Q_EMIT statusChanged(status()); });
+    Q_EMIT statusChanged(status());
 }
 
 void FakeReachability::startMonitoring()

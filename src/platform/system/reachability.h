@@ -36,6 +36,8 @@ public:
     void startMonitoring() override;
 
 private:
+    void loadBackend();
+
     bool m_backend = false;
     bool m_started = false;
 };

@@ -28,10 +28,14 @@ IniUserDefaults::IniUserDefaults(const QString &fileName)
     // A run killed while QSettings held its lock can leave the lock file without its owner
     // written in; QSettings takes such a lock for stale only after 30 s and blocks every write
     // that long. No write holds it for a second, so an older one is a left-over: clear it.
-    QLockFile lock(fileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(1000);
-    if (lock.tryLock(2000))
-        lock.unlock();
+    // Taking the lock writes it to disk and waits for the disk: only done when one is there.
+    const QString lockName = fileName + QStringLiteral(".lock");
+    if (QFileInfo::exists(lockName)) {
+        QLockFile lock(lockName);
+        lock.setStaleLockTime(1000);
+        if (lock.tryLock(2000))
+            lock.unlock();
+    }
 }
 
 QVariant IniUserDefaults::value(const QString &key, const QVariant &fallback) const
