@@ -119,6 +119,8 @@ QToolButton *backButton()
     back->setObjectName(QStringLiteral("backButton"));
     back->setFixedSize(44, 44);
     back->setAutoRaise(true);
+    // Drawn like the bar's own back button: the arrow alone, no panel when pointed at.
+    back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     back->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("img_toleft"))));
     back->setIconSize(QSize(22, 22));
     return back;

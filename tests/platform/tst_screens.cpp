@@ -355,6 +355,14 @@ void TestScreens::barItemsStandBehindTheSpacer()
     QCOMPARE(nav->navigationBar()->width() - (button->x() + button->width()), 11);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(pressed, 1);
+
+    // A view of fixed size keeps it and sits centred on the bar, like the title.
+    auto *back = new QToolButton;
+    back->setFixedSize(44, 44);
+    item->setLeftBarButtonItem(new BarButtonItem(back, item));
+    NavigationBar *bar = nav->navigationBar();
+    QCOMPARE(back->size(), QSize(44, 44));
+    QCOMPARE(back->geometry().center().y(), bar->titleLabel()->geometry().center().y());
 }
 
 void TestScreens::titleViewGoesWithItsScreen()

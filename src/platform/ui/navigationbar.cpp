@@ -31,6 +31,16 @@ QString buttonStyle(const QColor &tint)
              QColor(tint.red(), tint.green(), tint.blue(), 110).name(QColor::HexArgb));
 }
 
+// The size a bar item's view is given: its hint, at least 30 × 30, within the bounds the view
+// sets itself (a view of fixed size keeps it, and so stays centred on the bar).
+QSize itemSize(const QWidget *view)
+{
+    return view->sizeHint()
+        .expandedTo(QSize(30, 30))
+        .expandedTo(view->minimumSize())
+        .boundedTo(view->maximumSize());
+}
+
 QPixmap &defaultBarBackground()
 {
     static QPixmap image;
@@ -200,7 +210,7 @@ void NavigationBar::relayout()
         }
         if (!pair.second)
             continue;
-        const QSize hint = pair.second->sizeHint().expandedTo(QSize(30, 30));
+        const QSize hint = itemSize(pair.second);
         const int h = qMin(hint.height(), barHeight);
         pair.second->setGeometry(qRound(x), barTop + (barHeight - h) / 2, hint.width(), h);
         x += hint.width();
@@ -215,7 +225,7 @@ void NavigationBar::relayout()
         }
         if (!pair.second)
             continue;
-        const QSize hint = pair.second->sizeHint().expandedTo(QSize(30, 30));
+        const QSize hint = itemSize(pair.second);
         const int h = qMin(hint.height(), barHeight);
         r -= hint.width();
         pair.second->setGeometry(qRound(r), barTop + (barHeight - h) / 2, hint.width(), h);
