@@ -289,6 +289,15 @@ void TestControls::pickerInputViewWithDoneBar()
     m_env->advance(300);
     QVERIFY(!demo->plate->isInputPanelVisible());
     QCOMPARE(ended, 1);
+
+    // A screen pushed over the field's one takes the picker away with the field.
+    demo->plate->becomeFirstResponder();
+    m_env->advance(300);
+    QVERIFY(demo->plate->isInputPanelVisible());
+    demo->navigationController()->pushViewController(new ViewController, false);
+    m_env->advance(300);
+    QVERIFY(!demo->plate->isInputPanelVisible());
+    QCOMPARE(ended, 2);
 }
 
 void TestControls::switchSegmentsAndPages()

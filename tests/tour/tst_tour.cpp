@@ -303,12 +303,14 @@ QList<Stop> stops()
              t.click(form ? form->locationLink() : nullptr);
              return t.top();
          }},
+        // The tour's user has asked for no move yet: the history is an empty list.
         {s("CarMovedViewController"),
          s("挪车页右上角「挪车记录」"),
          [](TourWorld &t) {
              t.grid(4);
              return t.rightItem();
-         }},
+         },
+         true},
         {s("ChengcheViewController"),
          s("首页「乘车备案」"),
          [](TourWorld &t) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -213,6 +214,15 @@ void TextField::focusOutEvent(QFocusEvent *event)
         return;
     hidePanel();
     Q_EMIT editingDidEnd();
+}
+
+void TextField::hideEvent(QHideEvent *event)
+{
+    QLineEdit::hideEvent(event);
+    // The field's screen went (another one pushed over it): editing ends and the picker goes
+    // with it, also where the window gives no focus that could leave.
+    if (!event->spontaneous() && isInputPanelVisible())
+        resignFirstResponder();
 }
 
 void TextField::showPanel()
