@@ -7,9 +7,11 @@
 #include "account/settingsscreens.h"
 #include "appointments/appointmentscreens.h"
 #include "carmove/carmovescreens.h"
+#include "core/selectcityviewcontroller.h"
 #include "guide/guidescreens.h"
 #include "home/homescreens.h"
 #include "maps/mapscreens.h"
+#include "platform/system/screenregistry.h"
 #include "progress/progressscreens.h"
 #include "shell/appdelegate.h"
 #include "shell/gates.h"
@@ -30,6 +32,8 @@ void installApplicationScreens()
     registerGestureScreens();
     registerSettingsScreens();
     registerCarMoveScreens();
+    ScreenRegistry::registerScreen<selectCityViewController>(
+        QStringLiteral("selectCityViewController"));
     // The login gate of the menu and the guarded screens; the invitation after a login goes
     // onto the root navigation controller.
     Gates::setLoginGate(&LoginGate::loginOnline);

@@ -5,6 +5,7 @@
 #include "bszndetailsviewcontroller.h"
 #include "funnysearchesviewcontroller.h"
 #include "samenameviewcontroller.h"
+#include "searchgjjviewcontroller.h"
 #include "tfdviewcontroller.h"
 #include "yewuviewcontroller.h"
 #include "zhinanviewcontroller.h"
@@ -30,4 +31,6 @@ void registerGuideScreens()
     ScreenRegistry::registerScreen<TFDViewController>(QStringLiteral("TFDViewController"));
     ScreenRegistry::registerScreen<addressDetailsController>(
         QStringLiteral("addressDetailsController"));
+    ScreenRegistry::registerScreen<SearchGJJViewController>(
+        QStringLiteral("SearchGJJViewController"));
 }

@@ -534,6 +534,18 @@ QList<Stop> stops()
          [](TourWorld &t) {
              return t.registry(QStringLiteral("FunnySearchesViewController"));
          }},
+        {s("selectCityViewController"),
+         s("（无控件打开）由注册表打开"),
+         [](TourWorld &t) {
+             return t.registry(QStringLiteral("selectCityViewController"));
+         }},
+        // Its page is read by nothing yet: the screen stays empty.
+        {s("SearchGJJViewController"),
+         s("（无控件打开）由注册表打开"),
+         [](TourWorld &t) {
+             return t.registry(QStringLiteral("SearchGJJViewController"));
+         },
+         true},
         // The gesture lock, last: switching it changes what the gates ask.
         {s("EnableUserGesturePasswordController"),
          s("设置「手势密码」开关关上再打开，输入登录密码"),
