@@ -975,7 +975,9 @@ void registerMapHandlers(DevServer &server)
         {QStringLiteral("busstop"), busStops},
         {QStringLiteral("weather"), weather},
     };
-    for (const auto &[name, handler] : searches) {
+    for (const auto &search : searches) {
+        const SearchHandler handler = search.second;
+        const QString &name = search.first;
         server.addRoute(
             QStringLiteral("/maps/search/") + name,
             QStringLiteral("maps/") + name,
