@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 bool matchesWhole(const QString &text, const QRegularExpression &re)
@@ -255,7 +257,9 @@ QString stringValue(const QJsonValue &value)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Double: {
         const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)) && qAbs(d) < 9.0e15)
+        // Whole numbers as integers; the range is checked before converting (a larger number
+        // does not fit the integer type).
+        if (qAbs(d) < 9.0e15 && d == std::trunc(d))
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

@@ -162,13 +162,16 @@ void TestStringHelpers::jsonText()
 void TestStringHelpers::stringForKey()
 {
     const QJsonObject o
-        = QJsonDocument::fromJson(R"({"n":12,"f":12.5,"s":"x","z":null,"l":[1],"d":{},"b":true})")
+        = QJsonDocument::fromJson(R"({"n":12,"f":12.5,"s":"x","z":null,"l":[1],"d":{},"b":true,"m":-7,"big":3.9e69})")
               .object();
     using NSDictionaryExtend::stringForKey;
     QCOMPARE(stringForKey(o, QStringLiteral("n")), QStringLiteral("12"));
     QCOMPARE(stringForKey(o, QStringLiteral("f")), QStringLiteral("12.5"));
     QCOMPARE(stringForKey(o, QStringLiteral("s")), QStringLiteral("x"));
     QCOMPARE(stringForKey(o, QStringLiteral("b")), QStringLiteral("1"));
+    QCOMPARE(stringForKey(o, QStringLiteral("m")), QStringLiteral("-7"));
+    // Too large for an integer: written as a number, never converted to one.
+    QCOMPARE(stringForKey(o, QStringLiteral("big")), QStringLiteral("3.9e+69"));
     for (const char *key : {"z", "l", "d", "missing"}) {
         const QString v = stringForKey(o, QString::fromLatin1(key));
         QVERIFY(v.isEmpty() && !v.isNull());
