@@ -72,10 +72,7 @@ public:
 
     void settle(qint64 ms = 1000)
     {
-        for (int i = 0; i < 8; ++i)
-            env->advance(0);
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        env->settle(ms);
     }
 
     LeftMenuViewController *menu() const

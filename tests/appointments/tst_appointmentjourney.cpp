@@ -85,10 +85,7 @@ void TestAppointmentJourney::cleanup()
 
 void TestAppointmentJourney::settle(qint64 ms)
 {
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_env->settle(ms);
 }
 
 ViewController *TestAppointmentJourney::front() const

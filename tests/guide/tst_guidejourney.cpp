@@ -88,10 +88,7 @@ void TestGuideJourney::cleanup()
 
 void TestGuideJourney::settle(qint64 ms)
 {
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_env->settle(ms);
 }
 
 ViewController *TestGuideJourney::front() const

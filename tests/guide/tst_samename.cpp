@@ -106,10 +106,7 @@ void TestSameName::cleanup()
 
 void TestSameName::settle(qint64 ms)
 {
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_env->settle(ms);
 }
 
 SameNameViewController *TestSameName::open()

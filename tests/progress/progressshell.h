@@ -81,10 +81,7 @@ protected:
     // Lets transitions finish and closed screens go.
     void settle(qint64 ms = 1000)
     {
-        for (int i = 0; i < 8; ++i)
-            m_env->advance(0);
-        m_env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_env->settle(ms);
     }
 
     // The navigation controller in front of the side-menu container.

@@ -51,18 +51,14 @@ public:
     // Lets transitions, queued events and closed screens finish; moves the clock by `ms`.
     void settle(qint64 ms = 1000) const
     {
-        for (int i = 0; i < 8; ++i)
-            m_env->advance(0);
-        m_env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_env->settle(ms);
     }
 
     // Lets every reply on its way arrive and what it starts run, without moving the clock.
     void settleReplies() const
     {
         QVERIFY(m_env->waitForReplies());
-        for (int i = 0; i < 8; ++i)
-            m_env->advance(0);
+        m_env->runQueued();
     }
 
 private:

@@ -126,18 +126,14 @@ public:
 
     void settle(qint64 ms = 1000)
     {
-        for (int i = 0; i < 8; ++i)
-            env->advance(0);
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        env->settle(ms);
     }
 
     // The replies of everything sent so far, and what they lead to.
     void settleReplies()
     {
         QVERIFY(env->waitForReplies());
-        for (int i = 0; i < 8; ++i)
-            env->advance(0);
+        env->runQueued();
     }
 
     NavigationController *frontNav() const

@@ -336,8 +336,7 @@ void TestFaultMatrix::cell()
         if (fault == Fault::SlowerThanTimeout) {
             QTRY_VERIFY(s.server().heldCount(row.call) >= 1);
             s.env().advance(ServiceClient::sharedOptions().timeoutMs + 100);
-            for (int i = 0; i < 8; ++i)
-                s.env().advance(0);
+            s.env().runQueued();
         } else {
             s.settleReplies();
         }

@@ -177,8 +177,7 @@ void TestShell::openMenu()
 void TestShell::selectRow(int row)
 {
     menu()->tableview()->tapRow({0, row});
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
+    m_env->runQueued();
 }
 
 void TestShell::firstLaunchShowsTheIntroduction()
@@ -404,15 +403,13 @@ void TestShell::loginGateOpensTheRowAfterLogin()
     // The avatar: logged in, a new user centre every time, with the row set to 1.
     openMenu();
     menu()->login();
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
+    m_env->runQueued();
     ViewController *first = c->frontViewController();
     QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
     QCOMPARE(menu()->presentedRow(), 1);
     openMenu();
     menu()->login();
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
+    m_env->runQueued();
     QVERIFY(c->frontViewController() != first);
     QCOMPARE(asked, 1);
 }
@@ -467,8 +464,7 @@ void TestShell::logoutClearsTheStoredLogin()
     QCOMPARE(alert->title(), QStringLiteral("退出登录"));
     QCOMPARE(alert->buttonTitles(), QStringList({"取消", "确定"}));
     alert->clickButton(1);
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
+    m_env->runQueued();
 
     QVERIFY(!d.contains(StoredLogin::UserNameKey));
     QVERIFY(!d.contains(StoredLogin::LegacyPasswordKey));

@@ -159,6 +159,19 @@ void TestEnvironment::advance(qint64 ms)
     QCoreApplication::processEvents();
 }
 
+void TestEnvironment::runQueued()
+{
+    for (int i = 0; i < 8; ++i)
+        advance(0);
+}
+
+void TestEnvironment::settle(qint64 ms)
+{
+    runQueued();
+    advance(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void TestEnvironment::drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep)
 {
     QTest::mousePress(w, Qt::LeftButton, {}, from);

@@ -77,6 +77,10 @@ public:
     // Advances the manual clock and lets queued events (posted calls, replies already in)
     // run. It does not wait for a reply that is still on its way.
     void advance(qint64 ms);
+    // Lets chains of queued work run (transitions, replies already in, what they post).
+    void runQueued();
+    // runQueued(), then moves the clock by `ms` and lets closed screens go.
+    void settle(qint64 ms = 1000);
     // A finger drag on `w` as mouse events: press, `steps` moves `msPerStep` apart on the
     // manual clock, release.
     void drag(QWidget *w, QPoint from, QPoint to, int steps, int msPerStep);

@@ -75,8 +75,7 @@ TourWorld::~TourWorld()
 
 void TourWorld::settle(qint64 ms)
 {
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
+    m_env->runQueued();
     if (m_waitForReplies)
         m_env->waitForReplies(3000);
     for (int i = 0; i < 4; ++i)

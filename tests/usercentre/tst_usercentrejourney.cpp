@@ -83,8 +83,7 @@ void TestUserCentreJourney::cleanup()
 
 void TestUserCentreJourney::settle(qint64 ms)
 {
-    for (int i = 0; i < 8; ++i)
-        w->env->advance(0);
+    w->env->runQueued();
     w->settle(ms);
 }
 

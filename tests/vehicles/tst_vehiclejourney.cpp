@@ -80,10 +80,7 @@ void TestVehicleJourney::cleanup()
 
 void TestVehicleJourney::settle(qint64 ms)
 {
-    for (int i = 0; i < 8; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_env->settle(ms);
 }
 
 ViewController *TestVehicleJourney::front() const

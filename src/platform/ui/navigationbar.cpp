@@ -180,7 +180,6 @@ void NavigationBar::rebuild()
             m_left.append({b, makeItemWidget(b)});
         for (BarButtonItem *b : item->rightBarButtonItems())
             m_right.append({b, makeItemWidget(b)});
-        m_titleLabel->setText(item->title());
         if (QWidget *tv = item->titleView()) {
             tv->setParent(this);
             tv->show();
@@ -235,7 +234,8 @@ void NavigationBar::relayout()
     const int side = qMax(qMax(leftEdge, width() - rightEdge), 50);
     const QRect titleRect(side, barTop, qMax(0, width() - 2 * side), barHeight);
     m_titleLabel->setGeometry(titleRect);
-    // A title longer than its room ends in "…" rather than being cut at both ends.
+    // The title (set here, where its room is known): one longer than its room ends in "…"
+    // rather than being cut at both ends.
     if (m_item) {
         m_titleLabel->ensurePolished();
         m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(
