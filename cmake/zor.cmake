@@ -7,23 +7,15 @@ function(zor_library name)
     add_library(${name} STATIC ${sources} ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    zor_pch(${name})
 endfunction()
 
-# zor_test(<name> [LIBS <deps...>]): a QtTest executable from <name>.cpp, registered with CTest.
-function(zor_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    add_executable(${name} ${name}.cpp ${ARG_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE zor_testsupport ${ARG_LIBS})
-    zor_test_cacheable(${name})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-endfunction()
-
-# zor_test_cacheable(<target>): QtTest compiles the test's build folder into its main; named
-# relative to the folder ctest runs the test in, a build in another folder (a fresh clone)
-# compiles it from the cache.
+# zor_test_cacheable(<target>): QtTest defines the test's source and build folders for every
+# file; nothing here looks them up, and left out they neither tie the compile to this clone's
+# folder (a fresh clone compiles from the cache) nor differ from target to target (the
+# precompiled headers stay usable).
 function(zor_test_cacheable target)
-    set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
 # zor_bench(<name> [LIBS <deps...>]): a benchmark program from <name>.cpp; not run by CTest.
@@ -31,14 +23,65 @@ function(zor_bench name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${name}.cpp ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    zor_pch(${name})
 endfunction()
 
-# zor_tests(LIBS <deps...>): every tst_*.cpp of the current folder as a test.
+# zor_tests([NAME <program>] [TESTS <files...>] [SOURCES <files...>] [LIBS <deps...>]): every
+# tst_*.cpp of the current folder (or the TESTS given) and the helper SOURCES in one QtTest
+# program (tests_<folder> unless NAME is given) with the shared main of tests/support/testmain;
+# each test file is registered with CTest under its own name (tst_login) and runs alone in its
+# own process.
 function(zor_tests)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    cmake_parse_arguments(ARG "" "NAME" "TESTS;SOURCES;LIBS" ${ARGN})
+    if(ARG_TESTS)
+        set(tests ${ARG_TESTS})
+    else()
+        file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    endif()
+    if(ARG_NAME)
+        set(program ${ARG_NAME})
+    else()
+        get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+        set(program tests_${folder})
+    endif()
+    add_executable(${program} ${tests} ${ARG_SOURCES})
+    target_link_libraries(${program} PRIVATE zor_testmain zor_testsupport ${ARG_LIBS})
+    zor_test_cacheable(${program})
+    zor_pch(${program} TEST)
     foreach(source ${tests})
         get_filename_component(name ${source} NAME_WE)
-        zor_test(${name} LIBS ${ARG_LIBS})
+        add_test(NAME ${name} COMMAND ${program} ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endforeach()
+endfunction()
+
+# Precompiled headers: the Qt and standard headers most files include (cmake/pch/) are compiled
+# once per build, by two small host targets, and every library, test and tool reuses them.
+# The hosts link the Qt modules that every user links, so their flags match the users'.
+option(ZOR_PCH "Precompile the common Qt headers once and reuse them in every target" ON)
+if(ZOR_FUZZ)
+    set(ZOR_PCH OFF)
+endif()
+if(ZOR_PCH)
+    add_library(zor_pch_lib STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/pch_host.cpp)
+    target_link_libraries(zor_pch_lib PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+    target_precompile_headers(zor_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/zor_pch.h)
+    add_library(zor_pch_test STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/pch_host.cpp)
+    target_link_libraries(zor_pch_test PRIVATE
+        Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
+    target_precompile_headers(zor_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/zor_pch_test.h)
+    zor_test_cacheable(zor_pch_test)
+endif()
+
+# zor_pch(<target> [TEST]): <target> reuses the precompiled headers (the test set with TEST).
+function(zor_pch target)
+    cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+    if(NOT ZOR_PCH)
+        return()
+    endif()
+    if(ARG_TEST)
+        target_precompile_headers(${target} REUSE_FROM zor_pch_test)
+    else()
+        target_precompile_headers(${target} REUSE_FROM zor_pch_lib)
+    endif()
 endfunction()

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "account/aboutviewcontroller.h"
 #include "core/nshelper.h"
@@ -109,5 +110,5 @@ void TestAbout::labelFindsEachKindOfItem()
     QCOMPARE(text.mid(items.first().start, items.first().length), item);
 }
 
-QTEST_MAIN(TestAbout)
+ZOR_TEST_MAIN(TestAbout)
 #include "tst_about.moc"

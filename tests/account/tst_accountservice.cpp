@@ -1,4 +1,5 @@
 #include "accounttesting.h"
+#include "testmain.h"
 
 #include "core/aesforzor.h"
 #include "core/servicecall.h"
@@ -112,5 +113,5 @@ void TestAccountService::changesNeedTheOwner()
              NSStringEx::md5(QStringLiteral("lanhe123")));
 }
 
-QTEST_MAIN(TestAccountService)
+ZOR_TEST_MAIN(TestAccountService)
 #include "tst_accountservice.moc"

@@ -1,4 +1,5 @@
 #include "settingstesting.h"
+#include "testmain.h"
 
 #include "account/selectioncell.h"
 #include "account/tableviewwithblock.h"
@@ -250,5 +251,5 @@ void TestFeedbackScreen::contactStartsWithTheMobileWhenLoggedIn()
     QVERIFY(!FeedbackService::received(w->server()).first().userId.isEmpty());
 }
 
-QTEST_MAIN(TestFeedbackScreen)
+ZOR_TEST_MAIN(TestFeedbackScreen)
 #include "tst_feedbackscreen.moc"

@@ -1,5 +1,6 @@
 #include "gesturetesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "account/gesturepasswordview.h"
 
@@ -189,5 +190,5 @@ void TestGesturePad::forgetActsOnTouchDown()
     QCOMPARE(m_recorder.forgets, 1);
 }
 
-QTEST_MAIN(TestGesturePad)
+ZOR_TEST_MAIN(TestGesturePad)
 #include "tst_gesturepad.moc"

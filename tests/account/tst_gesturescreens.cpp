@@ -1,5 +1,6 @@
 #include "gesturetesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "account/borderedbutton.h"
 #include "account/creategesturepwdviewcontroller.h"
@@ -524,5 +525,5 @@ void TestGestureScreens::aCheckPassedAboveClosesTheOneBelow()
     QVERIFY(Gates::gestureCheckDue());
 }
 
-QTEST_MAIN(TestGestureScreens)
+ZOR_TEST_MAIN(TestGestureScreens)
 #include "tst_gesturescreens.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/gesturepasswordstore.h"
 #include "core/sharemodel.h"
@@ -195,5 +196,5 @@ void TestGestureStore::loginLogoutDeclineAndSwitchOff()
     QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
 }
 
-QTEST_MAIN(TestGestureStore)
+ZOR_TEST_MAIN(TestGestureStore)
 #include "tst_gesturestore.moc"

@@ -1,4 +1,5 @@
 #include "accounttesting.h"
+#include "testmain.h"
 
 #include "account/borderedbutton.h"
 #include "account/gesturepasswordcontroller.h"
@@ -477,5 +478,5 @@ void TestLogin::noSecretReachesTheLog()
     QVERIFY(!all.contains(QStringLiteral("110105198803150029")));
 }
 
-QTEST_MAIN(TestLogin)
+ZOR_TEST_MAIN(TestLogin)
 #include "tst_login.moc"

@@ -1,5 +1,6 @@
 #include "accounttesting.h"
 #include "fieldtesting.h"
+#include "testmain.h"
 
 #include "account/changepwdviewcontroller.h"
 #include "account/smscountdown.h"
@@ -324,5 +325,5 @@ void TestPasswords::fieldLabelsStandOffTheBorder()
     }
 }
 
-QTEST_MAIN(TestPasswords)
+ZOR_TEST_MAIN(TestPasswords)
 #include "tst_passwords.moc"

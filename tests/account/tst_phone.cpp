@@ -1,4 +1,5 @@
 #include "accounttesting.h"
+#include "testmain.h"
 
 #include "account/smscountdown.h"
 #include "account/zorphoneviewcontroller.h"
@@ -194,5 +195,5 @@ void TestPhone::refusalsKeepTheOldNumber()
     QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, Mobile);
 }
 
-QTEST_MAIN(TestPhone)
+ZOR_TEST_MAIN(TestPhone)
 #include "tst_phone.moc"

@@ -1,4 +1,5 @@
 #include "accounttesting.h"
+#include "testmain.h"
 
 #include "account/smscountdown.h"
 #include "account/zhuceviewcontroller.h"
@@ -277,5 +278,5 @@ void TestRegistration::serverRefusalsKeepTheForm()
     QVERIFY(!w->analytics->events().contains(QStringLiteral("household_registration")));
 }
 
-QTEST_MAIN(TestRegistration)
+ZOR_TEST_MAIN(TestRegistration)
 #include "tst_registration.moc"

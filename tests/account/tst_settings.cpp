@@ -1,5 +1,6 @@
 #include "fieldtesting.h"
 #include "settingstesting.h"
+#include "testmain.h"
 
 #include "account/aboutviewcontroller.h"
 #include "account/gesturepasswordcontroller.h"
@@ -478,5 +479,5 @@ void TestSettings::neverAsksForThePatternOnReturn()
     QCOMPARE(w->front(), screen);
 }
 
-QTEST_MAIN(TestSettings)
+ZOR_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

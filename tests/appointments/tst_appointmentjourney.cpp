@@ -1,4 +1,5 @@
 #include "appointmenttesting.h"
+#include "testmain.h"
 
 #include "account/borderedbutton.h"
 #include "appointments/huzhengdetailsviewcontroller.h"
@@ -196,5 +197,5 @@ void TestAppointmentJourney::bookFindAndOpen()
     saveScreenshot(Application::shared().window(), QStringLiteral("journey-details"));
 }
 
-QTEST_MAIN(TestAppointmentJourney)
+ZOR_TEST_MAIN(TestAppointmentJourney)
 #include "tst_appointmentjourney.moc"

@@ -1,6 +1,7 @@
 #include "appointments/yuyuedetailsviewcontroller.h"
 #include "appointments/yuyueform.h"
 #include "appointments/yuyuesearch.h"
+#include "testmain.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -269,5 +270,5 @@ void TestAppointmentRules::detailsSummary()
     QCOMPARE(YuYueDetailsViewController::summaryText(appInfo), summary);
 }
 
-QTEST_GUILESS_MAIN(TestAppointmentRules)
+ZOR_TEST_GUILESS_MAIN(TestAppointmentRules)
 #include "tst_appointmentrules.moc"

@@ -1,4 +1,5 @@
 #include "appointmenttesting.h"
+#include "testmain.h"
 
 #include "account/accountform.h"
 #include "account/borderedbutton.h"
@@ -682,5 +683,5 @@ void TestBooking::closedFormIgnoresTheReply()
     QCOMPARE(AppointmentWorld::toastCount(), 0);
 }
 
-QTEST_MAIN(TestBooking)
+ZOR_TEST_MAIN(TestBooking)
 #include "tst_booking.moc"

@@ -1,4 +1,5 @@
 #include "appointmenttesting.h"
+#include "testmain.h"
 
 #include "appointments/myyuyuecell.h"
 #include "appointments/myyuyueviewcontroller.h"
@@ -399,5 +400,5 @@ void TestMyYuYue::longSummaryShowsWhole()
     saveScreenshot(Application::shared().window(), QStringLiteral("appointments-details-long"));
 }
 
-QTEST_MAIN(TestMyYuYue)
+ZOR_TEST_MAIN(TestMyYuYue)
 #include "tst_myyuyue.moc"

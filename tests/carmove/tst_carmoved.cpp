@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "testmain.h"
 
 #include "carmove/carmovedcell.h"
 #include "carmove/carmovedviewcontroller.h"
@@ -140,5 +141,5 @@ void TestCarMoved::refusalAndFailureLeaveTheListEmpty()
     QCOMPARE(m_world->env->sentCount(m_call), 0);
 }
 
-QTEST_MAIN(TestCarMoved)
+ZOR_TEST_MAIN(TestCarMoved)
 #include "tst_carmoved.moc"

@@ -2,6 +2,7 @@
 #include "carmove/carmovedmodel.h"
 #include "carmove/carmoveform.h"
 #include "platform/kits/map/mapsearchresults.h"
+#include "testmain.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -190,5 +191,5 @@ void TestCarMoveForm::historyRecords()
     QCOMPARE(CarMovedCell::plateText(sparse.vehicleNum), QStringLiteral("澜"));
 }
 
-QTEST_GUILESS_MAIN(TestCarMoveForm)
+ZOR_TEST_GUILESS_MAIN(TestCarMoveForm)
 #include "tst_carmoveform.moc"

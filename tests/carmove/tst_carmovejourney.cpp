@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "testmain.h"
 
 #include "account/accountform.h"
 #include "carmove/carmovedcell.h"
@@ -141,5 +142,5 @@ void TestCarMoveJourney::pickSendAndFindInHistory()
     saveScreenshot(Application::shared().window(), QStringLiteral("carmove_journey_history"));
 }
 
-QTEST_MAIN(TestCarMoveJourney)
+ZOR_TEST_MAIN(TestCarMoveJourney)
 #include "tst_carmovejourney.moc"

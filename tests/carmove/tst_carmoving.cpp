@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "testmain.h"
 
 #include "../vehicles/pickertesting.h"
 #include "account/accountform.h"
@@ -375,5 +376,5 @@ void TestCarMoving::refusedLocationPointsToTheSettings()
     QVERIFY(form->Address()->text().isEmpty());
 }
 
-QTEST_MAIN(TestCarMoving)
+ZOR_TEST_MAIN(TestCarMoving)
 #include "tst_carmoving.moc"

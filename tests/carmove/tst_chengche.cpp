@@ -1,5 +1,6 @@
 #include "../vehicles/pickertesting.h"
 #include "ridetesting.h"
+#include "testmain.h"
 
 #include "carmove/chengcheviewcontroller.h"
 #include "carmove/ridefile.h"
@@ -379,5 +380,5 @@ void TestChengche::voicePrompt()
     QVERIFY(m_world->analytics->events().contains(QStringLiteral("playMusic")));
 }
 
-QTEST_MAIN(TestChengche)
+ZOR_TEST_MAIN(TestChengche)
 #include "tst_chengche.moc"

@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "testmain.h"
 
 #include "carmove/carmoveform.h"
 #include "core/servicecall.h"
@@ -171,5 +172,5 @@ void TestMoveVehicleService::checksFieldsAndFiles()
     QTRY_VERIFY(listed);
 }
 
-QTEST_MAIN(TestMoveVehicleService)
+ZOR_TEST_MAIN(TestMoveVehicleService)
 #include "tst_movevehicleservice.moc"

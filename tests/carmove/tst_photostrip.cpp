@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "testmain.h"
 
 #include "carmove/dynamicscrollview.h"
 #include "platform/ui/gesturerecognizer.h"
@@ -179,5 +180,5 @@ void TestPhotoStrip::addButtonAsksTheOwner()
     m_strip->setDelegate(nullptr);
 }
 
-QTEST_MAIN(TestPhotoStrip)
+ZOR_TEST_MAIN(TestPhotoStrip)
 #include "tst_photostrip.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "carmove/rideform.h"
 #include "core/nshelper.h"
@@ -125,5 +126,5 @@ void TestRideForm::propertyListRefusesWhatIsNotOne()
     QVERIFY(!NSHelper::dictionaryFromPropertyList(data));
 }
 
-QTEST_MAIN(TestRideForm)
+ZOR_TEST_MAIN(TestRideForm)
 #include "tst_rideform.moc"

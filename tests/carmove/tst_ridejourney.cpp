@@ -1,4 +1,5 @@
 #include "ridetesting.h"
+#include "testmain.h"
 
 #include "carmove/chengcheviewcontroller.h"
 #include "carmove/ridefile.h"
@@ -163,5 +164,5 @@ void TestRideJourney::registerRestartAndEnd()
     saveScreenshot(Application::shared().window(), QStringLiteral("ride_journey_ended"));
 }
 
-QTEST_MAIN(TestRideJourney)
+ZOR_TEST_MAIN(TestRideJourney)
 #include "tst_ridejourney.moc"

@@ -1,4 +1,5 @@
 #include "ridetesting.h"
+#include "testmain.h"
 
 #include "carmove/ridefile.h"
 #include "core/startup.h"
@@ -435,5 +436,5 @@ void TestRideService::deniedLocationAsksOnceAtATime()
     QCOMPARE(m_world->env->sentCount(pointCall), 0);
 }
 
-QTEST_MAIN(TestRideService)
+ZOR_TEST_MAIN(TestRideService)
 #include "tst_rideservice.moc"

@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "testmain.h"
 
 #include "carmove/selectmapviewcontroller.h"
 #include "platform/ui/controls/imageview.h"
@@ -172,5 +173,5 @@ void TestSelectMap::backButtonHandsNothingBack()
     QCOMPARE(m_world->top<ViewController>(), m_world->home);
 }
 
-QTEST_MAIN(TestSelectMap)
+ZOR_TEST_MAIN(TestSelectMap)
 #include "tst_selectmap.moc"

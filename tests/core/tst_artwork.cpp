@@ -1,4 +1,5 @@
 #include "platform/ui/viewhelpers.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -47,5 +48,5 @@ void TestArtwork::unknownNameGivesNullImage()
     QVERIFY(ImageUtil::imageNamed(QStringLiteral("../defaults.ini")).isNull());
 }
 
-QTEST_MAIN(TestArtwork)
+ZOR_TEST_MAIN(TestArtwork)
 #include "tst_artwork.moc"

@@ -1,6 +1,7 @@
 #include "core/db/cachedatabase.h"
 #include "platform/system/scheduler.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -226,5 +227,5 @@ void TestCacheDb::pushMessagesAreRead()
     QCOMPARE(messages.value().first().id, 1);
 }
 
-QTEST_GUILESS_MAIN(TestCacheDb)
+ZOR_TEST_GUILESS_MAIN(TestCacheDb)
 #include "tst_cachedb.moc"

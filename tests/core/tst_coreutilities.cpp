@@ -5,6 +5,7 @@
 #include "core/nsconfig.h"
 #include "core/nshelper.h"
 #include "core/nsjsonmodel.h"
+#include "testmain.h"
 
 #include "testenvironment.h"
 
@@ -309,5 +310,5 @@ void TestCoreUtilities::interfaceTables()
     QCOMPARE(InterfaceTables::interfaceCount(), 0);
 }
 
-QTEST_MAIN(TestCoreUtilities)
+ZOR_TEST_MAIN(TestCoreUtilities)
 #include "tst_coreutilities.moc"

@@ -1,6 +1,7 @@
 #include "core/nshelper.h"
 #include "core/selectcityviewcontroller.h"
 #include "core/startup.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "platform/kits/imagepicker.h"
@@ -479,5 +480,5 @@ void TestNSHelperExtras::selectCityScreen()
     QCOMPARE(screen->numberOfRows(picker, 2), 10);
 }
 
-QTEST_MAIN(TestNSHelperExtras)
+ZOR_TEST_MAIN(TestNSHelperExtras)
 #include "tst_nshelperextras.moc"

@@ -3,6 +3,7 @@
 #include "core/sharemodel.h"
 #include "referencedbtesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -394,5 +395,5 @@ void TestReferenceDb::versionTakesTheLastRow()
     QCOMPARE(ReferenceDatabase(path).version().value(), 7);
 }
 
-QTEST_GUILESS_MAIN(TestReferenceDb)
+ZOR_TEST_GUILESS_MAIN(TestReferenceDb)
 #include "tst_referencedb.moc"

@@ -5,6 +5,7 @@
 #include "devserver.h"
 #include "referencedbtesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -273,5 +274,5 @@ void TestReferenceDbUpdate::reportsProgressAndGivesUpWhenNothingComes()
     QVERIFY(!QFile::exists(Environment::current().paths().documentsFile("tmpfile.db")));
 }
 
-QTEST_GUILESS_MAIN(TestReferenceDbUpdate)
+ZOR_TEST_GUILESS_MAIN(TestReferenceDbUpdate)
 #include "tst_referencedbupdate.moc"

@@ -5,6 +5,7 @@
 #include "core/sharemodel.h"
 #include "core/startup.h"
 #include "core/stringhelpers.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "testenvironment.h"
@@ -646,5 +647,5 @@ void TestServiceClient::uploadWithMissingPhoto()
     QCOMPARE(m_te->sentCount(QStringLiteral("core_upload")), 0);
 }
 
-QTEST_MAIN(TestServiceClient)
+ZOR_TEST_MAIN(TestServiceClient)
 #include "tst_serviceclient.moc"

@@ -1,6 +1,7 @@
 #include "core/sharemodel.h"
 #include "core/startup.h"
 #include "core/stringhelpers.h"
+#include "testmain.h"
 
 #include "testenvironment.h"
 
@@ -235,5 +236,5 @@ void TestShareModel::countdownSkipsClosedReceiver()
     QCOMPARE(s->Num(), 5u);
 }
 
-QTEST_MAIN(TestShareModel)
+ZOR_TEST_MAIN(TestShareModel)
 #include "tst_sharemodel.moc"

@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "testmain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,5 +97,5 @@ void TestStartup::settingsFile()
     QVERIFY(error.contains(QStringLiteral("lack")));
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+ZOR_TEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,5 +1,6 @@
 #include "core/aesforzor.h"
 #include "core/stringhelpers.h"
+#include "testmain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -255,5 +256,5 @@ void TestStringHelpers::aesSecondVariant()
     QVERIFY(aes256_decrypt(QStringLiteral("xyz"), QStringLiteral("k")).isNull());
 }
 
-QTEST_GUILESS_MAIN(TestStringHelpers)
+ZOR_TEST_GUILESS_MAIN(TestStringHelpers)
 #include "tst_stringhelpers.moc"

@@ -2,6 +2,7 @@
 #include "handlers_account.h"
 #include "multipart.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -352,5 +353,5 @@ void TestDevServer::smsCodesAreShownOnTheConsole()
     QVERIFY2(sms.first().contains(mobile) && sms.first().contains(code), qPrintable(sms.first()));
 }
 
-QTEST_MAIN(TestDevServer)
+ZOR_TEST_MAIN(TestDevServer)
 #include "tst_devserver.moc"

@@ -1,4 +1,5 @@
 #include "guidetesting.h"
+#include "testmain.h"
 
 #include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
@@ -551,5 +552,5 @@ void TestGuideDetails::exitEntryListOfAnotherDatabase()
     QVERIFY(!list->emptyLabel()->isVisible());
 }
 
-QTEST_MAIN(TestGuideDetails)
+ZOR_TEST_MAIN(TestGuideDetails)
 #include "tst_guidedetails.moc"

@@ -1,4 +1,5 @@
 #include "guide/guideitems.h"
+#include "testmain.h"
 
 #include "query/textrowheight.h"
 #include "testenvironment.h"
@@ -248,5 +249,5 @@ void TestGuideItems::detailsBeforeAndAfterTheReply()
     QVERIFY(GuideItems::detailRowHeight(2, long_) > 80);
 }
 
-QTEST_MAIN(TestGuideItems)
+ZOR_TEST_MAIN(TestGuideItems)
 #include "tst_guideitems.moc"

@@ -1,6 +1,7 @@
 #include "../core/referencedbtesting.h"
 #include "../query/querytesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
@@ -240,5 +241,5 @@ void TestGuideJourney::offline()
         ReferenceDatabase(builtReferenceDb()).guideItemsOfType(QStringLiteral("6")).value().size());
 }
 
-QTEST_MAIN(TestGuideJourney)
+ZOR_TEST_MAIN(TestGuideJourney)
 #include "tst_guidejourney.moc"

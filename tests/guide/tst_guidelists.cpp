@@ -1,4 +1,5 @@
 #include "guidetesting.h"
+#include "testmain.h"
 
 #include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
@@ -479,5 +480,5 @@ void TestGuideLists::listsOfAnotherDatabase()
     QCOMPARE(m_world->top<addressDetailsController>()->newsArray().size(), 0);
 }
 
-QTEST_MAIN(TestGuideLists)
+ZOR_TEST_MAIN(TestGuideLists)
 #include "tst_guidelists.moc"

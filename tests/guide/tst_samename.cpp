@@ -1,5 +1,6 @@
 #include "../query/querytesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/sharemodel.h"
 #include "devserver.h"
@@ -444,5 +445,5 @@ void TestSameName::funnySearchesTabs()
     saveScreenshot(Application::shared().window(), QStringLiteral("funnysearches"));
 }
 
-QTEST_MAIN(TestSameName)
+ZOR_TEST_MAIN(TestSameName)
 #include "tst_samename.moc"

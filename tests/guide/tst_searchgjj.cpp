@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "guide/searchgjjviewcontroller.h"
@@ -111,5 +112,5 @@ void TestSearchGJJ::fetchedPage()
     }
 }
 
-QTEST_MAIN(TestSearchGJJ)
+ZOR_TEST_MAIN(TestSearchGJJ)
 #include "tst_searchgjj.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "widgettesting.h"
 
 #include "home/widgets/adscrollview.h"
@@ -418,5 +419,5 @@ void TestAdScrollView::alternativeCarouselScrollsThroughItsPictures()
     QVERIFY(m_taps->selected.isEmpty());
 }
 
-QTEST_MAIN(TestAdScrollView)
+ZOR_TEST_MAIN(TestAdScrollView)
 #include "tst_adscrollview.moc"

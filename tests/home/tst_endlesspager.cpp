@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "home/widgets/endlesspager.h"
 #include "home/widgets/repeatingtimer.h"
@@ -228,5 +229,5 @@ void TestEndlessPager::timerPausesResumesAndStopsWithItsOwner()
     QVERIFY(!stopped->isValid());
 }
 
-QTEST_MAIN(TestEndlessPager)
+ZOR_TEST_MAIN(TestEndlessPager)
 #include "tst_endlesspager.moc"

@@ -1,4 +1,5 @@
 #include "hometesting.h"
+#include "testmain.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -325,5 +326,5 @@ void TestHomeCity::otherLocationFailuresSayNothing()
     QVERIFY(!HomeWorld::alert());
 }
 
-QTEST_MAIN(TestHomeCity)
+ZOR_TEST_MAIN(TestHomeCity)
 #include "tst_homecity.moc"

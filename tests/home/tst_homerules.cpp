@@ -1,4 +1,5 @@
 #include "home/homerules.h"
+#include "testmain.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -201,5 +202,5 @@ void TestHomeRules::feedLists()
     QVERIFY(HomeFeeds::carouselRecords(QJsonArray()).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestHomeRules)
+ZOR_TEST_GUILESS_MAIN(TestHomeRules)
 #include "tst_homerules.moc"

@@ -1,4 +1,5 @@
 #include "hometesting.h"
+#include "testmain.h"
 
 #include "home/newsdetailsviewcontroller.h"
 #include "home/rollingnewsviewcontroller.h"
@@ -357,5 +358,5 @@ void TestHomeScreen::carouselRunsOnlyWhileShown()
     QCOMPARE(pageNow(), hidden);
 }
 
-QTEST_MAIN(TestHomeScreen)
+ZOR_TEST_MAIN(TestHomeScreen)
 #include "tst_homescreen.moc"

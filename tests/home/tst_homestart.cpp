@@ -1,4 +1,5 @@
 #include "hometesting.h"
+#include "testmain.h"
 
 #include "core/db/referencedatabase.h"
 #include "core/nsconfig.h"
@@ -263,5 +264,5 @@ void TestHomeStart::badDownloadKeepsTheOldDatabase()
     QCOMPARE(ReferenceDatabase().version().value(), ZOR_REFERENCE_DB_VERSION);
 }
 
-QTEST_MAIN(TestHomeStart)
+ZOR_TEST_MAIN(TestHomeStart)
 #include "tst_homestart.moc"

@@ -1,4 +1,5 @@
 #include "newstesting.h"
+#include "testmain.h"
 
 #include "home/jingqingviewcontroller.h"
 #include "home/jqcentercell.h"
@@ -224,5 +225,5 @@ void TestNewsAlerts::rowOpensTheNewsPage()
     saveScreenshot(Application::shared().window(), QStringLiteral("police-alert-page"));
 }
 
-QTEST_MAIN(TestNewsAlerts)
+ZOR_TEST_MAIN(TestNewsAlerts)
 #include "tst_newsalerts.moc"

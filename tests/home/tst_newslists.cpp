@@ -1,4 +1,5 @@
 #include "newstesting.h"
+#include "testmain.h"
 
 #include "home/newscell.h"
 #include "home/newscenterviewcontroller.h"
@@ -514,5 +515,5 @@ void TestNewsLists::leavingBeforeTheReplyChangesNothing()
     QVERIFY(NewsWorld::toasts().isEmpty());
 }
 
-QTEST_MAIN(TestNewsLists)
+ZOR_TEST_MAIN(TestNewsLists)
 #include "tst_newslists.moc"

@@ -1,4 +1,5 @@
 #include "newstesting.h"
+#include "testmain.h"
 
 #include "home/notificationcenterviewcontroller.h"
 
@@ -139,5 +140,5 @@ void TestNewsMessages::plainNoticesShowTheReplyMessage()
     QCOMPARE(centre->tableView()->numberOfRows(0), 0);
 }
 
-QTEST_MAIN(TestNewsMessages)
+ZOR_TEST_MAIN(TestNewsMessages)
 #include "tst_newsmessages.moc"

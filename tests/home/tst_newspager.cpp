@@ -1,4 +1,5 @@
 #include "home/newslistpager.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -84,5 +85,5 @@ void TestNewsPager::script()
     QCOMPARE(pager.page(), page);
 }
 
-QTEST_APPLESS_MAIN(TestNewsPager)
+ZOR_TEST_APPLESS_MAIN(TestNewsPager)
 #include "tst_newspager.moc"

@@ -1,4 +1,5 @@
 #include "newstesting.h"
+#include "testmain.h"
 
 #include "home/newsdetailsviewcontroller.h"
 #include "home/rollingdetailsviewcontroller.h"
@@ -298,5 +299,5 @@ void TestNewsPages::noticesListAndPage()
     QCOMPARE(w->root->presentedViewController(), nullptr);
 }
 
-QTEST_MAIN(TestNewsPages)
+ZOR_TEST_MAIN(TestNewsPages)
 #include "tst_newspages.moc"

@@ -1,4 +1,5 @@
 #include "home/newsrecords.h"
+#include "testmain.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -87,5 +88,5 @@ void tst_NewsRecords::adRecordAndPageContent()
     QCOMPARE(NewsRecords::PageContent::of(empty).title, QString());
 }
 
-QTEST_GUILESS_MAIN(tst_NewsRecords)
+ZOR_TEST_GUILESS_MAIN(tst_NewsRecords)
 #include "tst_newsrecords.moc"

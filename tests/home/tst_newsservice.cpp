@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/servicecall.h"
 #include "devserver.h"
@@ -126,5 +127,5 @@ void TestNewsService::picturesAreServed()
     reply->deleteLater();
 }
 
-QTEST_MAIN(TestNewsService)
+ZOR_TEST_MAIN(TestNewsService)
 #include "tst_newsservice.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "widgettesting.h"
 
 #include "home/widgets/pagelabel.h"
@@ -231,5 +232,5 @@ void TestPageLabel::cycleCanBeShortened()
     QCOMPARE(label->currentPageIndex(), 0);
 }
 
-QTEST_MAIN(TestPageLabel)
+ZOR_TEST_MAIN(TestPageLabel)
 #include "tst_pagelabel.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "widgettesting.h"
 
 #include "home/widgets/pagescrollview.h"
@@ -201,5 +202,5 @@ void TestPageScrollView::withADelegateTheBlockIsNeverCalled()
     QCOMPARE(m_reader->taps.size(), 1);
 }
 
-QTEST_MAIN(TestPageScrollView)
+ZOR_TEST_MAIN(TestPageScrollView)
 #include "tst_pagescrollview.moc"

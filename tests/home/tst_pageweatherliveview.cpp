@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "widgettesting.h"
 
 #include "home/widgets/adscrollview.h"
@@ -173,5 +174,5 @@ void TestPageWeatherLiveView::answerAfterTheCarouselIsGoneIsDropped()
     QCOMPARE(m_world->env->clock().pendingCount(), 0);
 }
 
-QTEST_MAIN(TestPageWeatherLiveView)
+ZOR_TEST_MAIN(TestPageWeatherLiveView)
 #include "tst_pageweatherliveview.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "home/widgets/popoverview.h"
 
@@ -214,5 +215,5 @@ void TestPopoverView::moreRowsThanFitScroll()
     saveScreenshot(window(), QStringLiteral("popoverview-long"));
 }
 
-QTEST_MAIN(TestPopoverView)
+ZOR_TEST_MAIN(TestPopoverView)
 #include "tst_popoverview.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "home/widgets/upage.h"
 
@@ -182,5 +183,5 @@ void TestUPage::tapsStepThePageAndMayDeferTheDrawing()
     QVERIFY(control.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
-QTEST_MAIN(TestUPage)
+ZOR_TEST_MAIN(TestUPage)
 #include "tst_upage.moc"

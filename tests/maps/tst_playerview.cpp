@@ -1,4 +1,5 @@
 #include "mapstesting.h"
+#include "testmain.h"
 
 #include "maps/playerviewcontroller.h"
 #include "platform/ui/viewhelpers.h"
@@ -142,5 +143,5 @@ void TestPlayerView::cancelWhileLoading()
     QVERIFY(m_world->toasts.take().isEmpty());
 }
 
-QTEST_MAIN(TestPlayerView)
+ZOR_TEST_MAIN(TestPlayerView)
 #include "tst_playerview.moc"

@@ -1,4 +1,5 @@
 #include "mapstesting.h"
+#include "testmain.h"
 
 #include "maps/popoutmenu.h"
 #include "platform/ui/gesturerecognizer.h"
@@ -284,5 +285,5 @@ void TestPopOutMenu::developmentModeDragsTheArc()
     QCOMPARE(menu->staggerLabel()->text(), QStringLiteral("Stagger In Seconds: 0.25"));
 }
 
-QTEST_MAIN(TestPopOutMenu)
+ZOR_TEST_MAIN(TestPopOutMenu)
 #include "tst_popoutmenu.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "maps/commonutility.h"
 #include "maps/localtileoverlay.h"
@@ -349,5 +350,5 @@ void TestRouteUtility::buttonsOnTheMapKeepTheirTaps()
     QVERIFY(UIMapView::shouldReceiveTouch(&map));
 }
 
-QTEST_MAIN(TestRouteUtility)
+ZOR_TEST_MAIN(TestRouteUtility)
 #include "tst_routeutility.moc"

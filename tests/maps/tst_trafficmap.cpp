@@ -1,5 +1,6 @@
 #include "mapstesting.h"
 #include "shell/locationrefusedalert.h"
+#include "testmain.h"
 
 #include "maps/citycodes.h"
 #include "maps/mapviewcontroller.h"
@@ -467,5 +468,5 @@ void TestTrafficMap::closedScreenIgnoresTheReply()
     QCOMPARE(m_world->nav->viewControllers().size(), 1);
 }
 
-QTEST_MAIN(TestTrafficMap)
+ZOR_TEST_MAIN(TestTrafficMap)
 #include "tst_trafficmap.moc"

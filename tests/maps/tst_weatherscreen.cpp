@@ -1,4 +1,5 @@
 #include "mapstesting.h"
+#include "testmain.h"
 
 #include "maps/weatherviewcontroller.h"
 #include "maps/weatherviews.h"
@@ -209,5 +210,5 @@ void TestWeatherScreen::failedSearchesChangeNothing()
     QVERIFY(m_world->toasts.texts.isEmpty());
 }
 
-QTEST_MAIN(TestWeatherScreen)
+ZOR_TEST_MAIN(TestWeatherScreen)
 #include "tst_weatherscreen.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/ui/animation.h"
 #include "platform/ui/viewhelpers.h"
@@ -279,5 +280,5 @@ void TestAnimation::geometryHelpers()
     QVERIFY(parent.findChildren<QWidget *>().isEmpty());
 }
 
-QTEST_MAIN(TestAnimation)
+ZOR_TEST_MAIN(TestAnimation)
 #include "tst_animation.moc"

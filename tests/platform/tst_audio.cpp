@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/kits/audioplayer.h"
 
@@ -125,5 +126,5 @@ void TestAudio::systemSoundsGoThroughTheKit()
              (QStringList{m_env->env().paths().bundleFile(QStringLiteral("beep.wav")), QString()}));
 }
 
-QTEST_MAIN(TestAudio)
+ZOR_TEST_MAIN(TestAudio)
 #include "tst_audio.moc"

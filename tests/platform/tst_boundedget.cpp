@@ -1,4 +1,5 @@
 #include "platform/net/boundedget.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "testenvironment.h"
@@ -331,5 +332,5 @@ void TestBoundedGet::acceptedTypes()
     QCOMPARE(BoundedGet::isAccepted(BoundedGet::mimeType(header), accepted), ok);
 }
 
-QTEST_MAIN(TestBoundedGet)
+ZOR_TEST_MAIN(TestBoundedGet)
 #include "tst_boundedget.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "platform/kits/imageloader.h"
@@ -431,5 +432,5 @@ void TestControls::imageLoaderCachesInMemoryAndOnDisk()
     QCOMPARE(given, 2);
 }
 
-QTEST_MAIN(TestControls)
+ZOR_TEST_MAIN(TestControls)
 #include "tst_controls.moc"

@@ -4,6 +4,7 @@
 #include "platform/system/screenregistry.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/viewcontroller.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -121,5 +122,5 @@ void TestEnvironmentKits::sessionObjectsBelongToTheirEnvironment()
     QVERIFY(!NotificationCenter::defaultCenter().hasObserver(&observer));
 }
 
-QTEST_MAIN(TestEnvironmentKits)
+ZOR_TEST_MAIN(TestEnvironmentKits)
 #include "tst_environmentkits.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/actionsheet.h"
@@ -323,5 +324,5 @@ void TestFeedback::overlayHidesAnimated()
     QVERIFY(!guard);
 }
 
-QTEST_MAIN(TestFeedback)
+ZOR_TEST_MAIN(TestFeedback)
 #include "tst_feedback.moc"

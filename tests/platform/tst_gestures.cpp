@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/touchview.h"
@@ -254,5 +255,5 @@ void TestGestures::rawTouches()
     QCOMPARE(pad->log.last(), QStringLiteral("cancelled"));
 }
 
-QTEST_MAIN(TestGestures)
+ZOR_TEST_MAIN(TestGestures)
 #include "tst_gestures.moc"

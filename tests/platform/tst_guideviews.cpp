@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/ui/animation.h"
 #include "platform/ui/holedoverlay.h"
@@ -142,5 +143,5 @@ void TestGuideViews::overlayPaintsHolesClear()
     saveScreenshot(&screen, QStringLiteral("holedoverlay"));
 }
 
-QTEST_MAIN(TestGuideViews)
+ZOR_TEST_MAIN(TestGuideViews)
 #include "tst_guideviews.moc"

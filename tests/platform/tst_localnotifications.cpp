@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/kits/pushservice.h"
 #include "platform/system/application.h"
@@ -98,5 +99,5 @@ void TestLocalNotifications::repeatingAndCancelled()
     QCOMPARE(fired, 3);
 }
 
-QTEST_MAIN(TestLocalNotifications)
+ZOR_TEST_MAIN(TestLocalNotifications)
 #include "tst_localnotifications.moc"

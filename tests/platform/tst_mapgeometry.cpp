@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/kits/map/coordinateconversion.h"
 #include "platform/kits/map/mapoverlay.h"
@@ -238,5 +239,5 @@ void TestMapGeometry::settingsFillInTheServer()
     QCOMPARE(settings.locationSource(), QStringLiteral("system"));
 }
 
-QTEST_MAIN(TestMapGeometry)
+ZOR_TEST_MAIN(TestMapGeometry)
 #include "tst_mapgeometry.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/kits/map/locationservice.h"
 #include "platform/kits/map/qtlocationprovider.h"
@@ -389,5 +390,5 @@ void TestMapLocation::trackFiles()
     Q_UNUSED(provider)
 }
 
-QTEST_MAIN(TestMapLocation)
+ZOR_TEST_MAIN(TestMapLocation)
 #include "tst_maplocation.moc"

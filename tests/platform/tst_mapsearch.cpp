@@ -1,5 +1,6 @@
 #include "fakenetwork.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "platform/kits/map/geocoder.h"
@@ -628,5 +629,5 @@ void TestMapSearch::geocoderAnswersOncePerQuestion()
     QVERIFY(!recorder.results.last().location.isValid());
 }
 
-QTEST_MAIN(TestMapSearch)
+ZOR_TEST_MAIN(TestMapSearch)
 #include "tst_mapsearch.moc"

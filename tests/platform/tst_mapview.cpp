@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "devserver.h"
 #include "platform/kits/map/mapannotationview.h"
@@ -717,5 +718,5 @@ void TestMapView::closedDelegateHearsNothing()
     QVERIFY(near(map->centerCoordinate(), {25.9, 123.5}));
 }
 
-QTEST_MAIN(TestMapView)
+ZOR_TEST_MAIN(TestMapView)
 #include "tst_mapview.moc"

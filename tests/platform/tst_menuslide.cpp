@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/application.h"
@@ -390,5 +391,5 @@ void TestMenuSlide::restorationRoundTrip()
     ViewController::release(restored);
 }
 
-QTEST_MAIN(TestMenuSlide)
+ZOR_TEST_MAIN(TestMenuSlide)
 #include "tst_menuslide.moc"

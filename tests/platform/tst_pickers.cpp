@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/kits/imagepicker.h"
 #include "platform/system/application.h"
@@ -315,5 +316,5 @@ void TestPickers::pickThenCropFlow()
     QVERIFY(!root->presentedViewController());
 }
 
-QTEST_MAIN(TestPickers)
+ZOR_TEST_MAIN(TestPickers)
 #include "tst_pickers.moc"

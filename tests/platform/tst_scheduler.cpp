@@ -1,4 +1,5 @@
 #include "platform/system/scheduler.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -116,5 +117,5 @@ void TestScheduler::systemSchedulerFires()
     QCOMPARE(dropped, 0);
 }
 
-QTEST_GUILESS_MAIN(TestScheduler)
+ZOR_TEST_GUILESS_MAIN(TestScheduler)
 #include "tst_scheduler.moc"

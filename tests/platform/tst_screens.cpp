@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
@@ -651,5 +652,5 @@ void TestScreens::notificationObserversGoWithTheirOwner()
     QCOMPARE(calls, 1);
 }
 
-QTEST_MAIN(TestScreens)
+ZOR_TEST_MAIN(TestScreens)
 #include "tst_screens.moc"

@@ -2,6 +2,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
+#include "testmain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,5 +136,5 @@ void TestStores::uploadFolderCreatedOnDemand()
     QVERIFY(QFileInfo(folder).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestStores)
+ZOR_TEST_GUILESS_MAIN(TestStores)
 #include "tst_stores.moc"

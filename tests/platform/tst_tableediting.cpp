@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/ui/animation.h"
 #include "platform/ui/table/tableview.h"
@@ -213,5 +214,5 @@ void TestTableEditing::insertedRowsSlideTheOthersDown()
     QCOMPARE(table->cellForRow({0, 0})->y(), 0);
 }
 
-QTEST_MAIN(TestTableEditing)
+ZOR_TEST_MAIN(TestTableEditing)
 #include "tst_tableediting.moc"

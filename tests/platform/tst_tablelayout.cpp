@@ -1,4 +1,5 @@
 #include "platform/ui/table/tablelayout.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -213,6 +214,6 @@ void TestTableLayout::headerTop()
     QCOMPARE(layout.headerTop(section, offset), top);
 }
 
-QTEST_APPLESS_MAIN(TestTableLayout)
+ZOR_TEST_APPLESS_MAIN(TestTableLayout)
 
 #include "tst_tablelayout.moc"

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
@@ -308,5 +309,5 @@ void TestTables::pagingSnapsToPages()
     QCOMPARE(pager.contentOffset().x(), 640.0);
 }
 
-QTEST_MAIN(TestTables)
+ZOR_TEST_MAIN(TestTables)
 #include "tst_tables.moc"

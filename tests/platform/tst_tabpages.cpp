@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
@@ -242,5 +243,5 @@ void TestTabPages::defaultsOfTheLook()
     saveScreenshot(Application::shared().window(), QStringLiteral("tabpages"));
 }
 
-QTEST_MAIN(TestTabPages)
+ZOR_TEST_MAIN(TestTabPages)
 #include "tst_tabpages.moc"

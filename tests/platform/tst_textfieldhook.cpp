@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
@@ -104,5 +105,5 @@ void TestTextFieldHook::askedOncePerAttempt()
     QVERIFY(!m_field->isInputPanelVisible());
 }
 
-QTEST_MAIN(TestTextFieldHook)
+ZOR_TEST_MAIN(TestTextFieldHook)
 #include "tst_textfieldhook.moc"

@@ -1,5 +1,6 @@
 #include "fakenetwork.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/system/application.h"
 #include "platform/ui/htmlescape.h"
@@ -410,5 +411,5 @@ void TestWebView::pageAndPicturesTimeOutOnTheClock()
     QVERIFY(view.toPlainText().contains(QStringLiteral("慢")));
 }
 
-QTEST_MAIN(TestWebView)
+ZOR_TEST_MAIN(TestWebView)
 #include "tst_webview.moc"

@@ -1,4 +1,5 @@
 #include "progresstesting.h"
+#include "testmain.h"
 
 #include "platform/ui/controls/textfield.h"
 #include "progress/crjsearchdetailsviewcontroller.h"
@@ -252,5 +253,5 @@ void TestDocumentQuery::detailsSave()
     QCOMPARE(w->nav->topViewController(), details);
 }
 
-QTEST_MAIN(TestDocumentQuery)
+ZOR_TEST_MAIN(TestDocumentQuery)
 #include "tst_documentquery.moc"

@@ -1,5 +1,6 @@
 #include "../account/gesturetesting.h"
 #include "progressshell.h"
+#include "testmain.h"
 
 #include "account/accountscreens.h"
 #include "account/borderedbutton.h"
@@ -283,5 +284,5 @@ void TestExitEntryHub::booking()
     QCOMPARE(front()->topViewController(), m_hub);
 }
 
-QTEST_MAIN(TestExitEntryHub)
+ZOR_TEST_MAIN(TestExitEntryHub)
 #include "tst_exitentryhub.moc"

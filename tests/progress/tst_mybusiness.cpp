@@ -1,4 +1,5 @@
 #include "progresstesting.h"
+#include "testmain.h"
 
 #include "core/servicecall.h"
 #include "platform/ui/refreshcontrol.h"
@@ -484,5 +485,5 @@ void TestMyBusiness::exitEntryDetailsOutcomes()
     QCOMPARE(details->tableView()->numberOfSections(), 0);
 }
 
-QTEST_MAIN(TestMyBusiness)
+ZOR_TEST_MAIN(TestMyBusiness)
 #include "tst_mybusiness.moc"

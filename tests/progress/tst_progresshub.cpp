@@ -1,4 +1,5 @@
 #include "progresstesting.h"
+#include "testmain.h"
 
 #include "platform/ui/controls/textfield.h"
 #include "progress/banlijinduviewcontroller.h"
@@ -519,5 +520,5 @@ void TestProgressHub::closedHubIgnoresTheReply()
     QCOMPARE(w->nav->topViewController(), w->home);
 }
 
-QTEST_MAIN(TestProgressHub)
+ZOR_TEST_MAIN(TestProgressHub)
 #include "tst_progresshub.moc"

@@ -1,5 +1,6 @@
 #include "../core/referencedbtesting.h"
 #include "progressshell.h"
+#include "testmain.h"
 
 #include "account/accountscreens.h"
 #include "account/gesturescreens.h"
@@ -188,5 +189,5 @@ void TestProgressJourney::wholeJourney()
     QCOMPARE(m_opened.first().scheme(), QStringLiteral("https"));
 }
 
-QTEST_MAIN(TestProgressJourney)
+ZOR_TEST_MAIN(TestProgressJourney)
 #include "tst_progressjourney.moc"

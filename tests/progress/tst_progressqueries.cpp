@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/servicecall.h"
 #include "platform/system/environment.h"
@@ -364,5 +365,5 @@ void TestProgressQueries::bookingAddressSettingDefaultsToHttps()
     QCOMPARE(url.path(), QStringLiteral("/ywbl/crjzjyysl/yysq/"));
 }
 
-QTEST_MAIN(TestProgressQueries)
+ZOR_TEST_MAIN(TestProgressQueries)
 #include "tst_progressqueries.moc"

@@ -1,4 +1,5 @@
 #include "query/deptlevels.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -241,5 +242,5 @@ void TestDeptLevels::emptyLevelsRefuseToOpen()
     QCOMPARE(got, opens);
 }
 
-QTEST_GUILESS_MAIN(TestDeptLevels)
+ZOR_TEST_GUILESS_MAIN(TestDeptLevels)
 #include "tst_deptlevels.moc"

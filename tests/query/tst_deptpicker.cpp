@@ -1,6 +1,7 @@
 #include "../core/referencedbtesting.h"
 #include "querytesting.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/db/referencedatabase.h"
 #include "core/sharemodel.h"
@@ -345,5 +346,5 @@ void TestDeptPicker::localCityBureausJoinTheFirstLevel()
     QCOMPARE(picker->Items1().at(14).ORGNAME, QStringLiteral("澜州市公安局"));
 }
 
-QTEST_MAIN(TestDeptPicker)
+ZOR_TEST_MAIN(TestDeptPicker)
 #include "tst_deptpicker.moc"

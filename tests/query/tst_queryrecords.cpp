@@ -1,5 +1,6 @@
 #include "core/db/referencerecords.h"
 #include "query/queryrecords.h"
+#include "testmain.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -188,5 +189,5 @@ void TestQueryRecords::guideCategory()
     QCOMPARE(bsznModel::fromAttributes(json(R"({"caseName":"x"})")).rowid, 0);
 }
 
-QTEST_GUILESS_MAIN(TestQueryRecords)
+ZOR_TEST_GUILESS_MAIN(TestQueryRecords)
 #include "tst_queryrecords.moc"

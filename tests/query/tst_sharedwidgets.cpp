@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
@@ -227,5 +228,5 @@ void TestSharedWidgets::tabAnswers()
     QCOMPARE(label->size(), label->sizeHint());
 }
 
-QTEST_MAIN(TestSharedWidgets)
+ZOR_TEST_MAIN(TestSharedWidgets)
 #include "tst_sharedwidgets.moc"

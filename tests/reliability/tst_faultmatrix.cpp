@@ -1,4 +1,5 @@
 #include "faultmatrix.h"
+#include "testmain.h"
 
 #include "core/serviceclient.h"
 #include "core/sharemodel.h"
@@ -388,5 +389,5 @@ void TestFaultMatrix::cell()
                    QStringLiteral("faultmatrix-%1-%2").arg(row.call).arg(faultIndex));
 }
 
-QTEST_MAIN(TestFaultMatrix)
+ZOR_TEST_MAIN(TestFaultMatrix)
 #include "tst_faultmatrix.moc"

@@ -1,5 +1,6 @@
 #include "platform/system/scheduler.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
@@ -722,5 +723,5 @@ void TestShell::remoteNotificationShowsNothing()
     QCOMPARE(m_env->env().kit<PushService>().handledNotifications().size(), 1);
 }
 
-QTEST_MAIN(TestShell)
+ZOR_TEST_MAIN(TestShell)
 #include "tst_shell.moc"

@@ -1,5 +1,6 @@
 #include "devserver.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include "core/db/referencedbinstaller.h"
 #include "core/nshelper.h"
@@ -230,5 +231,5 @@ void TestTestEnvironment::aTimeOutFiresWhileTheReplyIsHeld()
     QCOMPARE(results.size(), 1);
 }
 
-QTEST_MAIN(TestTestEnvironment)
+ZOR_TEST_MAIN(TestTestEnvironment)
 #include "tst_testenvironment.moc"

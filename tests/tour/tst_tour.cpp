@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "tourworld.h"
 
 #include "devserver.h"
@@ -729,5 +730,5 @@ void TestTour::tour()
     QVERIFY2(faults.isEmpty(), "screens that were not reached or drew badly: see above");
 }
 
-QTEST_MAIN(TestTour)
+ZOR_TEST_MAIN(TestTour)
 #include "tst_tour.moc"

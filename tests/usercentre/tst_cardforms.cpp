@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "usercentre/cardforms.h"
 #include "usercentre/cardsmodel.h"
 #include "usercentre/myzorviewcontroller.h"
@@ -276,5 +277,5 @@ void TestCardForms::avatarSizeSent()
     QCOMPARE(ImageUtil::imageCompress(image, CardForms::avatarLimit()).size(), sent);
 }
 
-QTEST_MAIN(TestCardForms)
+ZOR_TEST_MAIN(TestCardForms)
 #include "tst_cardforms.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "usercentretesting.h"
 
 #include "handlers_usercentre.h"
@@ -479,5 +480,5 @@ void TestCardScreens::licenceQueryRefusals()
     QCOMPARE(w->env->sentCount(Licence), sent);
 }
 
-QTEST_MAIN(TestCardScreens)
+ZOR_TEST_MAIN(TestCardScreens)
 #include "tst_cardscreens.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "usercentretesting.h"
 
 #include "handlers_usercentre.h"
@@ -349,5 +350,5 @@ void TestMyCards::rowOpensItsDetails()
     QCOMPARE(details->data()->dabh, QStringLiteral("990200118804"));
 }
 
-QTEST_MAIN(TestMyCards)
+ZOR_TEST_MAIN(TestMyCards)
 #include "tst_mycards.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "usercentretesting.h"
 
 #include "usercentre/mycardviewcontroller.h"
@@ -416,5 +417,5 @@ void TestUserCentre::serviceChecksTheAvatar()
     QCOMPARE(w->env->sentCount(Upload), data.isEmpty() ? 0 : 1);
 }
 
-QTEST_MAIN(TestUserCentre)
+ZOR_TEST_MAIN(TestUserCentre)
 #include "tst_usercentre.moc"

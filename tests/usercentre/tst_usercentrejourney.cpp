@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "usercentretesting.h"
 
 #include "handlers_usercentre.h"
@@ -253,5 +254,5 @@ void TestUserCentreJourney::wholeJourney()
     }
 }
 
-QTEST_MAIN(TestUserCentreJourney)
+ZOR_TEST_MAIN(TestUserCentreJourney)
 #include "tst_usercentrejourney.moc"

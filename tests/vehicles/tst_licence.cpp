@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "vehicletesting.h"
 
 #include "account/accountform.h"
@@ -339,5 +340,5 @@ void TestLicence::noIdNumberReachesTheLog()
         QVERIFY2(!message.contains(FileNumber), qPrintable(message));
 }
 
-QTEST_MAIN(TestLicence)
+ZOR_TEST_MAIN(TestLicence)
 #include "tst_licence.moc"

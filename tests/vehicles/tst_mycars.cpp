@@ -1,4 +1,5 @@
 #include "pickertesting.h"
+#include "testmain.h"
 #include "vehicletesting.h"
 
 #include "account/borderedbutton.h"
@@ -571,5 +572,5 @@ void TestMyCars::addedVehicleShowsInTheList()
     QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A6P30Q"));
 }
 
-QTEST_MAIN(TestMyCars)
+ZOR_TEST_MAIN(TestMyCars)
 #include "tst_mycars.moc"

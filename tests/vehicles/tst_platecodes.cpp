@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "vehicles/platecodes.h"
 
 #include "../core/referencedbtesting.h"
@@ -131,5 +132,5 @@ void TestPlateCodes::missingDatabaseLeavesEverythingEmpty()
     QVERIFY(!codes.searchCurCity(QStringLiteral("澜州")));
 }
 
-QTEST_MAIN(TestPlateCodes)
+ZOR_TEST_MAIN(TestPlateCodes)
 #include "tst_platecodes.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "vehicles/vehicleforms.h"
 #include "vehicles/vehiclerecords.h"
 
@@ -228,5 +229,5 @@ void TestVehicleForms::recordsTakeTextsNumbersAndNothing()
     QCOMPARE(JZModel::initWithAttributes({}).dabh, QString());
 }
 
-QTEST_APPLESS_MAIN(TestVehicleForms)
+ZOR_TEST_APPLESS_MAIN(TestVehicleForms)
 #include "tst_vehicleforms.moc"

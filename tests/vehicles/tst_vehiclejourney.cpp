@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "vehicletesting.h"
 
 #include "account/accountform.h"
@@ -210,5 +211,5 @@ void TestVehicleJourney::myVehiclesAskForThePatternOnReturn()
              "VerifyGesturePasswordViewController");
 }
 
-QTEST_MAIN(TestVehicleJourney)
+ZOR_TEST_MAIN(TestVehicleJourney)
 #include "tst_vehiclejourney.moc"

@@ -4,6 +4,7 @@
 #include "devserver.h"
 #include "handlers_vehicles.h"
 #include "testenvironment.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -184,5 +185,5 @@ void TestVehicleService::stateLastsForTheService()
              QStringLiteral("许澄"));
 }
 
-QTEST_MAIN(TestVehicleService)
+ZOR_TEST_MAIN(TestVehicleService)
 #include "tst_vehicleservice.moc"

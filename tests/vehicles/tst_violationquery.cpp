@@ -1,4 +1,5 @@
 #include "pickertesting.h"
+#include "testmain.h"
 #include "vehicletesting.h"
 
 #include "account/accountform.h"
@@ -419,5 +420,5 @@ void TestViolationQuery::hintShowsWhereTheNumberStands()
     QVERIFY(AlertView::visibleAlerts().isEmpty());
 }
 
-QTEST_MAIN(TestViolationQuery)
+ZOR_TEST_MAIN(TestViolationQuery)
 #include "tst_violationquery.moc"

@@ -1,0 +1,7 @@
+// What the test programs add to the shared precompiled headers.
+#pragma once
+
+#include "zor_pch.h"
+
+#include <QSignalSpy>
+#include <QTest>
