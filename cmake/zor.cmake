@@ -8,6 +8,7 @@ function(zor_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     zor_pch(${name})
+    zor_unity(${name})
 endfunction()
 
 # zor_test_cacheable(<target>): QtTest defines the test's source and build folders for every
@@ -83,5 +84,21 @@ function(zor_pch target)
         target_precompile_headers(${target} REUSE_FROM zor_pch_test)
     else()
         target_precompile_headers(${target} REUSE_FROM zor_pch_lib)
+    endif()
+endfunction()
+
+# Unity builds: a library's files are compiled a batch at a time, which shares the parsing and
+# the template code they have in common (several times faster for the libraries). Used by the
+# sanitizer and release builds; the debug build keeps one file per compile, so a file that
+# lacks an include of its own still fails there. Test programs are not batched: each test file
+# keeps its own helpers.
+option(ZOR_UNITY "Compile each library in batches of files" OFF)
+set(ZOR_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch in a unity build")
+
+# zor_unity(<target>): <target> is built in batches when ZOR_UNITY is on.
+function(zor_unity target)
+    if(ZOR_UNITY)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOR_UNITY_BATCH_SIZE})
     endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "devserver.h"
 
+#include "handlerreplies.h"
 #include "handlers.h"
 #include "multipart.h"
 
@@ -25,13 +26,6 @@ QJsonObject parseObject(const QString &text)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     return doc.isObject() ? doc.object() : QJsonObject();
-}
-
-QString settingsValue(const QString &key)
-{
-    // The same defaults the client ships with: the server must agree on them.
-    const QSettings settings(QStringLiteral(":/zor/defaults.ini"), QSettings::IniFormat);
-    return settings.value(key).toString();
 }
 } // namespace
 
@@ -74,9 +68,9 @@ QUrl DevServer::baseUrl() const
 AuthCheck DevServer::authCheck() const
 {
     AuthCheck check;
-    check.appKey = settingsValue(QStringLiteral("envelope/appKey"));
+    check.appKey = Handlers::clientDefault(QStringLiteral("envelope/appKey"));
     check.digests = m_fixtures.signingDigests(
-        AuthCheck::md5Upper(settingsValue(QStringLiteral("envelope/appConstant"))));
+        AuthCheck::md5Upper(Handlers::clientDefault(QStringLiteral("envelope/appConstant"))));
     return check;
 }
 

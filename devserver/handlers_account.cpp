@@ -1,6 +1,7 @@
 #include "handlers_account.h"
 
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QCryptographicHash>
@@ -16,19 +17,10 @@
 Q_LOGGING_CATEGORY(lcSms, "zor.devserver.sms", QtInfoMsg)
 
 namespace {
+
+using Handlers::done;
+using Handlers::field;
 const char *CaptchaProperty = "zor.account.captchas";
-
-QString settingsValue(const QString &key)
-{
-    // The client's own defaults: the server must agree on the cipher's key text.
-    const QSettings settings(QStringLiteral(":/zor/defaults.ini"), QSettings::IniFormat);
-    return settings.value(key).toString();
-}
-
-QString field(const CallRequest &request, const QString &key)
-{
-    return request.info.value(key).toString();
-}
 
 bool validMobile(const QString &mobile)
 {
@@ -78,13 +70,6 @@ Account *caller(const CallRequest &request, DevServer &server)
 {
     const QString uid = request.auth.value(QStringLiteral("uid")).toString();
     return uid.isEmpty() ? nullptr : server.fixtures().accountById(uid);
-}
-
-QJsonObject done(const QString &msg)
-{
-    QJsonObject reply = DevServer::success();
-    reply.insert(QStringLiteral("msg"), msg);
-    return reply;
 }
 
 QJsonObject badMobile()
@@ -233,7 +218,7 @@ QString decipherPassword(const QString &hexText)
     if (cipher.isEmpty() || cipher.size() % 16 != 0 || cipher.toHex().toUpper() != hexText)
         return {};
     const QByteArray key = QCryptographicHash::hash(
-        settingsValue(QStringLiteral("cipher/aesKey")).toUtf8(), QCryptographicHash::Md5);
+        Handlers::clientDefault(QStringLiteral("cipher/aesKey")).toUtf8(), QCryptographicHash::Md5);
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
     if (!ctx)
         return {};

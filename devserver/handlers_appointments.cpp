@@ -3,12 +3,17 @@
 #include "handlers_appointments.h"
 
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QDateTime>
 #include <QHash>
 
 namespace {
+
+using Handlers::field;
+using Handlers::incomplete;
+using Handlers::notLoggedIn;
 
 const QString ProvinceOrgId = QStringLiteral("990000000000");
 
@@ -33,30 +38,15 @@ public:
     int next = 1;
 };
 
-AppointmentStore &store(DevServer &server)
+AppointmentStore &appointmentStore(DevServer &server)
 {
     auto *found = server.findChild<AppointmentStore *>(QStringLiteral("appointmentStore"),
                                                        Qt::FindDirectChildrenOnly);
     return found ? *found : *new AppointmentStore(&server);
 }
 
-QString field(const CallRequest &request, const QString &key)
-{
-    return request.info.value(key).toString();
-}
-
-QJsonObject notLoggedIn()
-{
-    return DevServer::refusal(QStringLiteral("6"), QStringLiteral("请先登录"));
-}
-
-QJsonObject incomplete()
-{
-    return DevServer::refusal(QStringLiteral("9"), QStringLiteral("请求参数不完整"));
-}
-
 // The user who signed the call, when that is a known account.
-QString caller(const CallRequest &request, DevServer &server)
+QString signedUserId(const CallRequest &request, DevServer &server)
 {
     const QString uid = request.auth.value(QStringLiteral("uid")).toString();
     return !uid.isEmpty() && server.fixtures().accountById(uid) ? uid : QString();
@@ -167,7 +157,7 @@ QDate nextWorkingDay(QDate day)
 
 QJsonObject addBill(const CallRequest &request, DevServer &server)
 {
-    const QString userId = caller(request, server);
+    const QString userId = signedUserId(request, server);
     if (userId.isEmpty() || field(request, QStringLiteral("userId")) != userId)
         return notLoggedIn();
     const QJsonObject item = bookedItem(request);
@@ -180,7 +170,7 @@ QJsonObject addBill(const CallRequest &request, DevServer &server)
             return incomplete();
     }
 
-    AppointmentStore &s = store(server);
+    AppointmentStore &s = appointmentStore(server);
     const QDateTime now = QDateTime::currentDateTime();
     const int number = s.next++;
     QJsonObject appInfo = request.info;
@@ -205,10 +195,10 @@ QJsonObject addBill(const CallRequest &request, DevServer &server)
 
 QJsonObject selectBillList(const CallRequest &request, DevServer &server)
 {
-    const QString userId = caller(request, server);
+    const QString userId = signedUserId(request, server);
     if (userId.isEmpty() || field(request, QStringLiteral("userId")) != userId)
         return notLoggedIn();
-    return DevServer::success(store(server).bills.value(userId));
+    return DevServer::success(appointmentStore(server).bills.value(userId));
 }
 
 // A user finds only their own appointments by number.
@@ -216,11 +206,11 @@ QJsonObject selectBillById(const CallRequest &request, DevServer &server)
 {
     if (!request.info.value(QStringLiteral("billId")).isString())
         return incomplete();
-    const QString userId = caller(request, server);
+    const QString userId = signedUserId(request, server);
     if (userId.isEmpty())
         return notLoggedIn();
     const QString billId = field(request, QStringLiteral("billId"));
-    for (const QJsonValue &value : store(server).bills.value(userId)) {
+    for (const QJsonValue &value : appointmentStore(server).bills.value(userId)) {
         if (value.toObject().value(QStringLiteral("billId")).toString() == billId)
             return DevServer::success(value);
     }
@@ -231,12 +221,12 @@ QJsonObject selectBillById(const CallRequest &request, DevServer &server)
 
 QJsonArray AppointmentService::billsOf(DevServer &server, const QString &userId)
 {
-    return store(server).bills.value(userId);
+    return appointmentStore(server).bills.value(userId);
 }
 
 void registerAppointmentHandlers(DevServer &server)
 {
-    store(server);
+    appointmentStore(server);
     server.addHandler(QStringLiteral("yuyue_getYYItmesByGuid"), getItems);
     server.addHandler(QStringLiteral("yuyue_addBill"), addBill);
     server.addHandler(QStringLiteral("user_selectBiLLList"), selectBillList);

@@ -5,6 +5,7 @@
 // adds what only the service knows: each item's details and flow chart, and the items of
 // some cities of their own.
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QFile>
@@ -20,10 +21,7 @@
 
 namespace {
 
-QString field(const CallRequest &request, const QString &key)
-{
-    return request.info.value(key).toString();
-}
+using Handlers::field;
 
 QJsonArray departments()
 {

@@ -3,6 +3,7 @@
 // and each user's saved business records, kept for the life of the service from
 // fixtures/progress_business.json.
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QDateTime>
@@ -11,6 +12,9 @@
 #include <QJsonObject>
 
 namespace {
+
+using Handlers::field;
+using Handlers::incomplete;
 
 // The saved business records, living as long as the server they belong to.
 class BusinessStore final : public QObject
@@ -45,26 +49,16 @@ public:
     int nextId = 1;
 };
 
-BusinessStore &store(DevServer &server)
+BusinessStore &businessStore(DevServer &server)
 {
     auto *found = server.findChild<BusinessStore *>(QStringLiteral("businessStore"),
                                                     Qt::FindDirectChildrenOnly);
     return found ? *found : *new BusinessStore(&server);
 }
 
-QString field(const CallRequest &request, const QString &key)
-{
-    return request.info.value(key).toString();
-}
-
 bool same(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QJsonObject incomplete()
-{
-    return DevServer::refusal(QStringLiteral("9"), QStringLiteral("请求参数不完整"));
 }
 
 // Every key a call needs is there as a non-blank text.
@@ -141,7 +135,7 @@ QJsonObject saveBusiness(const CallRequest &request, DevServer &server)
     if (type != QLatin1String("1") && type != QLatin1String("2") && type != QLatin1String("3"))
         return DevServer::refusal(QStringLiteral("9"), QStringLiteral("业务类型不正确"));
     const QString number = field(request, QStringLiteral("projectBillID"));
-    BusinessStore &s = store(server);
+    BusinessStore &s = businessStore(server);
     for (const QJsonObject &record : std::as_const(s.records[userId])) {
         if (record.value(QStringLiteral("type")).toString() == type
             && same(record.value(QStringLiteral("bussId")).toString(), number))
@@ -163,7 +157,7 @@ QJsonObject selectBusinessList(const CallRequest &request, DevServer &server)
     if (!isCaller(request, server, userId))
         return DevServer::refusal(QStringLiteral("6"), QStringLiteral("请先登录"));
     QJsonArray list;
-    for (const QJsonObject &record : std::as_const(store(server).records[userId]))
+    for (const QJsonObject &record : std::as_const(businessStore(server).records[userId]))
         list.append(record);
     return DevServer::success(list);
 }

@@ -1,6 +1,7 @@
 #include "handlers_ride.h"
 
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QImage>
@@ -11,6 +12,10 @@
 // ---- Ride registration: start and stop of a ride, and its route points ----
 
 namespace {
+
+using Handlers::incomplete;
+using Handlers::notLoggedIn;
+using Handlers::refused;
 
 // The rides, living as long as their server.
 class RideStore final : public QObject
@@ -39,7 +44,7 @@ RideStore *existingStore(const DevServer &server)
     return server.findChild<RideStore *>(QStringLiteral("rideStore"), Qt::FindDirectChildrenOnly);
 }
 
-RideStore &store(DevServer &server)
+RideStore &rideStore(DevServer &server)
 {
     RideStore *found = existingStore(server);
     return found ? *found : *new RideStore(server);
@@ -71,21 +76,6 @@ bool isMillis(const QString &text)
     return digits.match(text).hasMatch();
 }
 
-QJsonObject incomplete()
-{
-    return DevServer::refusal(QStringLiteral("9"), QStringLiteral("请求参数不完整"));
-}
-
-QJsonObject notLoggedIn()
-{
-    return DevServer::refusal(QStringLiteral("6"), QStringLiteral("请先登录"));
-}
-
-QJsonObject refused(const QString &msg)
-{
-    return DevServer::refusal(QStringLiteral("1"), msg);
-}
-
 // A start comes as an upload with the car photo, when there is one, named by its start time.
 QJsonObject startRide(const CallRequest &request, DevServer &server, const QString &userId)
 {
@@ -115,7 +105,7 @@ QJsonObject startRide(const CallRequest &request, DevServer &server, const QStri
     ride.guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ride.userId = userId;
     ride.startInfo = request.info;
-    store(server).rides.append(ride);
+    rideStore(server).rides.append(ride);
     QJsonObject reply = DevServer::success();
     reply.insert(QStringLiteral("recordGuid"), ride.guid);
     return reply;
@@ -124,7 +114,7 @@ QJsonObject startRide(const CallRequest &request, DevServer &server, const QStri
 QJsonObject stopRide(const CallRequest &request, DevServer &server, const QString &userId)
 {
     RideRecords::Ride *ride
-        = store(server).find(request.info.value(QStringLiteral("recordGuid")).toString());
+        = rideStore(server).find(request.info.value(QStringLiteral("recordGuid")).toString());
     if (!ride || ride->userId != userId)
         return refused(QStringLiteral("备案记录不存在"));
     if (!isMillis(request.info.value(QStringLiteral("recordEndTime")).toString()))
@@ -174,7 +164,7 @@ QJsonObject addRecordMap(const CallRequest &request, DevServer &server)
         || !isMillis(point.value(QStringLiteral("time")).toString()))
         return incomplete();
     const QString uid = request.auth.value(QStringLiteral("uid")).toString();
-    RideRecords::Ride *ride = store(server).find(guid.toString());
+    RideRecords::Ride *ride = rideStore(server).find(guid.toString());
     if (uid.isEmpty() || !ride || ride->userId != uid)
         return refused(QStringLiteral("备案记录不存在"));
     if (ride->ended)

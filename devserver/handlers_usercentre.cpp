@@ -1,6 +1,7 @@
 #include "handlers_usercentre.h"
 
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 #include "handlers_vehicles.h"
 
@@ -9,6 +10,13 @@
 #include <QRegularExpression>
 
 namespace {
+
+using Handlers::done;
+using Handlers::field;
+using Handlers::hasTextFields;
+using Handlers::incomplete;
+using Handlers::notLoggedIn;
+using Handlers::refused;
 
 const QString IdCard = QStringLiteral("身份证");
 const QString Licence = QStringLiteral("驾驶证");
@@ -63,47 +71,11 @@ public:
     int nextAvatar = 1;
 };
 
-CardStore &store(DevServer &server)
+CardStore &cardStore(DevServer &server)
 {
     auto *found
         = server.findChild<CardStore *>(QStringLiteral("cardStore"), Qt::FindDirectChildrenOnly);
     return found ? *found : *new CardStore(&server);
-}
-
-QString field(const CallRequest &request, const QString &key)
-{
-    return request.info.value(key).toString();
-}
-
-bool hasFields(const CallRequest &request, const QStringList &keys)
-{
-    for (const QString &key : keys) {
-        if (!request.info.value(key).isString())
-            return false;
-    }
-    return true;
-}
-
-QJsonObject done(const QString &msg)
-{
-    QJsonObject reply = DevServer::success();
-    reply.insert(QStringLiteral("msg"), msg);
-    return reply;
-}
-
-QJsonObject refused(const QString &msg)
-{
-    return DevServer::refusal(QStringLiteral("1"), msg);
-}
-
-QJsonObject incomplete()
-{
-    return DevServer::refusal(QStringLiteral("9"), QStringLiteral("请求参数不完整"));
-}
-
-QJsonObject notLoggedIn()
-{
-    return DevServer::refusal(QStringLiteral("6"), QStringLiteral("请先登录"));
 }
 
 QJsonObject noSuchCard()
@@ -113,7 +85,7 @@ QJsonObject noSuchCard()
 }
 
 // The account a call acts for: the one that signed it, and the one it names.
-Account *caller(const CallRequest &request, DevServer &server, const QString &userId)
+Account *signedAccount(const CallRequest &request, DevServer &server, const QString &userId)
 {
     const QString uid = request.auth.value(QStringLiteral("uid")).toString();
     if (uid.isEmpty() || uid != userId)
@@ -142,10 +114,10 @@ QString idCardFieldsError(const QString &name, const QString &sex, const QString
 
 QJsonObject selectCards(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request, {QStringLiteral("userId")}))
+    if (!hasTextFields(request, {QStringLiteral("userId")}))
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
-    if (!caller(request, server, userId))
+    if (!signedAccount(request, server, userId))
         return notLoggedIn();
     QJsonObject reply = done(QStringLiteral("查询成功"));
     reply.insert(QStringLiteral("cards"), UserCentreService::cardsOf(server, userId));
@@ -154,7 +126,7 @@ QJsonObject selectCards(const CallRequest &request, DevServer &server)
 
 QJsonObject addCard(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request,
+    if (!hasTextFields(request,
                    {QStringLiteral("cardNum"),
                     QStringLiteral("cardType"),
                     QStringLiteral("ckname"),
@@ -163,7 +135,7 @@ QJsonObject addCard(const CallRequest &request, DevServer &server)
         || field(request, QStringLiteral("cardType")) != IdCard)
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
-    Account *account = caller(request, server, userId);
+    Account *account = signedAccount(request, server, userId);
     if (!account)
         return notLoggedIn();
     const QString number = field(request, QStringLiteral("cardNum"));
@@ -172,7 +144,7 @@ QJsonObject addCard(const CallRequest &request, DevServer &server)
     const QString error = idCardFieldsError(name, sex, number);
     if (!error.isEmpty())
         return refused(error);
-    CardStore &s = store(server);
+    CardStore &s = cardStore(server);
     QList<IdCardRecord> &mine = s.idCards[userId];
     for (const IdCardRecord &card : std::as_const(mine)) {
         if (card.cardNum.compare(number, Qt::CaseInsensitive) == 0)
@@ -190,14 +162,14 @@ QJsonObject addCard(const CallRequest &request, DevServer &server)
 
 QJsonObject deleteCard(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request, {QStringLiteral("cardId"), QStringLiteral("userId")}))
+    if (!hasTextFields(request, {QStringLiteral("cardId"), QStringLiteral("userId")}))
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
-    Account *account = caller(request, server, userId);
+    Account *account = signedAccount(request, server, userId);
     if (!account)
         return notLoggedIn();
     const QString cardId = field(request, QStringLiteral("cardId"));
-    CardStore &s = store(server);
+    CardStore &s = cardStore(server);
     QList<IdCardRecord> &mine = s.idCards[userId];
     for (qsizetype i = 0; i < mine.size(); ++i) {
         if (mine.at(i).cardId != cardId)
@@ -220,17 +192,17 @@ QJsonObject deleteCard(const CallRequest &request, DevServer &server)
 
 QJsonObject askForCertification(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request, {QStringLiteral("userId")}))
+    if (!hasTextFields(request, {QStringLiteral("userId")}))
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
-    Account *account = caller(request, server, userId);
+    Account *account = signedAccount(request, server, userId);
     if (!account)
         return notLoggedIn();
     if (account->authStatus == QLatin1String("1"))
         return refused(QStringLiteral("您已通过实名认证"));
     if (account->authStatus == QLatin1String("5"))
         return refused(QStringLiteral("实名认证正在处理中，请耐心等待"));
-    if (store(server).idCards.value(userId).isEmpty())
+    if (cardStore(server).idCards.value(userId).isEmpty())
         return refused(QStringLiteral("请先添加身份证"));
     account->authStatus = QStringLiteral("5");
     return done(QStringLiteral("实名认证申请已提交"));
@@ -238,7 +210,7 @@ QJsonObject askForCertification(const CallRequest &request, DevServer &server)
 
 QJsonObject modifyCard(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request,
+    if (!hasTextFields(request,
                    {QStringLiteral("mobile"),
                     QStringLiteral("password"),
                     QStringLiteral("cardId"),
@@ -249,7 +221,7 @@ QJsonObject modifyCard(const CallRequest &request, DevServer &server)
     // The stored login must name the account that signed the call.
     Account *account = server.fixtures().accountByMobile(field(request, QStringLiteral("mobile")));
     if (!account || account->passwordMd5 != field(request, QStringLiteral("password"))
-        || !caller(request, server, account->userId))
+        || !signedAccount(request, server, account->userId))
         return DevServer::refusal(QStringLiteral("2"), QStringLiteral("登录失败"));
     if (isLocked(*account))
         return refused(QStringLiteral("实名认证期间证件信息不能修改"));
@@ -260,7 +232,7 @@ QJsonObject modifyCard(const CallRequest &request, DevServer &server)
     if (!error.isEmpty())
         return refused(error);
     const QString cardId = field(request, QStringLiteral("cardId"));
-    QList<IdCardRecord> &mine = store(server).idCards[account->userId];
+    QList<IdCardRecord> &mine = cardStore(server).idCards[account->userId];
     IdCardRecord *edited = nullptr;
     for (IdCardRecord &card : mine) {
         if (card.cardId == cardId)
@@ -288,10 +260,10 @@ QByteArray pictureType(const QByteArray &data)
 
 QJsonObject uploadAvatar(const CallRequest &request, DevServer &server)
 {
-    if (request.method != "POST" || !hasFields(request, {QStringLiteral("userId")}))
+    if (request.method != "POST" || !hasTextFields(request, {QStringLiteral("userId")}))
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
-    Account *account = caller(request, server, userId);
+    Account *account = signedAccount(request, server, userId);
     if (!account)
         return notLoggedIn();
     const UploadedFile *upload = nullptr;
@@ -310,7 +282,7 @@ QJsonObject uploadAvatar(const CallRequest &request, DevServer &server)
     const QString name
         = QStringLiteral("avatar_%1_%2.%3")
               .arg(userId)
-              .arg(store(server).nextAvatar++)
+              .arg(cardStore(server).nextAvatar++)
               .arg(type == "image/png" ? QStringLiteral("png") : QStringLiteral("jpg"));
     server.addFile(name, upload->data, type);
     account->img = server.baseUrl().toString() + QStringLiteral("/zor/files/") + name;
@@ -325,7 +297,7 @@ namespace UserCentreService {
 
 QJsonArray cardsOf(DevServer &server, const QString &userId)
 {
-    CardStore &s = store(server);
+    CardStore &s = cardStore(server);
     QJsonArray list;
     for (const IdCardRecord &card : s.idCards.value(userId)) {
         list.append(QJsonObject{{QStringLiteral("cardId"), card.cardId},
@@ -370,7 +342,7 @@ bool isResidentIdNumber(const QString &text)
 
 void registerUserCentreHandlers(DevServer &server)
 {
-    store(server);
+    cardStore(server);
     server.addHandler(QStringLiteral("card_selectCards"), selectCards);
     server.addHandler(QStringLiteral("card_addCard"), addCard);
     server.addHandler(QStringLiteral("card_delCard"), deleteCard);

@@ -1,12 +1,19 @@
 #include "handlers_vehicles.h"
 
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 namespace {
+
+using Handlers::done;
+using Handlers::field;
+using Handlers::hasTextFields;
+using Handlers::incomplete;
+using Handlers::notLoggedIn;
 
 // The service's vehicle data, living as long as the server it belongs to.
 class VehicleStore final : public QObject
@@ -42,16 +49,11 @@ public:
     int nextFeed = 1;
 };
 
-VehicleStore &store(DevServer &server)
+VehicleStore &vehicleStore(DevServer &server)
 {
     auto *found = server.findChild<VehicleStore *>(QStringLiteral("vehicleStore"),
                                                    Qt::FindDirectChildrenOnly);
     return found ? *found : *new VehicleStore(&server);
-}
-
-QString field(const CallRequest &request, const QString &key)
-{
-    return request.info.value(key).toString();
 }
 
 QString str(const QJsonObject &object, const char *key)
@@ -64,38 +66,11 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QJsonObject done(const QString &msg)
-{
-    QJsonObject reply = DevServer::success();
-    reply.insert(QStringLiteral("msg"), msg);
-    return reply;
-}
-
-QJsonObject incomplete()
-{
-    return DevServer::refusal(QStringLiteral("9"), QStringLiteral("请求参数不完整"));
-}
-
-// Every key a call needs is there as a text (empty texts allowed where the call allows).
-bool hasFields(const CallRequest &request, const QStringList &keys)
-{
-    for (const QString &key : keys) {
-        if (!request.info.value(key).isString())
-            return false;
-    }
-    return true;
-}
-
 // The user a call acts for must be the one who signed it.
 bool isCaller(const CallRequest &request, DevServer &server, const QString &userId)
 {
     const QString uid = request.auth.value(QStringLiteral("uid")).toString();
     return !uid.isEmpty() && uid == userId && server.fixtures().accountById(uid);
-}
-
-QJsonObject notLoggedIn()
-{
-    return DevServer::refusal(QStringLiteral("6"), QStringLiteral("请先登录"));
 }
 
 QString callerId(const CallRequest &request)
@@ -135,7 +110,7 @@ const QJsonObject *licence(const VehicleStore &s, const QString &sfzmhm)
 
 QJsonObject selectViolations(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request,
+    if (!hasTextFields(request,
                    {QStringLiteral("CLSBDH"),
                     QStringLiteral("FDJH"),
                     QStringLiteral("FZJG"),
@@ -148,7 +123,7 @@ QJsonObject selectViolations(const CallRequest &request, DevServer &server)
     const QString plate
         = field(request, QStringLiteral("FZJG")) + field(request, QStringLiteral("HPHM"));
     const QJsonObject *vehicle
-        = registeredVehicle(store(server), plate, field(request, QStringLiteral("HPZL")));
+        = registeredVehicle(vehicleStore(server), plate, field(request, QStringLiteral("HPZL")));
     if (!vehicle)
         return DevServer::refusal(QStringLiteral("2"),
                                   QStringLiteral("未查询到该车辆信息，请核对后再试"));
@@ -167,7 +142,7 @@ QJsonObject selectViolations(const CallRequest &request, DevServer &server)
 QJsonObject selectVehicles(const CallRequest &request, DevServer &server)
 {
     const QString userId = field(request, QStringLiteral("userId"));
-    if (!hasFields(request, {QStringLiteral("userId")}))
+    if (!hasTextFields(request, {QStringLiteral("userId")}))
         return incomplete();
     if (!isCaller(request, server, userId))
         return notLoggedIn();
@@ -178,7 +153,7 @@ QJsonObject selectVehicles(const CallRequest &request, DevServer &server)
 
 QJsonObject addVehicle(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request,
+    if (!hasTextFields(request,
                    {QStringLiteral("CLSBDH"),
                     QStringLiteral("FDJH"),
                     QStringLiteral("HPZL"),
@@ -193,7 +168,7 @@ QJsonObject addVehicle(const CallRequest &request, DevServer &server)
     static const QRegularExpression platePattern(QStringLiteral("^\\p{Han}[A-Z][A-Z0-9]{5}$"));
     if (!platePattern.match(plate).hasMatch())
         return DevServer::refusal(QStringLiteral("1"), QStringLiteral("车牌号码格式不正确"));
-    VehicleStore &s = store(server);
+    VehicleStore &s = vehicleStore(server);
     if (ownedVehicle(s, userId, [&](const QJsonObject &v) {
             return same(str(v, "vehicleNum"), plate) && str(v, "vehicleType") == type;
         }))
@@ -222,13 +197,13 @@ QJsonObject addVehicle(const CallRequest &request, DevServer &server)
 
 QJsonObject deleteVehicle(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request, {QStringLiteral("vehicleId")}))
+    if (!hasTextFields(request, {QStringLiteral("vehicleId")}))
         return incomplete();
     const QString userId = callerId(request);
     if (!isCaller(request, server, userId))
         return notLoggedIn();
     const QString vehicleId = field(request, QStringLiteral("vehicleId"));
-    QList<QJsonObject> &mine = store(server).vehicles[userId];
+    QList<QJsonObject> &mine = vehicleStore(server).vehicles[userId];
     // Only the caller's own vehicle goes, and its subscription with it.
     const auto removed = mine.removeIf([&](const QJsonObject &v) {
         return !vehicleId.isEmpty() && str(v, "vehicleId") == vehicleId;
@@ -240,7 +215,7 @@ QJsonObject deleteVehicle(const CallRequest &request, DevServer &server)
 
 QJsonObject addSubscription(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request,
+    if (!hasTextFields(request,
                    {QStringLiteral("CPHM"), QStringLiteral("CPZL"), QStringLiteral("userId")}))
         return incomplete();
     const QString userId = field(request, QStringLiteral("userId"));
@@ -248,7 +223,7 @@ QJsonObject addSubscription(const CallRequest &request, DevServer &server)
         return notLoggedIn();
     const QString plate = field(request, QStringLiteral("CPHM"));
     const QString type = field(request, QStringLiteral("CPZL"));
-    VehicleStore &s = store(server);
+    VehicleStore &s = vehicleStore(server);
     QJsonObject *vehicle = ownedVehicle(s, userId, [&](const QJsonObject &v) {
         return same(str(v, "vehicleNum"), plate) && str(v, "vehicleType") == type;
     });
@@ -265,13 +240,13 @@ QJsonObject addSubscription(const CallRequest &request, DevServer &server)
 
 QJsonObject deleteSubscription(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request, {QStringLiteral("feedId")}))
+    if (!hasTextFields(request, {QStringLiteral("feedId")}))
         return incomplete();
     const QString userId = callerId(request);
     if (!isCaller(request, server, userId))
         return notLoggedIn();
     const QString feedId = field(request, QStringLiteral("feedId"));
-    QJsonObject *vehicle = ownedVehicle(store(server), userId, [&](const QJsonObject &v) {
+    QJsonObject *vehicle = ownedVehicle(vehicleStore(server), userId, [&](const QJsonObject &v) {
         return !feedId.isEmpty() && str(v, "feedId") == feedId;
     });
     if (!vehicle)
@@ -283,7 +258,7 @@ QJsonObject deleteSubscription(const CallRequest &request, DevServer &server)
 // The licence both numbers name, or null.
 const QJsonObject *namedLicence(const CallRequest &request, DevServer &server)
 {
-    const QJsonObject *found = licence(store(server), field(request, QStringLiteral("SFZMHM")));
+    const QJsonObject *found = licence(vehicleStore(server), field(request, QStringLiteral("SFZMHM")));
     if (!found || str(*found, "dabh") != field(request, QStringLiteral("DABH")))
         return nullptr;
     return found;
@@ -291,7 +266,7 @@ const QJsonObject *namedLicence(const CallRequest &request, DevServer &server)
 
 QJsonObject selectLicence(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request, {QStringLiteral("DABH"), QStringLiteral("SFZMHM")}))
+    if (!hasTextFields(request, {QStringLiteral("DABH"), QStringLiteral("SFZMHM")}))
         return incomplete();
     const QJsonObject *found = namedLicence(request, server);
     if (!found)
@@ -303,7 +278,7 @@ QJsonObject selectLicence(const CallRequest &request, DevServer &server)
 
 QJsonObject addLicenceToDocuments(const CallRequest &request, DevServer &server)
 {
-    if (!hasFields(request,
+    if (!hasTextFields(request,
                    {QStringLiteral("DABH"),
                     QStringLiteral("SFZMHM"),
                     QStringLiteral("cardType"),
@@ -316,7 +291,7 @@ QJsonObject addLicenceToDocuments(const CallRequest &request, DevServer &server)
     const QJsonObject *found = namedLicence(request, server);
     if (!found)
         return DevServer::refusal(QStringLiteral("2"), QStringLiteral("查不到该驾驶证信息"));
-    QStringList &kept = store(server).documents[userId];
+    QStringList &kept = vehicleStore(server).documents[userId];
     const QString number = str(*found, "sfzmhm");
     if (kept.contains(number))
         return DevServer::refusal(QStringLiteral("1"), QStringLiteral("该驾驶证已在我的证件中"));
@@ -331,26 +306,26 @@ namespace VehicleService {
 QJsonArray vehiclesOf(DevServer &server, const QString &userId)
 {
     QJsonArray list;
-    for (const QJsonObject &v : store(server).vehicles.value(userId))
+    for (const QJsonObject &v : vehicleStore(server).vehicles.value(userId))
         list.append(v);
     return list;
 }
 
 QStringList driverLicencesOf(DevServer &server, const QString &userId)
 {
-    return store(server).documents.value(userId);
+    return vehicleStore(server).documents.value(userId);
 }
 
 bool removeDriverLicence(DevServer &server, const QString &userId, const QString &sfzmhm)
 {
-    return store(server).documents[userId].removeIf([&](const QString &kept) {
+    return vehicleStore(server).documents[userId].removeIf([&](const QString &kept) {
         return same(kept, sfzmhm);
     }) > 0;
 }
 
 QJsonObject driverLicence(DevServer &server, const QString &sfzmhm)
 {
-    const QJsonObject *found = licence(store(server), sfzmhm);
+    const QJsonObject *found = licence(vehicleStore(server), sfzmhm);
     return found ? *found : QJsonObject();
 }
 
@@ -358,7 +333,7 @@ QJsonObject driverLicence(DevServer &server, const QString &sfzmhm)
 
 void registerVehicleHandlers(DevServer &server)
 {
-    store(server);
+    vehicleStore(server);
     server.addHandler(QStringLiteral("trafficInfo_selectJDCWZXX"), selectViolations);
     server.addHandler(QStringLiteral("vehicle_selectVehicle"), selectVehicles);
     server.addHandler(QStringLiteral("vehicle_addVehicle"), addVehicle);

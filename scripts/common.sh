@@ -11,6 +11,23 @@ JOBS="${ZOR_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # clone in another folder compiles from the cache.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
+# The precompiled headers are cached too; ccache needs to be told they are safe to.
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
+# Phase timing: phase_start <name> … phase_end, then print_phases lists each phase's seconds.
+ZOR_PHASES=()
+phase_start() {
+    ZOR_PHASE_NAME="$1"
+    ZOR_PHASE_T0=$(date +%s%N)
+}
+phase_end() {
+    local ms=$((($(date +%s%N) - ZOR_PHASE_T0) / 1000000))
+    ZOR_PHASES+=("$(printf '%-24s %6d.%d s' "$ZOR_PHASE_NAME" $((ms / 1000)) $((ms % 1000 / 100)))")
+}
+print_phases() {
+    echo "--- time per phase ($JOBS jobs)"
+    printf '%s\n' "${ZOR_PHASES[@]}"
+}
 
 die() {
     echo "$(basename "$0"): $*" >&2
@@ -41,13 +58,23 @@ ensure_deps() {
         || die "could not install: ${missing[*]}"
 }
 
-# build <preset>: configure once, then build incrementally.
+# build <preset> [targets...]: configure once, then build incrementally (everything, or the
+# targets named).
 build() {
     local preset="$1"
+    shift
     local dir="$ROOT/build/$preset"
+    local targets=()
+    local target
+    for target in "$@"; do targets+=(--target "$target"); done
     cd "$ROOT"
-    if [ ! -f "$dir/build.ninja" ]; then
+    phase_start "configure ($preset)"
+    # (again when the presets changed: a preset's settings only apply at configure time)
+    if [ ! -f "$dir/build.ninja" ] || [ "$ROOT/CMakePresets.json" -nt "$dir/build.ninja" ]; then
         cmake --preset "$preset" >/dev/null || die "configure failed (preset $preset)"
     fi
-    cmake --build "$dir" --parallel "$JOBS" || die "build failed (preset $preset)"
+    phase_end
+    phase_start "build ($preset)"
+    cmake --build "$dir" --parallel "$JOBS" "${targets[@]}" || die "build failed (preset $preset)"
+    phase_end
 }

@@ -15,7 +15,7 @@
 
 namespace {
 const QColor Blue(0, 128, 255);
-constexpr int HeaderHeight = 50;
+constexpr int DetailsHeaderHeight = 50;
 } // namespace
 
 BSZNDetailsViewController::BSZNDetailsViewController(QObject *parent)
@@ -141,7 +141,7 @@ qreal BSZNDetailsViewController::heightForRow(TableView *, const IndexPath &inde
 
 qreal BSZNDetailsViewController::heightForHeader(TableView *, int section)
 {
-    return section == 0 ? HeaderHeight : 0;
+    return section == 0 ? DetailsHeaderHeight : 0;
 }
 
 QWidget *BSZNDetailsViewController::viewForHeader(TableView *, int section)

@@ -18,7 +18,7 @@
 
 namespace {
 // 10 below the navigation bar.
-constexpr int Top = 10;
+constexpr int QueryTop = 10;
 constexpr int RowHeight = 45;
 } // namespace
 
@@ -54,9 +54,9 @@ void CRJZJViewController::viewDidLoad()
     root->setLayoutBlock([this](const QSize &size) {
         const int w = size.width();
         const int buttonWidth = qRound(w * 0.3);
-        m_query->setGeometry(w - 10 - buttonWidth, Top, buttonWidth, RowHeight);
-        m_searchText->setGeometry(10, Top, m_query->x() - 10 - 10, RowHeight);
-        const int helpTop = Top + RowHeight + 30;
+        m_query->setGeometry(w - 10 - buttonWidth, QueryTop, buttonWidth, RowHeight);
+        m_searchText->setGeometry(10, QueryTop, m_query->x() - 10 - 10, RowHeight);
+        const int helpTop = QueryTop + RowHeight + 30;
         m_help->setGeometry(10, helpTop, w - 20, m_help->heightForWidth(w - 20));
     });
 }

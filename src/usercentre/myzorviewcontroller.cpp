@@ -26,7 +26,7 @@
 #include <QPointer>
 
 namespace {
-constexpr int HeaderHeight = 200;
+constexpr int ZorHeaderHeight = 200;
 constexpr int AvatarSide = 90;
 constexpr int StripHeight = 40;
 
@@ -138,7 +138,7 @@ QWidget *MyZORViewController::Headerview()
     const int w = m_tableview ? m_tableview->width() : view()->width();
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("Headerview"));
-    m_header->resize(w, HeaderHeight);
+    m_header->resize(w, ZorHeaderHeight);
 
     m_userImage = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("header")), m_header);
     m_userImage->setObjectName(QStringLiteral("userImage"));
@@ -168,7 +168,7 @@ QWidget *MyZORViewController::Headerview()
     m_strip->setObjectName(QStringLiteral("certificationStrip"));
     m_strip->setAttribute(Qt::WA_StyledBackground);
     m_strip->setStyleSheet(QStringLiteral("#certificationStrip { background: rgb(255, 190, 0); }"));
-    m_strip->setGeometry(0, HeaderHeight - StripHeight, w, StripHeight);
+    m_strip->setGeometry(0, ZorHeaderHeight - StripHeight, w, StripHeight);
     m_textfield = new TextField(m_strip);
     m_textfield->setObjectName(QStringLiteral("textfield"));
     m_textfield->setReadOnly(true);

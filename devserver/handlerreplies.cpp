@@ -1,0 +1,51 @@
+#include "handlerreplies.h"
+
+#include "devserver.h"
+
+#include <QSettings>
+
+namespace Handlers {
+
+QString clientDefault(const QString &key)
+{
+    const QSettings settings(QStringLiteral(":/zor/defaults.ini"), QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+
+QString field(const CallRequest &request, const QString &key)
+{
+    return request.info.value(key).toString();
+}
+
+bool hasTextFields(const CallRequest &request, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (!request.info.value(key).isString())
+            return false;
+    }
+    return true;
+}
+
+QJsonObject done(const QString &msg)
+{
+    QJsonObject reply = DevServer::success();
+    reply.insert(QStringLiteral("msg"), msg);
+    return reply;
+}
+
+QJsonObject notLoggedIn()
+{
+    return DevServer::refusal(QStringLiteral("6"), QStringLiteral("请先登录"));
+}
+
+QJsonObject incomplete()
+{
+    return DevServer::refusal(QStringLiteral("9"), QStringLiteral("请求参数不完整"));
+}
+
+QJsonObject refused(const QString &msg)
+{
+    return DevServer::refusal(QStringLiteral("1"), msg);
+}
+
+} // namespace Handlers

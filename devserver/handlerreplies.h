@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+struct CallRequest;
+
+// What several features' handlers answer alike.
+namespace Handlers {
+
+// A value of the client's built-in defaults: the service must agree with the client on them
+// (the envelope's key and constant, the cipher's key text).
+QString clientDefault(const QString &key);
+
+// The `info` value under key, as text ("" when missing or not text).
+QString field(const CallRequest &request, const QString &key);
+// Every key is there as a text (empty texts allowed).
+bool hasTextFields(const CallRequest &request, const QStringList &keys);
+
+// Success with a message.
+QJsonObject done(const QString &msg);
+QJsonObject notLoggedIn();               // code 6
+QJsonObject incomplete();                // code 9
+QJsonObject refused(const QString &msg); // code 1
+
+} // namespace Handlers
