@@ -3,7 +3,6 @@
 #include "samenameviewcontroller.h"
 
 #include "core/analyticsservice.h"
-#include "query/tabpages.h"
 
 FunnySearchesViewController::FunnySearchesViewController(QObject *parent)
     : TabPageController(parent)
@@ -22,35 +21,5 @@ void FunnySearchesViewController::viewDidLoad()
         page->setTitle(title);
         m_views.append(page);
     }
-    setDataSource(this);
-    setDelegate(this);
-    reloadData();
-}
-
-int FunnySearchesViewController::numberOfTabs(TabPageController *)
-{
-    return int(m_titles.size());
-}
-
-QWidget *FunnySearchesViewController::viewForTab(TabPageController *, int index)
-{
-    return TabPages::tabLabel(m_titles.value(index), 13);
-}
-
-ViewController *FunnySearchesViewController::contentViewControllerForTab(TabPageController *,
-                                                                         int index)
-{
-    return m_views.value(index);
-}
-
-qreal FunnySearchesViewController::valueForOption(TabPageController *, Option option, qreal value)
-{
-    return TabPages::optionValue(option, value, 2);
-}
-
-QColor FunnySearchesViewController::colorForComponent(TabPageController *,
-                                                      Component component,
-                                                      const QColor &color)
-{
-    return TabPages::componentColor(component, color);
+    setViewControllers(m_views, m_titles);
 }

@@ -9,7 +9,6 @@
 #include "core/sharemodel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "query/switchcityviewcontroller.h"
-#include "query/tabpages.h"
 
 #include <QPointer>
 
@@ -44,9 +43,8 @@ void YewuViewController::viewDidLoad()
         m_views.append(list);
         list->observeSwitchcity();
     }
-    setDataSource(this);
-    setDelegate(this);
-    reloadData();
+    // The guide's tab titles are larger than the other tabbed screens'.
+    setViewControllers(m_views, m_titles, 16);
 }
 
 void YewuViewController::switchCity()
@@ -64,30 +62,4 @@ void YewuViewController::switchCity()
         navigation->pushViewController(picker, true);
     else
         picker->deleteLater();
-}
-
-int YewuViewController::numberOfTabs(TabPageController *)
-{
-    return int(m_titles.size());
-}
-
-QWidget *YewuViewController::viewForTab(TabPageController *, int index)
-{
-    return TabPages::tabLabel(m_titles.value(index), 16);
-}
-
-ViewController *YewuViewController::contentViewControllerForTab(TabPageController *, int index)
-{
-    return m_views.value(index);
-}
-
-qreal YewuViewController::valueForOption(TabPageController *, Option option, qreal value)
-{
-    return TabPages::optionValue(option, value, 3);
-}
-
-QColor
-YewuViewController::colorForComponent(TabPageController *, Component component, const QColor &color)
-{
-    return TabPages::componentColor(component, color);
 }

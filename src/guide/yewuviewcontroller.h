@@ -9,10 +9,7 @@
 // technology, public order and fire service. Opening it makes the current city the guide's
 // city (the session's switchcity); "切换城市" lets the user pick another organisation with the
 // department picker, and every list then asks the service for that city's list.
-class YewuViewController :
-    public TabPageController,
-    public TabPageDataSource,
-    public TabPageDelegate
+class YewuViewController : public TabPageController
 {
     Q_OBJECT
 public:
@@ -23,13 +20,6 @@ public:
 
     // Pushes the department picker; its choice becomes the guide's city.
     void switchCity();
-
-    int numberOfTabs(TabPageController *page) override;
-    QWidget *viewForTab(TabPageController *page, int index) override;
-    ViewController *contentViewControllerForTab(TabPageController *page, int index) override;
-    qreal valueForOption(TabPageController *page, Option option, qreal value) override;
-    QColor
-    colorForComponent(TabPageController *page, Component component, const QColor &color) override;
 
 protected:
     void viewDidLoad() override;

@@ -200,15 +200,21 @@ void TestTabPages::contentLoadsWhenFirstShown()
 
 void TestTabPages::reloadKeepsTheSameScreens()
 {
-    Pages *pages = show({"交管业务", "出入境业务"});
+    Pages *pages = show({"交管业务", "出入境业务", "户政业务"});
     QPointer<ViewController> first = pages->views.at(0);
-    pages->setSelectedIndex(1);
+    pages->setSelectedIndex(2);
     pages->reloadData();
     m_env->advance(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first);
     QCOMPARE(pages->viewControllers(), pages->views);
     QCOMPARE(pages->selectedIndex(), 0);
+    // The strip and the page agree: the page of the tab selected shows, and no other.
+    for (int i = 0; i < pages->views.size(); ++i) {
+        ViewController *page = pages->views.at(i);
+        QCOMPARE(page->isViewLoaded() && page->view()->isVisible(), i == 0);
+    }
+    QCOMPARE(pages->indicator()->x(), pages->tabButton(0)->x());
 }
 
 void TestTabPages::noTabsShowsOnlyTheScreensOwnViews()
@@ -236,10 +242,30 @@ void TestTabPages::defaultsOfTheLook()
              QColor::fromRgbF(234 / 255.0, 234 / 255.0, 234 / 255.0, 0.75));
     QCOMPARE(pages->color(C::Content),
              QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0, 0.75));
-    pages->indicatorColor = QColor::fromRgbF(1, 0, 0, 0.64);
-    pages->reloadData();
+    // The indicator is red at 0.64 unless a screen asks for another colour.
     QCOMPARE(pages->indicator()->palette().color(QPalette::Window),
              QColor::fromRgbF(1, 0, 0, 0.64));
+    pages->indicatorColor = Qt::blue;
+    pages->reloadData();
+    QCOMPARE(pages->indicator()->palette().color(QPalette::Window), QColor(Qt::blue));
+
+    // Screens given as a list: black titles centred in the 13-point system font, or another
+    // size where a screen asks for it.
+    for (const int size : {TabPageController::TitlePointSize, 16}) {
+        auto *list = new TabPageController;
+        Application::shared().setRootViewController(new NavigationController(list));
+        list->setViewControllers({new ViewController, new ViewController},
+                                 {QStringLiteral("同名"), QStringLiteral("同生日")},
+                                 size);
+        m_env->advance(0);
+        auto *title = qobject_cast<QLabel *>(list->tabView(1));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("同生日"));
+        QCOMPARE(title->font().pixelSize(), size);
+        QCOMPARE(title->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(title->alignment(), Qt::AlignCenter);
+        QCOMPARE(title->size(), title->sizeHint());
+    }
     saveScreenshot(Application::shared().window(), QStringLiteral("tabpages"));
 }
 

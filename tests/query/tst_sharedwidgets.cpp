@@ -11,7 +11,6 @@
 #include "query/filledkvbtn.h"
 #include "query/savefooter.h"
 #include "query/searchbar.h"
-#include "query/tabpages.h"
 #include "query/textrowheight.h"
 
 #include <QLabel>
@@ -33,7 +32,6 @@ private Q_SLOTS:
     void captionColumns();
     void captionOverDetail_data();
     void captionOverDetail();
-    void tabAnswers();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -209,23 +207,6 @@ void TestSharedWidgets::captionOverDetail()
     if (fontPx > 0)
         QCOMPARE(detailLab->font().pixelSize(), fontPx);
     QCOMPARE(title->palette().color(QPalette::WindowText) == QColor(0, 128, 255), kind == 0);
-}
-
-void TestSharedWidgets::tabAnswers()
-{
-    using O = TabPageDelegate::Option;
-    QCOMPARE(TabPages::optionValue(O::TabWidth, 1, 3), 320.0 / 3);
-    QCOMPARE(TabPages::optionValue(O::TabWidth, 1, 2), 160.0);
-    QCOMPARE(TabPages::optionValue(O::TabLocation, 0, 3), 1.0);
-    QCOMPARE(TabPages::optionValue(O::StartFromSecondTab, 1, 3), 0.0);
-    QCOMPARE(TabPages::optionValue(O::TabHeight, 44, 3), 44.0);
-    QCOMPARE(TabPages::componentColor(TabPageDelegate::Component::Indicator, Qt::blue),
-             QColor::fromRgbF(1, 0, 0, 0.64));
-    QCOMPARE(TabPages::componentColor(TabPageDelegate::Component::Content, Qt::blue),
-             QColor(Qt::blue));
-    std::unique_ptr<QLabel> label(TabPages::tabLabel(QStringLiteral("同生日"), 13));
-    QCOMPARE(label->font().pixelSize(), 13);
-    QCOMPARE(label->size(), label->sizeHint());
 }
 
 ZOR_TEST_MAIN(TestSharedWidgets)

@@ -16,18 +16,13 @@ class TabPageController::ListSource final : public TabPageDataSource
 public:
     QList<ViewController *> controllers;
     QStringList titles;
+    int pointSize = TitlePointSize;
 
     int numberOfTabs(TabPageController *) override { return int(controllers.size()); }
     QWidget *viewForTab(TabPageController *, int index) override
     {
-        auto *label = new QLabel;
-        label->setTextFormat(Qt::PlainText);
-        label->setText(index < titles.size() ? titles.at(index) : controllers.at(index)->title());
-        QFont font = label->font();
-        font.setPixelSize(15);
-        label->setFont(font);
-        label->adjustSize();
-        return label;
+        return tabLabel(index < titles.size() ? titles.at(index) : controllers.at(index)->title(),
+                        pointSize);
     }
     ViewController *contentViewControllerForTab(TabPageController *, int index) override
     {
@@ -50,6 +45,23 @@ void fill(QWidget *widget, const QColor &color)
 TabPageController::TabPageController(QObject *parent)
     : ViewController(parent)
 {}
+
+QLabel *TabPageController::tabLabel(const QString &title, int pointSize)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(title);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font = label->font();
+    font.setPixelSize(pointSize);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    label->adjustSize();
+    return label;
+}
 
 TabPageController::~TabPageController() = default;
 
@@ -112,7 +124,7 @@ void TabPageController::readOptions()
                          m_delegate ? m_delegate->valueForOption(this, option, value) : value);
     }
     const QList<QPair<Component, QColor>> colors{
-        {Component::Indicator, QColor(0x1e, 0x6f, 0xd9)},
+        {Component::Indicator, QColor::fromRgbF(1, 0, 0, 0.64)},
         {Component::TabsView, QColor::fromRgbF(234 / 255.0, 234 / 255.0, 234 / 255.0, 0.75)},
         {Component::Content, QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0, 0.75)},
     };
@@ -130,11 +142,13 @@ void TabPageController::clearTabs()
 }
 
 void TabPageController::setViewControllers(const QList<ViewController *> &controllers,
-                                           const QStringList &titles)
+                                           const QStringList &titles,
+                                           int titlePointSize)
 {
     m_listSource = std::make_unique<ListSource>();
     m_listSource->controllers = controllers;
     m_listSource->titles = titles;
+    m_listSource->pointSize = titlePointSize;
     m_dataSource = m_listSource.get();
     reloadData();
 }
@@ -194,6 +208,10 @@ void TabPageController::reloadData()
 
     if (old && showing)
         old->endAppearanceTransition();
+    // The selection starts again: the old page goes with it, or it would stay under the strip
+    // that names another tab.
+    if (old && old->isViewLoaded())
+        old->view()->hide();
     m_selected = -1;
     layoutPages();
     if (count > 0)

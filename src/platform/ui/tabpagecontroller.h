@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class ScrollView;
 class TabPageController;
@@ -37,7 +38,7 @@ public:
         CenterCurrentTab,   // 1: the strip scrolls the current tab to its middle (0)
     };
     enum class Component {
-        Indicator, // the bar under the current tab
+        Indicator, // the bar under the current tab (red at 0.64)
         TabsView,  // the strip's background (grey 234/255 at 0.75)
         Content,   // the content area's background (grey 248/255 at 0.75)
     };
@@ -65,12 +66,19 @@ public:
 
 // A tabbed page container: a strip of tabs over (or under) the content screens, one shown at a
 // time. Tabs wider than the strip scroll with it. A screen that gives the container no tabs
-// shows only its own views.
+// shows only its own views. The strip and the content always agree: the page shown is the
+// page of the tab selected.
 class TabPageController : public ViewController
 {
     Q_OBJECT
 public:
     static constexpr int IndicatorHeight = 2;
+    // The tab titles' size unless a screen asks for another.
+    static constexpr int TitlePointSize = 13;
+
+    // A tab title: a clear label with `title` centred in black, in the system font of
+    // `pointSize`, sized to its text.
+    static QLabel *tabLabel(const QString &title, int pointSize = TitlePointSize);
 
     explicit TabPageController(QObject *parent = nullptr);
     ~TabPageController() override;
@@ -83,9 +91,10 @@ public:
     void reloadData();
 
     // Without a data source of its own: the screens with titles on the strip (their own titles
-    // when `titles` is empty).
+    // when `titles` is empty), in the system font of `titlePointSize`.
     void setViewControllers(const QList<ViewController *> &controllers,
-                            const QStringList &titles = {});
+                            const QStringList &titles = {},
+                            int titlePointSize = TitlePointSize);
     QList<ViewController *> viewControllers() const;
     int tabCount() const { return int(m_pages.size()); }
     int selectedIndex() const { return m_selected; }
