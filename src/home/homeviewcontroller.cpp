@@ -551,7 +551,8 @@ void HomeViewController::handleTapGesture()
     }
     NavigationController *nav = navigationController();
     const int barWidth = nav ? nav->navigationBar()->width() : Application::ScreenWidth;
-    const QPoint point(barWidth - 30, NavigationBar::Height + 13);
+    // 13 below the bar itself: its 44 points, without the status area above it.
+    const QPoint point(barWidth - 30, NavigationBar::Height - NavigationBar::StatusHeight + 13);
     QStringList names;
     for (const CurCity &city : std::as_const(m_cityList))
         names << city.name;

@@ -5,6 +5,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 #include "core/db/referencedatabase.h"
 #include "home/widgets/popoverview.h"
+#include "platform/ui/navigationbar.h"
 #include "shell/locationrefusedalert.h"
 
 // The city on the home screen: chosen from the pop-over list of the province's cities, or
@@ -75,6 +76,11 @@ void TestHomeCity::chooseFromTheList()
     QCOMPARE(home->switchAdressBtn()->text(), QStringLiteral("澜州"));
     PopoverView *pop = openList();
     QVERIFY(pop && pop->isShow());
+    // The arrow points 30 in from the bar's right end, 13 below the 44-point bar (the status
+    // area above the bar does not count); the box hangs from that point.
+    const int barWidth = home->navigationController()->navigationBar()->width();
+    QCOMPARE(pop->showPoint(), QPoint(barWidth - 30, 44 + 13));
+    QCOMPARE(pop->mapTo(Application::shared().window(), QPoint(0, 0)).y(), 44 + 13);
     QCOMPARE(pop->titleArray().size(), ReferenceDatabase().cities().value().size());
     QCOMPARE(pop->titleArray().at(1), QStringLiteral("禾阳"));
     saveScreenshot(Application::shared().window(), QStringLiteral("home_city_popover"));
