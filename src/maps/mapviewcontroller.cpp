@@ -88,12 +88,12 @@ void MapViewController::initMenu()
     m_menu = new PopOutMenu(QRect(view()->width() - 50, 10, 40, 40));
     m_menu->setObjectName(QStringLiteral("popOutMenu"));
     m_menu->setDelegate(this);
+    // The centre's picture and its dark round ground; the picture turns with the menu's spin.
     QWidget *center = m_menu->centerView();
     center->setObjectName(QStringLiteral("menuCenter"));
     center->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.4); border-radius: 20px;"));
-    auto *image = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("utilities_center")), center);
-    image->setGeometry(center->rect());
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto *image = qobject_cast<ImageView *>(center))
+        image->setImage(ImageUtil::pixmapNamed(QStringLiteral("utilities_center")));
     const QList<QPair<QString, QString>> popouts{
         {QStringLiteral("utilities_traffic"), QStringLiteral("ONE")},
         {QStringLiteral("utilities_trafficview"), QStringLiteral("TWO")},

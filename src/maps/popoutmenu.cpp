@@ -3,9 +3,8 @@
 #include "mapslog.h"
 
 #include "platform/system/application.h"
-#include "platform/system/environment.h"
-#include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/gesturerecognizer.h"
 
 #include <QEvent>
@@ -37,6 +36,7 @@ void DefaultPopout::paintEvent(QPaintEvent *)
     // its opacity, so the shadow is painted.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    ViewProps::applyRotation(painter, this);
     painter.setPen(Qt::NoPen);
     const QRectF circle = QRectF(rect()).adjusted(2, 0, -2, -4);
     for (int i = 3; i >= 1; --i) {
@@ -66,7 +66,8 @@ PopOutMenu::~PopOutMenu()
 
 QWidget *PopOutMenu::makeDefaultCenterView()
 {
-    auto *view = new QWidget;
+    // An image view, so that a picture given to it turns with the spin.
+    auto *view = new ImageView;
     view->setAttribute(Qt::WA_StyledBackground);
     view->setStyleSheet(
         QStringLiteral("background: transparent; border-radius: %1px;").arg(width() / 2.0));
@@ -255,18 +256,45 @@ std::optional<SpinAnimation> PopOutMenu::spinOf(const QWidget *view) const
     return *it;
 }
 
+AnimationOptions PopOutMenu::popoutAnimation(int index) const
+{
+    AnimationOptions options;
+    options.durationMs = qRound(animationDuration * 1000);
+    options.delayMs = qRound(stagger * index * 1000);
+    options.curve = AnimationCurve::Spring;
+    options.damping = 0.7;
+    options.initialVelocity = 0.4;
+    return options;
+}
+
 void PopOutMenu::spin(QWidget *view)
 {
-    // A new spin under the key replaces the one before; it is gone when it has run.
+    // A new spin under the key replaces the one before; it is gone when it has run. Views that
+    // paint themselves draw the turn.
+    if (const Animator::Id previous = m_spinAnimations.value(view))
+        Animator::cancel(previous);
     const SpinAnimation animation = rotation();
     m_spins.insert(view, animation);
-    Scheduler &scheduler = Environment::current().scheduler();
-    if (const quint64 previous = m_spinTimers.value(view))
-        scheduler.cancel(previous);
-    m_spinTimers.insert(view, scheduler.after(animation.durationMs, this, [this, view] {
-        m_spins.remove(view);
-        m_spinTimers.remove(view);
-    }));
+    const QPointer<QWidget> guard(view);
+    AnimationOptions options;
+    options.durationMs = animation.durationMs;
+    options.curve = AnimationCurve::Linear;
+    const Animator::Id id = Animator::animate(
+        view,
+        options,
+        [view, animation](qreal t) {
+            ViewProps::setRotation(
+                view, animation.fromValue + (animation.toValue - animation.fromValue) * t);
+        },
+        [self = QPointer<PopOutMenu>(this), guard, view](bool) {
+            if (guard)
+                ViewProps::setRotation(guard, 0);
+            if (self) {
+                self->m_spins.remove(view);
+                self->m_spinAnimations.remove(view);
+            }
+        });
+    m_spinAnimations.insert(view, id);
 }
 
 void PopOutMenu::expand()
@@ -279,15 +307,10 @@ void PopOutMenu::expand()
             continue;
         ViewProps::setAlpha(view, 0);
         view->show();
-        AnimationOptions options;
-        options.durationMs = qRound(animationDuration * 1000);
-        options.delayMs = qRound(stagger * i * 1000);
-        options.curve = AnimationCurve::Spring;
-        options.damping = 0.7;
         const QTransform from = ViewProps::transform(view);
         const QTransform to = getTransformForPopupViewAtIndex(i);
         QPointer<PopOutMenu> self(this);
-        ViewAnimation(options)
+        ViewAnimation(popoutAnimation(i))
             .alpha(view, 1)
             .value(view, 0, 1, [this, view, from, to](qreal t) { place(view, lerp(from, to, t)); })
             .start([self](bool) {
@@ -309,15 +332,10 @@ void PopOutMenu::retract()
         QWidget *view = m_popouts.at(i).view;
         if (!view)
             continue;
-        AnimationOptions options;
-        options.durationMs = qRound(animationDuration * 1000);
-        options.delayMs = qRound(stagger * i * 1000);
-        options.curve = AnimationCurve::Spring;
-        options.damping = 0.7;
         const QTransform from = ViewProps::transform(view);
         QPointer<PopOutMenu> self(this);
         QPointer<QWidget> guard(view);
-        ViewAnimation(options)
+        ViewAnimation(popoutAnimation(i))
             .value(view,
                    0,
                    1,

@@ -8,9 +8,11 @@
 
 #include <optional>
 
+#include <QLabel>
+
+struct AnimationOptions;
 class GestureRecognizer;
 class PopOutMenu;
-#include <QLabel>
 class QSlider;
 
 // What a pop-out menu tells its delegate. Only the selection must be answered.
@@ -80,6 +82,7 @@ public:
     PopOutMenuDelegate *delegate() const { return m_delegate; }
     void setDelegate(PopOutMenuDelegate *delegate) { m_delegate = delegate; }
 
+    // The default centre view is an image view: its picture is the centre's look.
     QWidget *centerView() const { return m_centerView; }
     // Null gives a new default centre view. The view is not added to the menu here.
     void setCenterView(QWidget *view);
@@ -105,6 +108,8 @@ public:
     void didTapPopoutView(QWidget *view);
 
     QTransform getTransformForPopupViewAtIndex(int index) const;
+    // The spring that moves the pop-out of slot `index` out and back.
+    AnimationOptions popoutAnimation(int index) const;
     // A pop-out's translation as it stands.
     static QTransform transformOf(const QWidget *popout);
     // The spin animation (a full turn in 0.4 s), and a free rotation nothing in the
@@ -163,7 +168,7 @@ private:
     QList<Popout> m_popouts;
     QHash<QString, QPointer<QWidget>> m_poputIDs;
     QHash<const QWidget *, SpinAnimation> m_spins;
-    QHash<const QWidget *, quint64> m_spinTimers;
+    QHash<const QWidget *, quint64> m_spinAnimations;
     bool m_expanded = false;
 
     QPointer<QWidget> m_devPanel;

@@ -104,8 +104,7 @@ void LeftMenuViewController::viewDidLoad()
     m_headImage->setContentMode(ImageView::ContentMode::AspectFill);
     const int avatarCentre = tableWidth / 2 - 3;
     m_headImage->setGeometry(avatarCentre - 45, 150 - 50 - 90, 90, 90);
-    // Round, as the avatar's 45-point corner radius clips it.
-    m_headImage->setMask(QRegion(m_headImage->rect(), QRegion::Ellipse));
+    m_headImage->setCornerRadius(45);
     m_avatarTap = new TapGestureRecognizer(this);
     m_avatarTap->addAction([this](GestureRecognizer *) { login(); });
     m_avatarTap->attach(m_headImage);

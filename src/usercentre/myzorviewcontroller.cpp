@@ -145,7 +145,7 @@ QWidget *MyZORViewController::Headerview()
     m_userImage->setContentMode(ImageView::ContentMode::AspectFill);
     m_userImage->setGeometry((w - AvatarSide) / 2, 10, AvatarSide, AvatarSide);
     // A circle, as a corner radius of half the side clips it.
-    m_userImage->setMask(QRegion(m_userImage->rect(), QRegion::Ellipse));
+    m_userImage->setCornerRadius(AvatarSide / 2.0);
     auto *tap = new TapGestureRecognizer(this);
     tap->addAction([this](GestureRecognizer *) { changeHeader(); });
     tap->attach(m_userImage);

@@ -2,8 +2,10 @@
 #include "testmain.h"
 
 #include "maps/popoutmenu.h"
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/gesturerecognizer.h"
 
+#include <QPainter>
 #include <QSlider>
 
 namespace {
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void expandAndRetract();
     void delegateMayRefuse();
     void staggerDelaysEachPopout();
+    void spinIsDrawnAndTheSpringStartsMoving();
     void noPopoutsStillExpands();
     void defaultViews();
     void developmentModeDragsTheArc();
@@ -210,6 +213,44 @@ void TestPopOutMenu::staggerDelaysEachPopout()
     QCOMPARE(offsetOf(PopOutMenu::transformOf(menu->popoutViews().at(2))).toPoint(),
              QPoint(-90, 0));
     Animator::setInstant(true);
+}
+
+void TestPopOutMenu::spinIsDrawnAndTheSpringStartsMoving()
+{
+    Animator::setInstant(false);
+    // Pictures that show which way up they are: a dark band along the top.
+    QPixmap banded(40, 40);
+    banded.fill(Qt::white);
+    QPainter(&banded).fillRect(0, 0, 40, 10, Qt::black);
+    PopOutMenu *menu = menuWith(0);
+    auto *popout = new ImageView(banded);
+    menu->addPopoutView(popout, QStringLiteral("banded"));
+    auto *centre = qobject_cast<ImageView *>(menu->centerView());
+    QVERIFY(centre);
+    centre->setImage(banded);
+    const QImage upright = centre->grab().toImage();
+
+    // A full turn in 0.4 s, on the pop-out and on the centre, drawn as it goes.
+    menu->expand();
+    m_world->settle(100);
+    for (QWidget *view : {static_cast<QWidget *>(popout), menu->centerView()}) {
+        const qreal turn = ViewProps::rotation(view);
+        QVERIFY2(turn > M_PI / 4 && turn < 3 * M_PI / 4, qPrintable(QString::number(turn)));
+    }
+    QVERIFY(centre->grab().toImage() != upright);
+    m_world->settle(400);
+    QCOMPARE(ViewProps::rotation(popout), 0.0);
+    QCOMPARE(centre->grab().toImage(), upright);
+    Animator::setInstant(true);
+
+    // Each pop-out's spring: the duration, its stagger, damping 0.7 and starting speed 0.4.
+    menu->stagger = 0.2;
+    const AnimationOptions spring = menu->popoutAnimation(2);
+    QCOMPARE(spring.curve, AnimationCurve::Spring);
+    QCOMPARE(spring.durationMs, 400);
+    QCOMPARE(spring.delayMs, 400);
+    QCOMPARE(spring.damping, 0.7);
+    QCOMPARE(spring.initialVelocity, 0.4);
 }
 
 void TestPopOutMenu::noPopoutsStillExpands()

@@ -123,6 +123,14 @@ void TestAnimation::curvesStartAndEndInPlace()
         for (int i = 0; i <= 100; ++i)
             peak = qMax(peak, Animator::curveValue(curve, i / 100.0, 0.3));
         QVERIFY(peak > 1.0); // a loose spring overshoots
+        // Given a starting speed, a spring is further along early on and still lands on 1.
+        for (const qreal damping : {0.7, 1.0}) {
+            QVERIFY(Animator::curveValue(curve, 0.05, damping, 0.16)
+                    > Animator::curveValue(curve, 0.05, damping));
+            QCOMPARE(Animator::curveValue(curve, 1.0, damping, 0.16), 1.0);
+        }
+        QCOMPARE(Animator::progress({400, 0, curve, 0.7, 0.4}, 0.05),
+                 Animator::curveValue(curve, 0.05, 0.7, 0.16));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
@@ -237,6 +238,9 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
     m_env->advance(0);
     QCOMPARE(c->frontViewPosition(), FrontViewPositionRight);
     QCOMPARE(menu()->nameLab()->text(), QStringLiteral("未登录"));
+    // The avatar is rounded by its 45-point corner radius, not cut by a jagged mask.
+    QCOMPARE(menu()->headImage()->cornerRadius(), 45.0);
+    QVERIFY(menu()->headImage()->mask().isEmpty());
     QCOMPARE(m_analytics->pagesBegun(), QStringList({"LeftMenuView"}));
     saveScreenshot(Application::shared().window(), QStringLiteral("menu-open"));
 }

@@ -116,8 +116,10 @@ void TestUserCentre::headerShowsTheSession()
     QCOMPARE(m_centre->userName()->text(), QStringLiteral("周禾"));
     QCOMPARE(m_centre->mobile()->text(), QStringLiteral("13900000002"));
     QCOMPARE(m_centre->textfield()->text(), line);
-    // No avatar yet: the placeholder.
+    // No avatar yet: the placeholder, a circle as half its side rounds it.
     QVERIFY(!m_centre->userImage()->image().isNull());
+    QCOMPARE(m_centre->userImage()->cornerRadius(), m_centre->userImage()->width() / 2.0);
+    QVERIFY(m_centre->userImage()->mask().isEmpty());
     QCOMPARE(m_centre->tableview()->numberOfRows(0), 8);
     if (status == QLatin1String("1"))
         saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-centre"));

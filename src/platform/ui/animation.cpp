@@ -57,7 +57,7 @@ void complete(Animator::Id id, bool finished)
     Environment::current().scheduler().cancel(r.timer);
     const bool alive = !r.hasContext || r.context;
     if (finished && alive && r.step)
-        r.step(Animator::curveValue(r.options.curve, 1.0, r.options.damping));
+        r.step(Animator::progress(r.options, 1.0));
     if (alive && r.completion)
         r.completion(finished);
 }
@@ -84,7 +84,7 @@ void frame(Animator::Id id)
         return;
     }
     if (r.step)
-        r.step(Animator::curveValue(r.options.curve, t, r.options.damping));
+        r.step(Animator::progress(r.options, t));
 }
 
 class BorderOverlay final : public QWidget
@@ -150,7 +150,7 @@ Animator::Id Animator::animate(const QObject *context, const AnimationOptions &o
     if (isInstant()) {
         // Jump to the end now; the completion still comes later, as it would after frames.
         if (r.step)
-            r.step(curveValue(options.curve, 1.0, options.damping));
+            r.step(progress(options, 1.0));
         r.step = nullptr;
         running().insert(id, std::move(r));
         running()[id].timer = scheduler.after(0, nullptr, [id] { complete(id, true); });
@@ -191,6 +191,12 @@ bool Animator::isRunning(Id id)
 
 void Animator::setInstant(bool instant)
 {
+int Animator::runningCount()
+{
+    const Animations *animations = Environment::existingKit<Animations>();
+    return animations ? int(animations->running.size()) : 0;
+}
+
     Environment::current().kit<Animations>().instant = instant;
 }
 
@@ -200,7 +206,13 @@ bool Animator::isInstant()
     return animations && animations->instant;
 }
 
-qreal Animator::curveValue(AnimationCurve curve, qreal t, qreal damping)
+qreal Animator::progress(const AnimationOptions &options, qreal t)
+{
+    return curveValue(
+        options.curve, t, options.damping, options.initialVelocity * options.durationMs / 1000.0);
+}
+
+qreal Animator::curveValue(AnimationCurve curve, qreal t, qreal damping, qreal velocity)
 {
     t = qBound<qreal>(0.0, t, 1.0);
     switch (curve) {
@@ -215,15 +227,17 @@ qreal Animator::curveValue(AnimationCurve curve, qreal t, qreal damping)
     case AnimationCurve::Spring: {
         if (t >= 1.0)
             return 1.0;
-        // A damped oscillation that settles on 1 at the end of the duration.
+        // A damped oscillation that starts at `velocity` and settles on 1 at the end of the
+        // duration.
         const qreal zeta = qBound<qreal>(0.05, damping, 1.0);
         const qreal omega = 12.0;
         const qreal decay = qExp(-zeta * omega * t);
         if (zeta >= 1.0)
-            return 1.0 - decay * (1 + omega * t) * (1.0 - t);
+            return 1.0 - decay * (1 + (omega - velocity) * t) * (1.0 - t);
         const qreal wd = omega * qSqrt(1 - zeta * zeta);
-        const qreal v = 1.0 - decay * (qCos(wd * t) + zeta * omega / wd * qSin(wd * t));
-        return v + (1.0 - v) * t * t; // lands exactly on 1
+        const qreal x
+            = 1.0 - decay * (qCos(wd * t) + (zeta * omega - velocity) / wd * qSin(wd * t));
+        return x + (1.0 - x) * t * t; // lands exactly on 1
     }
     }
     return t;
@@ -266,6 +280,28 @@ QTransform ViewProps::transform(const QWidget *view)
 
 void ViewProps::setBorder(QWidget *view, const QColor &color, qreal width)
 {
+void ViewProps::setRotation(QWidget *view, qreal radians)
+{
+    view->setProperty("zorRotation", radians);
+    view->update();
+}
+
+qreal ViewProps::rotation(const QWidget *view)
+{
+    return view->property("zorRotation").toReal();
+}
+
+void ViewProps::applyRotation(QPainter &painter, const QWidget *view)
+{
+    const qreal radians = rotation(view);
+    if (radians == 0)
+        return;
+    const QPointF centre = QRectF(view->rect()).center();
+    painter.translate(centre);
+    painter.rotate(qRadiansToDegrees(radians));
+    painter.translate(-centre);
+}
+
     BorderOverlay *overlay = borderOverlay(view);
     if (!overlay) {
         overlay = new BorderOverlay(view);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QWidget;
 
 enum class AnimationCurve { Linear, EaseInOut, EaseIn, EaseOut, Spring };
@@ -21,6 +22,8 @@ struct AnimationOptions
     AnimationCurve curve = AnimationCurve::EaseInOut;
     // For the spring curve: 1.0 settles without overshoot, lower values overshoot.
     qreal damping = 0.7;
+    // For the spring curve: the speed it starts with, in whole distances per second.
+    qreal initialVelocity = 0;
 };
 
 // Runs animations frame by frame on the environment's scheduler, so a manual clock in tests
@@ -44,12 +47,17 @@ public:
     // Runs a running animation to its end now (its completion runs with finished = true).
     static void finish(Id id);
     static bool isRunning(Id id);
+    // How many animations are running now.
+    static int runningCount();
 
     // The mode belongs to the installed environment (off in a new one).
     static void setInstant(bool instant);
     static bool isInstant();
 
-    static qreal curveValue(AnimationCurve curve, qreal t, qreal damping = 0.7);
+    // `velocity`: the spring's starting speed in whole distances per duration.
+    static qreal curveValue(AnimationCurve curve, qreal t, qreal damping = 0.7, qreal velocity = 0);
+    // The curved progress of an animation with these options at `t` (0 to 1).
+    static qreal progress(const AnimationOptions &options, qreal t);
 };
 
 // What a view animation may change: a view's frame, its alpha, a transform and its border.
@@ -66,6 +74,11 @@ void setAlpha(QWidget *view, qreal alpha);
 qreal alpha(const QWidget *view);
 void setTransform(QWidget *view, const QTransform &transform);
 QTransform transform(const QWidget *view);
+// A turn about the view's centre, in radians, that a view painting itself draws with (a spin).
+void setRotation(QWidget *view, qreal radians);
+qreal rotation(const QWidget *view);
+// Turns `painter` by the view's rotation about the view's centre.
+void applyRotation(QPainter &painter, const QWidget *view);
 void setBorder(QWidget *view, const QColor &color, qreal width);
 ViewBorder border(const QWidget *view);
 } // namespace ViewProps

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/imageview.h"
 
 #include "platform/kits/imageloader.h"
+#include "platform/ui/animation.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -26,6 +27,12 @@ void ImageView::setImage(const QPixmap &image)
 void ImageView::setContentMode(ContentMode mode)
 {
     m_mode = mode;
+    update();
+}
+
+void ImageView::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
     update();
 }
 
@@ -79,6 +86,34 @@ void ImageView::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setClipRect(rect());
-    p.drawPixmap(imageRect(), m_image, QRectF(QPointF(), m_image.size()));
+    ViewProps::applyRotation(p, this);
+    const QRectF source(QPointF(), m_image.size());
+    if (m_cornerRadius <= 0) {
+        p.setClipRect(rect());
+        p.drawPixmap(imageRect(), m_image, source);
+        return;
+    }
+    // A clip path has a hard edge: the picture is cut out by an anti-aliased rounded shape
+    // in a layer of its own instead, the shape covering the whole layer.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(ratio);
+    shape.fill(Qt::transparent);
+    QPainter sp(&shape);
+    sp.setRenderHint(QPainter::Antialiasing);
+    sp.setPen(Qt::NoPen);
+    sp.setBrush(Qt::black);
+    sp.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    sp.end();
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter lp(&layer);
+    lp.setRenderHint(QPainter::SmoothPixmapTransform);
+    lp.drawPixmap(imageRect(), m_image, source);
+    lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    lp.drawImage(QPointF(0, 0), shape);
+    lp.end();
+    p.drawImage(QRectF(rect()), layer);
 }

@@ -4,7 +4,8 @@
 #include <QUrl>
 #include <QWidget>
 
-// An image in a view, placed by its content mode; or a remote image with a placeholder.
+// An image in a view, placed by its content mode; or a remote image with a placeholder. It
+// turns with the view's rotation (ViewProps).
 class ImageView : public QWidget
 {
     Q_OBJECT
@@ -18,6 +19,10 @@ public:
     void setImage(const QPixmap &image);
     ContentMode contentMode() const { return m_mode; }
     void setContentMode(ContentMode mode);
+    // Clips the picture to its bounds with rounded corners (half the side: a circle), with a
+    // smooth edge.
+    void setCornerRadius(qreal radius);
+    qreal cornerRadius() const { return m_cornerRadius; }
     // Shows `placeholder`, then the image at `url` once the image loader has it.
     void setImageUrl(const QUrl &url, const QPixmap &placeholder = {});
     QUrl imageUrl() const { return m_url; }
@@ -32,4 +37,5 @@ private:
     QPixmap m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
     QUrl m_url;
+    qreal m_cornerRadius = 0;
 };
