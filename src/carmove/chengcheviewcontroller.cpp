@@ -182,7 +182,7 @@ void ChengcheViewController::initView()
     m_picker = new PickerView;
     m_picker->setObjectName(QStringLiteral("pickerView"));
     m_picker->setProperty("tag", 100);
-    m_prefix = field(content, QStringLiteral("岚"), QStringLiteral("YATextField"));
+    m_prefix = field(content, QStringLiteral("澜"), QStringLiteral("YATextField"));
     m_prefix->setReadOnly(true);
     m_prefix->setAlignment(Qt::AlignCenter);
     m_prefix->setInputView(m_picker);

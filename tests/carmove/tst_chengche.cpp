@@ -137,7 +137,8 @@ void TestChengche::idleFormAndItsInputs()
     // The prefixes of the reference database; the placeholder is no value.
     QCOMPARE(form->DY().size(), 32);
     QCOMPARE(form->DY().first(), QStringLiteral("澜"));
-    QCOMPARE(form->YATextField()->placeholderText(), QStringLiteral("岚"));
+    // The placeholder is the province's character, as the picker offers it.
+    QCOMPARE(form->YATextField()->placeholderText(), form->DY().first());
     QVERIFY(form->YATextField()->text().isEmpty());
     form->YATextField()->becomeFirstResponder();
     turnPicker(form->pickerView(), 2);
