@@ -1,6 +1,6 @@
 #include "captioncolumncell.h"
 
-#include <QLabel>
+#include "platform/ui/controls/truncatinglabel.h"
 
 namespace {
 QLabel *plainLabel(QWidget *parent)
@@ -22,7 +22,8 @@ CaptionColumnCell::CaptionColumnCell(int pairs,
 {
     for (int i = 0; i < pairs; ++i) {
         m_captions.append(plainLabel(this));
-        m_values.append(plainLabel(this));
+        // The row does not grow: a long value ends in "…" (unless a row lets it wrap).
+        m_values.append(new TruncatingLabel(this));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/system/screenregistry.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"
@@ -151,15 +152,16 @@ QWidget *MyZORViewController::Headerview()
     tap->attach(m_userImage);
 
     const int textWidth = w - 20;
-    m_userName = new QLabel(QStringLiteral("暂无数据"), m_header);
+    // Centred lines that end in "…" when too long, rather than losing both ends.
+    m_userName = new TruncatingLabel(m_header);
+    m_userName->setText(QStringLiteral("暂无数据"));
     m_userName->setObjectName(QStringLiteral("userName"));
-    m_userName->setTextFormat(Qt::PlainText);
     m_userName->setAlignment(Qt::AlignCenter);
     m_userName->setGeometry(
         (w - textWidth) / 2, m_userImage->geometry().bottom() + 1 + 5, textWidth, 20);
-    m_mobile = new QLabel(QStringLiteral("暂无数据"), m_header);
+    m_mobile = new TruncatingLabel(m_header);
+    m_mobile->setText(QStringLiteral("暂无数据"));
     m_mobile->setObjectName(QStringLiteral("mobile"));
-    m_mobile->setTextFormat(Qt::PlainText);
     m_mobile->setAlignment(Qt::AlignCenter);
     m_mobile->setGeometry(
         (w - textWidth) / 2, m_userName->geometry().bottom() + 1 + 5, textWidth, 20);

@@ -10,6 +10,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
+#include "platform/ui/controls/truncatinglabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -53,8 +54,8 @@ void CarDetailsViewController::initView()
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(captions[i], root);
         caption->setGeometry(10, 10 + 40 * i, captionWidth, 40);
-        auto *value = new QLabel(root);
-        value->setTextFormat(Qt::PlainText);
+        // One line in a row that does not grow: a long number ends in "…".
+        auto *value = new TruncatingLabel(root);
         value->setText(texts[i]);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setGeometry(10 + captionWidth, 10 + 40 * i, w - 20 - captionWidth, 40);

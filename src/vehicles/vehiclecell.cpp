@@ -2,9 +2,8 @@
 
 #include "vehicleforms.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/gesturerecognizer.h"
-
-#include <QLabel>
 
 VehicleCell::VehicleCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)
@@ -21,17 +20,15 @@ VehicleCell::VehicleCell(const QString &reuseIdentifier)
 
 void VehicleCell::loadView()
 {
-    m_titleLab = new QLabel(this);
+    m_titleLab = new TruncatingLabel(this);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
-    m_titleLab->setTextFormat(Qt::PlainText);
     m_titleLab->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_detailLab = new QLabel(this);
+    auto *detail = new TruncatingLabel(14, QColor::fromRgbF(0, 0.502, 1.0), this);
+    detail->setShrinksToFit(true);
+    m_detailLab = detail;
     m_detailLab->setObjectName(QStringLiteral("detailLab"));
-    m_detailLab->setTextFormat(Qt::PlainText);
     m_detailLab->setAlignment(Qt::AlignCenter);
     m_detailLab->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_detailLab->setStyleSheet(
-        QStringLiteral("QLabel { font-size: 14px; color: rgb(0, 128, 255); }"));
     layoutSubviews();
 }
 

@@ -3,10 +3,10 @@
 
 #include "home/widgets/pagelabel.h"
 #include "home/widgets/repeatingtimer.h"
-#include "home/widgets/truncatinglabel.h"
 #include "home/widgets/upage.h"
 
 #include "platform/system/scheduler.h"
+#include "platform/ui/controls/truncatinglabel.h"
 
 #include <QPointer>
 

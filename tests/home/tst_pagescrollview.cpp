@@ -4,11 +4,11 @@
 #include "home/widgets/pagescrollview.h"
 #include "home/widgets/pageweatherliveview.h"
 #include "home/widgets/repeatingtimer.h"
-#include "home/widgets/truncatinglabel.h"
 #include "home/widgets/upage.h"
 
 #include "core/sharemodel.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/controls/truncatinglabel.h"
 
 #include <QLabel>
 

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
+#include "platform/ui/controls/truncatinglabel.h"
 
 #include <QJsonArray>
 
@@ -139,6 +140,12 @@ void TestMyCars::listShowsTheServersVehicles()
     QCOMPARE(m_list->addButton()->text(), QStringLiteral("添 加"));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars"));
 
+    // The state is in 14 points in the row's right quarter; where it has less room its font
+    // shrinks to fit rather than the text being cut.
+    auto *state = qobject_cast<TruncatingLabel *>(cell(0)->detailLab());
+    QVERIFY(state);
+    QCOMPARE(state->shownFont().pixelSize(), 14);
+    QCOMPARE(state->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.502, 1.0));
     // Opened from the menu the left item is the menu button: it pops nothing.
     m_list->navigationItem()->leftBarButtonItem()->trigger();
     w->settle();

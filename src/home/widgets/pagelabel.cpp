@@ -2,9 +2,9 @@
 
 #include "endlesspagerscroller.h"
 #include "repeatingtimer.h"
-#include "truncatinglabel.h"
 #include "upage.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/scrollview.h"
 
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "liveweatherfeed.h"
 #include "pageweatherliveview.h"
 #include "repeatingtimer.h"
-#include "truncatinglabel.h"
 #include "upage.h"
 
 #include "platform/ui/controls/imageview.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewhelpers.h"
 
