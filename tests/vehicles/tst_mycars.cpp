@@ -136,10 +136,6 @@ void TestMyCars::listShowsTheServersVehicles()
     QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("已经订阅"));
     QCOMPARE(cell(1)->detailLab()->text(), QStringLiteral("还未订阅"));
     QCOMPARE(m_list->tableview()->rectForRow({0, 0}).height(), 60.0);
-    QVERIFY(!m_list->emptyLabel()->isVisible());
-    QCOMPARE(m_list->addButton()->text(), QStringLiteral("添 加"));
-    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars"));
-
     // The state is in 14 points in the row's right quarter; where it has less room its font
     // shrinks to fit rather than the text being cut.
     auto *state = qobject_cast<TruncatingLabel *>(cell(0)->detailLab());
@@ -150,6 +146,13 @@ void TestMyCars::listShowsTheServersVehicles()
     m_list->navigationItem()->leftBarButtonItem()->trigger();
     w->settle();
     QCOMPARE(w->top<MyCarViewController>(), m_list);
+    QVERIFY(!m_list->emptyLabel()->isVisible());
+    QCOMPARE(m_list->addButton()->text(), QStringLiteral("添 加"));
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars"));
+    state->resize(45, state->height());
+    QVERIFY(state->shownFont().pixelSize() < 14);
+    QCOMPARE(state->shownText(), QStringLiteral("已经订阅"));
+
 }
 
 void TestMyCars::callerMarkerGivesTheBackItem()
