@@ -90,7 +90,8 @@ void addCardViewController::initJiaShi()
                                     QStringLiteral("驾驶证号与档案编号在哪里?"),
                                     QStringLiteral("document_number"),
                                     root->width() - 10,
-                                    rowsBottom + 10);
+                                    rowsBottom + 10,
+                                    Qt::red);
     addButtons(rowsBottom + 50, &addCardViewController::addMyZheng);
 }
 

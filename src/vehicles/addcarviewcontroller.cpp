@@ -72,7 +72,8 @@ void AddCarViewController::initView()
                                     QStringLiteral("车辆识别代码及发动机号在哪里?"),
                                     QStringLiteral("document_vehicle"),
                                     w - 10,
-                                    top + 200);
+                                    top + 200,
+                                    Qt::red);
 
     const int buttonWidth = (w - 30) / 2;
     m_cancel = VehicleViews::actionButton(root, QStringLiteral("取消"));

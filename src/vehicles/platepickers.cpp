@@ -114,6 +114,12 @@ void PlatePickers::chooseType(int row)
 
 void PlatePickers::chooseTypeNamed(const QString &name)
 {
+    if (m_codes.carTypes().isEmpty()) {
+        // No table to choose from: the name shows, and no type counts as chosen.
+        m_typeRow = -1;
+        m_typeField->setText(name);
+        return;
+    }
     const int row = m_codes.typeRowNamed(name);
     chooseType(row >= 0 ? row : 0);
 }

@@ -35,7 +35,8 @@ public:
     std::optional<CarType> vehicleType() const;
     // Chooses the row and shows its name (nothing for a row out of range).
     void chooseType(int row);
-    // Chooses the row of that name; the first row when no row has it.
+    // Chooses the row of that name; the first row when no row has it. Without a code table
+    // the field shows the name and nothing is chosen.
     void chooseTypeNamed(const QString &name);
     void setPrefix(const QString &prefix);
     QString prefix() const;

@@ -83,7 +83,12 @@ Toolbar *accessoryBar(const QString &title, std::function<void()> action)
     return bar;
 }
 
-TapLabel *hintLink(QWidget *parent, const QString &text, const QString &picture, int right, int y)
+TapLabel *hintLink(QWidget *parent,
+                   const QString &text,
+                   const QString &picture,
+                   int right,
+                   int y,
+                   const QColor &ground)
 {
     auto *link = new TapLabel(parent);
     link->setObjectName(QStringLiteral("hintLink"));
@@ -98,17 +103,24 @@ TapLabel *hintLink(QWidget *parent, const QString &text, const QString &picture,
     link->setPalette(pal);
     const int width = qMin(link->fontMetrics().horizontalAdvance(text) + 4, right);
     link->setGeometry(right - width, y, width, 20);
-    QObject::connect(
-        link, &TapLabel::tapped, link, [link, picture] { showPicture(picture, link->window()); });
+    QObject::connect(link, &TapLabel::tapped, link, [link, picture, ground] {
+        showPicture(picture, link->window(), ground);
+    });
     return link;
 }
 
-void showPicture(const QString &picture, QWidget *host)
+void showPicture(const QString &picture, QWidget *host, const QColor &ground)
 {
     const QPixmap pixmap = ImageUtil::pixmapNamed(picture, 1.0);
     auto *image = new ImageView(pixmap);
     image->setObjectName(picture);
     image->setFixedSize(pixmap.size());
+    if (ground.isValid()) {
+        image->setAutoFillBackground(true);
+        QPalette pal = image->palette();
+        pal.setColor(QPalette::Window, ground);
+        image->setPalette(pal);
+    }
     auto *alert = new AlertView(QString(), QString(), QStringLiteral("确定"), {});
     alert->setContentView(image);
     alert->show(host);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -29,11 +30,17 @@ TextField *formRow(QWidget *parent, const QString &placeholder, const QString &n
 // keyboard.
 Toolbar *accessoryBar(const QString &title, std::function<void()> action);
 // The underlined dark-blue link (0, 40, 120) under a form that shows where the numbers stand:
-// a tap shows `picture` in an alert with the one button "确定". Right-aligned with its right
-// edge at `right`, as wide as its text, 20 high.
-TapLabel *hintLink(QWidget *parent, const QString &text, const QString &picture, int right, int y);
-// Shows the picture as the content of an alert with no title and the button "确定".
-void showPicture(const QString &picture, QWidget *host);
+// a tap shows `picture` in an alert with the one button "确定", on `ground` where one is
+// given. Right-aligned with its right edge at `right`, as wide as its text, 20 high.
+TapLabel *hintLink(QWidget *parent,
+                   const QString &text,
+                   const QString &picture,
+                   int right,
+                   int y,
+                   const QColor &ground = {});
+// Shows the picture (over `ground`, where valid) as the content of an alert with no title
+// and the button "确定".
+void showPicture(const QString &picture, QWidget *host, const QColor &ground = {});
 // The forms' action button: black title, corner radius 10, a 1.5-point border (255, 190, 0).
 BorderedButton *actionButton(QWidget *parent, const QString &title);
 

@@ -214,6 +214,9 @@ void TestCardScreens::licenceFormTypingAndChecks()
 
     // Upper case as typed, cut at 18.
     typeText(form->licenceField(), QStringLiteral("33010619920607017x9"));
+    // The picture stands on red, which shows at its rounded corners.
+    QCOMPARE(CentreWorld::alert()->contentView()->grab().toImage().pixelColor(0, 0),
+             QColor(Qt::red));
     QCOMPARE(form->licenceField()->text(), QStringLiteral("33010619920607017X"));
 
     typeText(form->fileNumberField(), QStringLiteral("   "));

@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
+#include "account/accountform.h"
 #include "account/borderedbutton.h"
 #include "handlers_vehicles.h"
 #include "usercentre/myzorviewcontroller.h"
@@ -11,11 +12,13 @@
 #include "vehicles/platepickers.h"
 #include "vehicles/weizhangviewcontroller.h"
 
+#include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "platform/ui/controls/truncatinglabel.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 namespace {
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void addFormChecks();
     void addFormTypingAndRefusals();
     void addedVehicleShowsInTheList();
+    void addFormWithoutTheCodeTables();
 
 private:
     MyCarViewController *open(const QString &userId = QStringLiteral("10001"),
@@ -142,10 +146,6 @@ void TestMyCars::listShowsTheServersVehicles()
     QVERIFY(state);
     QCOMPARE(state->shownFont().pixelSize(), 14);
     QCOMPARE(state->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.502, 1.0));
-    // Opened from the menu the left item is the menu button: it pops nothing.
-    m_list->navigationItem()->leftBarButtonItem()->trigger();
-    w->settle();
-    QCOMPARE(w->top<MyCarViewController>(), m_list);
     QVERIFY(!m_list->emptyLabel()->isVisible());
     QCOMPARE(m_list->addButton()->text(), QStringLiteral("添 加"));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars"));
@@ -153,6 +153,10 @@ void TestMyCars::listShowsTheServersVehicles()
     QVERIFY(state->shownFont().pixelSize() < 14);
     QCOMPARE(state->shownText(), QStringLiteral("已经订阅"));
 
+    // Opened from the menu the left item is the menu button: it pops nothing.
+    m_list->navigationItem()->leftBarButtonItem()->trigger();
+    w->settle();
+    QCOMPARE(w->top<MyCarViewController>(), m_list);
 }
 
 void TestMyCars::callerMarkerGivesTheBackItem()
@@ -584,3 +588,39 @@ void TestMyCars::addedVehicleShowsInTheList()
 
 ZOR_TEST_MAIN(TestMyCars)
 #include "tst_mycars.moc"
+void TestMyCars::addFormWithoutTheCodeTables()
+{
+    // A reference database that cannot be read: no types, no prefixes, the usual type's name.
+    QFile bundled(Environment::current().paths().bundleFile(QStringLiteral("zor.db")));
+    QVERIFY(bundled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bundled.write(QByteArray(4096, 'x'));
+    bundled.close();
+    QVERIFY(open());
+    VehicleWorld::tap(m_list->addButton());
+    w->settle();
+    auto *form = w->presentedTop<AddCarViewController>();
+    QVERIFY(form);
+    QCOMPARE(form->CheType()->text(), QStringLiteral("小型汽车"));
+    QVERIFY(form->FZJG()->text().isEmpty());
+    QVERIFY(!form->pickers()->vehicleType());
+    typeText(form->HPHM(), QStringLiteral("6P30Q"));
+    typeText(form->CLSBDH(), QStringLiteral("LHGCR2650N8061630"));
+    w->env->clearSent();
+    VehicleWorld::tap(form->confirmButton());
+    QVERIFY(VehicleWorld::toastShown(QStringLiteral("填写信息不完整。")));
+    QCOMPARE(w->env->sentCount(Add), 0);
+
+    // The help picture stands on red.
+    QTest::mouseClick(form->hintLink(), Qt::LeftButton);
+    AlertView *alert = VehicleWorld::alert();
+    QVERIFY(alert);
+    auto *picture = qobject_cast<ImageView *>(alert->contentView());
+    QVERIFY(picture);
+    QCOMPARE(picture->objectName(), QStringLiteral("document_vehicle"));
+    w->settle(0);
+    // The picture's rounded corner lets the ground show.
+    QCOMPARE(picture->grab().toImage().pixelColor(0, 0), QColor(Qt::red));
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-add-hint"));
+    alert->clickButton(0);
+}
+
