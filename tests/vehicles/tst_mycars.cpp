@@ -586,8 +586,6 @@ void TestMyCars::addedVehicleShowsInTheList()
     QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A6P30Q"));
 }
 
-ZOR_TEST_MAIN(TestMyCars)
-#include "tst_mycars.moc"
 void TestMyCars::addFormWithoutTheCodeTables()
 {
     // A reference database that cannot be read: no types, no prefixes, the usual type's name.
@@ -624,3 +622,5 @@ void TestMyCars::addFormWithoutTheCodeTables()
     alert->clickButton(0);
 }
 
+ZOR_TEST_MAIN(TestMyCars)
+#include "tst_mycars.moc"
