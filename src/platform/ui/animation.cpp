@@ -112,6 +112,8 @@ protected:
         if (border.width <= 0)
             return;
         QPainter p(this);
+        // A border thinner than a pixel is drawn as a fainter line, not a full pixel.
+        p.setRenderHint(QPainter::Antialiasing, border.width != qRound(border.width));
         QPen pen(border.color, border.width);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
@@ -189,14 +191,14 @@ bool Animator::isRunning(Id id)
     return animations && animations->running.contains(id);
 }
 
-void Animator::setInstant(bool instant)
-{
 int Animator::runningCount()
 {
     const Animations *animations = Environment::existingKit<Animations>();
     return animations ? int(animations->running.size()) : 0;
 }
 
+void Animator::setInstant(bool instant)
+{
     Environment::current().kit<Animations>().instant = instant;
 }
 
@@ -278,8 +280,6 @@ QTransform ViewProps::transform(const QWidget *view)
     return v.isValid() ? v.value<QTransform>() : QTransform();
 }
 
-void ViewProps::setBorder(QWidget *view, const QColor &color, qreal width)
-{
 void ViewProps::setRotation(QWidget *view, qreal radians)
 {
     view->setProperty("zorRotation", radians);
@@ -302,6 +302,8 @@ void ViewProps::applyRotation(QPainter &painter, const QWidget *view)
     painter.translate(-centre);
 }
 
+void ViewProps::setBorder(QWidget *view, const QColor &color, qreal width)
+{
     BorderOverlay *overlay = borderOverlay(view);
     if (!overlay) {
         overlay = new BorderOverlay(view);
