@@ -369,6 +369,24 @@ void TestControls::imageViewContentModes()
     QCOMPARE(view.imageRect(), QRectF(-50, 0, 200, 100));
     view.setContentMode(ImageView::ContentMode::ScaleToFill);
     QCOMPARE(view.imageRect(), QRectF(0, 0, 100, 100));
+
+    // Rounded to a circle, the edge is smooth: pixels on it are partly covered, none beyond.
+    QPixmap red(90, 90);
+    red.fill(Qt::red);
+    ImageView round(red);
+    round.resize(90, 90);
+    round.setCornerRadius(45);
+    QImage drawn(90, 90, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    round.render(&drawn, {}, {}, QWidget::DrawChildren);
+    QCOMPARE(qAlpha(drawn.pixel(45, 45)), 255);
+    QCOMPARE(qAlpha(drawn.pixel(2, 2)), 0);
+    int partial = 0;
+    for (int x = 0; x < 45; ++x) {
+        const int alpha = qAlpha(drawn.pixel(x, 20));
+        partial += alpha > 0 && alpha < 255 ? 1 : 0;
+    }
+    QVERIFY(partial >= 1);
 }
 
 void TestControls::imageLoaderCachesInMemoryAndOnDisk()
@@ -434,21 +452,3 @@ void TestControls::imageLoaderCachesInMemoryAndOnDisk()
 
 ZOR_TEST_MAIN(TestControls)
 #include "tst_controls.moc"
-
-    // Rounded to a circle, the edge is smooth: pixels on it are partly covered, none beyond.
-    QPixmap red(90, 90);
-    red.fill(Qt::red);
-    ImageView round(red);
-    round.resize(90, 90);
-    round.setCornerRadius(45);
-    QImage drawn(90, 90, QImage::Format_ARGB32);
-    drawn.fill(Qt::transparent);
-    round.render(&drawn, {}, {}, QWidget::DrawChildren);
-    QCOMPARE(qAlpha(drawn.pixel(45, 45)), 255);
-    QCOMPARE(qAlpha(drawn.pixel(2, 2)), 0);
-    int partial = 0;
-    for (int x = 0; x < 45; ++x) {
-        const int alpha = qAlpha(drawn.pixel(x, 20));
-        partial += alpha > 0 && alpha < 255 ? 1 : 0;
-    }
-    QVERIFY(partial >= 1);
