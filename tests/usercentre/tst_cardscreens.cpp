@@ -209,14 +209,14 @@ void TestCardScreens::licenceFormTypingAndChecks()
     w->settle();
     QVERIFY(CentreWorld::alert());
     QVERIFY(CentreWorld::alert()->contentView());
+    // The picture stands on red, which shows at its rounded corners.
+    QCOMPARE(CentreWorld::alert()->contentView()->grab().toImage().pixelColor(0, 0),
+             QColor(Qt::red));
     CentreWorld::alert()->clickButton(0);
     w->settle();
 
     // Upper case as typed, cut at 18.
     typeText(form->licenceField(), QStringLiteral("33010619920607017x9"));
-    // The picture stands on red, which shows at its rounded corners.
-    QCOMPARE(CentreWorld::alert()->contentView()->grab().toImage().pixelColor(0, 0),
-             QColor(Qt::red));
     QCOMPARE(form->licenceField()->text(), QStringLiteral("33010619920607017X"));
 
     typeText(form->fileNumberField(), QStringLiteral("   "));
