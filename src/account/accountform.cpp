@@ -67,14 +67,20 @@ QString passwordRulesError(const QString &password)
 
 } // namespace
 
+void setBorderWhite(TextField *field, int white)
+{
+    field->setStyleSheet(QStringLiteral("TextField { border: 1px solid rgb(%1, %1, %1);"
+                                        " border-radius: 5px; background: white;"
+                                        " padding-left: 2px; }")
+                             .arg(white));
+}
+
 TextField *
 borderedField(QWidget *parent, const QString &placeholder, const QString &label, int labelWidth)
 {
     auto *field = new TextField(parent);
     field->setPlaceholderText(placeholder);
-    field->setStyleSheet(QStringLiteral("TextField { border: 1px solid rgb(204, 204, 204);"
-                                        " border-radius: 5px; background: white;"
-                                        " padding-left: 2px; }"));
+    setBorderWhite(field, 204);
     if (!label.isEmpty()) {
         auto *left = new QLabel(label);
         left->setFixedSize(labelWidth, 30);

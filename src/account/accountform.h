@@ -24,6 +24,8 @@ TextField *borderedField(QWidget *parent,
                          const QString &placeholder,
                          const QString &label = {},
                          int labelWidth = 60);
+// The field's rounded 1-point border in another grey, `white` of 255.
+void setBorderWhite(TextField *field, int white);
 // A number-pad field cut to 11 characters while the user types or pastes.
 void makeMobileField(TextField *field);
 // A tap on `view` outside its fields ends editing (the keyboard goes away).

@@ -7,6 +7,7 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
@@ -165,9 +166,7 @@ TableViewCell *SameNameViewController::nameCell()
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     QWidget *content = cell->contentView();
     content->setObjectName(QStringLiteral("nameContent"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(
-        QStringLiteral("#nameContent { border: 1px solid rgb(190, 190, 190); }"));
+    ViewProps::setBorder(content, QColor(128, 128, 128), 0.5);
     return cell;
 }
 

@@ -39,6 +39,9 @@ void CRJZJViewController::viewDidLoad()
     auto *root = static_cast<ProgressPage *>(view());
     m_searchText = AccountForm::borderedField(root, QStringLiteral("请输入办件编号或身份证号"));
     m_searchText->setObjectName(QStringLiteral("searchText"));
+    // A lighter border than the other forms'.
+    AccountForm::setBorderWhite(m_searchText, 230);
+    ProgressPage::setBoldPlaceholder(m_searchText);
     connect(m_searchText, &QLineEdit::textEdited, this, &CRJZJViewController::textFiledEditChanged);
     m_query = new FilledKvBtn(QStringLiteral("查  询"), FilledKvBtn::gold(), root);
     m_query->setObjectName(QStringLiteral("queryButton"));

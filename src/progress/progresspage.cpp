@@ -1,6 +1,7 @@
 #include "progresspage.h"
 
 #include "platform/system/application.h"
+#include "platform/ui/controls/textfield.h"
 #include "platform/ui/viewhelpers.h"
 
 #include <QPainter>
@@ -11,6 +12,14 @@ ProgressPage::ProgressPage(bool picture)
     if (picture)
         m_picture = ImageUtil::pixmapNamed(QStringLiteral("zz_background"));
     resize(Application::ScreenWidth, Application::ScreenHeight);
+}
+
+void ProgressPage::setBoldPlaceholder(TextField *field)
+{
+    QFont font = field->font();
+    font.setBold(true);
+    font.setPixelSize(14);
+    field->setPlaceholderFont(font);
 }
 
 void ProgressPage::setLayoutBlock(std::function<void(const QSize &)> layout)

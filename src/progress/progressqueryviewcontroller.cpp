@@ -37,6 +37,8 @@ void ProgressQueryViewController::viewDidLoad()
     auto *root = static_cast<ProgressPage *>(view());
     m_searchBar = new SearchBar(m_setup.placeholder, root);
     m_searchBar->setUpperCase(true);
+    if (m_setup.boldPlaceholder)
+        ProgressPage::setBoldPlaceholder(m_searchBar->field());
     if (m_setup.maxLength > 0)
         m_searchBar->field()->setMaxLength(m_setup.maxLength);
     connect(m_searchBar,

@@ -29,6 +29,7 @@ public:
     struct Setup
     {
         QString placeholder;
+        bool boldPlaceholder = false;
         QString helpText;
         ProgressQueries::RecordRows rows;
         QString path;

@@ -12,6 +12,7 @@ ProgressQueryViewController::Setup SearchBLJDViewController::querySetup()
 {
     Setup setup;
     setup.placeholder = QStringLiteral("请输入办件编号或身份证号");
+    setup.boldPlaceholder = true;
     setup.helpText
         = QStringLiteral("出入境证件办理进度查询支持的证件有:\n\n中国公民护照办理进度查询\n"
                          "中国公民往来港澳通行证办理进度查询\n大陆居民往来台湾通行证");

@@ -186,6 +186,14 @@ void TestSameName::openedFromTheMenu()
     QVERIFY(!ImageUtil::imageNamed(QStringLiteral("search")).isNull());
     QCOMPARE(screen->textField()->leftView()->size(), QSize(30, 30));
     QCOMPARE(screen->tableview()->rectForRow({0, 0}).height(), 60.0);
+    // The name row's frame: half a point of grey, drawn as a faint line.
+    QWidget *nameRow = screen->textField()->parentWidget();
+    QCOMPARE(ViewProps::border(nameRow).width, 0.5);
+    QCOMPARE(ViewProps::border(nameRow).color, QColor(128, 128, 128));
+    QWidget *window = Application::shared().window();
+    const QPoint top = nameRow->mapTo(window, QPoint(nameRow->width() / 2, 0));
+    const QColor edge = window->grab(QRect(top, QSize(1, 1))).toImage().pixelColor(0, 0);
+    QVERIFY2(edge.red() > 128 && edge.red() < 255, qPrintable(edge.name()));
     QCOMPARE(screen->queryButton()->fillColor(), QColor(255, 190, 0));
     QCOMPARE(screen->queryButton()->width(), 320 - 60);
     typeText(screen->textField(), QStringLiteral("张伟"));

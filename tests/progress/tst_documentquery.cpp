@@ -105,7 +105,14 @@ void TestDocumentQuery::sentAsTypedInUpperCase()
     QCOMPARE(m_screen->title(), QStringLiteral("出入境证件办理进度查询"));
     QCOMPARE(m_screen->queryButton()->text(), QStringLiteral("查  询"));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("CRJZJView")));
+    // The empty field: the placeholder in the bold 14-point font, inside a border of white
+    // level 230; the typed text keeps the field's own font.
+    TextField *field = m_screen->searchText();
+    QVERIFY(field->font().bold());
+    QCOMPARE(field->font().pixelSize(), 14);
+    QCOMPARE(field->grab().toImage().pixelColor(field->width() / 2, 0), QColor(230, 230, 230));
     typeText(m_screen->searchText(), QStringLiteral(" sl-0001 "));
+    QVERIFY(!field->font().bold());
     QCOMPARE(m_screen->searchText()->text(), QStringLiteral(" SL-0001 "));
     QVERIFY(ProgressWorld::toastShown(QStringLiteral("输入字符无效")));
     w->server().hold(ExitCall);

@@ -135,6 +135,10 @@ void TestProgressHub::hubOpensOnTheFirstTab()
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-hub-idcard"));
     QCOMPARE(showTab(2)->searchBar()->field()->placeholderText(),
              QStringLiteral("请输入办件编号或身份证号"));
+    // Only the exit-entry tab's placeholder is in the bold 14-point font.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(tab(i)->searchBar()->field()->placeholderFont().bold(), i == 2);
+    QCOMPARE(tab(2)->searchBar()->field()->placeholderFont().pixelSize(), 14);
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("SearchBLJDView")));
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-hub-exitentry"));
 }

@@ -50,6 +50,23 @@ void TextField::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
 }
 
+void TextField::setPlaceholderFont(const QFont &font)
+{
+    if (!m_placeholderFont) {
+        m_textFont = this->font();
+        connect(this, &QLineEdit::textChanged, this, &TextField::followPlaceholderFont);
+    }
+    m_placeholderFont = font;
+    followPlaceholderFont();
+}
+
+void TextField::followPlaceholderFont()
+{
+    // The field draws its placeholder in its own font: while it is empty, that is the
+    // placeholder's.
+    setFont(text().isEmpty() ? *m_placeholderFont : m_textFont);
+}
+
 void TextField::setLeftView(QWidget *view)
 {
     if (m_left && m_left != view)

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -30,6 +31,9 @@ public:
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setKeyboardType(Keyboard keyboard);
     Keyboard keyboardType() const { return m_keyboard; }
+    // The placeholder in a font of its own; typed text keeps the field's font.
+    void setPlaceholderFont(const QFont &font);
+    QFont placeholderFont() const { return m_placeholderFont.value_or(font()); }
 
     // Shown at the bottom of the window while the field has focus; the field does not own it
     // until then.
@@ -64,6 +68,7 @@ protected:
 
 private:
     void relayoutSideViews();
+    void followPlaceholderFont();
     void showPanel();
     void hidePanel();
     QPointer<QWidget> m_left;
@@ -72,6 +77,8 @@ private:
     QPointer<QWidget> m_accessory;
     QPointer<QWidget> m_panel;
     Keyboard m_keyboard = Keyboard::Default;
+    std::optional<QFont> m_placeholderFont;
+    QFont m_textFont;
     std::function<bool()> m_shouldBegin;
     bool m_asked = false;
     bool m_refusing = false;
