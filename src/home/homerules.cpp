@@ -137,9 +137,13 @@ QUrl offeredUrl(const QJsonObject &reply)
     return url;
 }
 
-bool shouldOffer(std::optional<int> serverVersion, int versionInUse, const QUrl &url)
+Check check(std::optional<int> serverVersion, int versionInUse, const QUrl &url)
 {
-    return serverVersion && *serverVersion > versionInUse && url.isValid();
+    if (!serverVersion)
+        return Check::NoVersion;
+    if (*serverVersion <= versionInUse)
+        return Check::UpToDate;
+    return url.isValid() ? Check::Offer : Check::NoAddress;
 }
 
 } // namespace DbUpdate

@@ -87,8 +87,10 @@ namespace DbUpdate {
 std::optional<int> offeredVersion(const QJsonObject &reply);
 // The address to download from (its top-level "url"); invalid unless an http(s) address.
 QUrl offeredUrl(const QJsonObject &reply);
+// What the version check found: a newer database to offer, or why none is offered.
+enum class Check { Offer, UpToDate, NoVersion, NoAddress };
 // Offer when the server has a version newer than the database in use and says where it is.
-bool shouldOffer(std::optional<int> serverVersion, int versionInUse, const QUrl &url);
+Check check(std::optional<int> serverVersion, int versionInUse, const QUrl &url);
 
 } // namespace DbUpdate
 

@@ -740,11 +740,22 @@ void HomeViewController::updatedb()
                     const QUrl url = DbUpdate::offeredUrl(result.reply);
                     const DbResult<int> inUse = ReferenceDatabase(NSConfig::filePath()).version();
                     const int version = inUse.ok() ? inUse.value() : 0;
-                    if (!DbUpdate::shouldOffer(offered, version, url)) {
+                    switch (DbUpdate::check(offered, version, url)) {
+                    case DbUpdate::Check::Offer:
+                        self->offerUpdate(url, *offered);
+                        return;
+                    case DbUpdate::Check::UpToDate:
                         qCInfo(lcNews) << "已经更新了" << version;
                         return;
+                    case DbUpdate::Check::NoVersion:
+                        qCInfo(lcNews) << "version check reply without a version number";
+                        return;
+                    case DbUpdate::Check::NoAddress:
+                        // The address itself stays out of the log.
+                        qCWarning(lcNews) << "newer database" << *offered
+                                          << "offered without a valid http(s) address";
+                        return;
                     }
-                    self->offerUpdate(url, *offered);
                 });
 }
 

@@ -9,6 +9,7 @@
 Q_DECLARE_METATYPE(HomeGrid::Gate)
 Q_DECLARE_METATYPE(CitySwitch::Decision::Action)
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(DbUpdate::Check)
 
 // The home screen's decisions: the gates of each feature, the city question after a
 // location, the reference-database offer and the feeds' lists.
@@ -161,18 +162,25 @@ void TestHomeRules::offeredVersion()
 // The server's number against the version of the database in use.
 void TestHomeRules::updateOffer_data()
 {
+    using C = DbUpdate::Check;
     QTest::addColumn<std::optional<int>>("server");
     QTest::addColumn<int>("inUse");
     QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("offer");
+    QTest::addColumn<C>("check");
     const QString url = QStringLiteral("http://127.0.0.1:8080/zor/files/zor.db");
-    QTest::newRow("no copy at all") << std::optional<int>(3) << 0 << url << true;
-    QTest::newRow("older on the server") << std::optional<int>(4) << 5 << url << false;
-    QTest::newRow("same") << std::optional<int>(5) << 5 << url << false;
-    QTest::newRow("newer") << std::optional<int>(6) << 5 << url << true;
-    QTest::newRow("missing number") << std::optional<int>() << 0 << url << false;
-    QTest::newRow("no url") << std::optional<int>(6) << 5 << QString() << false;
-    QTest::newRow("not http") << std::optional<int>(6) << 5 << "file:///etc/passwd" << false;
+    QTest::newRow("no copy at all") << std::optional<int>(3) << 0 << url << C::Offer;
+    QTest::newRow("older on the server") << std::optional<int>(4) << 5 << url << C::UpToDate;
+    QTest::newRow("same") << std::optional<int>(5) << 5 << url << C::UpToDate;
+    QTest::newRow("newer") << std::optional<int>(6) << 5 << url << C::Offer;
+    QTest::newRow("missing number") << std::optional<int>() << 0 << url << C::NoVersion;
+    // A newer database the client cannot fetch is not "up to date".
+    QTest::newRow("no url") << std::optional<int>(6) << 5 << QString() << C::NoAddress;
+    QTest::newRow("not http") << std::optional<int>(6) << 5 << "file:///etc/passwd" << C::NoAddress;
+    QTest::newRow("rejected by the strict parser")
+        << std::optional<int>(6) << 5 << "http://127.0.0.1:8080/zor/files/zor db%zz"
+        << C::NoAddress;
+    QTest::newRow("bad address, nothing newer")
+        << std::optional<int>(5) << 5 << QString() << C::UpToDate;
 }
 
 void TestHomeRules::updateOffer()
@@ -180,9 +188,9 @@ void TestHomeRules::updateOffer()
     QFETCH(std::optional<int>, server);
     QFETCH(int, inUse);
     QFETCH(QString, url);
-    QFETCH(bool, offer);
+    QFETCH(DbUpdate::Check, check);
     const QUrl offered = DbUpdate::offeredUrl({{QStringLiteral("url"), url}});
-    QCOMPARE(DbUpdate::shouldOffer(server, inUse, offered), offer);
+    QCOMPARE(DbUpdate::check(server, inUse, offered), check);
 }
 
 void TestHomeRules::feedLists()
