@@ -1,6 +1,5 @@
 #include "gesturepasswordcontroller.h"
 
-#include "accountform.h"
 #include "accountlog.h"
 #include "core/gesturepasswordstore.h"
 
@@ -9,7 +8,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 GestureCreationScreen::GestureCreationScreen(QObject *parent)
     : ViewController(parent)
@@ -140,9 +138,8 @@ EnableUserGesturePasswordController::EnableUserGesturePasswordController(QObject
 void EnableUserGesturePasswordController::viewDidLoad()
 {
     GestureCreationScreen::viewDidLoad();
-    QToolButton *back = AccountForm::backButton();
-    connect(back, &QToolButton::clicked, this, &EnableUserGesturePasswordController::backMain);
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(back, navigationItem()));
+    // No way back: the screen closes once a pattern is saved.
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(QString(), {}, navigationItem()));
 }
 
 QString EnableUserGesturePasswordController::firstEntryPrompt() const
@@ -158,21 +155,7 @@ void EnableUserGesturePasswordController::clear()
 
 void EnableUserGesturePasswordController::patternSaved()
 {
-    finish(true);
-    dismiss(false);
-}
-
-void EnableUserGesturePasswordController::backMain()
-{
-    finish(false);
-    dismiss(true);
-}
-
-void EnableUserGesturePasswordController::finish(bool saved)
-{
-    if (m_finished)
-        return;
-    m_finished = true;
     if (m_block)
-        m_block(saved);
+        m_block();
+    dismiss(false);
 }

@@ -76,21 +76,18 @@ private:
 };
 
 // The screen the settings switch presents to switch the lock on. It always asks for a new
-// pattern and has a back control, so nobody is held on it: leaving leaves the lock off.
+// pattern and has no back control: it closes once the pattern is saved.
 class EnableUserGesturePasswordController final : public GestureCreationScreen
 {
     Q_OBJECT
 public:
     explicit EnableUserGesturePasswordController(QObject *parent = nullptr);
 
-    // Called once when the screen closes: true when a pattern was saved (the lock is on),
-    // false when the user went back (the lock is off).
-    void setBlock(std::function<void(bool)> block) { m_block = std::move(block); }
+    // Called when the pattern is saved (the lock is on), as the screen closes.
+    void setBlock(std::function<void()> block) { m_block = std::move(block); }
     // Erases the stored pattern and both flags; the settings screen calls it before it
     // presents this screen and when the switch is turned off.
     void clear();
-    // The back control: closes the screen with the lock off.
-    void backMain();
 
 protected:
     void viewDidLoad() override;
@@ -99,7 +96,5 @@ protected:
     void patternSaved() override;
 
 private:
-    void finish(bool saved);
-    std::function<void(bool)> m_block;
-    bool m_finished = false;
+    std::function<void()> m_block;
 };

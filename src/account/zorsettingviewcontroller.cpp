@@ -424,12 +424,11 @@ void ZORSettingViewController::recheckSucceeded(bool turnOn)
         return;
     }
     auto *enable = new EnableUserGesturePasswordController;
-    // Nothing of an old pattern survives: the screen always asks for a new one, and leaving
-    // it without one leaves the lock off.
+    // Nothing of an old pattern survives: the screen always asks for a new one.
     enable->clear();
     QPointer<ZORSettingViewController> self(this);
-    enable->setBlock([self](bool saved) {
-        qCInfo(lcAccount) << "gesture lock" << (saved ? "switched on" : "left off");
+    enable->setBlock([self] {
+        qCInfo(lcAccount) << "gesture lock switched on";
         if (self)
             self->m_tableview->reloadData();
     });

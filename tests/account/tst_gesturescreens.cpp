@@ -16,6 +16,7 @@
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/navigationbar.h"
 #include "platform/ui/navigationcontroller.h"
 #include "shell/gates.h"
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
     void invitationLeadsToACreatedPattern();
     void declineErasesAndAnswersNo();
     void refusedStoreLeavesTheLockOff();
-    void enablingScreenAlwaysCreatesAndCanBeLeft();
+    void enablingScreenAlwaysCreatesAndHasNoWayBack();
     void correctPatternClosesAndRestoresTheTries();
     void fiveWrongPatternsLockThePadForTheCountdown();
     void screenOpenedDuringLockoutStaysOffUntilItEnds();
@@ -236,13 +237,13 @@ void TestGestureScreens::refusedStoreLeavesTheLockOff()
     QVERIFY(!Gates::gestureCheckDue());
 }
 
-void TestGestureScreens::enablingScreenAlwaysCreatesAndCanBeLeft()
+void TestGestureScreens::enablingScreenAlwaysCreatesAndHasNoWayBack()
 {
     lockOn();
-    QList<bool> answers;
+    int saved = 0;
     auto open = [&] {
         auto *enable = new EnableUserGesturePasswordController;
-        enable->setBlock([&](bool saved) { answers << saved; });
+        enable->setBlock([&] { ++saved; });
         enable->clear();
         m_menu->present(new NavigationController(enable), true);
         m_env->advance(0);
@@ -254,32 +255,31 @@ void TestGestureScreens::enablingScreenAlwaysCreatesAndCanBeLeft()
     QVERIFY(enable->isCreationMode());
     QCOMPARE(m_analytics->pagesBegun().last(), QStringLiteral("EnableUserGesturePassword"));
 
-    // The way back leaves the lock off.
-    auto *back = qobject_cast<QAbstractButton *>(
-        enable->navigationItem()->leftBarButtonItem()->customView());
-    QVERIFY(back);
-    QTest::mouseClick(back, Qt::LeftButton);
-    settle();
-    QCOMPARE(answers, QList<bool>{false});
-    QVERIFY(!enable);
-    QCOMPARE(Application::shared().topViewController(), m_nav);
-    QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
+    // No back control: an empty left item and no back arrow.
+    BarButtonItem *left = enable->navigationItem()->leftBarButtonItem();
+    QVERIFY(left);
+    QVERIFY(left->title().isEmpty());
+    QVERIFY(!left->customView());
+    QVERIFY(!enable->navigationController()->navigationBar()->backButton()->isVisible());
+    saveScreenshot(Application::shared().window(), QStringLiteral("gesture-enable"));
 
-    // Even with a pattern left behind it asks for a new one.
-    QVERIFY(GesturePasswordStore::save(Wrong));
-    auto *second = new EnableUserGesturePasswordController;
-    second->setBlock([&](bool saved) { answers << saved; });
-    m_menu->present(new NavigationController(second), true);
-    m_env->advance(0);
-    QVERIFY(second->isCreationMode());
-    drawPattern(second->gesturePasswordView(), Pattern);
-    QCOMPARE(state(second->gesturePasswordView()), QStringLiteral("请验证输入密码"));
-    drawPattern(second->gesturePasswordView(), Pattern);
+    // It closes once a pattern is saved, and only then.
+    drawPattern(enable->gesturePasswordView(), Pattern);
+    QCOMPARE(state(enable->gesturePasswordView()), QStringLiteral("请验证输入密码"));
     m_env->advance(1000);
-    QCOMPARE(answers, (QList<bool>{false, true}));
+    QVERIFY(enable);
+    QCOMPARE(saved, 0);
+    drawPattern(enable->gesturePasswordView(), Pattern);
+    m_env->advance(1000);
+    QCOMPARE(saved, 1);
     QCOMPARE(Application::shared().topViewController(), m_nav);
     QVERIFY(GesturePasswordStore::isLockOn());
     QVERIFY(GesturePasswordStore::verify(Pattern));
+
+    // Even with a pattern left behind it asks for a new one.
+    QVERIFY(GesturePasswordStore::save(Wrong));
+    auto *second = open();
+    QVERIFY(second->isCreationMode());
 }
 
 void TestGestureScreens::correctPatternClosesAndRestoresTheTries()

@@ -8,6 +8,7 @@
 #include "core/gesturepasswordstore.h"
 #include "platform/kits/imageloader.h"
 #include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/navigationbar.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ private Q_SLOTS:
     void recheckCancelRestoresTheSwitch();
     void wrongPasswordKeepsTheAlertAndTheLock();
     void turningOnAsksForANewPattern();
-    void enablingScreenCanBeLeft();
+    void enablingScreenHoldsUntilAPatternIsSaved();
     void turningOffErasesThePattern();
     void doubleConfirmSendsOneCheck();
     void clearingConfirmationCancelRemovesNothing();
@@ -306,10 +307,10 @@ void TestSettings::turningOnAsksForANewPattern()
     QVERIFY(screen->mySwitch2()->isOn());
 }
 
-void TestSettings::enablingScreenCanBeLeft()
+void TestSettings::enablingScreenHoldsUntilAPatternIsSaved()
 {
-    // A pattern stored earlier: the enabling screen still asks for a new one, and going back
-    // leaves no lock behind.
+    // A pattern stored earlier: the enabling screen still asks for a new one, and offers no
+    // way back; the lock stays off until the new pattern is saved.
     w->logIn();
     QVERIFY(GesturePasswordStore::enableWithPattern(QStringLiteral("2468")));
     GesturePasswordStore::disableLock();
@@ -326,11 +327,11 @@ void TestSettings::enablingScreenCanBeLeft()
     QVERIFY(enable);
     QVERIFY(enable->isCreationMode());
     QVERIFY(!GesturePasswordStore::hasPattern());
-    enable->backMain();
-    w->settle();
-    QVERIFY(!presented());
+    QVERIFY(!nav->navigationBar()->backButton()->isVisible());
+    QVERIFY(!enable->navigationItem()->leftBarButtonItem()->customView());
+    w->settle(5000);
+    QCOMPARE(presented(), static_cast<ViewController *>(nav));
     QVERIFY(!GesturePasswordStore::isLockOn());
-    QVERIFY(!screen->mySwitch2()->isOn());
 }
 
 void TestSettings::turningOffErasesThePattern()
