@@ -305,6 +305,14 @@ void TestSettings::turningOnAsksForANewPattern()
     QVERIFY(GesturePasswordStore::isCheckPending());
     QVERIFY(GesturePasswordStore::verify(QStringLiteral("0147")));
     QVERIFY(screen->mySwitch2()->isOn());
+    // On, the switch's track shows the on colour (0.98, 0.231, 0.201) beside its knob.
+    w->settle();
+    const QColor track = screen->mySwitch2()->grab().toImage().pixelColor(5, 15);
+    const QColor on = QColor::fromRgbF(0.98f, 0.231f, 0.201f);
+    QVERIFY2(qAbs(track.red() - on.red()) <= 2 && qAbs(track.green() - on.green()) <= 2
+                 && qAbs(track.blue() - on.blue()) <= 2,
+             qPrintable(track.name()));
+    saveScreenshot(Application::shared().window(), QStringLiteral("settings-lock-on"));
 }
 
 void TestSettings::enablingScreenHoldsUntilAPatternIsSaved()

@@ -305,19 +305,35 @@ void TestControls::switchSegmentsAndPages()
 {
     QWidget window;
     auto *sw = new Switch(&window);
-    QPixmap on(51, 31);
+    sw->resize(60, 30);
+    QPixmap on(10, 10);
     on.fill(Qt::green);
-    QPixmap off(51, 31);
-    off.fill(Qt::gray);
+    QPixmap off(10, 10);
+    off.fill(Qt::blue);
     sw->setOnImage(on);
     sw->setOffImage(off);
+    const QColor tint = QColor::fromRgbF(0.98f, 0.231f, 0.201f);
+    sw->setOnTintColor(tint);
     QList<bool> values;
     connect(sw, &Switch::valueChanged, this, [&](bool v) { values << v; });
     window.show();
-    QCOMPARE(sw->grab().toImage().pixelColor(25, 15), QColor(Qt::gray));
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2
+               && qAbs(a.blue() - b.blue()) <= 2;
+    };
+    // Off: a light grey track, the knob on the left, the off picture on the right.
+    QImage drawn = sw->grab().toImage();
+    QVERIFY(near(drawn.pixelColor(55, 15), QColor(230, 230, 230)));
+    QCOMPARE(drawn.pixelColor(15, 15), QColor(Qt::white));
+    QCOMPARE(drawn.pixelColor(43, 15), QColor(Qt::blue));
+    // On: the track in the on colour, the knob on the right, the on picture on the left.
     QTest::mouseClick(sw, Qt::LeftButton);
     QCOMPARE(values, QList<bool>{true});
-    QCOMPARE(sw->grab().toImage().pixelColor(25, 15), QColor(Qt::green));
+    m_env->advance(300);
+    drawn = sw->grab().toImage();
+    QVERIFY(near(drawn.pixelColor(5, 15), tint));
+    QCOMPARE(drawn.pixelColor(45, 15), QColor(Qt::white));
+    QCOMPARE(drawn.pixelColor(16, 15), QColor(Qt::green));
     sw->setOn(false);
     QCOMPARE(values.size(), 1); // set by code: no report
 

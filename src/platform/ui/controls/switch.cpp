@@ -14,8 +14,6 @@ Switch::Switch(QWidget *parent)
 
 QSize Switch::sizeHint() const
 {
-    if (!m_onImage.isNull())
-        return m_onImage.deviceIndependentSize().toSize();
     return QSize(51, 31);
 }
 
@@ -60,21 +58,35 @@ void Switch::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPixmap &image = isChecked() ? m_onImage : m_offImage;
-    if (!image.isNull()) {
-        p.drawPixmap(rect(), image);
-        return;
-    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = r.height() / 2;
-    QColor track = QColor::fromRgbF(0.9 + (m_onTint.redF() - 0.9) * m_knob,
-                                    0.9 + (m_onTint.greenF() - 0.9) * m_knob,
-                                    0.9 + (m_onTint.blueF() - 0.9) * m_knob);
+    // The track turns from light grey to the on colour as the knob moves across.
+    const QColor track = QColor::fromRgbF(0.9 + (m_onTint.redF() - 0.9) * m_knob,
+                                          0.9 + (m_onTint.greenF() - 0.9) * m_knob,
+                                          0.9 + (m_onTint.blueF() - 0.9) * m_knob);
     p.setPen(Qt::NoPen);
     p.setBrush(track);
     p.drawRoundedRect(r, radius, radius);
+    const qreal d = r.height() - 2;
+    const QRectF knob(r.left() + 1 + (r.width() - d - 2) * m_knob, r.top() + 1, d, d);
+
+    // The state's picture stands on the track beside the knob: the on picture where the knob
+    // left room on the left, the off picture on the right.
+    const QPixmap &image = isChecked() ? m_onImage : m_offImage;
+    if (!image.isNull()) {
+        const QRectF room
+            = isChecked() ? QRectF(r.left(), r.top(), knob.left() - r.left(), r.height())
+                          : QRectF(knob.right(), r.top(), r.right() - knob.right(), r.height());
+        QSizeF side = image.deviceIndependentSize();
+        const qreal most = qMin(room.width(), room.height()) * 0.55;
+        side.scale(QSizeF(most, most), Qt::KeepAspectRatio);
+        p.drawPixmap(QRectF(room.center() - QPointF(side.width(), side.height()) / 2, side),
+                     image,
+                     QRectF(QPointF(), image.size()));
+    }
+
     p.setBrush(Qt::white);
     p.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
-    const qreal d = r.height() - 2;
-    p.drawEllipse(QRectF(r.left() + 1 + (r.width() - d - 2) * m_knob, r.top() + 1, d, d));
+    p.drawEllipse(knob);
 }

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
-// An on/off switch, drawn from on and off images when it has them.
+// An on/off switch: a rounded track, light grey when off and in the on colour when on, with
+// a white knob; the on and off pictures show on the track beside the knob.
 class Switch : public QAbstractButton
 {
     Q_OBJECT
