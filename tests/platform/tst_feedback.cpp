@@ -34,7 +34,8 @@ private Q_SLOTS:
     void actionSheetIndices();
     void toastFadesInAndOutOnTheClock();
     void toastsStack();
-    void toastOnAWindowLandsInItsMiddle();
+    void toastLandsInTheMiddleOfItsView_data();
+    void toastLandsInTheMiddleOfItsView();
     void overlayHidesAnimated();
 
 private:
@@ -278,8 +279,7 @@ void TestFeedback::toastsStack()
     QPointer<QLabel> first = Toast::show(view, QStringLiteral("一"));
     m_env->advance(600);
     QPointer<QLabel> second = Toast::show(view, QStringLiteral("二"));
-    // The centre comes from the parent's coordinates: 100 points low inside the view.
-    QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 300));
+    QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 200));
     QCOMPARE(view->children().last(), second.data());
     // Found on the view and on the window around it, oldest first; other labels are not toasts.
     new QLabel(QStringLiteral("标题"), view);
@@ -300,11 +300,38 @@ void TestFeedback::toastsStack()
     QVERIFY(Toast::shownOn(view).isEmpty());
 }
 
-void TestFeedback::toastOnAWindowLandsInItsMiddle()
+void TestFeedback::toastLandsInTheMiddleOfItsView_data()
 {
+    QTest::addColumn<QRect>("asked");    // the view's frame when the toast is asked for
+    QTest::addColumn<QRect>("resting");  // where the view then comes to rest
+    QTest::addColumn<QPointF>("centre"); // the toast's centre in the window
+    QTest::newRow("the window") << QRect() << QRect() << QPointF(160, 284);
+    QTest::newRow("a screen below the bar")
+        << QRect(0, 64, 320, 504) << QRect(0, 64, 320, 504) << QPointF(160, 316);
+    QTest::newRow("a page below a tab strip")
+        << QRect(0, 108, 320, 460) << QRect(0, 108, 320, 460) << QPointF(160, 338);
+    QTest::newRow("a screen still sliding in")
+        << QRect(320, 64, 320, 504) << QRect(0, 64, 320, 504) << QPointF(160, 316);
+}
+
+void TestFeedback::toastLandsInTheMiddleOfItsView()
+{
+    QFETCH(QRect, asked);
+    QFETCH(QRect, resting);
+    QFETCH(QPointF, centre);
+    // Wherever the window stands on the desktop.
     m_window->move(500, 300);
-    QLabel *toast = Toast::show(m_window.get(), QStringLiteral("保存成功"));
-    QCOMPARE(QRectF(toast->geometry()).center(), QPointF(160, 284));
+    QWidget *view = m_window.get();
+    if (asked.isValid()) {
+        view = new QWidget(m_window.get());
+        view->setGeometry(asked);
+        view->show();
+    }
+    QLabel *toast = Toast::show(view, QStringLiteral("保存成功"));
+    if (resting.isValid())
+        view->setGeometry(resting);
+    const QRectF inWindow(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size()));
+    QCOMPARE(inWindow.center(), centre);
 }
 
 void TestFeedback::overlayHidesAnimated()

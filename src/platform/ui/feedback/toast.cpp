@@ -20,11 +20,12 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     label->setFixedSize(230, 50);
     label->setStyleSheet(QStringLiteral("QLabel { background: rgb(47,47,47); color: white; "
                                         "border-radius: 10px; font-size: 14px; }"));
-    // The view's centre in its parent's coordinates, placed inside the view. A window has no
-    // parent: its own middle then (its geometry is in desktop coordinates).
-    const QPointF centre
-        = view->isWindow() ? QRectF(view->rect()).center() : QRectF(view->geometry()).center();
-    label->move(qRound(centre.x() - 115), qRound(centre.y() - 25));
+    // The middle of the view itself, not of its frame in its parent: a screen that is still
+    // sliding in (or a page below a tab strip) carries its toast to the middle of where it
+    // shows.
+    const QPointF centre = QRectF(view->rect()).center();
+    label->move(qRound(centre.x() - label->width() / 2.0),
+                qRound(centre.y() - label->height() / 2.0));
     label->raise();
     ViewProps::setAlpha(label, 0.0);
     label->show();

@@ -14,8 +14,8 @@ public:
     static constexpr int FadeInMs = 500;
     static constexpr int FadeOutMs = 2000;
 
-    // Shows `text` centred on `view`'s centre as its parent reports it (a window: its own
-    // middle). Returns the label, which deletes itself when it has faded out.
+    // Shows `text` in the middle of `view`, on top of its other content, wherever the view
+    // stands in its parent. Returns the label, which deletes itself when it has faded out.
     static QLabel *show(QWidget *view, const QString &text);
     // The texts of the toasts on `view` or on any view inside it that show (or would, were
     // `view` shown), oldest first; a toast counts until it has faded out.
