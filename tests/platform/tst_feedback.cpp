@@ -36,6 +36,7 @@ private Q_SLOTS:
     void toastsStack();
     void toastLandsInTheMiddleOfItsView_data();
     void toastLandsInTheMiddleOfItsView();
+    void toastLetsTapsThrough();
     void overlayHidesAnimated();
 
 private:
@@ -332,6 +333,20 @@ void TestFeedback::toastLandsInTheMiddleOfItsView()
         view->setGeometry(resting);
     const QRectF inWindow(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size()));
     QCOMPARE(inWindow.center(), centre);
+}
+
+void TestFeedback::toastLetsTapsThrough()
+{
+    auto *button = new QPushButton(QStringLiteral("反馈"), m_window.get());
+    button->setGeometry(60, 264, 200, 40);
+    button->show();
+    int clicked = 0;
+    connect(button, &QPushButton::clicked, this, [&clicked] { ++clicked; });
+    QLabel *toast = Toast::show(m_window.get(), QStringLiteral("请输入更多的反馈信息"));
+    QVERIFY(toast->geometry().contains(QPoint(160, 284)));
+    // Through the window, as a finger lands: on whatever takes touches there.
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(160, 284));
+    QCOMPARE(clicked, 1);
 }
 
 void TestFeedback::overlayHidesAnimated()

@@ -18,6 +18,8 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(230, 50);
+    // A toast only tells: taps go through to the control beneath it.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setStyleSheet(QStringLiteral("QLabel { background: rgb(47,47,47); color: white; "
                                         "border-radius: 10px; font-size: 14px; }"));
     // The middle of the view itself, not of its frame in its parent: a screen that is still

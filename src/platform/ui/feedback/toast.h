@@ -7,7 +7,8 @@ class QLabel;
 class QWidget;
 
 // A short message over a view: a rounded dark label 230 × 50 that fades in over 0.5 s and out
-// over 2.0 s, then goes. Toasts do not queue: several in a row lie on top of each other.
+// over 2.0 s, then goes. Toasts do not queue: several in a row lie on top of each other. A
+// toast takes no touch: taps reach the control beneath it.
 class Toast
 {
 public:
