@@ -3,6 +3,7 @@
 #include "../core/referencedbtesting.h"
 #include "../query/querytesting.h"
 #include "testenvironment.h"
+#include "toasttesting.h"
 
 #include "core/db/database.h"
 #include "core/sharemodel.h"
@@ -33,8 +34,10 @@ class GuideWorld
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-                if (auto *label = qobject_cast<QLabel *>(watched))
+                if (auto *label = qobject_cast<QLabel *>(watched)) {
                     texts << label->text();
+                    checkToastPlacementSoon(label);
+                }
             }
             return false;
         }

@@ -1,5 +1,6 @@
 #include "testenvironment.h"
 #include "testmain.h"
+#include "toasttesting.h"
 
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/actionsheet.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void toastLandsInTheMiddleOfItsView_data();
     void toastLandsInTheMiddleOfItsView();
     void toastLetsTapsThrough();
+    void misplacedToastsAreFound_data();
+    void misplacedToastsAreFound();
     void overlayHidesAnimated();
 
 private:
@@ -333,6 +336,7 @@ void TestFeedback::toastLandsInTheMiddleOfItsView()
         view->setGeometry(resting);
     const QRectF inWindow(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size()));
     QCOMPARE(inWindow.center(), centre);
+    QCOMPARE(toastPlacementProblem(toast), QString());
 }
 
 void TestFeedback::toastLetsTapsThrough()
@@ -347,6 +351,68 @@ void TestFeedback::toastLetsTapsThrough()
     // Through the window, as a finger lands: on whatever takes touches there.
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(160, 284));
     QCOMPARE(clicked, 1);
+}
+
+void TestFeedback::misplacedToastsAreFound_data()
+{
+    QTest::addColumn<QString>("problem"); // what the finding starts with; "" for none
+    const QList<QPair<const char *, QString>> rows{
+        {"well placed", {}},
+        {"off the window", QStringLiteral("lies outside the window")},
+        {"cut off", QStringLiteral("is cut off by QWidget \"narrow\"")},
+        {"taking taps", QStringLiteral("takes the taps")},
+        {"over an alert", QStringLiteral("lies over the open alert")},
+        {"beneath an alert", {}},
+        {"on the alert", {}},
+        // It went with its screen, which slid off the side.
+        {"screen gone", {}},
+    };
+    for (const auto &[situation, problem] : rows)
+        QTest::newRow(situation) << problem;
+}
+
+void TestFeedback::misplacedToastsAreFound()
+{
+    const QString situation = QString::fromLatin1(QTest::currentDataTag());
+    QFETCH(QString, problem);
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(0, 64, 320, 504);
+    screen->show();
+    QLabel *toast = nullptr;
+    if (situation == QLatin1String("off the window")) {
+        toast = Toast::show(m_window.get(), QStringLiteral("一"));
+        toast->move(200, toast->y());
+    } else if (situation == QLatin1String("cut off")) {
+        auto *narrow = new QWidget(screen);
+        narrow->setObjectName(QStringLiteral("narrow"));
+        narrow->setGeometry(100, 100, 120, 40);
+        narrow->show();
+        toast = Toast::show(narrow, QStringLiteral("一"));
+    } else if (situation == QLatin1String("taking taps")) {
+        toast = Toast::show(screen, QStringLiteral("一"));
+        toast->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    } else if (situation == QLatin1String("over an alert")) {
+        AlertView::show(
+            QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+        toast = Toast::show(m_window.get(), QStringLiteral("一"));
+    } else if (situation == QLatin1String("beneath an alert")) {
+        toast = Toast::show(screen, QStringLiteral("一"));
+        AlertView::show(
+            QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+    } else if (situation == QLatin1String("on the alert")) {
+        AlertView *alert = AlertView::show(
+            QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+        toast = Toast::show(alert, QStringLiteral("一"));
+    } else if (situation == QLatin1String("screen gone")) {
+        toast = Toast::show(screen, QStringLiteral("一"));
+        screen->move(320, screen->y());
+    } else {
+        toast = Toast::show(screen, QStringLiteral("一"));
+    }
+    const QString found = toastPlacementProblem(toast);
+    QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem), qPrintable(found));
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
 }
 
 void TestFeedback::overlayHidesAnimated()

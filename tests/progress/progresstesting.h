@@ -2,6 +2,7 @@
 
 #include "../query/querytesting.h"
 #include "testenvironment.h"
+#include "toasttesting.h"
 
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
@@ -45,8 +46,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
+            if (auto *label = qobject_cast<QLabel *>(watched)) {
                 m_texts << label->text();
+                checkToastPlacementSoon(label);
+            }
         }
         return false;
     }

@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "toasttesting.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,6 +47,8 @@ int run(const TestClass &testClass, int argc, char **argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     if (app)
         app->setAttribute(Qt::AA_Use96Dpi, true);
+    if (testClass.kind == AppKind::Widgets)
+        checkToastPlacement();
     const std::unique_ptr<QObject> test(testClass.create());
     QTest::setMainSourcePath(testClass.file.c_str());
     const int result = QTest::qExec(test.get(), argc, argv);

@@ -7,6 +7,12 @@
 
 namespace {
 const QString kToastName = QStringLiteral("toast");
+
+Toast::Inspector &inspectorSlot()
+{
+    static Toast::Inspector inspector;
+    return inspector;
+}
 } // namespace
 
 QLabel *Toast::show(QWidget *view, const QString &text)
@@ -47,14 +53,22 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     return label;
 }
 
+void Toast::setInspector(Inspector inspector)
+{
+    inspectorSlot() = std::move(inspector);
+}
+
 QStringList Toast::shownOn(const QWidget *view)
 {
     QStringList texts;
     if (!view)
         return texts;
     for (const QLabel *label : view->findChildren<QLabel *>(kToastName)) {
-        if (label->isVisibleTo(view))
-            texts << label->text();
+        if (!label->isVisibleTo(view))
+            continue;
+        if (inspectorSlot())
+            inspectorSlot()(label);
+        texts << label->text();
     }
     return texts;
 }

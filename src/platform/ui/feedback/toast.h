@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -21,4 +23,9 @@ public:
     // The texts of the toasts on `view` or on any view inside it that show (or would, were
     // `view` shown), oldest first; a toast counts until it has faded out.
     static QStringList shownOn(const QWidget *view);
+
+    // Called by shownOn() with each toast it counts: lets tests check every toast they look
+    // at (where it lies, what it covers). None by default.
+    using Inspector = std::function<void(const QLabel *toast)>;
+    static void setInspector(Inspector inspector);
 };
