@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,6 +144,8 @@ private Q_SLOTS:
     void keyboardsAndMaximumLength_data();
     void keyboardsAndMaximumLength();
     void pickerInputViewWithDoneBar();
+    void pickerOpensOnlyWhenAskedFor_data();
+    void pickerOpensOnlyWhenAskedFor();
     void switchSegmentsAndPages();
     void datePickerKeepsItsBounds();
     void imageViewContentModes();
@@ -299,6 +302,36 @@ void TestControls::pickerInputViewWithDoneBar()
     m_env->advance(300);
     QVERIFY(!demo->plate->isInputPanelVisible());
     QCOMPARE(ended, 2);
+}
+
+void TestControls::pickerOpensOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a tap") << int(Qt::MouseFocusReason) << true;
+    QTest::newRow("the window active again") << int(Qt::ActiveWindowFocusReason) << false;
+    QTest::newRow("passed on as by tab") << int(Qt::TabFocusReason) << false;
+    QTest::newRow("passed back") << int(Qt::BacktabFocusReason) << false;
+    QTest::newRow("a pop-up closing") << int(Qt::PopupFocusReason) << false;
+    QTest::newRow("given by code") << int(Qt::OtherFocusReason) << false;
+}
+
+void TestControls::pickerOpensOnlyWhenAskedFor()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, opens);
+    Animator::setInstant(true);
+    DemoScreen *demo = showDemo();
+    QSignalSpy began(demo->plate, &TextField::editingDidBegin);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
+    QApplication::sendEvent(demo->plate, &focusIn);
+    m_env->advance(300);
+    QCOMPARE(demo->plate->isInputPanelVisible(), opens);
+    QCOMPARE(began.size(), opens ? 1 : 0);
+    // A field without a picker edits whatever brought the focus.
+    QSignalSpy typing(demo->password, &TextField::editingDidBegin);
+    QApplication::sendEvent(demo->password, &focusIn);
+    QCOMPARE(typing.size(), 1);
 }
 
 void TestControls::switchSegmentsAndPages()

@@ -204,7 +204,10 @@ void TextField::resignFirstResponder()
 
 void TextField::focusInEvent(QFocusEvent *event)
 {
-    if (!m_asked && !shouldBeginEditing()) {
+    // A picker opens on a tap or when asked for. Focus that only passes by (the window
+    // active again after a dialog, a screen's first focus, a neighbour hiding) goes back.
+    const bool passing = m_inputView && !m_asked && event->reason() != Qt::MouseFocusReason;
+    if (passing || (!m_asked && !shouldBeginEditing())) {
         // Refused: give the focus back without ever having begun editing.
         m_refusing = true;
         clearFocus();

@@ -14,6 +14,10 @@ bool isEditMenuKey(QKeyEvent *event);
 // A one-line text field as the phone has it: no edit menu (no cut, copy, paste or select),
 // views on the left and right, secure entry, keyboard kinds as input rules, a maximum length,
 // and an input view (a picker) with an accessory bar "完成" in place of the keyboard.
+//
+// A field with an input view opens it only when the user taps the field or a screen asks
+// (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
+// a new screen's first focus, a neighbour hiding) is given back and opens nothing.
 class TextField : public QLineEdit
 {
     Q_OBJECT

@@ -1,0 +1,281 @@
+#include "../core/referencedbtesting.h"
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "appointments/huzhengviewcontroller.h"
+#include "appointments/yuyueviewcontroller.h"
+#include "carmove/carmovingviewcontroller.h"
+#include "carmove/chengcheviewcontroller.h"
+#include "core/sharemodel.h"
+#include "core/stringhelpers.h"
+#include "platform/kits/audioplayer.h"
+#include "platform/kits/imagepicker.h"
+#include "platform/kits/map/replaylocationprovider.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/controls/pickerview.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/scrollview.h"
+#include "query/switchcityviewcontroller.h"
+#include "vehicles/addcarviewcontroller.h"
+#include "vehicles/carviewcontroller.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Form
+{
+    const char *name;
+    std::function<ViewController *()> make;
+};
+
+const QList<Form> &forms()
+{
+    static const QList<Form> list{
+        {"violation query",
+         [] {
+             return new CarViewController;
+         }},
+        {"add vehicle",
+         [] {
+             return new AddCarViewController;
+         }},
+        {"move my car",
+         [] {
+             return new CarMovingViewController;
+         }},
+        {"ride",
+         [] {
+             return new ChengcheViewController;
+         }},
+        {"booking: bureau and station",
+         [] {
+             return new HuzhengViewController;
+         }},
+        {"booking: birth form",
+         [] {
+             auto *form = new YUYUEViewController;
+             HZModel item;
+             item.depName = QStringLiteral("澜州市公安局长澜派出所");
+             item.caseName = QStringLiteral("出生登记");
+             item.type = 1;
+             form->setData(item);
+             return form;
+         }},
+        {"department picker",
+         [] {
+             return new switchCityViewController;
+         }},
+    };
+    return list;
+}
+
+// Where the user taps `field`: inside its text, away from the arrow at its right.
+QPoint tapPoint(const TextField *field)
+{
+    return QPoint(10, field->height() / 2);
+}
+
+// Whether a tap there reaches the field (it shows, and nothing lies over it).
+bool tappable(TextField *field)
+{
+    QWidget *window = field->window();
+    QWidget *hit = window->childAt(field->mapTo(window, tapPoint(field)));
+    return field->isVisible() && (hit == field || field->isAncestorOf(hit));
+}
+
+void tap(TextField *field)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, tapPoint(field));
+}
+
+// Scrolls the form, as the user would, until `field` stands near the top of its scrolling view.
+void reveal(TextField *field)
+{
+    for (QWidget *w = field->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<ScrollView *>(w)) {
+            const QPoint at = field->mapTo(scroll->contentView(), QPoint(0, 0));
+            scroll->setContentOffset(QPointF(0, qMax(0, at.y() - 40)));
+            return;
+        }
+    }
+}
+
+// The fields of `screen` that open a picker and that the user can tap, top to bottom; the
+// form is left scrolled to show the first.
+QList<TextField *> pickerFields(ViewController *screen)
+{
+    QList<TextField *> fields;
+    for (TextField *field : screen->view()->findChildren<TextField *>()) {
+        if (!field->inputView() || !field->isVisible() || field->height() == 0)
+            continue;
+        if (!tappable(field))
+            reveal(field);
+        if (tappable(field))
+            fields << field;
+    }
+    QWidget *window = screen->view()->window();
+    std::sort(fields.begin(), fields.end(), [window](TextField *a, TextField *b) {
+        return a->mapTo(window, QPoint(0, 0)).y() < b->mapTo(window, QPoint(0, 0)).y();
+    });
+    if (!fields.isEmpty())
+        reveal(fields.first());
+    return fields;
+}
+
+// The input panels open in the window now.
+QList<QWidget *> openPanels()
+{
+    QList<QWidget *> panels;
+    for (QWidget *panel :
+         Application::shared().window()->findChildren<QWidget *>(QStringLiteral("inputPanel"))) {
+        if (panel->isVisible())
+            panels << panel;
+    }
+    return panels;
+}
+
+} // namespace
+
+// Each form whose fields open pickers, shown in an active window on a real X server (run by
+// tests/support/with-xvfb.sh): no picker opens until the user taps a field or its arrow, not
+// when the form opens nor when the window has its focus back after a dialog or an alert.
+class TestPickerFocus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensOnlyOnATap_data();
+    void opensOnlyOnATap();
+
+private:
+    ViewController *show(ViewController *screen);
+    bool activate(QWidget *window);
+    void settle();
+
+    std::unique_ptr<TestEnvironment> m_env;
+    NavigationController *m_nav = nullptr;
+};
+
+void TestPickerFocus::init()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
+             "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
+    m_env = std::make_unique<TestEnvironment>();
+    m_env->env().setKit<AudioPlayerKit>(std::make_unique<FakeAudioPlayerKit>());
+    m_env->env().setKit<ImagePickerKit>(std::make_unique<FakeImagePickerKit>());
+    m_env->env().setKit<LocationProvider>(
+        std::make_unique<ReplayLocationProvider>(QList<TrackPoint>()));
+    Animator::setInstant(true);
+    installBundledReferenceDb();
+    ShareModel *session = ShareModel::shareInstance();
+    session->setMuserid(QStringLiteral("10003"));
+    session->setMobile(QStringLiteral("15800000003"));
+    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
+    session->setOnline(true);
+    m_nav = new NavigationController(new ViewController);
+    Application::shared().setRootViewController(m_nav);
+    Application::shared().showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));
+    settle();
+}
+
+void TestPickerFocus::cleanup()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
+    m_nav = nullptr;
+    m_env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestPickerFocus::settle()
+{
+    m_env->waitForReplies();
+    m_env->settle();
+}
+
+bool TestPickerFocus::activate(QWidget *window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    settle();
+    return true;
+}
+
+ViewController *TestPickerFocus::show(ViewController *screen)
+{
+    m_nav->pushViewController(screen, true);
+    settle();
+    return screen;
+}
+
+void TestPickerFocus::opensOnlyOnATap_data()
+{
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < forms().size(); ++i)
+        QTest::newRow(forms().at(i).name) << i;
+}
+
+void TestPickerFocus::opensOnlyOnATap()
+{
+    QFETCH(int, form);
+    QWidget *window = Application::shared().window();
+    ViewController *screen = show(forms().at(form).make());
+    QVERIFY(activate(window));
+    const QList<TextField *> fields = pickerFields(screen);
+    QVERIFY(!fields.isEmpty());
+    // The form opens with its window active: nothing open over it.
+    QVERIFY(openPanels().isEmpty());
+
+    // A tap on the first field opens its picker; the window's focus leaving for a dialog
+    // closes it, and coming back opens nothing.
+    TextField *first = fields.first();
+    tap(first);
+    settle();
+    QVERIFY(first->isInputPanelVisible());
+    {
+        QWidget dialog;
+        dialog.setWindowTitle(QStringLiteral("选择照片"));
+        dialog.resize(300, 200);
+        dialog.show();
+        QVERIFY(activate(&dialog));
+    }
+    QVERIFY(activate(window));
+    QVERIFY(openPanels().isEmpty());
+
+    // An alert answered: the focus comes back to the form and opens nothing.
+    tap(first);
+    settle();
+    QVERIFY(first->isInputPanelVisible());
+    AlertView *alert
+        = AlertView::show(QString(), QStringLiteral("提示"), QStringLiteral("确定"), {});
+    settle();
+    QTest::mouseClick(alert->button(0), Qt::LeftButton);
+    settle();
+    QVERIFY(openPanels().isEmpty());
+
+    // Every picker field opens on a tap, one at a time.
+    for (TextField *field : fields) {
+        if (!tappable(field))
+            reveal(field);
+        tap(field);
+        settle();
+        QVERIFY2(field->isInputPanelVisible(), qPrintable(field->objectName()));
+        QCOMPARE(openPanels().size(), 1);
+        // Done with it, as a tap beside the fields ends editing.
+        field->resignFirstResponder();
+        settle();
+    }
+}
+
+ZOR_TEST_MAIN(TestPickerFocus)
+#include "tst_pickerfocus.moc"
