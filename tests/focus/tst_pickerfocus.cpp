@@ -22,7 +22,9 @@
 #include "vehicles/addcarviewcontroller.h"
 #include "vehicles/carviewcontroller.h"
 
+#include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -141,6 +143,18 @@ QList<QWidget *> openPanels()
     return panels;
 }
 
+QToolButton *barButton(TextField *field, const QString &title)
+{
+    QWidget *bar = field->inputAccessoryView();
+    if (!bar)
+        return nullptr;
+    for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+        if (button->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // Each form whose fields open pickers, shown in an active window on a real X server (run by
@@ -154,6 +168,7 @@ private Q_SLOTS:
     void cleanup();
     void opensOnlyOnATap_data();
     void opensOnlyOnATap();
+    void chosenPrefixMovesOnToThePlateNumber();
 
 private:
     ViewController *show(ViewController *screen);
@@ -275,6 +290,31 @@ void TestPickerFocus::opensOnlyOnATap()
         field->resignFirstResponder();
         settle();
     }
+}
+
+void TestPickerFocus::chosenPrefixMovesOnToThePlateNumber()
+{
+    QWidget *window = Application::shared().window();
+    auto *screen = qobject_cast<CarViewController *>(show(new CarViewController));
+    QVERIFY(activate(window));
+    TextField *prefix = screen->FZJG();
+    // The arrow at the field's right opens it too.
+    QTest::mouseClick(prefix->rightView(), Qt::LeftButton);
+    settle();
+    QVERIFY(prefix->isInputPanelVisible());
+    // The user picks a row on the wheel, which takes the focus, then "确定".
+    auto *wheel = prefix->inputView()->findChild<QListWidget *>();
+    QVERIFY(wheel);
+    const QRect row = wheel->visualItemRect(wheel->item(2));
+    QTest::mouseClick(wheel->viewport(), Qt::LeftButton, {}, row.center());
+    settle();
+    QCOMPARE(prefix->text(), wheel->item(2)->text());
+    QToolButton *done = barButton(prefix, QStringLiteral("确定"));
+    QVERIFY(done);
+    QTest::mouseClick(done, Qt::LeftButton);
+    settle();
+    QVERIFY(screen->HPHM()->hasFocus());
+    QVERIFY(openPanels().isEmpty());
 }
 
 ZOR_TEST_MAIN(TestPickerFocus)

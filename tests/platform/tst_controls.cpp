@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void pickerInputViewWithDoneBar();
     void pickerOpensOnlyWhenAskedFor_data();
     void pickerOpensOnlyWhenAskedFor();
+    void oneFieldEditsAtATime();
     void switchSegmentsAndPages();
     void datePickerKeepsItsBounds();
     void imageViewContentModes();
@@ -332,6 +334,25 @@ void TestControls::pickerOpensOnlyWhenAskedFor()
     QSignalSpy typing(demo->password, &TextField::editingDidBegin);
     QApplication::sendEvent(demo->password, &focusIn);
     QCOMPARE(typing.size(), 1);
+}
+
+void TestControls::oneFieldEditsAtATime()
+{
+    Animator::setInstant(true);
+    DemoScreen *demo = showDemo();
+    QSignalSpy ended(demo->plate, &TextField::editingDidEnd);
+    demo->plate->becomeFirstResponder();
+    m_env->advance(300);
+    QVERIFY(demo->plate->isEditing());
+    // The focus went into the picker (a row was touched): the next field still ends it.
+    demo->platePicker->findChild<QListWidget *>()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(demo->plate->isInputPanelVisible());
+    demo->mobile->becomeFirstResponder();
+    m_env->advance(300);
+    QVERIFY(demo->mobile->isEditing());
+    QVERIFY(!demo->plate->isEditing());
+    QVERIFY(!demo->plate->isInputPanelVisible());
+    QCOMPARE(ended.size(), 1);
 }
 
 void TestControls::switchSegmentsAndPages()

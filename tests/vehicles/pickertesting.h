@@ -15,6 +15,17 @@ inline void turnPicker(PickerView *picker, int row)
     wheel->setCurrentRow(row);
 }
 
+// Taps `row` on the picker's wheel, as the user does: the wheel takes the focus.
+inline void tapPickerRow(PickerView *picker, int row)
+{
+    auto *wheel = picker->findChild<QListWidget *>();
+    QVERIFY(wheel);
+    QVERIFY(wheel->item(row));
+    wheel->scrollToItem(wheel->item(row));
+    QTest::mouseClick(
+        wheel->viewport(), Qt::LeftButton, {}, wheel->visualItemRect(wheel->item(row)).center());
+}
+
 // Presses the button titled `title` in the bar above a field's picker or keyboard.
 inline void pressAccessory(TextField *field, const QString &title)
 {

@@ -162,11 +162,16 @@ void TestViolationQuery::pickersShowWhatIsSent()
     QCOMPARE(m_screen->pickers()->prefixPicker()->selectedRow(0), 1);
     pressAccessory(m_screen->FZJG(), QStringLiteral("确定"));
     QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜B"));
-    // Turning it puts the row's prefix in the field at once.
+    // Turning it puts the row's prefix in the field at once; "确定" moves on to the plate
+    // number and the picker goes, also when the wheel had the focus.
     m_screen->FZJG()->becomeFirstResponder();
-    turnPicker(m_screen->pickers()->prefixPicker(), 0);
+    tapPickerRow(m_screen->pickers()->prefixPicker(), 0);
     QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜A"));
+    QVERIFY(m_screen->FZJG()->isInputPanelVisible());
     pressAccessory(m_screen->FZJG(), QStringLiteral("确定"));
+    w->settle(0);
+    QVERIFY(m_screen->HPHM()->isEditing());
+    QVERIFY(!m_screen->FZJG()->isInputPanelVisible());
 
     m_screen->CheType()->becomeFirstResponder();
     QCOMPARE(m_screen->pickers()->typePicker()->selectedRow(0), 0);

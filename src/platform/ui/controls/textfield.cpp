@@ -175,9 +175,14 @@ bool TextField::shouldBeginEditing() const
     return !m_shouldBegin || m_shouldBegin();
 }
 
+namespace {
+// The field that is editing now: the phone has one first responder at a time.
+QPointer<TextField> s_editingField;
+} // namespace
+
 void TextField::becomeFirstResponder()
 {
-    if (hasFocus() || isInputPanelVisible())
+    if (m_editing)
         return;
     if (!shouldBeginEditing())
         return;
@@ -185,21 +190,39 @@ void TextField::becomeFirstResponder()
     m_asked = true;
     setFocus(Qt::OtherFocusReason);
     m_asked = false;
-    if (!hasFocus()) {
-        // Offscreen or inactive windows give no focus: still act as the phone would.
-        showPanel();
-        Q_EMIT editingDidBegin();
-    }
+    // Offscreen or inactive windows give no focus: still act as the phone would.
+    if (!hasFocus())
+        beginEditing();
 }
 
 void TextField::resignFirstResponder()
 {
-    const bool had = hasFocus() || isInputPanelVisible();
-    hidePanel();
     if (hasFocus())
         clearFocus();
-    else if (had)
-        Q_EMIT editingDidEnd();
+    endEditing();
+}
+
+void TextField::beginEditing()
+{
+    if (s_editingField && s_editingField != this)
+        s_editingField->resignFirstResponder();
+    s_editingField = this;
+    showPanel();
+    if (m_editing)
+        return;
+    m_editing = true;
+    Q_EMIT editingDidBegin();
+}
+
+void TextField::endEditing()
+{
+    if (s_editingField == this)
+        s_editingField = nullptr;
+    hidePanel();
+    if (!m_editing)
+        return;
+    m_editing = false;
+    Q_EMIT editingDidEnd();
 }
 
 void TextField::focusInEvent(QFocusEvent *event)
@@ -216,8 +239,7 @@ void TextField::focusInEvent(QFocusEvent *event)
         return;
     }
     QLineEdit::focusInEvent(event);
-    showPanel();
-    Q_EMIT editingDidBegin();
+    beginEditing();
 }
 
 void TextField::focusOutEvent(QFocusEvent *event)
@@ -232,8 +254,7 @@ void TextField::focusOutEvent(QFocusEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (m_panel && focus && m_panel->isAncestorOf(focus))
         return;
-    hidePanel();
-    Q_EMIT editingDidEnd();
+    endEditing();
 }
 
 void TextField::hideEvent(QHideEvent *event)
@@ -241,7 +262,7 @@ void TextField::hideEvent(QHideEvent *event)
     QLineEdit::hideEvent(event);
     // The field's screen went (another one pushed over it): editing ends and the picker goes
     // with it, also where the window gives no focus that could leave.
-    if (!event->spontaneous() && isInputPanelVisible())
+    if (!event->spontaneous() && (m_editing || isInputPanelVisible()))
         resignFirstResponder();
 }
 
@@ -272,10 +293,16 @@ void TextField::showPanel()
     }
     const int h = m_accessory->sizeHint().height() + m_inputView->sizeHint().height();
     const QRect target(0, host->height() - h, host->width(), h);
-    m_panel->setGeometry(target.translated(0, h));
-    m_panel->show();
     m_panel->raise();
-    ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();
+    if (m_panel->isVisible() && m_panel->geometry() == target)
+        return;
+    if (!m_panel->isVisible())
+        m_panel->setGeometry(target.translated(0, h));
+    m_panel->show();
+    Animator::cancel(m_panelAnimation);
+    m_panelAnimation = ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut})
+                           .frame(m_panel, target)
+                           .start();
 }
 
 void TextField::hidePanel()
@@ -283,10 +310,16 @@ void TextField::hidePanel()
     if (!m_panel || !m_panel->isVisible())
         return;
     QPointer<QWidget> panel = m_panel;
-    ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseIn})
-        .frame(panel, panel->geometry().translated(0, panel->height()))
-        .start([panel](bool) {
-            if (panel)
-                panel->hide();
-        });
+    // A picker opened again while it slides away stays open.
+    Animator::cancel(m_panelAnimation);
+    m_panelAnimation = ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseIn})
+                           .frame(panel,
+                                  QRect(panel->x(),
+                                        panel->parentWidget()->height(),
+                                        panel->width(),
+                                        panel->height()))
+                           .start([panel](bool finished) {
+                               if (panel && finished)
+                                   panel->hide();
+                           });
 }

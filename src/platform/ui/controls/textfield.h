@@ -13,7 +13,8 @@ bool isEditMenuKey(QKeyEvent *event);
 
 // A one-line text field as the phone has it: no edit menu (no cut, copy, paste or select),
 // views on the left and right, secure entry, keyboard kinds as input rules, a maximum length,
-// and an input view (a picker) with an accessory bar "完成" in place of the keyboard.
+// and an input view (a picker) with an accessory bar "完成" in place of the keyboard. One
+// field edits at a time: a field that begins editing ends the other's.
 //
 // A field with an input view opens it only when the user taps the field or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
@@ -47,6 +48,7 @@ public:
     void setInputAccessoryView(QWidget *view);
     QWidget *inputAccessoryView() const;
     bool isInputPanelVisible() const;
+    bool isEditing() const { return m_editing; }
 
     // Asked before editing begins (a tap on the field, becomeFirstResponder()); a false
     // answer keeps the field from editing and its input view closed. None lets every edit
@@ -73,6 +75,8 @@ protected:
 private:
     void relayoutSideViews();
     void followPlaceholderFont();
+    void beginEditing();
+    void endEditing();
     void showPanel();
     void hidePanel();
     QPointer<QWidget> m_left;
@@ -80,10 +84,12 @@ private:
     QPointer<QWidget> m_inputView;
     QPointer<QWidget> m_accessory;
     QPointer<QWidget> m_panel;
+    quint64 m_panelAnimation = 0;
     Keyboard m_keyboard = Keyboard::Default;
     std::optional<QFont> m_placeholderFont;
     QFont m_textFont;
     std::function<bool()> m_shouldBegin;
     bool m_asked = false;
     bool m_refusing = false;
+    bool m_editing = false;
 };
