@@ -144,7 +144,7 @@ private Q_SLOTS:
     void textFieldsOfferNoEditMenu();
     void keyboardsAndMaximumLength_data();
     void keyboardsAndMaximumLength();
-    void pickerInputViewWithDoneBar();
+    void pickerInputViewAndItsBar();
     void pickerOpensOnlyWhenAskedFor_data();
     void pickerOpensOnlyWhenAskedFor();
     void oneFieldEditsAtATime();
@@ -271,7 +271,7 @@ void TestControls::keyboardsAndMaximumLength()
     QCOMPARE(field.text(), expected);
 }
 
-void TestControls::pickerInputViewWithDoneBar()
+void TestControls::pickerInputViewAndItsBar()
 {
     DemoScreen *demo = showDemo();
     int ended = 0;
@@ -281,17 +281,14 @@ void TestControls::pickerInputViewWithDoneBar()
     QVERIFY(demo->plate->isInputPanelVisible());
     QWidget *panel = demo->platePicker->parentWidget();
     QCOMPARE(panel->geometry().bottom(), Application::shared().window()->height() - 1);
+    // A field given no bar shows the picker alone.
+    QCOMPARE(panel->height(), demo->platePicker->sizeHint().height());
+    QVERIFY(panel->findChildren<QToolButton *>().isEmpty());
     saveScreenshot(Application::shared().window(), QStringLiteral("platform_demo_picker"));
     demo->platePicker->selectRow(1, 0);
     Q_EMIT demo->platePicker->didSelectRow(1, 0);
     QCOMPARE(demo->plate->text(), QStringLiteral("大型汽车"));
-    QToolButton *done = nullptr;
-    for (QToolButton *b : panel->findChildren<QToolButton *>()) {
-        if (b->text() == QStringLiteral("完成"))
-            done = b;
-    }
-    QVERIFY(done);
-    QTest::mouseClick(done, Qt::LeftButton);
+    demo->plate->resignFirstResponder();
     m_env->advance(300);
     QVERIFY(!demo->plate->isInputPanelVisible());
     QCOMPARE(ended, 1);
@@ -304,6 +301,31 @@ void TestControls::pickerInputViewWithDoneBar()
     m_env->advance(300);
     QVERIFY(!demo->plate->isInputPanelVisible());
     QCOMPARE(ended, 2);
+
+    // The bar a screen gives goes above the picker; its button ends editing here.
+    auto *field = new TextField(demo->view());
+    field->setGeometry(15, 10, 290, 40);
+    auto *picker = new PickerView;
+    picker->setComponents({{QStringLiteral("澜A"), QStringLiteral("澜B")}});
+    field->setInputView(picker);
+    auto *bar = new Toolbar;
+    bar->setItems({BarButtonItem::flexibleSpace(bar),
+                   new BarButtonItem(
+                       QStringLiteral("确定"), [field] { field->resignFirstResponder(); }, bar)});
+    bar->setFixedHeight(Toolbar::Height);
+    field->setInputAccessoryView(bar);
+    demo->navigationController()->popViewController(false);
+    m_env->advance(300);
+    field->show();
+    field->becomeFirstResponder();
+    m_env->advance(300);
+    QCOMPARE(picker->parentWidget()->height(), Toolbar::Height + picker->sizeHint().height());
+    QToolButton *done = bar->findChild<QToolButton *>();
+    QVERIFY(done);
+    QCOMPARE(done->text(), QStringLiteral("确定"));
+    QTest::mouseClick(done, Qt::LeftButton);
+    m_env->advance(300);
+    QVERIFY(!field->isInputPanelVisible());
 }
 
 void TestControls::pickerOpensOnlyWhenAskedFor_data()

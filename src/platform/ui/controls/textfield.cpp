@@ -1,8 +1,6 @@
 #include "platform/ui/controls/textfield.h"
 
 #include "platform/ui/animation.h"
-#include "platform/ui/barbuttonitem.h"
-#include "platform/ui/controls/toolbar.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -278,20 +276,16 @@ void TextField::showPanel()
         auto *layout = new QVBoxLayout(m_panel);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        if (!m_accessory) {
-            auto *bar = new Toolbar;
-            auto *done = new BarButtonItem(
-                QStringLiteral("完成"), [this] { resignFirstResponder(); }, bar);
-            bar->setItems({BarButtonItem::flexibleSpace(bar), done});
-            bar->setFixedHeight(Toolbar::Height);
-            m_accessory = bar;
+        // Only a bar the screen gave goes above the picker.
+        if (m_accessory) {
+            layout->addWidget(m_accessory);
+            m_accessory->show();
         }
-        layout->addWidget(m_accessory);
         layout->addWidget(m_inputView);
-        m_accessory->show();
         m_inputView->show();
     }
-    const int h = m_accessory->sizeHint().height() + m_inputView->sizeHint().height();
+    const int bar = m_accessory ? m_accessory->sizeHint().height() : 0;
+    const int h = bar + m_inputView->sizeHint().height();
     const QRect target(0, host->height() - h, host->width(), h);
     m_panel->raise();
     if (m_panel->isVisible() && m_panel->geometry() == target)

@@ -13,8 +13,8 @@ bool isEditMenuKey(QKeyEvent *event);
 
 // A one-line text field as the phone has it: no edit menu (no cut, copy, paste or select),
 // views on the left and right, secure entry, keyboard kinds as input rules, a maximum length,
-// and an input view (a picker) with an accessory bar "完成" in place of the keyboard. One
-// field edits at a time: a field that begins editing ends the other's.
+// and an input view (a picker), with the bar its screen gives above it, in place of the
+// keyboard. One field edits at a time: a field that begins editing ends the other's.
 //
 // A field with an input view opens it only when the user taps the field or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
@@ -44,7 +44,7 @@ public:
     // until then.
     void setInputView(QWidget *view);
     QWidget *inputView() const { return m_inputView; }
-    // The bar above the input view; by default a bar with "完成" that ends editing.
+    // The bar above the input view; none by default.
     void setInputAccessoryView(QWidget *view);
     QWidget *inputAccessoryView() const;
     bool isInputPanelVisible() const;
