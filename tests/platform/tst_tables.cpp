@@ -54,6 +54,7 @@ private Q_SLOTS:
     void onlyVisibleRowsHaveCellsAndCellsAreReused();
     void tapSelectsAndDeselectsAnimated();
     void dragScrollsAndBouncesBack();
+    void emptyFooterAddsNoRoomBelowTheRows();
     void sectionsHeadersAndGroupedStyle();
     void blockAdapters();
     void pullToRefreshAndLoadMore();
@@ -156,6 +157,34 @@ void TestTables::dragScrollsAndBouncesBack()
     QVERIFY(table.contentOffset().y() < 0);
     m_env->advance(1000);
     QCOMPARE(table.contentOffset().y(), 0.0);
+}
+
+void TestTables::emptyFooterAddsNoRoomBelowTheRows()
+{
+    Rows rows;
+    rows.rows = 20;
+    TableView table(TableView::Style::Plain, m_window.get());
+    table.setGeometry(0, 0, 320, 440);
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    table.show();
+    // An empty footer only ends the separators; a footer given a size keeps it.
+    table.setTableFooterView(new QWidget);
+    QCOMPARE(table.contentSize().height(), 20 * 44.0);
+    auto *sized = new QWidget;
+    sized->resize(320, 50);
+    table.setTableFooterView(sized);
+    QCOMPARE(table.contentSize().height(), 20 * 44.0 + 50);
+    table.setTableFooterView(new QWidget);
+    // Flicked hard past the last row, the list comes to rest with that row at the bottom.
+    const qreal end = 20 * 44.0 - 440;
+    m_env->drag(&table, QPoint(160, 420), QPoint(160, 20), 4, 16);
+    m_env->advance(3000);
+    QCOMPARE(table.contentOffset().y(), end);
+    m_env->drag(&table, QPoint(160, 420), QPoint(160, 20), 10, 30);
+    m_env->advance(3000);
+    QCOMPARE(table.contentOffset().y(), end);
+    QVERIFY(table.cellForRow({0, 19}));
 }
 
 void TestTables::sectionsHeadersAndGroupedStyle()

@@ -149,27 +149,29 @@ ZOR_DG_SETTER(onAccessoryButtonTappedForRowWithIndexPath,
               accessoryButtonTappedForRowWithIndexPathBlock,
               PathFn)
 
+void TableView::adoptEdgeView(QPointer<QWidget> &slot, QWidget *view)
+{
+    if (slot && slot != view)
+        delete slot;
+    slot = view;
+    if (!view)
+        return;
+    // A view nobody sized has no size, as on the phone: not the 640 × 480 of a fresh widget.
+    if (!view->testAttribute(Qt::WA_Resized))
+        view->resize(width(), 0);
+    view->setParent(contentView());
+    view->show();
+}
+
 void TableView::setTableHeaderView(QWidget *view)
 {
-    if (m_tableHeader && m_tableHeader != view)
-        delete m_tableHeader;
-    m_tableHeader = view;
-    if (view) {
-        view->setParent(contentView());
-        view->show();
-    }
+    adoptEdgeView(m_tableHeader, view);
     reloadData();
 }
 
 void TableView::setTableFooterView(QWidget *view)
 {
-    if (m_tableFooter && m_tableFooter != view)
-        delete m_tableFooter;
-    m_tableFooter = view;
-    if (view) {
-        view->setParent(contentView());
-        view->show();
-    }
+    adoptEdgeView(m_tableFooter, view);
     reloadData();
 }
 

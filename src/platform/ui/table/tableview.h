@@ -75,7 +75,8 @@ public:
     void setSectionFooterHeight(qreal h) { m_footerHeight = h; }
     void setSeparatorsVisible(bool visible) { m_separators = visible; }
     void setBackgroundColor(const QColor &color);
-    // Views above the first and below the last section (the table owns them).
+    // Views above the first and below the last section (the table owns them). A view given
+    // no size takes no room (an empty footer only ends the separators).
     void setTableHeaderView(QWidget *view);
     QWidget *tableHeaderView() const { return m_tableHeader; }
     void setTableFooterView(QWidget *view);
@@ -144,6 +145,7 @@ private:
     void computeLayout();
     void layoutVisible();
     void enqueue(TableViewCell *cell);
+    void adoptEdgeView(QPointer<QWidget> &slot, QWidget *view);
     QWidget *makeSectionView(int section, bool header);
     void handleTap(QPointF pos);
     qreal defaultHeaderHeight(int section, bool hasTitle) const;
