@@ -30,6 +30,8 @@ void BanshizhinanViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setTableFooterView(new QWidget);
+    // Separators run from edge to edge.
+    m_tableView->setSeparatorInset(0);
     m_emptyLabel = new EmptyStateLabel(GuideItems::emptyText(), root);
     searchCarCity();
     m_tableView->reloadData();
@@ -54,10 +56,7 @@ int BanshizhinanViewController::numberOfRows(TableView *, int)
 
 TableViewCell *BanshizhinanViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    YeWuListCell *cell = YeWuListCell::dequeue(table, m_data.value(indexPath.row).name);
-    // Separators run from edge to edge.
-    cell->setSeparatorInset(0);
-    return cell;
+    return YeWuListCell::dequeue(table, m_data.value(indexPath.row).name);
 }
 
 qreal BanshizhinanViewController::heightForRow(TableView *, const IndexPath &)

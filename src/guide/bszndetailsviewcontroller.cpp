@@ -44,6 +44,7 @@ void BSZNDetailsViewController::initTableView()
     m_tableview->setDataSource(this);
     m_tableview->setDelegate(this);
     m_tableview->setTableFooterView(new QWidget);
+    m_tableview->setSeparatorColor(QColor::fromRgbF(0, 0.502f, 1.0f));
     m_tableview->setBackgroundColor(QColor::fromRgbF(0.965f, 0.965f, 0.965f));
     m_tableview->reloadData();
 }

@@ -61,6 +61,7 @@ void ZNDetailsController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setTableFooterView(new QWidget);
+    m_tableView->setSeparatorColor(QColor(0, 128, 255));
     m_tableView->setBackgroundColor(Qt::white);
     loadDataSource();
     m_tableView->reloadData();

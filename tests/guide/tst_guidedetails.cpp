@@ -83,6 +83,8 @@ private Q_SLOTS:
     void addressRowsGrowWithTheirText();
     void exitEntryList();
     void exitEntryListOfAnotherDatabase();
+    void separatorsAsTheScreenDrawsThem_data();
+    void separatorsAsTheScreenDrawsThem();
 
 private:
     BSZNDetailsViewController *openDetails(const QString &guid);
@@ -550,6 +552,45 @@ void TestGuideDetails::exitEntryListOfAnotherDatabase()
     auto *list = m_world->push(new BanshizhinanViewController);
     QVERIFY(list->data().isEmpty());
     QVERIFY(!list->emptyLabel()->isVisible());
+}
+
+void TestGuideDetails::separatorsAsTheScreenDrawsThem_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("inset"); // where the line starts, from the row's left edge
+    // Red 0, green 0.502, blue 1.0; and red 0, green 128, blue 255.
+    QTest::newRow("item details from the service") << "service" << QColor(0, 128, 255) << 15;
+    QTest::newRow("guide details from the database") << "database" << QColor(0, 128, 255) << 15;
+    QTest::newRow("exit-entry guide list")
+        << "exit-entry" << TableViewCell::defaultSeparatorColor() << 0;
+}
+
+void TestGuideDetails::separatorsAsTheScreenDrawsThem()
+{
+    QFETCH(QString, screen);
+    QFETCH(QColor, colour);
+    QFETCH(int, inset);
+    TableView *table = nullptr;
+    if (screen == QLatin1String("service")) {
+        table = openDetails(PassportGuid)->tableview();
+        QVERIFY(m_world->env->waitForReplies());
+        m_world->settle(0);
+    } else if (screen == QLatin1String("database")) {
+        auto *guide = new ZNDetailsController;
+        guide->setGuid(QStringLiteral("A"));
+        table = m_world->push(guide)->tableView();
+    } else {
+        table = m_world->push(new BanshizhinanViewController)->tableView();
+    }
+    TableViewCell *cell = table->cellForRow({0, 0});
+    QVERIFY(cell);
+    QCOMPARE(cell->separatorColor().rgb(), colour.rgb());
+    QCOMPARE(cell->separatorInset(), inset);
+    // Drawn so: the row's last line of pixels holds the colour from the inset on.
+    const QImage row = cell->grab().toImage();
+    QCOMPARE(row.pixelColor(inset, row.height() - 1).rgb(), colour.rgb());
+    QCOMPARE(row.pixelColor(row.width() - 1, row.height() - 1).rgb(), colour.rgb());
 }
 
 ZOR_TEST_MAIN(TestGuideDetails)

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void tapSelectsAndDeselectsAnimated();
     void dragScrollsAndBouncesBack();
     void emptyFooterAddsNoRoomBelowTheRows();
+    void separatorsInTheTablesColourAndInset();
     void sectionsHeadersAndGroupedStyle();
     void blockAdapters();
     void pullToRefreshAndLoadMore();
@@ -185,6 +186,41 @@ void TestTables::emptyFooterAddsNoRoomBelowTheRows()
     m_env->advance(3000);
     QCOMPARE(table.contentOffset().y(), end);
     QVERIFY(table.cellForRow({0, 19}));
+}
+
+void TestTables::separatorsInTheTablesColourAndInset()
+{
+    Rows rows;
+    const QColor blue(0, 128, 255);
+    // The line under a row, `x` points from its left edge.
+    auto line = [](TableView &table, int x) {
+        TableViewCell *cell = table.cellForRow({0, 1});
+        return cell->grab().toImage().pixelColor(x, cell->height() - 1);
+    };
+    TableView plain(TableView::Style::Plain, m_window.get());
+    plain.setGeometry(0, 0, 320, 440);
+    plain.setDataSource(&rows);
+    plain.setDelegate(&rows);
+    plain.show();
+    plain.reloadData();
+    // By default grey, 15 points in from the left.
+    QCOMPARE(line(plain, 5), QColor(Qt::white));
+    QCOMPARE(line(plain, 20), TableViewCell::defaultSeparatorColor());
+
+    // A table given a colour and an inset draws every row's line so.
+    TableView coloured(TableView::Style::Plain, m_window.get());
+    coloured.setGeometry(0, 0, 320, 440);
+    coloured.setDataSource(&rows);
+    coloured.setDelegate(&rows);
+    coloured.setSeparatorColor(blue);
+    coloured.setSeparatorInset(0);
+    coloured.show();
+    coloured.reloadData();
+    QCOMPARE(line(coloured, 0), blue);
+    QCOMPARE(line(coloured, 319), blue);
+    // Rows already shown take a colour given later.
+    plain.setSeparatorColor(blue);
+    QCOMPARE(line(plain, 20), blue);
 }
 
 void TestTables::sectionsHeadersAndGroupedStyle()

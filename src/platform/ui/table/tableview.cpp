@@ -175,6 +175,20 @@ void TableView::setTableFooterView(QWidget *view)
     reloadData();
 }
 
+void TableView::setSeparatorColor(const QColor &color)
+{
+    m_separatorColor = color.isValid() ? color : TableViewCell::defaultSeparatorColor();
+    for (TableViewCell *cell : std::as_const(m_visible))
+        cell->setSeparatorColor(m_separatorColor);
+}
+
+void TableView::setSeparatorInset(int left)
+{
+    m_separatorInset = left;
+    for (TableViewCell *cell : std::as_const(m_visible))
+        cell->setSeparatorInset(left);
+}
+
 int TableView::numberOfRows(int section) const
 {
     return m_layout.rowCount(section);
@@ -382,6 +396,9 @@ void TableView::layoutVisible()
             m_visible.insert(p, cell);
         }
         cell->setSeparatorVisible(m_separators);
+        cell->setSeparatorColor(m_separatorColor);
+        if (fresh && m_separatorInset)
+            cell->setSeparatorInset(*m_separatorInset);
         const QRectF frame(0, m_layout.rowTop(p), w, m_layout.rowHeight(p));
         cell->setGeometry(
             frame.toRect().translated(p == m_swipeRow ? qRound(m_swipeOffset) : 0, 0));

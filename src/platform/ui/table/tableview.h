@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -74,6 +75,11 @@ public:
     qreal sectionFooterHeight() const { return m_footerHeight; }
     void setSectionFooterHeight(qreal h) { m_footerHeight = h; }
     void setSeparatorsVisible(bool visible) { m_separators = visible; }
+    // The colour of the lines between rows (grey by default), and how far in from the left
+    // edge they start in every row (by default each cell's own inset).
+    void setSeparatorColor(const QColor &color);
+    QColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorInset(int left);
     void setBackgroundColor(const QColor &color);
     // Views above the first and below the last section (the table owns them). A view given
     // no size takes no room (an empty footer only ends the separators).
@@ -167,6 +173,8 @@ private:
     qreal m_headerHeight = -1;
     qreal m_footerHeight = -1;
     bool m_separators = true;
+    QColor m_separatorColor = TableViewCell::defaultSeparatorColor();
+    std::optional<int> m_separatorInset;
     bool m_allowsSelection = true;
     bool m_inLayout = false;
     QPointer<QWidget> m_tableHeader;

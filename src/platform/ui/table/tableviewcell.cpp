@@ -6,7 +6,6 @@
 
 namespace {
 const QColor kSelected(217, 217, 217);
-const QColor kSeparator(200, 199, 204);
 
 class AccessoryMark final : public QWidget
 {
@@ -234,7 +233,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
     }
     p.fillRect(rect(), bg);
     if (m_separator) {
-        p.setPen(kSeparator);
+        p.setPen(m_separatorColor);
         p.drawLine(m_separatorInset, height() - 1, width(), height() - 1);
     }
 }

@@ -56,6 +56,17 @@ public:
         m_separator = visible;
         update();
     }
+    void setSeparatorColor(const QColor &color)
+    {
+        if (color == m_separatorColor)
+            return;
+        m_separatorColor = color;
+        update();
+    }
+    QColor separatorColor() const { return m_separatorColor; }
+    int separatorInset() const { return m_separatorInset; }
+    // The grey of the lines between rows where the table sets no colour.
+    static QColor defaultSeparatorColor() { return QColor(200, 199, 204); }
 
     // Called before the table hands the cell out again.
     virtual void prepareForReuse();
@@ -88,4 +99,5 @@ private:
     QColor m_background = Qt::white;
     int m_separatorInset = 15;
     bool m_separator = true;
+    QColor m_separatorColor = defaultSeparatorColor();
 };
