@@ -383,24 +383,26 @@ void ZORSettingViewController::userMobile(const QString &mobile,
                                           const QString &password,
                                           bool userGesturePasswordEnabled)
 {
-    // Toasts go over the alert while it is up: under it nobody would see them.
-    QWidget *toastView = m_alert ? static_cast<QWidget *>(m_alert) : view();
-    const QString error
-        = AccountForm::recheckError(ShareModel::shareInstance()->NetWorking(), mobile, password);
+    const bool networking = ShareModel::shareInstance()->NetWorking();
+    const QString error = AccountForm::recheckError(networking, mobile, password);
     if (!error.isEmpty()) {
-        NSHelper::showAlertTitle(error, toastView);
+        // An empty field is told on the alert; the rest belongs to the screen, beneath it.
+        const bool blank = NSStringEx::isNullOrEmpty(mobile) || NSStringEx::isNullOrEmpty(password);
+        NSHelper::showAlertTitle(error, networking && blank && m_alert ? m_alert.data() : view());
         return;
     }
     const QJsonObject info{{QStringLiteral("mobile"), mobile},
                            {QStringLiteral("password"), NSStringEx::md5(password)}};
+    // The overlay covers the alert; what the reply has to say goes on the screen.
     const ServiceCall::Options options{
         .overlayText = QStringLiteral("正在登录..."),
-        .ownTexts = {{QStringLiteral("2"), QStringLiteral("密码错误")}},
+        .refusalToast = false,
         .oneAtATime = true,
+        .failureToast = false,
     };
     QPointer<ZORSettingViewController> self(this);
     ServiceCall::get(
-        toastView,
+        m_alert ? m_alert.data() : view(),
         QStringLiteral("app/user_login"),
         info,
         options,
@@ -409,8 +411,16 @@ void ZORSettingViewController::userMobile(const QString &mobile,
             if (self)
                 self->recheckSucceeded(userGesturePasswordEnabled);
         },
-        [](const ServiceResult &result) {
+        [self](const ServiceResult &result) {
             qCInfo(lcAccount) << "password re-check refused or failed; errCode" << result.errCode;
+            if (self) {
+                ServiceCall::deliver(
+                    self->view(),
+                    result,
+                    {.ownTexts = {{QStringLiteral("2"), QStringLiteral("密码错误")}}},
+                    {},
+                    {});
+            }
         });
 }
 

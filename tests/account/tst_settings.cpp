@@ -6,8 +6,10 @@
 #include "account/gesturepasswordcontroller.h"
 #include "account/zorsettingviewcontroller.h"
 #include "core/gesturepasswordstore.h"
+#include "core/servicecall.h"
 #include "platform/kits/imageloader.h"
 #include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationbar.h"
 
 #include <QDir>
@@ -178,19 +180,20 @@ void TestSettings::recheckFormChecks_data()
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("onAlert"); // an empty field is told on the alert, the rest beneath
     QTest::newRow("no network") << false << ShellWorld::Mobile << "lanhe123"
-                                << "网络不可用，请检查网络连接。";
+                                << "网络不可用，请检查网络连接。" << false;
     QTest::newRow("no mobile") << true << ""
                                << "lanhe123"
-                               << "请输入手机号";
+                               << "请输入手机号" << true;
     QTest::newRow("no password") << true << ShellWorld::Mobile << ""
-                                 << "请输入密码";
+                                 << "请输入密码" << true;
     QTest::newRow("blank password") << true << ShellWorld::Mobile << "      "
-                                    << "请输入密码";
+                                    << "请输入密码" << true;
     QTest::newRow("five characters") << true << ShellWorld::Mobile << "lanhe"
-                                     << "密码长度少于六位.";
+                                     << "密码长度少于六位." << false;
     QTest::newRow("punctuation") << true << ShellWorld::Mobile << "lanhe!"
-                                 << "密码含有特殊字符";
+                                 << "密码含有特殊字符" << false;
 }
 
 void TestSettings::recheckFormChecks()
@@ -199,6 +202,7 @@ void TestSettings::recheckFormChecks()
     QFETCH(QString, mobile);
     QFETCH(QString, password);
     QFETCH(QString, toast);
+    QFETCH(bool, onAlert);
     w->logIn();
     w->session()->setMobile(mobile);
     ZORSettingViewController *screen = open();
@@ -213,7 +217,8 @@ void TestSettings::recheckFormChecks()
     w->session()->setNetWorking(network);
     ShellWorld::type(screen->passWord(), password);
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
-    QVERIFY(toastShown(toast));
+    QCOMPARE(Toast::shownOn(onAlert ? static_cast<QWidget *>(alert) : screen->view()),
+             QStringList{toast});
     w->settle(100);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(screen->alert(), alert);
@@ -253,7 +258,10 @@ void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
     QVERIFY(!ProgressOverlay::overlaysOn(alert).isEmpty());
     QCOMPARE(ProgressOverlay::overlaysOn(alert).first()->text(), QStringLiteral("正在登录..."));
-    QTRY_VERIFY(toastShown(QStringLiteral("密码错误")));
+    // Told on the screen, beneath the alert that stays open; not over its password field.
+    QTRY_VERIFY(Toast::shownOn(screen->view()).contains(QStringLiteral("密码错误")));
+    QVERIFY(Toast::shownOn(alert).isEmpty());
+    saveScreenshot(Application::shared().window(), QStringLiteral("settings-recheck-refused"));
     w->settle(0);
     QCOMPARE(screen->alert(), alert);
     QVERIFY(alert->isVisible());
@@ -265,7 +273,7 @@ void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
     // A transport failure also keeps the alert open.
     w->server().failWithStatus(QStringLiteral("user_login"), 500);
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
-    QTRY_VERIFY(toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    QTRY_VERIFY(Toast::shownOn(screen->view()).contains(ServiceCall::serverErrorText()));
     w->settle(0);
     QVERIFY(alert->isVisible());
 }
