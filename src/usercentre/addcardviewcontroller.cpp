@@ -55,6 +55,10 @@ void addCardViewController::initSFZ()
     m_name->setObjectName(QStringLiteral("150"));
     m_idNumber = rows.idNumber;
     m_idNumber->setObjectName(QStringLiteral("151"));
+    // Typed as the licence form's number is: the service takes a final "X" in upper case.
+    connect(
+        m_idNumber, &TextField::textChanged, this, [this] { textFiledEditChanged(m_idNumber); });
+    textFiledEditChanged(m_idNumber);
     const CardViews::SexChoice &choice = rows.sex;
     choice.male->setContentAlignment(Qt::AlignLeft);
     choice.female->setContentAlignment(Qt::AlignHCenter);
@@ -77,7 +81,7 @@ void addCardViewController::initJiaShi()
                                         QStringLiteral(" 请输入驾驶证号"),
                                         CardViews::rowTop(0));
     m_licence->setObjectName(QStringLiteral("160"));
-    connect(m_licence, &TextField::textChanged, this, &addCardViewController::textFiledEditChanged);
+    connect(m_licence, &TextField::textChanged, this, [this] { textFiledEditChanged(m_licence); });
     m_fileNumber = CardViews::captionField(root,
                                            QStringLiteral("档案号:"),
                                            80,
@@ -113,11 +117,11 @@ void addCardViewController::logSelectedButton(RadioButton *selected)
         m_sex = CardForms::sexValue(selected->text());
 }
 
-void addCardViewController::textFiledEditChanged()
+void addCardViewController::textFiledEditChanged(TextField *field)
 {
-    const QString typed = CardForms::typedLicenceNumber(m_licence->text());
-    if (typed != m_licence->text())
-        m_licence->setText(typed);
+    const QString typed = CardForms::typedIdNumber(field->text());
+    if (typed != field->text())
+        field->setText(typed);
 }
 
 void addCardViewController::cancelBtn()
@@ -133,7 +137,7 @@ void addCardViewController::selectInformation()
     if (m_submitting || !m_name)
         return;
     ShareModel *session = ShareModel::shareInstance();
-    const QString name = m_name->text();
+    const QString name = m_name->text().trimmed();
     const QString idNumber = m_idNumber->text();
     const QString error
         = CardForms::idCardError(session->NetWorking(), session->Online(), name, idNumber);

@@ -56,7 +56,7 @@ private:
     void initJiaShi();
     void addButtons(int top, void (addCardViewController::*submit)());
     void logSelectedButton(RadioButton *selected);
-    void textFiledEditChanged();
+    void textFiledEditChanged(TextField *field);
     void submit(const QString &path, const QJsonObject &info);
 
     QString m_cardType;

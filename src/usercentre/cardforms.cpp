@@ -104,7 +104,7 @@ licenceError(bool networking, bool online, const QString &licenceNumber, const Q
     return VehicleForms::licenceQueryError(networking, licenceNumber, fileNumber);
 }
 
-QString typedLicenceNumber(const QString &text)
+QString typedIdNumber(const QString &text)
 {
     return VehicleForms::typedText(text, VehicleForms::LicenceNumberLength);
 }

@@ -37,8 +37,8 @@ QString idCardError(bool networking, bool online, const QString &name, const QSt
 // The licence form: the network, the login, the licence number (an ID number), a file number.
 QString
 licenceError(bool networking, bool online, const QString &licenceNumber, const QString &fileNumber);
-// The licence number as it is typed: upper case, at most 18 characters.
-QString typedLicenceNumber(const QString &text);
+// An ID number (a licence number is one) as it is typed: upper case, at most 18 characters.
+QString typedIdNumber(const QString &text);
 
 // The sex sent for the title of the chosen radio button: "男" for "先生", "女" for "女士".
 QString sexValue(const QString &buttonTitle);

@@ -24,7 +24,7 @@ private Q_SLOTS:
     void idCardChecks();
     void licenceChecks_data();
     void licenceChecks();
-    void typedLicenceNumber();
+    void typedIdNumber();
     void sexSentAndShown_data();
     void sexSentAndShown();
     void pickerSources_data();
@@ -188,11 +188,11 @@ void TestCardForms::licenceChecks()
     QCOMPARE(CardForms::licenceError(networking, online, licence, fileNumber), error);
 }
 
-void TestCardForms::typedLicenceNumber()
+void TestCardForms::typedIdNumber()
 {
-    QCOMPARE(CardForms::typedLicenceNumber(QStringLiteral("33010619920607017x")),
+    QCOMPARE(CardForms::typedIdNumber(QStringLiteral("33010619920607017x")),
              QStringLiteral("33010619920607017X"));
-    QCOMPARE(CardForms::typedLicenceNumber(QStringLiteral("1234567890123456789")),
+    QCOMPARE(CardForms::typedIdNumber(QStringLiteral("1234567890123456789")),
              QStringLiteral("123456789012345678"));
 }
 

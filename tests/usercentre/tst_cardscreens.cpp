@@ -149,14 +149,19 @@ void TestCardScreens::idCardFormSendsTheSexChosen()
     const QJsonArray kept = UserCentreService::cardsOf(w->server(), QStringLiteral("10002"));
     QCOMPARE(kept.at(1)[QStringLiteral("ckname")].toString(), name);
 
-    // Untouched, "先生" sends "男".
+    // Untouched, "先生" sends "男". A final "x" shows and goes in upper case, as the
+    // licence form has it; the name goes without the blanks around it.
     form = openForm(QStringLiteral("身份证"));
-    typeText(form->idNumberField(), QStringLiteral("11010519900101007X"));
+    typeText(form->nameField(), QStringLiteral(" 周禾  "));
+    typeText(form->idNumberField(), QStringLiteral("11010519900101007x"));
+    QCOMPARE(form->idNumberField()->text(), QStringLiteral("11010519900101007X"));
     QVERIFY(form->sexGroup()->buttons().at(0)->isChecked());
     CentreWorld::tap(form->confirmButton());
     QCOMPARE(w->env->sentCount(AddIdCard), 2);
-    QCOMPARE(w->env->lastSent(AddIdCard).info[QStringLiteral("sex")].toString(),
-             QStringLiteral("男"));
+    const QJsonObject sent = w->env->lastSent(AddIdCard).info;
+    QCOMPARE(sent[QStringLiteral("sex")].toString(), QStringLiteral("男"));
+    QCOMPARE(sent[QStringLiteral("cardNum")].toString(), QStringLiteral("11010519900101007X"));
+    QCOMPARE(sent[QStringLiteral("ckname")].toString(), QStringLiteral("周禾"));
 }
 
 void TestCardScreens::idCardFormChecks_data()
