@@ -11,7 +11,6 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "query/emptystatelabel.h"
 
 YeWuTableView::YeWuTableView(QObject *parent)
@@ -78,8 +77,9 @@ void YeWuTableView::headerRefresh()
     const QString policeType = m_policeType;
     ServiceCall::Options options;
     options.overlayText = QStringLiteral("正在刷新...");
-    // Refusals are told only while their refresh is still the current one.
+    // Refusals and failures are told only while their refresh is still the current one.
     options.refusalToast = false;
+    options.failureToast = false;
     QPointer<YeWuTableView> self(this);
     const auto current = [self, refresh, city] {
         return self && self->m_refresh == refresh
@@ -106,13 +106,14 @@ void YeWuTableView::headerRefresh()
         },
         [self, current](const ServiceResult &result) {
             qCInfo(lcGuide) << "guide list not refreshed; errCode" << result.errCode;
-            if (result.kind != ServiceResult::Refused || !current())
+            // No network was told before anything was sent.
+            if (result.kind == ServiceResult::NoNetwork || !current())
                 return;
-            QString text
-                = result.errCode == QLatin1String("2") ? QStringLiteral("获取失败") : result.msg;
-            if (NSStringEx::isNullOrEmpty(text))
-                text = ServiceCall::serverErrorText();
-            NSHelper::showAlertTitle(text, self->view());
+            ServiceCall::deliver(self->view(),
+                                 result,
+                                 {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}}},
+                                 {},
+                                 {});
         });
 }
 

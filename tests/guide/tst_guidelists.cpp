@@ -375,10 +375,14 @@ void TestGuideLists::lateReplyForThePreviousCityIsIgnored()
     QVERIFY(ProgressOverlay::overlaysOn(tab->view()).isEmpty());
 
     // 禾阳 asked, then the city changes while nothing can be sent: neither 禾阳's late rows
-    // nor its late refusal may show.
-    for (const bool refused : {false, true}) {
-        if (refused)
+    // nor its late refusal or failure may show.
+    enum class Late { Rows, Refusal, Failure };
+    for (const Late late : {Late::Rows, Late::Refusal, Late::Failure}) {
+        server.clearOverrides();
+        if (late == Late::Refusal)
             server.refuse(ListCall, QStringLiteral("2"), QString());
+        else if (late == Late::Failure)
+            server.failWithStatus(ListCall, 500);
         server.hold(ListCall);
         m_world->session()->setSwitchcity(QStringLiteral("禾阳"));
         QTRY_COMPARE(server.heldCount(ListCall), 1);
