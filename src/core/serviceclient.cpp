@@ -26,35 +26,17 @@ const QStringList kJsonTypes{QStringLiteral("application/json"),
                              QStringLiteral("text/html"),
                              QStringLiteral("application/text")};
 
-bool isSensitiveKey(const QString &key)
-{
-    static const QStringList words = {QStringLiteral("password"),
-                                      QStringLiteral("idnum"),
-                                      QStringLiteral("sfzmhm"),
-                                      QStringLiteral("mobile"),
-                                      QStringLiteral("imei"),
-                                      QStringLiteral("crc"),
-                                      QStringLiteral("auth"),
-                                      QStringLiteral("sfz"),
-                                      QStringLiteral("phone"),
-                                      QStringLiteral("udid")};
-    const QString lower = key.toLower();
-    for (const QString &w : words) {
-        if (lower.contains(w))
-            return true;
-    }
-    return false;
-}
-
+// A reply's shape for the debug log: its keys and lists as they are, every text and number
+// replaced by its kind and length. Which keys hold personal data is the server's choice (a
+// mobile, an ID or licence number, a position may come under any name), so no value is kept
+// but the top level's errCode.
 QJsonValue redacted(const QJsonValue &value)
 {
     if (value.isObject()) {
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(),
-                       isSensitiveKey(it.key()) ? QJsonValue(QStringLiteral("***"))
-                                                : redacted(it.value()));
+            out.insert(it.key(), redacted(it.value()));
         return out;
     }
     if (value.isArray()) {
@@ -63,7 +45,20 @@ QJsonValue redacted(const QJsonValue &value)
             out.append(redacted(v));
         return out;
     }
+    if (value.isString())
+        return QStringLiteral("<text %1>").arg(value.toString().size());
+    if (value.isDouble())
+        return QStringLiteral("<number>");
     return value;
+}
+
+QJsonObject redactedReply(const QJsonObject &reply)
+{
+    QJsonObject out = redacted(reply).toObject();
+    const QJsonValue code = reply.value(QStringLiteral("errCode"));
+    if (code.isString() && code.toString().size() <= 8)
+        out.insert(QStringLiteral("errCode"), code);
+    return out;
 }
 
 // What a finished transfer means for a service call: no error and the reply's object in
@@ -290,8 +285,7 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply,
                               << (code.isString() ? code.toString() : code.toVariant().toString());
             if (lcServiceBody().isDebugEnabled()) {
                 qCDebug(lcServiceBody).noquote()
-                    << label
-                    << QJsonDocument(redacted(object).toObject()).toJson(QJsonDocument::Compact);
+                    << label << QJsonDocument(redactedReply(object)).toJson(QJsonDocument::Compact);
             }
             if (onSuccess)
                 onSuccess(object);

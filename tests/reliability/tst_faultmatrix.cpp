@@ -1,10 +1,14 @@
 #include "faultmatrix.h"
 #include "testmain.h"
 
+#include "core/aesforzor.h"
 #include "core/serviceclient.h"
 #include "core/sharemodel.h"
+#include "core/stringhelpers.h"
 #include "devserver.h"
+#include "fixtures.h"
 #include "platform/system/application.h"
+#include "platform/system/deviceinfo.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/feedback/alertview.h"
@@ -15,13 +19,20 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
+
+#include <utility>
 
 // Every "app/" call the client makes, crossed with every fault of the local service. A row
 // opens its screen and makes the call as a user would; each cell then checks what the user
@@ -196,6 +207,77 @@ int overlaysShowing()
     return n;
 }
 
+// Every line logged while a cell runs, in every category and at every level (the local
+// service's own categories aside, its HTTP server's included: it is the other side, and
+// prints SMS codes by design).
+class LogCapture
+{
+public:
+    static void start()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
+        s_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    static QStringList take()
+    {
+        const QMutexLocker lock(&s_mutex);
+        return std::exchange(s_lines, {});
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        const QLatin1String category(context.category ? context.category : "default");
+        // Qt's accessibility cache names each widget it meets by its text: what the screen
+        // shows, not what the client logs.
+        if (!category.startsWith(QLatin1String("zor.devserver"))
+            && !category.startsWith(QLatin1String("qt.httpserver"))
+            && !category.startsWith(QLatin1String("qt.accessibility"))) {
+            const QMutexLocker lock(&s_mutex);
+            s_lines << category + QStringLiteral(": ") + text;
+        }
+        // The test's output keeps to what it showed before: debug lines only go to the capture.
+        if (s_previous && type != QtDebugMsg)
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+};
+
+// What no log line may hold: the fixture users' mobiles, passwords (plain, MD5 in both cases,
+// and as the cipher sends them), ID and licence file numbers, what the rows type of the same
+// kinds, the device identifier, and any query of a service call.
+QStringList secretsOfTheFixtures(TestEnvironment &env)
+{
+    QStringList passwords{QStringLiteral("lanhe456")};
+    QStringList secrets{QStringLiteral("13911112222"),
+                        QStringLiteral("110105199001010037"),
+                        QStringLiteral("info="),
+                        QStringLiteral("auth="),
+                        env.device().identifier()};
+    const QJsonArray accounts = Fixtures::load(QStringLiteral("accounts")).toArray();
+    for (const QJsonValue &value : accounts) {
+        const QJsonObject account = value.toObject();
+        secrets << account.value(QStringLiteral("mobile")).toString()
+                << account.value(QStringLiteral("idNum")).toString();
+        passwords << account.value(QStringLiteral("password")).toString();
+    }
+    const QJsonArray licences = Fixtures::load(QStringLiteral("vehicles_licences"))
+                                    .toObject()
+                                    .value(QStringLiteral("licences"))
+                                    .toArray();
+    for (const QJsonValue &value : licences)
+        secrets << value.toObject().value(QStringLiteral("dabh")).toString();
+    for (const QString &password : std::as_const(passwords)) {
+        secrets
+            << password << NSStringEx::md5(password) << NSStringEx::MD5(password)
+            << AESForZOR::aes256Encrypt(password, AESForZOR::configuredKey()).value_or(password);
+    }
+    secrets.removeAll(QString());
+    return secrets;
+}
+
 bool isRefusal(Fault fault)
 {
     return fault == Fault::Refusal || fault == Fault::RefusalWithoutMessage;
@@ -268,6 +350,7 @@ class TestFaultMatrix : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { LogCapture::start(); }
     void everyCallHasARow();
     void cell_data();
     void cell();
@@ -316,10 +399,21 @@ void TestFaultMatrix::cell()
     const Fault fault = kFaults.at(faultIndex).first;
 
     Stage s;
+    LogCapture::take();
     const Trigger trigger = row.open(s);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(s.ready() && trigger, "the row's screen did not open");
+    // Whatever else the cell finds, the log must not have told a secret.
+    const QStringList secrets = secretsOfTheFixtures(s.env());
+    const auto checkLog = qScopeGuard([&secrets] {
+        for (const QString &line : LogCapture::take()) {
+            for (const QString &secret : secrets) {
+                if (line.contains(secret, Qt::CaseInsensitive))
+                    QFAIL(qPrintable(QStringLiteral("the log holds \"%1\": %2").arg(secret, line)));
+            }
+        }
+    });
     s.settle();
     s.env().clearSent();
     applyFault(s, row, fault);

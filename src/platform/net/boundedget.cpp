@@ -4,10 +4,33 @@
 #include "platform/system/scheduler.h"
 
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
 Q_LOGGING_CATEGORY(lcBoundedGet, "zor.platform.net")
+
+namespace {
+QString methodOf(const QNetworkReply *reply)
+{
+    switch (reply->operation()) {
+    case QNetworkAccessManager::HeadOperation:
+        return QStringLiteral("HEAD");
+    case QNetworkAccessManager::GetOperation:
+        return QStringLiteral("GET");
+    case QNetworkAccessManager::PutOperation:
+        return QStringLiteral("PUT");
+    case QNetworkAccessManager::PostOperation:
+        return QStringLiteral("POST");
+    case QNetworkAccessManager::DeleteOperation:
+        return QStringLiteral("DELETE");
+    case QNetworkAccessManager::CustomOperation:
+    case QNetworkAccessManager::UnknownOperation:
+        break;
+    }
+    return QStringLiteral("request");
+}
+} // namespace
 
 BoundedGet *BoundedGet::start(const QNetworkRequest &request,
                               const Options &options,
@@ -163,11 +186,11 @@ BoundedGet::Outcome BoundedGet::outcomeOfFinishedReply(Result *result) const
     }
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (result->httpStatus < 200 || result->httpStatus > 299)) {
-        result->detail = m_reply->errorString();
+        result->detail = failureCodes(m_reply);
         return Outcome::HttpError;
     }
     if (result->networkError != QNetworkReply::NoError) {
-        result->detail = m_reply->errorString();
+        result->detail = failureCodes(m_reply);
         return result->networkError == QNetworkReply::OperationCanceledError
                    ? Outcome::Cancelled
                    : Outcome::NetworkError;
@@ -208,12 +231,30 @@ void BoundedGet::onFinished()
 
     // The path only: queries may carry personal fields.
     if (!result.ok())
-        qCInfo(lcBoundedGet).noquote() << result.url.path() << outcomeName(result.outcome)
-                                       << result.httpStatus << result.detail;
+        qCInfo(lcBoundedGet).noquote() << methodOf(m_reply) << result.url.path()
+                                       << outcomeName(result.outcome) << result.detail;
     if (m_hasContext && !m_context)
         return;
     if (m_finished)
         m_finished(result);
+}
+
+QString BoundedGet::failureCodes(const QNetworkReply *reply)
+{
+    // Never errorString(): Qt's texts quote the whole address, query and all, and the
+    // query carries the call's fields and its signature.
+    QStringList parts;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        parts << QStringLiteral("HTTP %1").arg(status.toInt());
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error != QNetworkReply::NoError) {
+        const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+        parts << QStringLiteral("network error %1 (%2)")
+                     .arg(int(error))
+                     .arg(QLatin1String(name ? name : "unknown"));
+    }
+    return parts.isEmpty() ? QStringLiteral("no error") : parts.join(QStringLiteral(", "));
 }
 
 QString BoundedGet::outcomeName(Outcome outcome)

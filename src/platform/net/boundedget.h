@@ -56,7 +56,9 @@ public:
         Outcome outcome = Outcome::NetworkError;
         int httpStatus = 0; // 0 when no status came
         QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
-        QString detail;      // what went wrong, for the log
+        // What went wrong, for the log: the status and Qt's error code, never the address
+        // (failureCodes()).
+        QString detail;
         QString contentType; // lower case, without parameters
         QUrl url;            // after redirects
         QByteArray body;     // empty with an onData sink
@@ -81,6 +83,9 @@ public:
     QNetworkReply *reply() const { return m_reply; }
 
     static QString outcomeName(Outcome outcome);
+    // What a failed reply says, for the log: its HTTP status and Qt's error code. Qt's own
+    // error texts quote the whole address with its query, so they never reach a log.
+    static QString failureCodes(const QNetworkReply *reply);
     // The type of a Content-Type header value: "text/html; charset=utf-8" → "text/html".
     static QString mimeType(const QString &headerValue);
     static bool isAccepted(const QString &mimeType, const QStringList &accepted);

@@ -1,6 +1,7 @@
 #include "platform/kits/map/mapoverlay.h"
 
 #include "platform/kits/map/maptilestore.h"
+#include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
 
 #include <QNetworkAccessManager>
@@ -88,7 +89,7 @@ void MapTileOverlay::loadTile(const MapTilePath &path, TileResult result)
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status != 200) {
-            result({}, {QStringLiteral("MapTileOverlay"), status, reply->errorString()});
+            result({}, {QStringLiteral("MapTileOverlay"), status, BoundedGet::failureCodes(reply)});
             return;
         }
         result(reply->read(MapTileStore::MaxTileBytes + 1), {});

@@ -2,6 +2,7 @@
 
 #include "platform/kits/map/mapsearchdecoding.h"
 #include "platform/kits/map/mapsettings.h"
+#include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 
@@ -130,7 +131,7 @@ void MapSearch::finished(QNetworkReply *reply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status == 0) {
-        fail(*request, reply->errorString());
+        fail(*request, BoundedGet::failureCodes(reply)); // the query holds a position
         return;
     }
     if (status != 200) {
@@ -142,7 +143,8 @@ void MapSearch::finished(QNetworkReply *reply)
         fail(*request, QStringLiteral("the map search reply is too large"));
         return;
     }
-    qCDebug(lcMapSearchBodies).noquote() << request->kindName() << QString::fromUtf8(body);
+    // Its size only: an answer names places and positions.
+    qCDebug(lcMapSearchBodies) << request->kindName() << body.size() << "bytes";
     QJsonObject payload;
     QString error;
     if (!MapSearchDecoding::decodeEnvelope(body, &payload, &error)

@@ -1,6 +1,7 @@
 #include "platform/kits/map/maptilestore.h"
 
 #include "platform/kits/map/mapsettings.h"
+#include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 
@@ -184,7 +185,7 @@ void MapTileStore::finished(const QString &key)
     QString error;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
-        error = reply->errorString();
+        error = BoundedGet::failureCodes(reply);
     } else if (status != 200) {
         error = QStringLiteral("the tile service answered %1").arg(status);
     } else {
@@ -197,7 +198,7 @@ void MapTileStore::finished(const QString &key)
         }
     }
     if (!error.isEmpty())
-        qCDebug(lcMapTiles) << "tile failed:" << key << error;
+        qCDebug(lcMapTiles) << "tile failed:" << error; // a tile's address says where the user is
 
     for (const Waiter &w : pending.waiters) {
         m_tickets.remove(w.ticket);
