@@ -5,6 +5,7 @@
 
 #include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
+#include "platform/ui/displaytext.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -287,8 +288,10 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply,
                 qCDebug(lcServiceBody).noquote()
                     << label << QJsonDocument(redactedReply(object)).toJson(QJsonDocument::Compact);
             }
+            // Every text of the reply is shown as it reads (DisplayText), whichever screen
+            // shows it.
             if (onSuccess)
-                onSuccess(object);
+                onSuccess(DisplayText::neutralised(object));
         });
     return reply;
 }

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "platform/ui/displaytext.h"
+
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
@@ -27,7 +29,9 @@ QString DbRow::text(const QString &column) const
 {
     if (isNull(column))
         return {};
-    return m_record.value(column).toString();
+    // The databases hold the server's texts (the downloaded reference database, cached
+    // replies, messages): shown as they read.
+    return DisplayText::neutralised(m_record.value(column).toString());
 }
 
 Database::Database()

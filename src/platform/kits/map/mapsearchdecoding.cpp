@@ -1,5 +1,7 @@
 #include "platform/kits/map/mapsearchdecoding.h"
 
+#include "platform/ui/displaytext.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +86,8 @@ bool decodeEnvelope(const QByteArray &body, QJsonObject *payload, QString *error
     const QJsonObject o = doc.object();
     const QString status = o.value(QLatin1String("status")).toString();
     if (status == QLatin1String("ok")) {
-        *payload = o;
+        // Names, addresses and forecasts are shown as they read.
+        *payload = DisplayText::neutralised(o);
         return true;
     }
     if (status == QLatin1String("error")) {
