@@ -115,8 +115,9 @@ void TestAdScrollView::fivePicturesCycleEndlesslyWithTheTimer()
     QVERIFY(showsPlaceholder(carousel->Views().at(1)));
     QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
+    // Decoded at most at the window's size, laid out at their own.
     for (ImageView *view : carousel->Views())
-        QCOMPARE(view->image().size(), QSize(640, 454));
+        QCOMPARE(view->image().deviceIndependentSize().toSize(), QSize(640, 454));
 
     QVERIFY(!carousel->placeholder()->isVisible());
     QCOMPARE(WidgetWorld::picturesOf(carousel->contentViews()), QList<int>({4, 0, 1}));
@@ -330,7 +331,7 @@ void TestAdScrollView::badPicturesKeepThePlaceholder()
     QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
     const QList<ImageView *> views = carousel->Views();
-    QCOMPARE(views.at(0)->image().size(), QSize(640, 454));
+    QCOMPARE(views.at(0)->image().deviceIndependentSize().toSize(), QSize(640, 454));
     for (int i = 1; i < views.size(); ++i)
         QVERIFY2(showsPlaceholder(views.at(i)), qPrintable(QString::number(i)));
     // Only the web addresses were asked for.

@@ -1,11 +1,14 @@
 #include "platform/kits/imageloader.h"
 
+#include "platform/kits/boundedimage.h"
+#include "platform/system/application.h"
 #include "platform/system/environment.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -15,6 +18,13 @@ Q_LOGGING_CATEGORY(lcImages, "zor.platform.images")
 namespace {
 constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
 constexpr int kTimeoutMs = 15000;
+
+// No view shows a picture larger than the window: it is decoded at most at that size.
+QSize windowBound()
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return QSize(Application::ScreenWidth, Application::ScreenHeight) * ratio;
+}
 } // namespace
 
 ImageLoader::ImageLoader(const QString &cacheFolder)
@@ -47,7 +57,7 @@ QImage ImageLoader::cachedImage(const QUrl &url)
     const QString key = url.toString();
     if (QImage *img = m_memory.object(key))
         return *img;
-    QImage img(fileFor(url));
+    const QImage img = BoundedImage::decodeFile(fileFor(url), windowBound()).image;
     if (!img.isNull())
         m_memory.insert(key, new QImage(img), qMax<qsizetype>(1, img.sizeInBytes() / 1024));
     return img;
@@ -83,18 +93,19 @@ void ImageLoader::finished(const QString &key, const BoundedGet::Result &result)
     QImage image;
     if (result.ok()) {
         const QByteArray &data = result.body;
-        image = QImage::fromData(data);
+        const BoundedImage::Decoded decoded = BoundedImage::decode(data, windowBound());
+        image = decoded.image;
+        if (decoded.overBudget)
+            qCInfo(lcImages) << "picture refused: it declares" << decoded.declared;
         if (!image.isNull()) {
             QDir().mkpath(m_folder);
             QSaveFile file(fileFor(QUrl(key)));
             if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
                 file.commit();
-            m_memory.insert(key, new QImage(image),
-                            qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+            m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
         }
     } else {
-        qCDebug(lcImages) << "image failed:" << BoundedGet::outcomeName(result.outcome)
-                          << result.detail;
+        qCDebug(lcImages) << "image failed:" << result.detail;
     }
     const QList<Waiter> waiters = m_waiting.take(key);
     for (const Waiter &w : waiters) {

@@ -1,5 +1,6 @@
 #include "platform/kits/map/maptilestore.h"
 
+#include "platform/kits/boundedimage.h"
 #include "platform/kits/map/mapsettings.h"
 #include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
@@ -78,7 +79,8 @@ QImage MapTileStore::decodeTile(const QByteArray &data, QString *error)
         *error = QStringLiteral("the tile is too large");
         return {};
     }
-    QImage image = QImage::fromData(data);
+    // A tile is 256 points square; a larger one is shown at most at twice that.
+    QImage image = BoundedImage::decode(data, QSize(512, 512)).image;
     if (image.isNull()) {
         *error = QStringLiteral("the tile is not an image");
         return {};

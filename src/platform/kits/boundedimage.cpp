@@ -1,0 +1,58 @@
+#include "platform/kits/boundedimage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace BoundedImage {
+namespace {
+
+Decoded read(QImageReader &reader, const QSize &bound, qint64 maxPixels)
+{
+    Decoded result;
+    reader.setAllocationLimit(AllocationLimitMb);
+    // The header says how large the picture is; nothing is decoded before it is checked.
+    result.declared = reader.size();
+    if (!result.declared.isValid() || result.declared.isEmpty())
+        return result;
+    if (result.declaredPixels() > maxPixels) {
+        result.overBudget = true;
+        return result;
+    }
+    const QSize shown = shownSize(result.declared, bound);
+    if (shown != result.declared)
+        reader.setScaledSize(shown);
+    result.image = reader.read();
+    // Laid out at its own size, whatever size it was decoded at.
+    if (!result.image.isNull() && result.image.width() != result.declared.width())
+        result.image.setDevicePixelRatio(qreal(result.image.width()) / result.declared.width());
+    return result;
+}
+
+} // namespace
+
+QSize shownSize(const QSize &declared, const QSize &bound)
+{
+    QSize box(bound.width() > 0 ? bound.width() : declared.width(),
+              bound.height() > 0 ? bound.height() : declared.height());
+    if (declared.width() <= box.width() && declared.height() <= box.height())
+        return declared;
+    return declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    return read(reader, bound, maxPixels);
+}
+
+Decoded decodeFile(const QString &path, const QSize &bound, qint64 maxPixels)
+{
+    QImageReader reader(path);
+    return read(reader, bound, maxPixels);
+}
+
+} // namespace BoundedImage

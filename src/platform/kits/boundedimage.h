@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Pictures from outside (a page's pictures, the carousel's, map tiles) are decoded here and
+// nowhere else: through QImageReader, with a budget of pixels, at the size they are shown.
+// A picture that declares more pixels than the budget is refused before anything is decoded;
+// a larger one than the shown size is scaled while it is decoded (a JPEG or an SVG never
+// exists at full size) and kept at that size, with the device pixel ratio that gives it its
+// own size again for layout (deviceIndependentSize()).
+namespace BoundedImage {
+
+// What one picture may declare: a 4000 × 3000 photo, 48 MB at four bytes a pixel.
+constexpr qint64 MaxPixels = 12'000'000;
+// What the reader may allocate for one picture, in megabytes (above MaxPixels' 48).
+constexpr int AllocationLimitMb = 64;
+
+struct Decoded
+{
+    QImage image;            // null when refused or not a picture
+    QSize declared;          // what the picture says it is (invalid when it says nothing)
+    bool overBudget = false; // refused for its size
+    qint64 declaredPixels() const { return qint64(declared.width()) * declared.height(); }
+};
+
+// `bound`: the largest size the picture is shown at, in device pixels; a dimension of 0 (or
+// less) bounds nothing. The picture keeps its proportions and is never made larger.
+Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxPixels = MaxPixels);
+Decoded decodeFile(const QString &path, const QSize &bound, qint64 maxPixels = MaxPixels);
+
+// The size a picture of `declared` size is decoded at within `bound`.
+QSize shownSize(const QSize &declared, const QSize &bound);
+
+} // namespace BoundedImage
