@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 // A network manager that answers from a table of canned bodies and records every address
 // asked for; anything not in the table answers 404.
 class CannedReply final : public QNetworkReply
@@ -36,6 +38,30 @@ public:
         if (!hold)
             deliver();
     }
+    // A redirect to `target`, followed once the client allows it (as a user-verified
+    // redirect policy asks): `follow` then gives the page found there.
+    void redirectTo(const QUrl &target, std::function<void(CannedReply *)> follow)
+    {
+        m_redirect = target;
+        m_follow = std::move(follow);
+        connect(this, &QNetworkReply::redirectAllowed, this, [this] {
+            m_redirect = QUrl();
+            m_follow(this);
+            deliver();
+        });
+    }
+    void
+    answerWith(const QUrl &url, int status, const QByteArray &contentType, const QByteArray &body)
+    {
+        setUrl(url);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        setError(status >= 400 ? QNetworkReply::ContentNotFoundError : QNetworkReply::NoError,
+                 status >= 400 ? QStringLiteral("not found") : QString());
+        m_body = body;
+        m_pos = 0;
+    }
     void deliver()
     {
         QMetaObject::invokeMethod(
@@ -43,6 +69,10 @@ public:
             [this] {
                 if (m_aborted)
                     return;
+                if (m_redirect.isValid()) {
+                    Q_EMIT redirected(m_redirect);
+                    return;
+                }
                 Q_EMIT downloadProgress(m_body.size(), m_body.size());
                 if (m_aborted)
                     return;
@@ -81,6 +111,8 @@ private:
     QByteArray m_body;
     qint64 m_pos = 0;
     bool m_aborted = false;
+    QUrl m_redirect;
+    std::function<void(CannedReply *)> m_follow;
 };
 
 class FakeNetwork final : public QNetworkAccessManager
@@ -91,6 +123,7 @@ public:
         int status = 200;
         QByteArray contentType;
         QByteArray body;
+        QUrl redirect = {};
     };
     QHash<QUrl, Page> pages;
     QList<QUrl> requested;
@@ -115,14 +148,31 @@ public:
     {
         pages.insert(QUrl(url), {status, contentType, body});
     }
+    void serveRedirect(const QString &url, const QString &target)
+    {
+        pages.insert(QUrl(url), {302, "text/html", "moved", QUrl(target)});
+    }
 
 protected:
     QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override
     {
         requested << request.url();
         const Page page = pages.value(request.url(), Page{404, "text/html", "missing"});
-        auto *reply
-            = new CannedReply(request, page.status, page.contentType, page.body, hold, this);
+        auto *reply = new CannedReply(request,
+                                      page.status,
+                                      page.contentType,
+                                      page.body,
+                                      page.redirect.isValid() || hold,
+                                      this);
+        if (page.redirect.isValid()) {
+            reply->redirectTo(page.redirect, [this, target = page.redirect](CannedReply *r) {
+                requested << target;
+                const Page found = pages.value(target, Page{404, "text/html", "missing"});
+                r->answerWith(target, found.status, found.contentType, found.body);
+            });
+            if (!hold)
+                reply->deliver();
+        }
         if (hold)
             held << reply;
         return reply;

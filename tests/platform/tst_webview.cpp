@@ -2,29 +2,73 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "platform/net/webaddresspolicy.h"
 #include "platform/system/application.h"
+#include "platform/system/environment.h"
 #include "platform/ui/htmlescape.h"
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/webview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextObjectInterface>
+#include <QtMath>
 
 namespace {
-QByteArray pngBytes(int side)
+QByteArray pngBytes(const QImage &image)
 {
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray pngBytes(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return pngBytes(image);
+}
+
+// A large picture in few bytes: one bit a pixel, all of one colour.
+QByteArray largePng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(1);
+    return pngBytes(image);
+}
+
+// Each picture of the page as it is laid out, in document order.
+QList<QSizeF> laidOutPictures(WebView *view)
+{
+    QTextDocument *doc = view->textBrowser()->document();
+    QTextObjectInterface *handler
+        = doc->documentLayout()->handlerForObject(QTextFormat::ImageObject);
+    QList<QSizeF> sizes;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                sizes << handler->intrinsicSize(doc, fragment.position(), fragment.charFormat());
+        }
+    }
+    return sizes;
+}
+
+QImage shownPicture(WebView *view, const QString &url)
+{
+    const QVariant data
+        = view->textBrowser()->document()->resource(QTextDocument::ImageResource, QUrl(url));
+    return data.userType() == QMetaType::QImage ? data.value<QImage>() : QImage();
 }
 
 struct Recorder : WebViewDelegate
@@ -59,6 +103,9 @@ private Q_SLOTS:
     void linkLoadsInViewWhenAsked();
     void requestLoadsPageOrFails();
     void pageAndPicturesTimeOutOnTheClock();
+    void picturesAndLinksGoOnlyToPublicHosts();
+    void picturesAreDecodedOnceWithinTheirBudget();
+    void firstLineIndentAndPictureShares();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -73,6 +120,12 @@ void TestWebView::init()
     auto net = std::make_unique<FakeNetwork>();
     m_net = net.get();
     m_env->env().setNetwork(std::move(net));
+    // The pages' hosts are on the public internet; no name is looked up for real.
+    const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
+    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
+        QHash<QString, QList<QHostAddress>>{{"img.example", publicAddress},
+                                            {"news.example", publicAddress},
+                                            {"flow.example", publicAddress}}));
     m_opened.clear();
     Application::shared().setUrlOpener([this](const QUrl &url) {
         m_opened << url;
@@ -409,6 +462,166 @@ void TestWebView::pageAndPicturesTimeOutOnTheClock()
     m_env->advance(15000);
     QCOMPARE(events, QStringList{"finish"});
     QVERIFY(view.toPlainText().contains(QStringLiteral("慢")));
+}
+
+void TestWebView::picturesAndLinksGoOnlyToPublicHosts()
+{
+    auto &names = static_cast<FixedHostLookup &>(m_env->env().kit<HostLookup>());
+    names.set("intranet.example", {QHostAddress("10.1.2.3")});
+    names.set("mixed.example", {QHostAddress("93.184.216.34"), QHostAddress("127.0.0.1")});
+    // The department server the settings name is reached wherever it is.
+    m_env->env().config().set(QStringLiteral("server/baseUrl"), "http://127.0.0.1:8181");
+    const QStringList refused{"http://127.0.0.1:8080/a.png",
+                              "http://[::1]/b.png",
+                              "http://192.168.1.1/c.png",
+                              "http://169.254.169.254/latest/meta-data",
+                              "http://localhost:8181/d.png",
+                              "http://a.localhost/d.png",
+                              "http://2130706433/e.png",
+                              "http://intranet.example/f.png",
+                              "http://mixed.example/g.png",
+                              "http://unknown.example/h.png",
+                              "http://[::ffff:10.0.0.1]/i.png",
+                              "http://[fd00::1]/j.png",
+                              "http://[fe80::1]/k.png",
+                              "http://0.0.0.0/l.png",
+                              "http://100.64.0.1/m.png",
+                              "http://172.31.255.255/n.png"};
+    const QStringList allowed{"http://img.example/a.png", "http://127.0.0.1:8181/zor/files/ok.png"};
+    QString html;
+    for (const QString &url : refused + allowed) {
+        m_net->serve(url, "image/png", pngBytes(4));
+        html += QStringLiteral("<img src=\"%1\">").arg(url);
+    }
+    WebView view;
+    view.loadHTMLString(html, QUrl());
+    m_env->advance(0);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(QSet<QUrl>(m_net->requested.begin(), m_net->requested.end()),
+             QSet<QUrl>({QUrl(allowed.at(0)), QUrl(allowed.at(1))}));
+    for (const QString &url : refused)
+        QVERIFY2(shownPicture(&view, url).isNull(), qPrintable(url));
+    QVERIFY(!shownPicture(&view, allowed.at(0)).isNull());
+
+    // A redirect may lead only where the page could go itself.
+    m_net->requested.clear();
+    m_net->serveRedirect("http://img.example/moved.png", "http://127.0.0.1:8080/inside.png");
+    m_net->serveRedirect("http://img.example/moved-out.png", "http://img.example/a.png");
+    view.loadHTMLString(QStringLiteral("<img src=\"http://img.example/moved.png\">"
+                                       "<img src=\"http://img.example/moved-out.png\">"),
+                        QUrl());
+    m_env->advance(0);
+    QTRY_VERIFY(!view.isLoading());
+    QVERIFY(!m_net->requested.contains(QUrl("http://127.0.0.1:8080/inside.png")));
+    QVERIFY(m_net->requested.contains(QUrl("http://img.example/a.png")));
+    QVERIFY(shownPicture(&view, "http://img.example/moved.png").isNull());
+    QVERIFY(!shownPicture(&view, "http://img.example/moved-out.png").isNull());
+
+    // Nor does a link the page loads in itself.
+    QStringList failures;
+    view.onDidFailLoad = [&](WebView *, const QString &error) {
+        failures << error;
+    };
+    view.setLinkPolicy(WebView::LinkPolicy::LoadInView);
+    m_net->requested.clear();
+    view.activateLink(QUrl("http://192.168.1.1/admin"));
+    m_env->advance(0);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(m_net->requested.isEmpty());
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestWebView::picturesAreDecodedOnceWithinTheirBudget()
+{
+    m_net->serve("http://img.example/wide.png", "image/png", largePng(2000, 1000));
+    // More pixels than one picture may have, in a few kilobytes.
+    m_net->serve("http://img.example/huge.png", "image/png", largePng(5600, 5600));
+    QString html = QStringLiteral("<p>正文</p><img src=\"http://img.example/wide.png\">"
+                                  "<img src=\"http://img.example/huge.png\">");
+    // Narrow, long pictures, each within its own budget, that the page keeps as they are:
+    // more than the page's budget together.
+    const QSize tall(300, 12000);
+    const QByteArray large = largePng(tall.width(), tall.height());
+    // The wide one counts too, as it is kept.
+    const int fit = int((WebView::MaxPagePixels - 320 * 160) / (tall.width() * tall.height()));
+    for (int i = 0; i <= fit; ++i) {
+        m_net->serve(QStringLiteral("http://img.example/p%1.png").arg(i), "image/png", large);
+        html += QStringLiteral("<img src=\"http://img.example/p%1.png\">").arg(i);
+    }
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    int finished = 0;
+    view.onDidFinishLoad = [&](WebView *) {
+        ++finished;
+    };
+    m_net->hold = true;
+    view.loadHTMLString(html, QUrl());
+    m_env->advance(0);
+    // The page is parsed once: what is kept on its blocks stays while pictures come.
+    QTextDocument *doc = view.textBrowser()->document();
+    doc->begin().setUserState(42);
+    QTRY_COMPARE(m_net->held.size(), fit + 3);
+    m_net->release();
+    QTRY_COMPARE(finished, 1);
+    QCOMPARE(doc->begin().userState(), 42);
+
+    // Decoded no wider than the page is shown, laid out at its own size shrunk to the page.
+    const QImage wide = shownPicture(&view, "http://img.example/wide.png");
+    QVERIFY(!wide.isNull());
+    QVERIFY2(wide.width() <= qCeil(320 * view.devicePixelRatioF()),
+             qPrintable(QString::number(wide.width())));
+    QCOMPARE(wide.deviceIndependentSize(), QSizeF(2000, 1000));
+    const qreal room = doc->textWidth() - 2 * doc->documentMargin();
+    QCOMPARE(laidOutPictures(&view).first(), QSizeF(room, room / 2));
+
+    QVERIFY(shownPicture(&view, "http://img.example/huge.png").isNull());
+    int shown = 0;
+    for (int i = 0; i <= fit; ++i)
+        shown += shownPicture(&view, QStringLiteral("http://img.example/p%1.png").arg(i)).isNull()
+                     ? 0
+                     : 1;
+    QCOMPARE(shown, fit);
+    // Each picture was asked for once.
+    QCOMPARE(m_net->requested.size(), fit + 3);
+    view.textBrowser()->viewport()->grab();
+    QCOMPARE(m_net->requested.size(), fit + 3);
+}
+
+void TestWebView::firstLineIndentAndPictureShares()
+{
+    m_net->serve("http://img.example/small.png", "image/png", largePng(100, 50));
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    view.loadHTMLString(
+        QStringLiteral(
+            "<div style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\">正文"
+            "</div><p style='font-size: 20px; text-indent: 1.5em'>二</p>"
+            "<p style=\"text-indent:1em\">三</p>"
+            "<p><img src=\"http://img.example/small.png\" width=\"100%\"></p>"
+            "<p><img src=\"http://img.example/small.png\" style=\"width: 50%;\"></p>"
+            "<p><img src=\"http://img.example/small.png\" width='25 %' height=\"10\"></p>"
+            "<p><img src=\"http://img.example/small.png\"></p>"
+            "<p><img src=\"http://img.example/small.png\" width=\"400\"></p>"),
+        QUrl());
+    m_env->advance(0);
+    QTRY_VERIFY(!view.isLoading());
+    QTextDocument *doc = view.textBrowser()->document();
+    QTextBlock block = doc->begin();
+    QCOMPARE(block.blockFormat().textIndent(), 28.0);
+    block = block.next();
+    QCOMPARE(block.blockFormat().textIndent(), 30.0);
+    block = block.next();
+    QCOMPARE(block.blockFormat().textIndent(), qreal(QFontInfo(doc->defaultFont()).pixelSize()));
+    const qreal room = doc->textWidth() - 2 * doc->documentMargin();
+    QCOMPARE(laidOutPictures(&view),
+             (QList<QSizeF>{QSizeF(room, room / 2),
+                            QSizeF(room / 2, room / 4),
+                            QSizeF(room / 4, 10),
+                            QSizeF(100, 50),
+                            QSizeF(room, room / 2)}));
+    saveScreenshot(&view, QStringLiteral("webview-indent-and-shares"));
 }
 
 ZOR_TEST_MAIN(TestWebView)

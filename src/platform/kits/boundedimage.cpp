@@ -6,7 +6,7 @@
 namespace BoundedImage {
 namespace {
 
-Decoded read(QImageReader &reader, const QSize &bound, qint64 maxPixels)
+Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels)
 {
     Decoded result;
     reader.setAllocationLimit(AllocationLimitMb);
@@ -14,11 +14,12 @@ Decoded read(QImageReader &reader, const QSize &bound, qint64 maxPixels)
     result.declared = reader.size();
     if (!result.declared.isValid() || result.declared.isEmpty())
         return result;
-    if (result.declaredPixels() > maxPixels) {
+    const QSize shown = shownSize(result.declared, bound);
+    if (result.declaredPixels() > MaxPixels
+        || qint64(shown.width()) * shown.height() > maxShownPixels) {
         result.overBudget = true;
         return result;
     }
-    const QSize shown = shownSize(result.declared, bound);
     if (shown != result.declared)
         reader.setScaledSize(shown);
     result.image = reader.read();
@@ -39,20 +40,20 @@ QSize shownSize(const QSize &declared, const QSize &bound)
     return declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxPixels)
+Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxShownPixels)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    return read(reader, bound, maxPixels);
+    return read(reader, bound, maxShownPixels);
 }
 
-Decoded decodeFile(const QString &path, const QSize &bound, qint64 maxPixels)
+Decoded decodeFile(const QString &path, const QSize &bound)
 {
     QImageReader reader(path);
-    return read(reader, bound, maxPixels);
+    return read(reader, bound, std::numeric_limits<qint64>::max());
 }
 
 } // namespace BoundedImage

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <limits>
+
 // Pictures from outside (a page's pictures, the carousel's, map tiles) are decoded here and
 // nowhere else: through QImageReader, with a budget of pixels, at the size they are shown.
 // A picture that declares more pixels than the budget is refused before anything is decoded;
@@ -28,8 +30,12 @@ struct Decoded
 
 // `bound`: the largest size the picture is shown at, in device pixels; a dimension of 0 (or
 // less) bounds nothing. The picture keeps its proportions and is never made larger.
-Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxPixels = MaxPixels);
-Decoded decodeFile(const QString &path, const QSize &bound, qint64 maxPixels = MaxPixels);
+// `maxShownPixels`: what it may have once scaled to `bound` (a page's budget left), else it
+// is refused too.
+Decoded decode(const QByteArray &bytes,
+               const QSize &bound,
+               qint64 maxShownPixels = std::numeric_limits<qint64>::max());
+Decoded decodeFile(const QString &path, const QSize &bound);
 
 // The size a picture of `declared` size is decoded at within `bound`.
 QSize shownSize(const QSize &declared, const QSize &bound);

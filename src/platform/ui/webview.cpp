@@ -1,13 +1,17 @@
 #include "platform/ui/webview.h"
 
+#include "platform/kits/boundedimage.h"
+#include "platform/net/webaddresspolicy.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/viewcontroller.h"
+#include "platform/ui/webhtml.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLoggingCategory>
 #include <QNetworkRequest>
 #include <QPainter>
@@ -20,18 +24,21 @@
 #include <QTextFrame>
 #include <QTextObjectInterface>
 #include <QTextTable>
+#include <QtMath>
 
+#include <memory>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcWeb, "zor.platform.web")
 
 namespace {
-// Pages and their pictures follow redirects only to other web addresses, a few at most.
+// Pages and their pictures follow a few redirects at most, each to an address the policy
+// allows (WebView::startTransfer()).
 QNetworkRequest webRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     return request;
 }
@@ -57,8 +64,9 @@ private:
     QPointer<WebView> m_view;
 };
 
-// Draws pictures only from what the view fetched. The stock handler would load any picture
-// that the page names from the file system or the application's resources by itself.
+// Draws pictures only from what the view fetched and decoded. The stock handler would load any
+// picture that the page names from the file system or the application's resources by itself,
+// and decode it at full size on every layout.
 class WebImageHandler final : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
@@ -66,13 +74,17 @@ class WebImageHandler final : public QObject, public QTextObjectInterface
 public:
     using QObject::QObject;
 
-    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    QSizeF intrinsicSize(QTextDocument *doc, int position, const QTextFormat &format) override
     {
         const QTextImageFormat f = format.toImageFormat();
         const QImage image = imageFor(doc, f.name());
+        const qreal room = roomAt(doc, position);
         QSizeF size(f.width() > 0 ? f.width() : 0, f.height() > 0 ? f.height() : 0);
+        if (const std::optional<qreal> percent = WebHtml::percentWidth(f); percent && room > 0)
+            size.setWidth(room * *percent / 100);
         if (!image.isNull()) {
-            const QSizeF natural = image.size();
+            // The picture's own size, whatever it was decoded at.
+            const QSizeF natural = image.deviceIndependentSize();
             if (size.width() <= 0 && size.height() <= 0)
                 size = natural;
             else if (size.width() <= 0)
@@ -80,11 +92,9 @@ public:
             else if (size.height() <= 0)
                 size.setHeight(natural.height() * size.width() / natural.width());
         }
-        // Wide pictures shrink to the page's width.
-        const qreal maxWidth
-            = doc->textWidth() > 0 ? doc->textWidth() - 2 * doc->documentMargin() : 0;
-        if (maxWidth > 0 && size.width() > maxWidth)
-            size = QSizeF(maxWidth, size.height() * maxWidth / size.width());
+        // Wide pictures shrink to the room of their line.
+        if (room > 0 && size.width() > room)
+            size = QSizeF(room, size.height() * room / size.width());
         return size;
     }
 
@@ -95,23 +105,30 @@ public:
                     const QTextFormat &format) override
     {
         const QImage image = imageFor(doc, format.toImageFormat().name());
-        if (!image.isNull())
-            painter->drawImage(rect, image);
+        if (image.isNull())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(rect, image);
+        painter->restore();
     }
 
 private:
-    QImage imageFor(QTextDocument *doc, const QString &name)
+    // Pictures come decoded from the view; nothing is decoded here.
+    static QImage imageFor(QTextDocument *doc, const QString &name)
     {
         const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(name));
-        if (data.userType() == QMetaType::QImage)
-            return data.value<QImage>();
-        if (data.userType() == QMetaType::QByteArray) {
-            const QImage image = QImage::fromData(data.toByteArray());
-            if (!image.isNull())
-                doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-            return image;
-        }
-        return {};
+        return data.userType() == QMetaType::QImage ? data.value<QImage>() : QImage();
+    }
+
+    // The width a line of the picture's block has: the page's, less the block's margins.
+    static qreal roomAt(QTextDocument *doc, int position)
+    {
+        if (doc->textWidth() <= 0)
+            return 0;
+        const QTextBlockFormat block = doc->findBlock(position).blockFormat();
+        return doc->textWidth() - 2 * doc->documentMargin() - block.leftMargin()
+               - block.rightMargin() - block.indent() * doc->indentWidth();
     }
 };
 
@@ -178,8 +195,12 @@ void WebView::beginLoad()
     abortReplies();
     ++m_generation;
     m_cache.clear();
+    m_pictures.clear();
+    m_pictureNames.clear();
     m_failed.clear();
     m_requested = 0;
+    m_pagePixels = 0;
+    m_awaitingPage = false;
     m_loading = true;
 }
 
@@ -235,13 +256,42 @@ void WebView::loadRequest(const QUrl &url)
             fail(tr("The address is not a web address."));
             return;
         }
-        m_page = BoundedGet::start(webRequest(url),
-                                   {.maxBytes = MaxPageBytes},
-                                   this,
-                                   [this, generation](const BoundedGet::Result &result) {
-                                       pageArrived(result, generation);
-                                   });
+        m_awaitingPage = true;
+        WebAddressPolicy::check(url, this, [this, url, generation](bool allowed) {
+            if (generation != m_generation)
+                return;
+            m_awaitingPage = false;
+            if (!allowed) {
+                fail(tr("The address is not a public web address."));
+                return;
+            }
+            m_page
+                = startTransfer(url, MaxPageBytes, [this, generation](const BoundedGet::Result &r) {
+                      pageArrived(r, generation);
+                  });
+        });
     });
+}
+
+BoundedGet *WebView::startTransfer(const QUrl &url, qint64 maxBytes, BoundedGet::Finished finished)
+{
+    BoundedGet *transfer
+        = BoundedGet::start(webRequest(url), {.maxBytes = maxBytes}, this, std::move(finished));
+    // A redirect may only lead where the page itself could go.
+    QPointer<BoundedGet> guard(transfer);
+    connect(transfer->reply(), &QNetworkReply::redirected, transfer, [guard](const QUrl &to) {
+        WebAddressPolicy::check(to, guard, [guard](bool allowed) {
+            if (!guard || guard->hasEnded() || !guard->reply())
+                return;
+            if (allowed) {
+                Q_EMIT guard->reply()->redirectAllowed();
+            } else {
+                qCInfo(lcWeb) << "refused a redirect to an address that is not public";
+                guard->cancel();
+            }
+        });
+    });
+    return transfer;
 }
 
 void WebView::stopLoading()
@@ -279,7 +329,9 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
     m_baseUrl = finalUrl;
     const QString &type = result.contentType;
     if (type.startsWith(QLatin1String("image/"))) {
-        m_cache.insert(finalUrl, body);
+        m_pictureNames.insert(finalUrl);
+        if (!keepPicture(finalUrl, body))
+            m_failed.insert(finalUrl);
         m_html = QStringLiteral("<img src=\"%1\">")
                      .arg(finalUrl.toString(QUrl::FullyEncoded).toHtmlEscaped());
     } else {
@@ -298,7 +350,8 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
 void WebView::showHtml(const QString &html, bool keepScroll)
 {
     const int scroll = m_browser->verticalScrollBar()->value();
-    m_browser->setHtml(html);
+    m_browser->setHtml(
+        WebHtml::adapted(html, QFontInfo(m_browser->document()->defaultFont()).pixelSize()));
     if (keepScroll)
         m_browser->verticalScrollBar()->setValue(scroll);
     dropLocalBackgrounds();
@@ -349,7 +402,7 @@ void WebView::requestImages()
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.isImageFormat())
-                doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+                resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
         }
     }
 }
@@ -371,6 +424,12 @@ QString WebView::bundleFilePath(const QUrl &url)
 QVariant WebView::resource(int type, const QUrl &name)
 {
     const QUrl url = resolve(name).adjusted(QUrl::RemoveFragment);
+    const bool picture = type == QTextDocument::ImageResource;
+    if (picture) {
+        if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd())
+            return *it;
+        m_pictureNames.insert(url);
+    }
     if (url.isLocalFile()) {
         const QString path = bundleFilePath(url);
         QFile file(path);
@@ -381,22 +440,46 @@ QVariant WebView::resource(int type, const QUrl &name)
         const QByteArray data = file.read(MaxResourceBytes + 1);
         if (data.size() > MaxResourceBytes)
             return {};
-        if (type == QTextDocument::ImageResource)
-            return data;
+        if (picture)
+            return keepPicture(url, data) ? QVariant(m_pictures.value(url)) : QVariant();
         return QString::fromUtf8(data);
     }
     if (!isWebUrl(url)) {
         qCDebug(lcWeb) << "refused a resource of scheme" << url.scheme();
         return {};
     }
-    if (const auto it = m_cache.constFind(url); it != m_cache.constEnd()) {
-        if (type == QTextDocument::ImageResource)
-            return *it;
-        return QString::fromUtf8(*it);
+    if (!picture) {
+        if (const auto it = m_cache.constFind(url); it != m_cache.constEnd())
+            return QString::fromUtf8(*it);
     }
     if (!m_failed.contains(url) && !m_pending.contains(url))
         fetchResource(url);
     return {};
+}
+
+bool WebView::keepPicture(const QUrl &url, const QByteArray &bytes)
+{
+    if (m_failed.contains(url))
+        return false;
+    // Decoded once, no wider than the page is shown on this screen.
+    const int points = qMax(width(), Application::ScreenWidth);
+    const QSize bound(qCeil(points * devicePixelRatioF()), 0);
+    // Within what one picture may declare, and what the page has left.
+    const BoundedImage::Decoded decoded
+        = BoundedImage::decode(bytes, bound, MaxPagePixels - m_pagePixels);
+    if (decoded.overBudget) {
+        qCInfo(lcWeb) << "picture refused: it declares" << decoded.declared << "; the page shows"
+                      << m_pagePixels << "pixels";
+        m_failed.insert(url);
+        return false;
+    }
+    if (decoded.image.isNull()) {
+        m_failed.insert(url);
+        return false;
+    }
+    m_pagePixels += qint64(decoded.image.width()) * decoded.image.height();
+    m_pictures.insert(url, decoded.image);
+    return true;
 }
 
 void WebView::fetchResource(const QUrl &url)
@@ -407,13 +490,28 @@ void WebView::fetchResource(const QUrl &url)
     }
     ++m_requested;
     const quint64 generation = m_generation;
-    m_pending.insert(url,
-                     BoundedGet::start(webRequest(url),
-                                       {.maxBytes = MaxResourceBytes},
-                                       this,
+    // On the books while the address is checked: the page is not finished before it is.
+    m_pending.insert(url, nullptr);
+    // Decided inside the call, the page is still being laid out: whoever asked finishes it.
+    const auto deciding = std::make_shared<bool>(true);
+    WebAddressPolicy::check(url, this, [this, url, generation, deciding](bool allowed) {
+        if (generation != m_generation || !m_pending.contains(url))
+            return;
+        if (!allowed) {
+            m_pending.remove(url);
+            m_failed.insert(url);
+            if (!*deciding)
+                finishIfDone();
+            return;
+        }
+        m_pending.insert(url,
+                         startTransfer(url,
+                                       MaxResourceBytes,
                                        [this, url, generation](const BoundedGet::Result &result) {
                                            resourceArrived(result, url, generation);
                                        }));
+    });
+    *deciding = false;
 }
 
 void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url, quint64 generation)
@@ -424,17 +522,36 @@ void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url,
     if (!result.ok() || !isWebUrl(result.url)) {
         qCDebug(lcWeb) << "resource not shown:" << BoundedGet::outcomeName(result.outcome);
         m_failed.insert(url);
+    } else if (m_pictureNames.contains(url)) {
+        // Only the lines that show it are laid out again; the page is not parsed anew.
+        if (keepPicture(url, result.body))
+            relayoutPicture(url);
     } else {
         m_cache.insert(url, result.body);
-        // Lay the page out again; everything fetched so far now comes from the cache.
+        // A style sheet changes how the page is read: it is parsed again, with what it has.
         showHtml(m_html, true);
     }
     finishIfDone();
 }
 
+void WebView::relayoutPicture(const QUrl &url)
+{
+    QTextDocument *doc = m_browser->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()
+                && resolve(QUrl(format.toImageFormat().name())).adjusted(QUrl::RemoveFragment)
+                       == url)
+                doc->markContentsDirty(fragment.position(), fragment.length());
+        }
+    }
+}
+
 void WebView::finishIfDone()
 {
-    if (!m_loading || !m_pending.isEmpty() || m_page)
+    if (!m_loading || !m_pending.isEmpty() || m_page || m_awaitingPage)
         return;
     m_loading = false;
     QPointer<WebView> self(this);

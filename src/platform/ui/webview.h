@@ -3,6 +3,7 @@
 #include "platform/net/boundedget.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
@@ -33,12 +34,14 @@ public:
 };
 
 // Shows an HTML page, safely: pages are rendered as rich text without scripts; resources are
-// fetched over http and https only, through the environment's network manager, each with a
-// size cap and a time-out (BoundedGet). The one local source is the application bundle's folder
-// (Paths::bundle(), the base URL of pages built on the device): files inside it may be read,
-// read-only and capped alike; no other local file or resource is ever read, whatever the base
-// URL says. Only http and https links go anywhere: by default to the system browser through
-// Application::openUrl, or into this view (LinkPolicy::LoadInView).
+// fetched over http and https only, from public hosts or the configured server
+// (WebAddressPolicy, redirects included), through the environment's network manager, each
+// with a size cap and a time-out (BoundedGet). Pictures are decoded once, within a budget of
+// pixels per picture and per page, no wider than the page is shown (BoundedImage). The one local
+// source is the application bundle's folder (Paths::bundle(), the base URL of pages built on the
+// device): files inside it may be read, read-only and capped alike; no other local file or resource
+// is ever read, whatever the base URL says. Only http and https links go anywhere: by default to
+// the system browser through Application::openUrl, or into this view (LinkPolicy::LoadInView).
 //
 // Every load reports start, then finish or failure, on the scheduler (never inside the call
 // that started it), so an owner can finish its own set-up first.
@@ -51,6 +54,8 @@ public:
     static constexpr qint64 MaxPageBytes = 5 * 1024 * 1024;
     static constexpr qint64 MaxResourceBytes = 2 * 1024 * 1024;
     static constexpr int MaxResourcesPerPage = 64;
+    // What all the pictures of one page may have together, as they are kept (64 MB).
+    static constexpr qint64 MaxPagePixels = 16'000'000;
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
@@ -103,6 +108,10 @@ private:
     QVariant resource(int type, const QUrl &name);
     QUrl resolve(const QUrl &name) const;
     void fetchResource(const QUrl &url);
+    BoundedGet *startTransfer(const QUrl &url, qint64 maxBytes, BoundedGet::Finished finished);
+    // Decodes a picture of the page into m_pictures; false when it is refused or unreadable.
+    bool keepPicture(const QUrl &url, const QByteArray &bytes);
+    void relayoutPicture(const QUrl &url);
     void resourceArrived(const BoundedGet::Result &result, const QUrl &url, quint64 generation);
     void pageArrived(const BoundedGet::Result &result, quint64 generation);
     void beginLoad();
@@ -123,9 +132,13 @@ private:
     bool m_scalesToFit = false;
     bool m_loading = false;
     quint64 m_generation = 0;
-    QHash<QUrl, QByteArray> m_cache;
+    QHash<QUrl, QByteArray> m_cache; // style sheets
+    QHash<QUrl, QImage> m_pictures;  // decoded, at the size they are shown
+    QSet<QUrl> m_pictureNames;       // what the page asks for as pictures
     QSet<QUrl> m_failed;
     QHash<QUrl, QPointer<BoundedGet>> m_pending;
     QPointer<BoundedGet> m_page;
     int m_requested = 0;
+    qint64 m_pagePixels = 0;     // of the pictures decoded so far, as kept
+    bool m_awaitingPage = false; // its address is being checked
 };
