@@ -78,6 +78,7 @@ void ZORFeedbackViewController::viewDidLoad()
     m_tfContent->setFont(font);
     m_tfContent->setStyleSheet(QStringLiteral("TextView { %1 }").arg(BorderStyle));
     m_tfContent->setPlaceholder(QStringLiteral(" 请输入反馈内容"));
+    m_tfContent->setMaximumLength(MaxContentLength);
 
     m_tfEmail = new TextField(root);
     m_tfEmail->setObjectName(QStringLiteral("tfEmail"));

@@ -17,6 +17,9 @@ class ZORFeedbackViewController final : public Base2ViewController
 public:
     static constexpr int ListOpenHeight = 200;
     static constexpr int ListAnimationMs = 300;
+    // The feedback travels in the query of a GET: a few hundred characters keep the address
+    // within what servers take.
+    static constexpr int MaxContentLength = 500;
 
     explicit ZORFeedbackViewController(QObject *parent = nullptr);
 

@@ -10,6 +10,10 @@
 #include "platform/ui/controls/textview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+
 class TestFeedbackScreen : public QObject
 {
     Q_OBJECT
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void formChecks_data();
     void formChecks();
     void sendsTheTextUnchanged();
+    void textStopsAtItsLimitHoweverItComes();
     void pickingAKindSendsItsType();
     void refusalAndFailureKeepTheText_data();
     void refusalAndFailureKeepTheText();
@@ -157,6 +162,31 @@ void TestFeedbackScreen::sendsTheTextUnchanged()
     // Sent: the text goes, the kind and the contact stay.
     QVERIFY(screen->tfContent()->text().isEmpty());
     QCOMPARE(screen->index(), QStringLiteral("1"));
+}
+
+void TestFeedbackScreen::textStopsAtItsLimitHoweverItComes()
+{
+    ZORFeedbackViewController *screen = open();
+    const int limit = ZORFeedbackViewController::MaxContentLength;
+    TextView *content = screen->tfContent();
+    // Committed by the input method in one piece: the text keeps the first `limit` of it.
+    content->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(100000, QChar(0x6587)));
+    QCoreApplication::sendEvent(content, &commit);
+    QCOMPARE(content->text().size(), limit);
+    // Nothing more goes in, typed or pasted.
+    ShellWorld::type(content, QStringLiteral("多"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("粘贴"));
+    content->paste();
+    QCOMPARE(content->text(), QString(limit, QChar(0x6587)));
+    ShellWorld::tap(screen->submitButton());
+    QTRY_VERIFY(toastShown(QStringLiteral("提交成功，感谢您的反馈！")));
+    QCOMPARE(w->env->lastSent(QStringLiteral("system_feedBack"))
+                 .info.value(QStringLiteral("context"))
+                 .toString()
+                 .size(),
+             limit);
 }
 
 void TestFeedbackScreen::pickingAKindSendsItsType()

@@ -20,6 +20,8 @@ TextField::TextField(QWidget *parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
+    // Nothing is pasted: not by key, nor dropped.
+    setAcceptDrops(false);
 }
 
 TextField::~TextField()
@@ -40,6 +42,16 @@ void TextField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button would paste the X11 selection.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextField::mouseDoubleClickEvent(QMouseEvent *event)

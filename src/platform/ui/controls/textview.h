@@ -2,7 +2,9 @@
 
 #include <QPlainTextEdit>
 
-// A multi-line text view with a placeholder and no edit menu.
+// A multi-line text view with a placeholder and no edit menu: nothing is pasted into it, by
+// key, middle click or drop, and its maximum length holds however text comes in (keys, the
+// input method, text set from code).
 class TextView : public QPlainTextEdit
 {
     Q_OBJECT
@@ -11,13 +13,19 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
     void setPlaceholder(const QString &text) { setPlaceholderText(text); }
-    // Longer input is cut at this many characters (0: no limit).
-    void setMaximumLength(int length) { m_maxLength = length; }
+    // Text beyond this many characters is refused (0: no limit).
+    void setMaximumLength(int length);
+    int maximumLength() const { return m_maxLength; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Paste, the middle click's selection and drops all come through here.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void holdMaximumLength();
     int m_maxLength = 0;
+    bool m_cutting = false;
 };
