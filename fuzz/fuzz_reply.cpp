@@ -2,9 +2,11 @@
 // then the records the screens map from it and the model conversion by field tables.
 #include "fuzzsupport.h"
 
+#include "core/db/referencerecords.h"
 #include "core/nsjsonmodel.h"
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
+#include "home/homerules.h"
 #include "home/newsrecords.h"
 #include "query/queryrecords.h"
 #include "vehicles/vehiclerecords.h"
@@ -48,6 +50,9 @@ void mapItem(const QJsonObject &item)
     HZModel::fromAttributes(item);
     YwModel::fromAttributes(item);
     AddressModel::fromAttributes(item);
+    znModel::fromAttributes(item);
+    bsznModel::fromAttributes(item);
+    NSDictionaryExtend::intValue(item.value(QStringLiteral("id")));
     for (auto it = item.begin(); it != item.end(); ++it)
         NSDictionaryExtend::stringForKey(item, it.key());
 
@@ -75,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!doc.isObject())
         return 0;
     const ServiceResult result = ServiceResult::fromReply(doc.object());
+    DbUpdate::offeredVersion(result.reply);
+    DbUpdate::offeredUrl(result.reply);
     mapItem(result.reply);
     mapItem(result.resultObject());
     const QJsonArray list = result.resultArray();

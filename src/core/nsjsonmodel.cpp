@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QHash<QString, NSJSONModel::Factory> &registry()
@@ -28,6 +31,13 @@ qint64 leadingInteger(const QString &text)
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d+)"));
     const auto m = re.match(text);
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+// A number beyond a float's range does not convert to one: it becomes the largest float.
+float toFloat(double d)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    return float(std::clamp(d, -largest, largest));
 }
 
 bool boolFromText(const QString &text)
@@ -109,7 +119,7 @@ std::unique_ptr<JsonModel> NSJSONModel::modelWithDict(const QVariantMap &dict,
             value = leadingInteger(text);
             break;
         case JsonModel::Field::Float:
-            value = static_cast<float>(leadingNumber(text));
+            value = toFloat(leadingNumber(text));
             break;
         case JsonModel::Field::Double:
             value = leadingNumber(text);

@@ -273,6 +273,28 @@ QString stringForKey(const QJsonObject &object, const QString &key)
     return stringValue(object.value(key));
 }
 
+QJsonArray objectsIn(const QJsonValue &list)
+{
+    QJsonArray objects;
+    const QJsonArray entries = list.toArray();
+    for (const QJsonValue &entry : entries) {
+        if (entry.isObject())
+            objects.append(entry);
+    }
+    return objects;
+}
+
+int intValue(const QJsonValue &value)
+{
+    // Both readers check the range before they convert: a number an integer cannot hold
+    // gives 0, as a fraction and a text that is no whole number do.
+    if (value.isDouble())
+        return value.toInt();
+    if (value.isString())
+        return value.toString().trimmed().toInt();
+    return 0;
+}
+
 QString stringForKey(const QVariantMap &map, const QString &key)
 {
     return stringValue(QJsonValue::fromVariant(map.value(key)));

@@ -57,5 +57,10 @@ namespace NSDictionaryExtend {
 QString stringForKey(const QJsonObject &object, const QString &key);
 QString stringForKey(const QVariantMap &map, const QString &key);
 QString stringValue(const QJsonValue &value);
+// The entries of a reply's list that are objects: any other entry describes no record, and
+// would be a blank row. Empty when `list` is no list.
+QJsonArray objectsIn(const QJsonValue &list);
+// A whole number within an integer's range, from a number or a text; 0 for anything else.
+int intValue(const QJsonValue &value);
 
 } // namespace NSDictionaryExtend

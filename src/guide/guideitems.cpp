@@ -83,7 +83,7 @@ QString addressEvent(const QString &policeType)
 znModel serverItem(const QJsonObject &row)
 {
     znModel item;
-    item.rowid = row.value(QStringLiteral("id")).toVariant().toInt();
+    item.rowid = NSDictionaryExtend::intValue(row.value(QStringLiteral("id")));
     item.GUID = textOf(row, QStringLiteral("guid"), QStringLiteral("GUID"));
     item.name = textOf(row, QStringLiteral("caseName"), QStringLiteral("name"));
     item.department = NSDictionaryExtend::stringForKey(row, QStringLiteral("department"));

@@ -2,6 +2,9 @@
 
 #include "core/stringhelpers.h"
 
+#include <cmath>
+#include <limits>
+
 namespace HomeGrid {
 
 const QList<Feature> &features()
@@ -112,8 +115,9 @@ std::optional<int> offeredVersion(const QJsonObject &reply)
 {
     const QJsonValue number = reply.value(QStringLiteral("number"));
     if (number.isDouble()) {
+        // The range first: a number beyond an integer's does not convert to one.
         const double value = number.toDouble();
-        if (value == double(int(value)))
+        if (std::abs(value) <= std::numeric_limits<int>::max() && value == std::trunc(value))
             return int(value);
         return std::nullopt;
     }

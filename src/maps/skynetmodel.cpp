@@ -1,11 +1,19 @@
 #include "skynetmodel.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 // A number, or a text that reads as one.
 std::optional<float> coordinate(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return float(value.toDouble());
+    if (value.isDouble()) {
+        // The range first: a number beyond a float's does not convert to one.
+        const double d = value.toDouble();
+        if (std::abs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return float(d);
+    }
     if (value.isString()) {
         bool ok = false;
         const float f = value.toString().trimmed().toFloat(&ok);

@@ -1,4 +1,5 @@
 #include "core/aesforzor.h"
+#include "core/db/referencerecords.h"
 #include "core/stringhelpers.h"
 #include "testmain.h"
 
@@ -163,7 +164,8 @@ void TestStringHelpers::jsonText()
 void TestStringHelpers::stringForKey()
 {
     const QJsonObject o
-        = QJsonDocument::fromJson(R"({"n":12,"f":12.5,"s":"x","z":null,"l":[1],"d":{},"b":true,"m":-7,"big":3.9e69})")
+        = QJsonDocument::fromJson(
+              R"({"n":12,"f":12.5,"s":"x","z":null,"l":[1],"d":{},"b":true,"m":-7,"big":3.9e69})")
               .object();
     using NSDictionaryExtend::stringForKey;
     QCOMPARE(stringForKey(o, QStringLiteral("n")), QStringLiteral("12"));
@@ -179,6 +181,21 @@ void TestStringHelpers::stringForKey()
     }
     QCOMPARE(stringForKey(QVariantMap{{QStringLiteral("n"), 7}}, QStringLiteral("n")),
              QStringLiteral("7"));
+
+    // Whole numbers an integer holds, from a number or a text; a larger one is never
+    // converted (as the record ids of the reference lists are read).
+    using NSDictionaryExtend::intValue;
+    QCOMPARE(intValue(o.value(QStringLiteral("n"))), 12);
+    QCOMPARE(intValue(o.value(QStringLiteral("m"))), -7);
+    QCOMPARE(intValue(QJsonValue(QStringLiteral(" 12 "))), 12);
+    for (const QJsonValue &v : {o.value(QStringLiteral("big")),
+                                QJsonValue(-3e40),
+                                QJsonValue(2147483648.0),
+                                QJsonValue(QStringLiteral("99999999999")),
+                                o.value(QStringLiteral("f")),
+                                o.value(QStringLiteral("z"))})
+        QCOMPARE(intValue(v), 0);
+    QCOMPARE(znModel::fromAttributes(QJsonObject{{QStringLiteral("id"), 3.9e69}}).rowid, 0);
 }
 
 void TestStringHelpers::uncalledHelpers()

@@ -148,6 +148,12 @@ void TestHomeRules::offeredVersion_data()
     QTest::newRow("null") << QByteArray(R"({"number": null})") << std::optional<int>();
     QTest::newRow("words") << QByteArray(R"({"number": "new"})") << std::optional<int>();
     QTest::newRow("fraction") << QByteArray(R"({"number": 7.5})") << std::optional<int>();
+    // Beyond an integer: checked before any conversion.
+    QTest::newRow("largest integer")
+        << QByteArray(R"({"number": 2147483647})") << std::optional<int>(2147483647);
+    QTest::newRow("one beyond") << QByteArray(R"({"number": 2147483648})") << std::optional<int>();
+    QTest::newRow("far beyond") << QByteArray(R"({"number": 3.9e69})") << std::optional<int>();
+    QTest::newRow("far below") << QByteArray(R"({"number": -1e30})") << std::optional<int>();
     QTest::newRow("inside resultData")
         << QByteArray(R"({"resultData": {"number": 7}})") << std::optional<int>();
 }

@@ -41,7 +41,7 @@ DbResult<T> failed(const DbResult<QList<DbRow>> &rows)
 znModel znModel::fromAttributes(const QJsonObject &item)
 {
     znModel model;
-    model.rowid = item.value(QStringLiteral("id")).toVariant().toInt();
+    model.rowid = NSDictionaryExtend::intValue(item.value(QStringLiteral("id")));
     model.GUID = jsonText(item, QStringLiteral("GUID"));
     model.department = jsonText(item, QStringLiteral("department"));
     model.name = jsonText(item, QStringLiteral("name"));
@@ -69,7 +69,7 @@ GAModel GAModel::province()
 bsznModel bsznModel::fromAttributes(const QJsonObject &item)
 {
     bsznModel model;
-    model.rowid = item.value(QStringLiteral("id")).toVariant().toInt();
+    model.rowid = NSDictionaryExtend::intValue(item.value(QStringLiteral("id")));
     model.guid = NSDictionaryExtend::stringForKey(item, QStringLiteral("guid"));
     model.caseName = NSDictionaryExtend::stringForKey(item, QStringLiteral("caseName"));
     return model;
@@ -279,7 +279,8 @@ QList<znModel> ReferenceDatabase::guideItems(const QString &caseData, bool *pars
     QList<znModel> items;
     if (!object)
         return items;
-    const QJsonArray list = object->value(QStringLiteral("resultData")).toArray();
+    const QJsonArray list
+        = NSDictionaryExtend::objectsIn(object->value(QStringLiteral("resultData")));
     for (const QJsonValue &item : list)
         items.append(znModel::fromAttributes(item.toObject()));
     return items;
