@@ -5,11 +5,13 @@
 
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
+#include "core/stringhelpers.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/table/tableviewblocks.h"
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QVBoxLayout>
 
 CarMovedViewController::CarMovedViewController(QObject *parent)
     : ViewController(parent)
@@ -20,7 +22,10 @@ void CarMovedViewController::viewDidLoad()
     setTitle(QStringLiteral("挪车历史"));
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("movedCarLog"));
-    m_table->setGeometry(view()->rect());
+    // The list fills the view at whatever size the bar above leaves it.
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
     m_table->setRowHeight(CarMovedCell::RowHeight);
     // No separators below the last row.
     m_table->setTableFooterView(new QWidget);
@@ -59,7 +64,8 @@ void CarMovedViewController::headerRefresh()
             if (!self)
                 return;
             self->m_movedCarLog.clear();
-            const QJsonArray items = reply.value(QStringLiteral("resultData")).toArray();
+            const QJsonArray items
+                = NSDictionaryExtend::objectsIn(reply.value(QStringLiteral("resultData")));
             for (const QJsonValue &item : items)
                 self->m_movedCarLog.append(CarMovedModel::initWithAttributes(item.toObject()));
             qCInfo(lcCarMoving) << "move-my-car history:" << self->m_movedCarLog.size();

@@ -132,7 +132,7 @@ void MyCardViewController::headerRefresh()
 void MyCardViewController::showList(const QJsonArray &cards)
 {
     m_cardsArray.clear();
-    for (const QJsonValue &item : cards)
+    for (const QJsonValue &item : NSDictionaryExtend::objectsIn(cards))
         m_cardsArray.append(
             std::make_shared<cardsModel>(cardsModel::initWithAttributes(item.toObject())));
     qCInfo(lcUserCentre) << "documents listed:" << m_cardsArray.size();

@@ -139,7 +139,7 @@ void MyCarViewController::headerRefresh()
 void MyCarViewController::showList(const QJsonArray &vehicles)
 {
     m_carsArray.clear();
-    for (const QJsonValue &item : vehicles)
+    for (const QJsonValue &item : NSDictionaryExtend::objectsIn(vehicles))
         m_carsArray.append(
             std::make_shared<VehicleModel>(VehicleModel::initWithAttributes(item.toObject())));
     qCInfo(lcVehicles) << "vehicles listed:" << m_carsArray.size();

@@ -5,6 +5,7 @@
 #include "vehicleviews.h"
 #include "wzdetailsviewcontroller.h"
 
+#include "core/stringhelpers.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 
@@ -55,6 +56,9 @@ bool WeiZhangViewController::queryAndOpen(ViewController *from,
 void WeiZhangViewController::setWzDict(const QJsonObject &reply)
 {
     m_wzDict = reply;
+    // Only the entries that describe a violation are rows.
+    m_wzDict.insert(QStringLiteral("resultData"),
+                    NSDictionaryExtend::objectsIn(reply.value(QStringLiteral("resultData"))));
 }
 
 QJsonObject WeiZhangViewController::item(int row) const

@@ -102,8 +102,12 @@ void TestCarMoved::noRequests()
 void TestCarMoved::recordMissingFields()
 {
     QJsonObject reply{{"errCode", 0}, {"msg", "成功"}};
+    // Entries that are not objects describe no request: no blank rows.
     reply.insert("resultData",
                  QJsonArray{QJsonObject{{"time", "2026-04-01 10:00:00"}},
+                            7,
+                            "x",
+                            QJsonValue(),
                             QJsonObject{{"vehicleNum", QJsonValue::Null}, {"address", 5}}});
     m_world->server().replyWith(m_call, reply);
     CarMovedViewController *screen = open();

@@ -191,6 +191,18 @@ void TestMyCards::emptyListAndFailedReads()
         w->settle(3000);
     }
 
+    // Entries that are not objects describe no document: no blank row that opens an empty
+    // form.
+    w->server().clearOverrides();
+    QJsonArray cards{7, QStringLiteral("S1"), QJsonValue(), QJsonArray{}};
+    cards.insert(2, UserCentreService::cardsOf(w->server(), QStringLiteral("10002")).first());
+    w->server().replyWith(
+        List, {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("cards"), cards}});
+    m_list->refreshHeader()->beginRefreshing();
+    QVERIFY(refreshed());
+    QCOMPARE(rowTexts(), QStringList{IdCardRow});
+    w->server().clearOverrides();
+
     // Without the network nothing is sent and the pull ends.
     w->session()->setNetWorking(false);
     const int sent = w->env->sentCount(List);

@@ -186,11 +186,13 @@ void TestMyCars::emptyListAndRefusals()
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-mycars-empty"));
 
     // A reply with vehicles hides the text again; one without the key counts as none.
+    // Entries that are not objects describe no vehicle: no blank rows.
     const QJsonObject one{{QStringLiteral("vehicleNum"), QStringLiteral("澜C3M915")},
                           {QStringLiteral("vehicleId"), QStringLiteral("V9")}};
     w->server().replyWith(List,
                           {{QStringLiteral("errCode"), QStringLiteral("0")},
-                           {QStringLiteral("vehicles"), QJsonArray{one}}});
+                           {QStringLiteral("vehicles"),
+                            QJsonArray{7, one, QStringLiteral("V8"), QJsonValue(), QJsonArray{}}}});
     m_list->refreshHeader()->beginRefreshing();
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
     QVERIFY(!m_list->emptyLabel()->isVisible());

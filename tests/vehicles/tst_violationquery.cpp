@@ -246,6 +246,10 @@ void TestViolationQuery::listOfZeroOneAndMany_data()
     QTest::newRow("empty") << QJsonValue(QJsonArray()) << 0;
     QTest::newRow("one") << QJsonValue(QJsonArray{violation("2015-03-12 08:41:07", "1", "x")}) << 1;
     QTest::newRow("many") << QJsonValue(many) << 12;
+    // Entries that are not objects describe no violation: no blank rows.
+    QTest::newRow("entries that are not objects")
+        << QJsonValue(QJsonArray{violation("2015-03-12 08:41:07", "1", "x"), 7, "x", QJsonValue()})
+        << 1;
 }
 
 void TestViolationQuery::listOfZeroOneAndMany()
