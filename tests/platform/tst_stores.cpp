@@ -1,13 +1,18 @@
+#include "platform/system/config.h"
 #include "platform/system/deviceinfo.h"
+#include "platform/system/environment.h"
 #include "platform/system/paths.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class TestStores : public QObject
 {
@@ -21,6 +26,7 @@ private Q_SLOTS:
     void userDefaultsReportsBadFile();
     void deviceIdentifierIsKept();
     void uploadFolderCreatedOnDemand();
+    void applicationFoldersAreOwnerOnly();
 };
 
 void TestStores::secureStoreRoundTrip()
@@ -31,7 +37,8 @@ void TestStores::secureStoreRoundTrip()
         FileSecureStore store(file);
         QVERIFY(!store.read(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
         QVERIFY(store.write(QStringLiteral("svc"), QStringLiteral("acc"), "0123"));
-        QVERIFY(store.write(QStringLiteral("svc"), QStringLiteral("<帐号>"), QByteArray("\0\1x", 3)));
+        QVERIFY(
+            store.write(QStringLiteral("svc"), QStringLiteral("<帐号>"), QByteArray("\0\1x", 3)));
         QVERIFY(store.write(QStringLiteral("other"), QStringLiteral("acc"), "other"));
     }
     FileSecureStore store(file);
@@ -41,7 +48,8 @@ void TestStores::secureStoreRoundTrip()
     QVERIFY(store.remove(QStringLiteral("svc"), QStringLiteral("acc")));
     QVERIFY(store.remove(QStringLiteral("svc"), QStringLiteral("never")));
     QVERIFY(!store.read(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
-    QCOMPARE(store.read(QStringLiteral("other"), QStringLiteral("acc")).value(), QByteArray("other"));
+    QCOMPARE(store.read(QStringLiteral("other"), QStringLiteral("acc")).value(),
+             QByteArray("other"));
 }
 
 void TestStores::secureStoreIsOwnerOnly()
@@ -51,8 +59,9 @@ void TestStores::secureStoreIsOwnerOnly()
     QVERIFY(store.write(QStringLiteral("svc"), QStringLiteral("acc"), "secret"));
     const QFileDevice::Permissions perms = QFileInfo(store.fileName()).permissions();
     QVERIFY(perms & QFileDevice::ReadOwner);
-    QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                       | QFileDevice::WriteOther)));
+    QVERIFY(!(perms
+              & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                 | QFileDevice::WriteOther)));
 }
 
 void TestStores::secureStoreReportsFailedWrites()
@@ -134,6 +143,30 @@ void TestStores::uploadFolderCreatedOnDemand()
     const QString folder = paths.uploadFolder();
     QCOMPARE(folder, dir.filePath(QStringLiteral("Documents/uploadfile")));
     QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestStores::applicationFoldersAreOwnerOnly()
+{
+    QTemporaryDir home;
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+    const Paths paths = Paths::standard();
+    const QStringList folders{paths.data(), paths.documents(), paths.caches(), paths.config()};
+    // Folders an earlier run left readable by all are narrowed too.
+    for (const QString &folder : folders) {
+        QVERIFY(folder.startsWith(home.path()));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(
+            folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    QString error;
+    const std::unique_ptr<Environment> production = Environment::createProduction({}, &error);
+    QVERIFY2(production, qPrintable(error));
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                               | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    for (const QString &folder : folders)
+        QVERIFY2(QFile::permissions(folder) == ownerOnly, qPrintable(folder));
 }
 
 ZOR_TEST_GUILESS_MAIN(TestStores)

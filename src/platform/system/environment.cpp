@@ -7,6 +7,7 @@
 #include "platform/system/userdefaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 
@@ -19,12 +20,18 @@ std::unique_ptr<Environment> &installed()
     return environment;
 }
 
-QString ensureWritableFolder(const QString &path)
+// The folder, created if need be and narrowed to its owner: the user's files (the cache
+// database, the ride, photos, the stored login) are nobody else's, whichever store keeps the
+// secrets.
+QString ensurePrivateFolder(const QString &path)
 {
     if (path.isEmpty())
         return QStringLiteral("a data folder has no location");
     if (!QDir().mkpath(path))
         return QStringLiteral("folder %1 cannot be created").arg(path);
+    if (!QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QStringLiteral("folder %1 cannot be made private").arg(path);
     if (!QFileInfo(path).isWritable())
         return QStringLiteral("folder %1 is not writable").arg(path);
     return {};
@@ -106,15 +113,16 @@ void Environment::destroyKits()
 std::unique_ptr<Environment> Environment::createProduction(const Config &config, QString *error)
 {
     const Paths paths = Paths::standard();
-    for (const QString &folder : {paths.data(), paths.documents(), paths.caches(), paths.config()}) {
-        if (const QString problem = ensureWritableFolder(folder); !problem.isEmpty()) {
+    for (const QString &folder :
+         {paths.data(), paths.documents(), paths.caches(), paths.config()}) {
+        if (const QString problem = ensurePrivateFolder(folder); !problem.isEmpty()) {
             *error = problem;
             return nullptr;
         }
     }
 
-    auto defaults = std::make_unique<IniUserDefaults>(paths.config()
-                                                      + QStringLiteral("/userdefaults.ini"));
+    auto defaults
+        = std::make_unique<IniUserDefaults>(paths.config() + QStringLiteral("/userdefaults.ini"));
     if (const QString problem = defaults->problem(); !problem.isEmpty()) {
         *error = problem;
         return nullptr;
