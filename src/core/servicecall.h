@@ -29,6 +29,13 @@ struct ServiceResult
     ServiceError error; // Failed
 
     bool ok() const { return kind == Success; }
+    // For the calls whose reply need not carry an errCode: success, or a reply without a
+    // code (or with a null one). Any other code is still a refusal.
+    bool okWithoutCode() const
+    {
+        const QJsonValue code = reply.value(QStringLiteral("errCode"));
+        return ok() || (kind == Refused && (code.isUndefined() || code.isNull()));
+    }
     QJsonValue resultData() const { return reply.value(QStringLiteral("resultData")); }
     // resultData when it is an object / a list, else an empty one.
     QJsonObject resultObject() const { return resultData().toObject(); }

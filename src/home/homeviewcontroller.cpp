@@ -422,37 +422,45 @@ void HomeViewController::API_HOME_PIC(const QString &city)
 
 void HomeViewController::requestHeadlines(const QString &city)
 {
-    requestCityList(QStringLiteral("app/rollingNews_selectRollingNews"),
-                    QStringLiteral("dept"),
-                    city,
-                    "请求失败————API_NEWS_MSG",
-                    [this](const ServiceResult &result) {
-                        m_rollingNews = result.resultArray();
-                        loadPageLabel();
-                    });
+    // The headlines test no errCode: a reply without one is a list too.
+    requestCityList(
+        QStringLiteral("app/rollingNews_selectRollingNews"),
+        QStringLiteral("dept"),
+        city,
+        "请求失败————API_NEWS_MSG",
+        [this](const ServiceResult &result) {
+            m_rollingNews = result.resultArray();
+            loadPageLabel();
+        },
+        CodeTest::Optional);
 }
 
 void HomeViewController::requestCityList(const QString &path,
                                          const QString &key,
                                          const QString &city,
                                          const char *failureLog,
-                                         std::function<void(const ServiceResult &)> onList)
+                                         std::function<void(const ServiceResult &)> onList,
+                                         CodeTest codeTest)
 {
     QPointer<HomeViewController> self(this);
-    sendQuietly(
-        this, path, {{key, city}}, [self, city, failureLog, onList](const ServiceResult &result) {
-            if (!self)
-                return;
-            // A refused or malformed reply keeps what is on show.
-            if (!result.ok() || !result.resultData().isArray()) {
-                qCInfo(lcNews) << failureLog << result.errCode;
-                return;
-            }
-            // A reply for a city the user has left is not shown, nor kept.
-            if (city != ShareModel::shareInstance()->city())
-                return;
-            onList(result);
-        });
+    sendQuietly(this,
+                path,
+                {{key, city}},
+                [self, city, failureLog, onList, codeTest](const ServiceResult &result) {
+                    if (!self)
+                        return;
+                    const bool answered
+                        = codeTest == CodeTest::Optional ? result.okWithoutCode() : result.ok();
+                    // A refused or malformed reply keeps what is on show.
+                    if (!answered || !result.resultData().isArray()) {
+                        qCInfo(lcNews) << failureLog << result.errCode;
+                        return;
+                    }
+                    // A reply for a city the user has left is not shown, nor kept.
+                    if (city != ShareModel::shareInstance()->city())
+                        return;
+                    onList(result);
+                });
 }
 
 void HomeViewController::cityChanged(const QString &oldCity, const QString &newCity)
@@ -732,7 +740,8 @@ void HomeViewController::updatedb()
                 [self](const ServiceResult &result) {
                     if (!self)
                         return;
-                    if (!result.ok()) {
+                    // The version check tests no errCode: a reply without one answers.
+                    if (!result.okWithoutCode()) {
                         qCInfo(lcNews) << "version check refused or failed" << result.errCode;
                         return;
                     }

@@ -110,13 +110,16 @@ private:
     void readCache();
     void API_HOME_PIC(const QString &city);
     void requestHeadlines(const QString &city);
+    // Whether a list's reply must say errCode "0", or may leave the code out.
+    enum class CodeTest { Required, Optional };
     // Asks `path` for the list of `city` (sent as `key`); `onList` has the reply only while
     // the screen lives, the reply holds a list and the city is still the session's.
     void requestCityList(const QString &path,
                          const QString &key,
                          const QString &city,
                          const char *failureLog,
-                         std::function<void(const ServiceResult &)> onList);
+                         std::function<void(const ServiceResult &)> onList,
+                         CodeTest codeTest = CodeTest::Required);
     void cityChanged(const QString &oldCity, const QString &newCity);
 
     // Grid.

@@ -155,6 +155,14 @@ void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
     w->replies();
     QCOMPARE(home->rollingNews(), headlines);
     QCOMPARE(w->carouselTitles().size(), 4);
+
+    // The headlines test no errCode: a list without one is shown.
+    const QJsonArray uncoded{QJsonObject{{"type", "通知"}, {"title", "禾阳大桥夜间封闭"}}};
+    w->server().replyWith(QStringLiteral("rollingNews_selectRollingNews"),
+                          QJsonObject{{"resultData", uncoded}});
+    w->session()->setCity(QStringLiteral("禾阳"));
+    w->replies();
+    QCOMPARE(home->rollingNews(), uncoded);
 }
 
 void TestHomeScreen::repliesForAnOldCityAreIgnored()

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void declinedOfferChangesNothing();
     void noOffer_data();
     void noOffer();
+    void offeredWithoutErrCode();
     void badDownloadKeepsTheOldDatabase_data();
     void badDownloadKeepsTheOldDatabase();
 
@@ -214,6 +215,16 @@ void TestHomeStart::noOffer_data()
                                            {"number", ZOR_REFERENCE_DB_VERSION + 1}};
     QTest::newRow("refused") << QJsonObject{
         {"errCode", "9"}, {"number", ZOR_REFERENCE_DB_VERSION + 1}, {"url", url}};
+}
+
+void TestHomeStart::offeredWithoutErrCode()
+{
+    // The check tests no errCode: a reply that leaves it out still offers a newer version.
+    w->server().replyWith(QStringLiteral("system_DbVersions"),
+                          QJsonObject{{"number", ZOR_REFERENCE_DB_VERSION + 1},
+                                      {"url", "http://127.0.0.1:1/zor/files/zor.db"}});
+    w->start();
+    QVERIFY(waitForOffer());
 }
 
 void TestHomeStart::noOffer()
