@@ -24,6 +24,7 @@
 
 #include <QLabel>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 const QString kPageName = QStringLiteral("LeftMenuView");
@@ -97,7 +98,11 @@ void LeftMenuViewController::viewDidLoad()
     m_tableview->setTableFooterView(new QWidget);
     m_tableview->setBackgroundColor(QColor(246, 246, 246));
     const int tableWidth = header->width() - 50;
-    m_tableview->setGeometry(0, header->geometry().bottom() + 1, tableWidth, root->height() - 150);
+    // Below the header, 50 in from the right, its bottom on the view's bottom: the view is
+    // the screen's whole size until the bar above it takes its share.
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(0, header->height(), root->width() - tableWidth, 0);
+    column->addWidget(m_tableview);
 
     m_headImage = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("userheader")), header);
     m_headImage->setObjectName(QStringLiteral("leftMenuAvatar"));

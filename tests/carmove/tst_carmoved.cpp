@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "tabletesting.h"
 #include "testmain.h"
 
 #include "carmove/carmovedcell.h"
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void noRequests();
     void recordMissingFields();
     void refusalAndFailureLeaveTheListEmpty();
+    void longHistoryScrollsToItsLastRow();
 
 private:
     // Opens the screen and waits for its reply; `settled` lets its toasts go.
@@ -118,6 +120,20 @@ void TestCarMoved::recordMissingFields()
     QVERIFY(cell(screen, 0)->apart()->text().isEmpty());
     QCOMPARE(cell(screen, 1)->apart()->text(), QStringLiteral("5"));
     QVERIFY(!cell(screen, 1)->imageview()->image().isNull());
+}
+
+void TestCarMoved::longHistoryScrollsToItsLastRow()
+{
+    QJsonArray moves;
+    for (int i = 0; i < 10; ++i)
+        moves.append(QJsonObject{{"vehicleNum", QStringLiteral("A1000%1").arg(i)},
+                                 {"time", "2026-04-01 10:00:00"}});
+    m_world->server().replyWith(m_call, QJsonObject{{"errCode", 0}, {"resultData", moves}});
+    CarMovedViewController *screen = open();
+    QVERIFY(screen);
+    QCOMPARE(screen->tableView()->numberOfRows(0), 10);
+    QVERIFY(lastRowShowsWhole(screen->tableView()));
+    QCOMPARE(cell(screen, 9)->storeName()->text(), QStringLiteral("澜A10009"));
 }
 
 void TestCarMoved::refusalAndFailureLeaveTheListEmpty()

@@ -1,4 +1,5 @@
 #include "platform/system/scheduler.h"
+#include "tabletesting.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -242,6 +243,8 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
     QCOMPARE(menu()->headImage()->cornerRadius(), 45.0);
     QVERIFY(menu()->headImage()->mask().isEmpty());
     QCOMPARE(m_analytics->pagesBegun(), QStringList({"LeftMenuView"}));
+    // Its list ends on the window's bottom: scrolled to its end, "退出登录" shows whole.
+    QVERIFY(lastRowShowsWhole(menu()->tableview()));
     saveScreenshot(Application::shared().window(), QStringLiteral("menu-open"));
 }
 
