@@ -1,5 +1,6 @@
 #include "faultmatrix.h"
 #include "testmain.h"
+#include "toasttesting.h"
 
 #include "core/aesforzor.h"
 #include "core/serviceclient.h"
@@ -181,8 +182,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
+            if (auto *label = qobject_cast<QLabel *>(watched)) {
                 texts << label->text();
+                checkToastPlacementSoon(label);
+            }
         }
         return false;
     }
