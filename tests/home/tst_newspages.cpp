@@ -7,11 +7,15 @@
 #include "home/rollingnewsviewcontroller.h"
 #include "platform/ui/webview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 
 namespace {
 
@@ -245,7 +249,7 @@ void TestNewsPages::noticesListAndPage()
             {"policeType", "交警支队"},
             {"context",
              QStringLiteral("<p>长澜路实行单向通行。</p><p><img src=\"%1\" "
-                            "width=\"200\"></p>")
+                            "style=\"width: 100%\"></p>")
                  .arg(w->server().baseUrl().toString() + "/zor/files/news/news_badge.svg")}},
         QJsonObject{{"type", "预警"},
                     {"title", "近期高发诈骗类型预警"},
@@ -278,6 +282,22 @@ void TestNewsPages::noticesListAndPage()
     QVERIFY(text.contains(QStringLiteral("发布机构: 澜州市公安局")));
     QVERIFY(text.contains(QStringLiteral("长澜路实行单向通行。")));
     QVERIFY(!text.contains(QStringLiteral("<p>")));
+    // The body's first lines stand in by two of its 14-pixel characters, and its picture is as
+    // wide as the page.
+    QTextDocument *doc = page->webView()->textBrowser()->document();
+    const QTextBlock body = doc->find(QStringLiteral("长澜路实行单向通行。")).block();
+    QCOMPARE(body.blockFormat().textIndent(), 28.0);
+    const QTextBlock pictureBlock = body.next();
+    const QTextFragment picture = pictureBlock.begin().fragment();
+    QVERIFY(picture.charFormat().isImageFormat());
+    const QSizeF shown = doc->documentLayout()
+                             ->handlerForObject(QTextFormat::ImageObject)
+                             ->intrinsicSize(doc, picture.position(), picture.charFormat());
+    const qreal room = doc->textWidth() - 2 * doc->documentMargin()
+                       - pictureBlock.blockFormat().leftMargin()
+                       - pictureBlock.blockFormat().rightMargin();
+    QCOMPARE(shown.width(), room);
+    QVERIFY(room > 250 && room <= page->view()->width());
     QVERIFY(w->analytics->pagesBegun().contains("RollingDetailsView"));
     w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notice-page"));
