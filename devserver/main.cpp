@@ -1,17 +1,24 @@
 #include "devserver.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The service draws what it serves (map tiles, camera snapshots with their captions),
+    // and text needs a GUI application's fonts; it never opens a window, so it needs no
+    // display either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     quint16 port = 0;
-    const QStringList args = QCoreApplication::arguments();
+    QStringList refused;
+    const QStringList args = QGuiApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--port") && i + 1 < args.size()) {
+        if (args.at(i) == QLatin1String("--refuse") && i + 1 < args.size()) {
+            refused << args.at(++i);
+        } else if (args.at(i) == QLatin1String("--port") && i + 1 < args.size()) {
             bool ok = false;
             const uint value = args.at(++i).toUInt(&ok);
             if (!ok || value > 65535) {
@@ -20,13 +27,18 @@ int main(int argc, char *argv[])
             }
             port = static_cast<quint16>(value);
         } else {
-            std::fprintf(stderr, "Usage: zor-devserver [--port N]   (0, the default, picks a "
-                                 "free port)\n");
+            std::fprintf(stderr,
+                         "Usage: zor-devserver [--port N] [--refuse CALL]...\n"
+                         "  --port N       0, the default, picks a free port\n"
+                         "  --refuse CALL  answers the call (\"user_login\") with a refusal, "
+                         "to see how the client takes one\n");
             return args.at(i) == QLatin1String("--help") ? 0 : 1;
         }
     }
 
     DevServer server;
+    for (const QString &call : std::as_const(refused))
+        server.refuse(call, QStringLiteral("1"), QStringLiteral("暂时无法查询，请稍后再试"));
     QString error;
     if (!server.listen(port, &error)) {
         std::fprintf(stderr, "zor-devserver: %s\n", qPrintable(error));
