@@ -1,6 +1,7 @@
 #include "appscreens.h"
 #include "carmove/carmovescreens.h"
 #include "core/startup.h"
+#include "platform/kits/audioplayer.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "shell/appdelegate.h"
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     // The screens are laid out in phone points; scale them up for a desktop screen.
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "1.5");
+
+    AudioPlayerKit::selectMediaBackend();
 
     QApplication app(argc, argv);
     Application::warmUpFonts();

@@ -107,17 +107,6 @@ void ChengcheViewController::viewDidLoad()
     ViewController::viewDidLoad();
     setTitle(QStringLiteral("搭(乘)车自主备案"));
     view()->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
-    m_avAudioPlayer = AudioPlayer::create(
-        AudioPlayer::resourcePath(QStringLiteral("record_voice"), QStringLiteral("mp3")), this);
-    m_avAudioPlayer->setVolume(1.0);
-    if (!m_avAudioPlayer->prepareToPlay())
-        qCInfo(lcRide) << "the voice prompt cannot be played:" << m_avAudioPlayer->filePath();
-    m_avAudioPlayer->onFinishPlaying = [](AudioPlayer *, bool) {
-        AnalyticsService::event(QStringLiteral("playMusic"));
-    };
-    m_avAudioPlayer->onDecodeError = [](AudioPlayer *, const QString &error) {
-        qCInfo(lcRide) << "voice prompt decode error:" << error;
-    };
     initView();
     readPlist();
     searchCarType();
@@ -533,8 +522,22 @@ void ChengcheViewController::startFollowing()
 
 void ChengcheViewController::playMusic()
 {
+    // The player (and with it the system's media backend) comes with the first prompt, not
+    // with the form: a form opened to end a ride never waits for it.
+    if (!m_avAudioPlayer) {
+        m_avAudioPlayer = AudioPlayer::create(
+            AudioPlayer::resourcePath(QStringLiteral("record_voice"), QStringLiteral("mp3")),
+            this);
+        m_avAudioPlayer->setVolume(1.0);
+        m_avAudioPlayer->onFinishPlaying = [](AudioPlayer *, bool) {
+            AnalyticsService::event(QStringLiteral("playMusic"));
+        };
+        m_avAudioPlayer->onDecodeError = [](AudioPlayer *, const QString &error) {
+            qCInfo(lcRide) << "voice prompt decode error:" << error;
+        };
+    }
     if (!m_avAudioPlayer->play())
-        qCInfo(lcRide) << "the voice prompt did not play";
+        qCInfo(lcRide) << "the voice prompt cannot be played";
 }
 
 void ChengcheViewController::viewWillAppear(bool animated)

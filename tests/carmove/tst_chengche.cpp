@@ -369,12 +369,22 @@ void TestChengche::voicePrompt()
 {
     const QString sound
         = m_world->env->env().paths().bundleFile(QStringLiteral("record_voice.mp3"));
+    QVERIFY(!QFile::exists(sound));
+    ChengcheViewController *form = open();
+    // The player comes with the first prompt, not with the form; a prompt that cannot play
+    // is only logged.
+    QVERIFY(m_world->audio->created.isEmpty());
+    CarMoveWorld::tap(form->voiceButton());
+    QCOMPARE(m_world->audio->created, QStringList{sound});
+    QVERIFY(m_world->audio->played.isEmpty());
+    QCOMPARE(m_world->top<ChengcheViewController>(), form);
+
     QFile file(sound);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("ID3");
     file.close();
-    ChengcheViewController *form = open();
     CarMoveWorld::tap(form->voiceButton());
+    QCOMPARE(m_world->audio->created, QStringList{sound});
     QCOMPARE(m_world->audio->played, QStringList{sound});
     QVERIFY(!m_world->analytics->events().contains(QStringLiteral("playMusic")));
     m_world->env->advance(m_world->audio->durationMs);

@@ -70,6 +70,13 @@ public:
         if (!QFileInfo(filePath()).isFile())
             return false;
         m_player = new QMediaPlayer(this);
+        if (!m_player->isAvailable()) {
+            // No media backend could be loaded: the sound stays silent, the caller goes on.
+            delete m_player;
+            m_player = nullptr;
+            qCWarning(lcAudio) << "no media backend to play sounds with";
+            return false;
+        }
         m_output = new QAudioOutput(this);
         m_output->setVolume(float(volume()));
         m_player->setAudioOutput(m_output);
@@ -124,6 +131,12 @@ private:
 std::unique_ptr<AudioPlayerKit> AudioPlayerKit::createDefault(Environment &)
 {
     return std::make_unique<AudioPlayerKit>();
+}
+
+void AudioPlayerKit::selectMediaBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
 }
 
 AudioPlayer *AudioPlayerKit::createPlayer(const QString &filePath, QObject *parent)
@@ -220,5 +233,6 @@ private:
 
 AudioPlayer *FakeAudioPlayerKit::createPlayer(const QString &filePath, QObject *parent)
 {
+    created << filePath;
     return new FakeAudioPlayer(this, filePath, parent);
 }

@@ -56,7 +56,11 @@ class AudioPlayerKit
 public:
     virtual ~AudioPlayerKit() = default;
     static std::unique_ptr<AudioPlayerKit> createDefault(Environment &environment);
-    // The default kit plays through the system's audio output (QMediaPlayer).
+    // Sounds play through Qt's GStreamer media backend, whose plugins scripts/deps installs;
+    // called before the application object exists. A QT_MEDIA_BACKEND the user set stays.
+    static void selectMediaBackend();
+    // The default kit plays through the system's audio output (QMediaPlayer); with no sound
+    // device a sound still plays to its end, unheard.
     virtual AudioPlayer *createPlayer(const QString &filePath, QObject *parent);
     // A short system sound: the named sound file of the application, or the desktop's beep
     // when the name is empty or the file is missing. Fire and forget.
@@ -76,6 +80,7 @@ class FakeAudioPlayerKit final : public AudioPlayerKit
 public:
     int durationMs = 3000;
     QStringList decodeErrors;
+    QStringList created;      // every player made, by file
     QStringList played;       // every play() that started, by file
     QStringList systemSounds; // every system sound asked for
 
