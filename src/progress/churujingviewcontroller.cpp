@@ -179,6 +179,18 @@ void ChurujingViewController::openBooking()
     const QUrl url
         = bookingAddress(config.string(BookingServerKey), config.string(ProvinceCodeKey));
     // Only an http or https address leaves for the browser.
-    if (url.isEmpty() || !Application::shared().openUrl(url))
-        qCWarning(lcProgress) << "the booking platform's address is not an http or https address";
+    if (url.isEmpty()) {
+        qCWarning(lcProgress) << "the booking platform's server or province code in the "
+                                 "settings is not usable";
+        return;
+    }
+    if (Application::shared().openUrl(url))
+        return;
+    // No browser took the page (the application logs why): the user can still go there.
+    AlertView::show(QStringLiteral("公安出入境网上办事平台"),
+                    QStringLiteral("无法打开网页，请在浏览器中打开：\n") + url.toString(),
+                    QStringLiteral("确定"),
+                    {},
+                    {},
+                    view());
 }

@@ -25,6 +25,7 @@
 #include "shell/gates.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void guideEntry();
     void booking_data();
     void booking();
+    void bookingWithoutABrowser();
 
 private:
     ChurujingViewController *openHub();
@@ -281,6 +283,33 @@ void TestExitEntryHub::booking()
     QCOMPARE(m_opened.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty())
         QCOMPARE(m_opened.first().toString(), opened);
+    QCOMPARE(front()->topViewController(), m_hub);
+}
+
+void TestExitEntryHub::bookingWithoutABrowser()
+{
+    // A desktop where no browser starts: the user is told, with the page's address, and the
+    // log says why, without the address's query.
+    Application::shared().setUrlOpener([](const QUrl &) { return false; });
+    const QString address
+        = QStringLiteral("https://crj.lanhe-gat.example/ywbl/crjzjyysl/yysq/?type=sq&province=99");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "no browser could be started for "
+                         "https://crj.lanhe-gat.example/ywbl/crjzjyysl/yysq/");
+    QVERIFY(openHub());
+    tapEntry(2);
+    QueryTesting::topAlert()->clickButton(1);
+    settle();
+    AlertView *alert = QueryTesting::topAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("公安出入境网上办事平台"));
+    QCOMPARE(alert->message(), QStringLiteral("无法打开网页，请在浏览器中打开：\n") + address);
+    QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+    saveScreenshot(Application::shared().window(), QStringLiteral("progress-booking-no-browser"));
+    alert->clickButton(0);
+    settle();
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
     QCOMPARE(front()->topViewController(), m_hub);
 }
 

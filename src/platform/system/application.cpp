@@ -201,6 +201,28 @@ void Application::receiveMemoryWarning()
     NotificationCenter::defaultCenter().post(DidReceiveMemoryWarningNotification, this);
 }
 
+namespace {
+QtMessageHandler g_handlerBeforeBrowser = nullptr;
+
+// Qt quotes the whole address when it finds no browser to start; the query may hold the
+// user's values, so that line goes (ours names the page without its query).
+void withoutAddresses(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Unable to detect a web browser")))
+        return;
+    if (g_handlerBeforeBrowser)
+        g_handlerBeforeBrowser(type, context, message);
+}
+
+bool openInBrowser(const QUrl &url)
+{
+    g_handlerBeforeBrowser = qInstallMessageHandler(withoutAddresses);
+    const bool opened = QDesktopServices::openUrl(url);
+    qInstallMessageHandler(g_handlerBeforeBrowser);
+    return opened;
+}
+} // namespace
+
 bool Application::canOpenUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -214,9 +236,15 @@ bool Application::openUrl(const QUrl &url)
         qCWarning(lcApplication) << "refused to open an address of scheme" << url.scheme();
         return false;
     }
-    if (m_opener)
-        return m_opener(url);
-    return QDesktopServices::openUrl(url);
+    const bool opened = m_opener ? m_opener(url) : openInBrowser(url);
+    if (!opened) {
+        // The query may hold the user's values: the log names the page without it.
+        qCWarning(lcApplication).noquote()
+            << "no browser could be started for"
+            << url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                   .toString();
+    }
+    return opened;
 }
 
 void Application::setBadgeNumber(int number)

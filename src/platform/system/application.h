@@ -59,6 +59,7 @@ public:
     void receiveMemoryWarning();
 
     // Opens http and https addresses in the system browser; any other scheme is refused.
+    // False (and the reason logged) when refused or when no browser could be started.
     bool openUrl(const QUrl &url);
     static bool canOpenUrl(const QUrl &url);
     // Replaces the browser (tests record the address instead of opening it).
