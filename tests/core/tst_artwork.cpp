@@ -21,8 +21,8 @@ void TestArtwork::namedImagesLoad_data()
     QTest::newRow("intro by file name") << QStringLiteral("launch00.jpg") << QSize(320, 568);
     QTest::newRow("last intro") << QStringLiteral("launch04.jpg") << QSize(320, 568);
     QTest::newRow("icon") << QStringLiteral("Icon") << QSize(120, 120);
-    QTest::newRow("switch on") << QStringLiteral("check.png") << QSize(51, 31);
-    QTest::newRow("switch off") << QStringLiteral("cross.png") << QSize(51, 31);
+    QTest::newRow("switch on mark") << QStringLiteral("check.png") << QSize(16, 16);
+    QTest::newRow("switch off mark") << QStringLiteral("cross.png") << QSize(16, 16);
     QTest::newRow("nine-patch name") << QStringLiteral("gesture_guide_pic") << QSize(160, 160);
 }
 

@@ -65,9 +65,12 @@ QList<Row> FaultMatrix::guideRows()
              picker->pickList()->open(0);
              s.settle(300);
              QueryTesting::tapPickerRow(picker->pickList()->picker(0), 2);
-             // Every list of the guide asks for the city chosen.
-             return [picker] {
+             // Every list of the guide asks for the city chosen; the guide comes back on its
+             // first tab (its tabs are loaded anew), and the user turns to the exit-entry list.
+             return [picker, guide] {
                  picker->selectInformation();
+                 tap(guide->tabButton(
+                     int(GuideItems::tabCodes().indexOf(QStringLiteral("1")))));
              };
          }},
     };
