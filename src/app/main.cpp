@@ -6,6 +6,10 @@
 #include "platform/system/environment.h"
 #include "shell/appdelegate.h"
 
+#ifdef ZOR_WITH_TEST_DRIVER
+#include "testdriver.h"
+#endif
+
 #include <QApplication>
 
 #include <cstdio>
@@ -56,6 +60,11 @@ int main(int argc, char *argv[])
     if (!environment)
         return fail(error);
     Environment::install(std::move(environment));
+#ifdef ZOR_WITH_TEST_DRIVER
+    // Debug builds only, and only for the real-window test, which names its socket in
+    // ZOR_TEST_DRIVER: a driver that goes through the screens as the user does.
+    TestDriver::startIfAsked();
+#endif
 
     installApplicationScreens();
 

@@ -526,8 +526,7 @@ void ChengcheViewController::playMusic()
     // with the form: a form opened to end a ride never waits for it.
     if (!m_avAudioPlayer) {
         m_avAudioPlayer = AudioPlayer::create(
-            AudioPlayer::resourcePath(QStringLiteral("record_voice"), QStringLiteral("mp3")),
-            this);
+            AudioPlayer::resourcePath(QStringLiteral("record_voice"), QStringLiteral("mp3")), this);
         m_avAudioPlayer->setVolume(1.0);
         m_avAudioPlayer->onFinishPlaying = [](AudioPlayer *, bool) {
             AnalyticsService::event(QStringLiteral("playMusic"));

@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -180,32 +178,6 @@ void TestEnvironment::drag(QWidget *w, QPoint from, QPoint to, int steps, int ms
         QTest::mouseMove(w, from + (to - from) * i / steps);
     }
     QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-}
-
-void typeText(QWidget *field, const QString &text)
-{
-    field->setFocus();
-    if (auto *line = qobject_cast<QLineEdit *>(field)) {
-        line->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-    }
-    for (int i = 0; i < text.size(); ++i) {
-        const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString key = text.mid(i, n);
-        i += n - 1;
-        if (key == QLatin1String("\n")) {
-            QTest::keyClick(field, Qt::Key_Return);
-            continue;
-        }
-        if (key.size() == 1 && key.at(0).unicode() < 0x80) {
-            QTest::keyClick(field, key.at(0).toLatin1());
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
-        QApplication::sendEvent(field, &release);
-    }
 }
 
 void saveScreenshot(QWidget *widget, const QString &name)

@@ -2,6 +2,7 @@
 
 #include "platform/system/environment.h"
 #include "recordingnetworkmanager.h"
+#include "typetext.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -104,10 +105,6 @@ private:
 // do not use one call it from initTestCase().
 void pinTimeZoneAndLocale();
 
-// Types `text` into `field` as a user would: a line edit is emptied first (select all,
-// backspace), then key by key; "\n" is Return, characters beyond ASCII (Chinese, emoji) go in
-// as text events.
-void typeText(QWidget *field, const QString &text);
 
 // Saves the widget as <name>.png in the folder that ZOR_SCREENSHOTS names, if it names one.
 void saveScreenshot(QWidget *widget, const QString &name);

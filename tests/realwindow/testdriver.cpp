@@ -1,0 +1,500 @@
+#include "testdriver.h"
+
+#include "realtourist.h"
+#include "tourstops.h"
+
+#include "account/zorfeedbackviewcontroller.h"
+#include "carmove/chengcheviewcontroller.h"
+#include "carmove/rideservice.h"
+#include "core/gesturepasswordstore.h"
+#include "core/storedlogin.h"
+#include "core/stringhelpers.h"
+#include "maps/playerviewcontroller.h"
+#include "platform/kits/audioplayer.h"
+#include "platform/system/application.h"
+#include "platform/system/config.h"
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
+#include "platform/system/userdefaults.h"
+#include "platform/ui/barbuttonitem.h"
+#include "platform/ui/controls/imageview.h"
+#include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/pickerview.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textview.h"
+#include "platform/ui/controls/toolbar.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/scrollview.h"
+#include "platform/ui/table/tableview.h"
+#include "platform/ui/viewcontroller.h"
+#include "platform/ui/viewhelpers.h"
+#include "progress/churujingviewcontroller.h"
+#include "query/filledkvbtn.h"
+#include "shell/appdelegate.h"
+#include "shell/intropagescontroller.h"
+#include "vehicles/addcarviewcontroller.h"
+#include "vehicles/platepickers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// More blank than a grouped list's last section footer below the last row is a list that
+// rests past its end.
+constexpr qreal BlankSlack = 60;
+
+bool shows(const QWidget *widget)
+{
+    return widget && widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
+// The blank a list shows below its last row when scrolled to its end; 0 when it cannot
+// scroll.
+qreal blankBelowLastRow(const TableView *table)
+{
+    if (table->maximumOffset().y() <= table->minimumOffset().y())
+        return 0;
+    QWidget *content = table->contentView();
+    qreal bottom = 0;
+    for (int section = 0; section < table->numberOfSections(); ++section) {
+        bottom = qMax(bottom, table->rectForHeader(section).bottom());
+        const int rows = table->numberOfRows(section);
+        if (rows > 0)
+            bottom = qMax(bottom, table->rectForRow({section, rows - 1}).bottom());
+    }
+    // Views above and below the sections count where they show something.
+    for (QWidget *edge : {table->tableHeaderView(), table->tableFooterView()}) {
+        if (!edge || !content->isAncestorOf(edge))
+            continue;
+        const bool drawn = edge->autoFillBackground()
+                           || !edge->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
+                           || edge->metaObject() != &QWidget::staticMetaObject;
+        if (drawn)
+            bottom = qMax(bottom, qreal(edge->mapTo(content, QPoint(0, edge->height())).y()));
+    }
+    return table->maximumOffset().y() + table->height() - table->contentInset().bottom() - bottom;
+}
+
+// The driven application's time runs this many times faster than the wall's: every delay,
+// animation and timer of its scheduler, so the whole tour fits in a test's time. What it
+// waits for from outside (the local service, the sound device) keeps its own pace.
+constexpr int TimeLapse = 3;
+
+class LapseClock final : public Clock
+{
+public:
+    LapseClock() { m_elapsed.start(); }
+    QDateTime now() const override { return m_origin.addMSecs(m_elapsed.elapsed() * TimeLapse); }
+
+private:
+    const QDateTime m_origin = QDateTime::currentDateTime();
+    QElapsedTimer m_elapsed;
+};
+
+class LapseScheduler final : public Scheduler
+{
+public:
+    TimerId
+    start(int delayMs, int intervalMs, const QObject *context, std::function<void()> fn) override
+    {
+        return m_timers.start(delayMs / TimeLapse,
+                              intervalMs > 0 ? qMax(1, intervalMs / TimeLapse) : 0,
+                              context,
+                              std::move(fn));
+    }
+    void cancel(TimerId id) override { m_timers.cancel(id); }
+    bool isActive(TimerId id) const override { return m_timers.isActive(id); }
+
+private:
+    SystemScheduler m_timers;
+};
+
+class Driver final : public QObject
+{
+public:
+    Driver(const QString &socketName, std::unique_ptr<QTemporaryDir> scratch)
+        : QObject(qApp)
+        , m_scratch(std::move(scratch))
+        , m_tourist(m_scratch->path())
+        , m_stops(tourStops())
+    {
+        // Which calls the application made, by path, as their replies arrive.
+        connect(&Environment::current().network(),
+                &QNetworkAccessManager::finished,
+                this,
+                [this](QNetworkReply *reply) { m_finished << reply->url().path(); });
+        connect(&m_socket, &QLocalSocket::readyRead, this, [this] { readCommands(); });
+        connect(&m_socket, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit);
+        m_socket.connectToServer(socketName);
+    }
+
+private:
+    void readCommands()
+    {
+        while (m_socket.canReadLine())
+            m_queue << QJsonDocument::fromJson(m_socket.readLine()).object();
+        if (!m_busy && !m_queue.isEmpty()) {
+            // Commands run from the event loop, never inside the socket's signal.
+            m_busy = true;
+            QMetaObject::invokeMethod(
+                this, [this] { runQueued(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void runQueued()
+    {
+        while (!m_queue.isEmpty()) {
+            const QJsonObject answer = run(m_queue.takeFirst());
+            m_socket.write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+            m_socket.flush();
+        }
+        m_busy = false;
+    }
+
+    QJsonObject run(const QJsonObject &command)
+    {
+        m_faults.clear();
+        m_toasts.clear();
+        activateWindow();
+        const QString what = command.value(QStringLiteral("do")).toString();
+        QJsonObject answer;
+        if (what == QLatin1String("stops")) {
+            QJsonArray names;
+            for (const TourStop &stop : std::as_const(m_stops))
+                names << stop.className;
+            answer.insert(QStringLiteral("stops"), names);
+        } else if (what == QLatin1String("stop")) {
+            stop(command.value(QStringLiteral("index")).toInt());
+        } else if (what == QLatin1String("ride")) {
+            ride();
+        } else if (what == QLatin1String("prefix")) {
+            prefix();
+        } else if (what == QLatin1String("feedback")) {
+            feedback();
+        } else if (what == QLatin1String("booking")) {
+            booking();
+        } else if (what == QLatin1String("quit")) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        } else {
+            m_faults << QStringLiteral("unknown command %1").arg(what);
+        }
+        ViewController *top = m_tourist.top();
+        answer.insert(QStringLiteral("top"),
+                      top ? QString::fromLatin1(top->metaObject()->className()) : QString());
+        answer.insert(QStringLiteral("faults"), QJsonArray::fromStringList(m_faults));
+        answer.insert(QStringLiteral("toasts"), QJsonArray::fromStringList(m_toasts));
+        return answer;
+    }
+
+    // The window has the keyboard, as a desktop gives it to the window just opened (Xvfb
+    // runs no window manager that would).
+    void activateWindow()
+    {
+        QWidget *window = Application::shared().window();
+        if (!window || window->isActiveWindow())
+            return;
+        window->activateWindow();
+        if (!m_tourist.waitFor([window] { return window->isActiveWindow(); }))
+            m_faults << QStringLiteral("the window does not become active");
+    }
+
+    // ---- what the user meets ----
+
+    void stop(int index)
+    {
+        if (index < 0 || index >= m_stops.size()) {
+            m_faults << QStringLiteral("no stop %1").arg(index);
+            return;
+        }
+        const TourStop &stop = m_stops.at(index);
+        m_tourist.goToStop(int(index));
+        ViewController *screen = TourGuide::shown(stop.reach(m_tourist), stop.className);
+        m_tourist.settle();
+        if (!screen) {
+            fault(QStringLiteral("not reached by %1").arg(stop.how));
+            return;
+        }
+        if (stop.className == QLatin1String("PlayerViewController"))
+            snapshotShows(qobject_cast<PlayerViewController *>(screen));
+        checkWindow(stop.className);
+        saveScreenshot(
+            QStringLiteral("%1-%2").arg(index, 2, 10, QLatin1Char('0')).arg(stop.className));
+    }
+
+    // The camera's snapshot, drawn by the local service, in place of the placeholder.
+    void snapshotShows(PlayerViewController *player)
+    {
+        ImageView *image = player ? player->imageView() : nullptr;
+        const QImage placeholder = ImageUtil::pixmapNamed(QStringLiteral("def")).toImage();
+        const bool drawn = image && m_tourist.waitFor([image, &placeholder] {
+            const QImage shown = image->image().toImage();
+            return image->imageUrl().isValid() && !shown.isNull() && shown != placeholder;
+        });
+        if (!drawn)
+            fault(QStringLiteral("the camera snapshot did not show"));
+    }
+
+    // The ride form: the voice prompt plays (unheard where the machine has no sound device),
+    // a ride starts and ends.
+    void ride()
+    {
+        auto *form = qobject_cast<ChengcheViewController *>(reach("ChengcheViewController"));
+        if (!form)
+            return;
+        m_tourist.click(form->voiceButton());
+        const auto *prompt = form->findChild<AudioPlayer *>();
+        if (!prompt || !m_tourist.waitFor([prompt] { return prompt->isPlaying(); }, 15000))
+            fault(QStringLiteral("the voice prompt did not play"));
+
+        fill(form->CFDTextField(), QStringLiteral("澜东站"));
+        fill(form->MDDTextField(), QStringLiteral("省公安厅"));
+        confirmPicker(form->YATextField(), 0);
+        fill(form->textFieldCPHM(), QStringLiteral("A12345"));
+        m_tourist.click(form->btn00());
+        if (!m_tourist.waitFor([] { return RideService::shared()->isRunning(); }, 15000))
+            fault(QStringLiteral("the ride did not start"));
+        m_tourist.settle();
+        checkWindow(QStringLiteral("the ride started"));
+        saveScreenshot(QStringLiteral("ride-started"));
+
+        m_tourist.click(form->btn00());
+        if (!m_tourist.waitFor([] { return !RideService::shared()->isRunning(); }, 15000))
+            fault(QStringLiteral("the ride did not end"));
+        m_tourist.settle();
+        checkWindow(QStringLiteral("the ride ended"));
+    }
+
+    // The add-vehicle form's prefix: its picker opens on a tap and goes with "确定".
+    void prefix()
+    {
+        auto *form = qobject_cast<AddCarViewController *>(reach("AddCarViewController"));
+        if (!form)
+            return;
+        confirmPicker(form->pickers()->prefixField(), 2);
+        checkWindow(QStringLiteral("the prefix chosen"));
+    }
+
+    // The feedback form: sent empty, it says so in a toast; the text written, "反馈" tapped
+    // again while the toast still shows sends it.
+    void feedback()
+    {
+        auto *form = qobject_cast<ZORFeedbackViewController *>(reach("ZORFeedbackViewController"));
+        if (!form)
+            return;
+        m_tourist.click(form->submitButton());
+        const QString text = QStringLiteral("请输入更多的反馈信息");
+        if (!toastTexts().contains(text))
+            fault(QStringLiteral("no toast \"%1\" for an empty feedback").arg(text));
+        checkWindow(QStringLiteral("the empty feedback"));
+        saveScreenshot(QStringLiteral("feedback-toast"));
+        m_tourist.click(form->tfContent());
+        m_tourist.type(form->tfContent(), QStringLiteral("地图上的路况更新很及时，谢谢。"));
+        const auto sent = [this] {
+            return m_finished.filter(QStringLiteral("system_feedBack")).size();
+        };
+        const qsizetype before = sent();
+        m_tourist.click(form->submitButton());
+        if (!m_tourist.waitFor([&] { return sent() > before; }, 10000))
+            fault(QStringLiteral("\"反馈\" tapped again sent nothing"));
+        m_tourist.settle();
+        checkWindow(QStringLiteral("the feedback sent"));
+    }
+
+    // The exit-entry hub's booking, on a desktop where no browser starts: the user is told,
+    // with the page's address.
+    void booking()
+    {
+        auto *hub = qobject_cast<ChurujingViewController *>(reach("ChurujingViewController"));
+        if (!hub)
+            return;
+        m_tourist.click(hub->buttons().value(2));
+        m_tourist.tap(QStringLiteral("确定"));
+        const Config &config = Environment::current().config();
+        const QString address = ChurujingViewController::bookingAddress(
+                                    config.string(ChurujingViewController::BookingServerKey),
+                                    config.string(ChurujingViewController::ProvinceCodeKey))
+                                    .toString();
+        const auto alerts = AlertView::visibleAlerts();
+        const bool told = std::any_of(alerts.cbegin(), alerts.cend(), [&](AlertView *alert) {
+            return alert->message().contains(address);
+        });
+        if (!told)
+            fault(QStringLiteral("no word that the booking page %1 could not be opened")
+                      .arg(address));
+        saveScreenshot(QStringLiteral("booking-without-browser"));
+        m_tourist.tap(QStringLiteral("确定"));
+        checkWindow(QStringLiteral("the booking page"));
+    }
+
+    // ---- the steps' parts ----
+
+    ViewController *reach(const char *className)
+    {
+        const QString name = QString::fromLatin1(className);
+        // A first launch shows the introduction: the user goes through it first.
+        IntroPagesController *intro = AppDelegate::shared()->introductionView();
+        if (intro && intro->isViewLoaded() && intro->view()->isVisible())
+            m_tourist.goToStop(1);
+        m_tourist.goHome();
+        for (const TourStop &stop : std::as_const(m_stops)) {
+            if (stop.className != name)
+                continue;
+            ViewController *screen = TourGuide::shown(stop.reach(m_tourist), name);
+            m_tourist.settle();
+            if (!screen)
+                fault(QStringLiteral("%1 not reached by %2").arg(name, stop.how));
+            else
+                checkWindow(name);
+            return screen;
+        }
+        fault(QStringLiteral("%1 is not on the tour").arg(name));
+        return nullptr;
+    }
+
+    // Scrolls the form until `field` shows whole, as the user drags it into view.
+    void reveal(QWidget *field)
+    {
+        for (QWidget *up = field->parentWidget(); up; up = up->parentWidget()) {
+            auto *scroll = qobject_cast<ScrollView *>(up);
+            if (!scroll)
+                continue;
+            const QRect box(field->mapTo(scroll->contentView(), QPoint(0, 0)), field->size());
+            const QRectF shown = scroll->visibleRect();
+            if (box.top() < shown.top() || box.bottom() > shown.bottom()) {
+                const qreal y = qBound(scroll->minimumOffset().y(),
+                                       box.center().y() - scroll->height() / 2.0,
+                                       scroll->maximumOffset().y());
+                scroll->setContentOffset(QPointF(scroll->contentOffset().x(), y), true);
+                m_tourist.settle();
+            }
+            return;
+        }
+    }
+
+    void fill(TextField *field, const QString &text)
+    {
+        reveal(field);
+        m_tourist.click(field);
+        m_tourist.type(field, text);
+    }
+
+    // Taps a picker field, picks `row` and presses "确定": the picker opens on the tap and
+    // closes on "确定".
+    void confirmPicker(TextField *field, int row)
+    {
+        if (!field)
+            return;
+        const QString name = RealTourist::describe(field);
+        reveal(field);
+        m_tourist.click(field);
+        if (!field->isInputPanelVisible()) {
+            fault(QStringLiteral("a tap on %1 opened no picker").arg(name));
+            return;
+        }
+        m_tourist.pickRow(qobject_cast<PickerView *>(field->inputView()), row);
+        m_tourist.settle();
+        QWidget *confirm = nullptr;
+        if (auto *bar = qobject_cast<Toolbar *>(field->inputAccessoryView())) {
+            for (BarButtonItem *item : bar->items()) {
+                if (item->title() == QStringLiteral("确定"))
+                    confirm = bar->widgetForItem(item);
+            }
+        }
+        if (!confirm) {
+            fault(QStringLiteral("the picker of %1 has no \"确定\"").arg(name));
+            return;
+        }
+        m_tourist.click(confirm);
+        if (field->isInputPanelVisible())
+            fault(QStringLiteral("the picker of %1 stayed open after \"确定\"").arg(name));
+    }
+
+    // What the user would call broken in the window as it rests now, and what went wrong
+    // under the gestures that led here.
+    void checkWindow(const QString &where)
+    {
+        for (const QString &fault : m_tourist.takeFaults())
+            m_faults << QStringLiteral("%1: %2").arg(where, fault);
+        for (const QString &toast : m_tourist.takeToasts())
+            m_toasts << QStringLiteral("%1: %2").arg(where, toast);
+        for (TextField *field : everywhere<TextField>()) {
+            if (field->isInputPanelVisible())
+                m_faults << QStringLiteral("%1: an input panel is open that nobody opened (%2)")
+                                .arg(where, RealTourist::describe(field));
+        }
+        for (TableView *table : everywhere<TableView>()) {
+            if (!shows(table))
+                continue;
+            const qreal blank = blankBelowLastRow(table);
+            if (blank > BlankSlack)
+                m_faults << QStringLiteral("%1: a list (%2) scrolls %3 points past its last row")
+                                .arg(where, RealTourist::describe(table))
+                                .arg(qRound(blank));
+        }
+    }
+
+    void fault(const QString &text) { m_faults << text; }
+
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (QLabel *toast : everywhere<QLabel>(QStringLiteral("toast"))) {
+            if (toast->isVisible())
+                texts << toast->text();
+        }
+        return texts;
+    }
+
+    void saveScreenshot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("ZOR_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        Application::shared().window()->grab().save(
+            QStringLiteral("%1/realwindow-%2.png").arg(folder, name));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    RealTourist m_tourist;
+    QList<TourStop> m_stops;
+    QLocalSocket m_socket;
+    QList<QJsonObject> m_queue;
+    bool m_busy = false;
+    QStringList m_faults;
+    // The toasts the checks saw, where they lay: for the test's log.
+    QStringList m_toasts;
+    QStringList m_finished;
+};
+
+} // namespace
+
+void TestDriver::startIfAsked()
+{
+    const QString socketName = qEnvironmentVariable("ZOR_TEST_DRIVER");
+    if (socketName.isEmpty())
+        return;
+    // The fixture user of the local service, logged in on an earlier start, with the gesture
+    // lock on: the check is due, as after every start.
+    StoredLogin::save(TourGuide::Mobile, NSStringEx::md5(TourGuide::Password));
+    GesturePasswordStore::save(TourGuide::Pattern);
+    Environment::current().setScheduler(std::make_shared<LapseScheduler>(),
+                                        std::make_shared<LapseClock>());
+    UserDefaults &defaults = Environment::current().userDefaults();
+    defaults.setBool(GesturePasswordStore::LockEnabledKey, true);
+    defaults.setBool(GesturePasswordStore::CheckPendingKey, true);
+    // The driver goes with the application.
+    new Driver(socketName, std::make_unique<QTemporaryDir>());
+}

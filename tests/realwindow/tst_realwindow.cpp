@@ -1,0 +1,380 @@
+#include "testmain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// The sanitizer builds start and run several times slower than the plain one.
+constexpr int StartMs = 60000;
+constexpr int StepMs = 90000;
+
+QString tail(const QString &file, int lines = 40)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList all = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    return all.mid(qMax(0, int(all.size()) - lines)).join(QLatin1Char('\n'));
+}
+} // namespace
+
+// The application as scripts/run starts it: the `zor` program against the standalone
+// `zor-devserver`, each its own process, in a real window on a private X server (Xvfb, xcb)
+// with the real audio, image and network kits. The application's test driver (debug builds,
+// started by this test alone) goes through every screen the way the offscreen tour does and
+// reports what a user would call broken; this side checks after each step that the
+// application is still running and the local service still answers.
+class TestRealWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void everyScreenFromTheControlsAUserTaps();
+    void ridePromptThenARideStartedAndEnded();
+    void prefixPickerGoesWithConfirm();
+    void toastsLetTapsThrough();
+    void bookingWithoutABrowserSaysSo();
+    void serviceDrawsCameraSnapshots();
+    void cleanupTestCase();
+
+private:
+    bool startXvfb();
+    bool startService();
+    QString writeSettings();
+    bool startApplication();
+    // Sends a command to the driver and waits for its answer; empty when none came.
+    QJsonObject ask(const QJsonObject &command, int timeoutMs = StepMs);
+    // What went wrong around one step: the driver's faults, a dead application, a silent
+    // service.
+    QStringList faultsOf(const QString &step, const QJsonObject &answer);
+    bool serviceAnswers();
+    QString logs() const;
+
+    QTemporaryDir m_dir;
+    QProcess m_xvfb;
+    QProcess m_service;
+    QProcess m_app;
+    QString m_display;
+    QString m_serviceUrl;
+    QLocalServer m_server;
+    QPointer<QLocalSocket> m_driver;
+    QNetworkAccessManager m_network;
+    QElapsedTimer m_clock;
+};
+
+void TestRealWindow::initTestCase()
+{
+    m_clock.start();
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(startXvfb(), qPrintable(logs()));
+    QVERIFY2(startService(), qPrintable(logs()));
+    QVERIFY2(startApplication(), qPrintable(logs()));
+    qInfo("started in %lld ms", m_clock.elapsed());
+}
+
+bool TestRealWindow::startXvfb()
+{
+    // Xvfb picks a free display and writes its number once it accepts clients.
+    m_xvfb.setStandardErrorFile(m_dir.filePath(QStringLiteral("xvfb.log")));
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"),
+                  QStringLiteral("1"),
+                  QStringLiteral("-screen"),
+                  QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24"),
+                  QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(10000)) {
+        qWarning("Xvfb cannot be started (scripts/deps installs it): %s",
+                 qPrintable(m_xvfb.errorString()));
+        return false;
+    }
+    if (!QTest::qWaitFor([this] { return m_xvfb.canReadLine(); }, 20000))
+        return false;
+    m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+    return true;
+}
+
+bool TestRealWindow::startService()
+{
+    m_service.setStandardErrorFile(m_dir.filePath(QStringLiteral("service.log")));
+    // One call refused, answered at once: the business record's details, which a screen
+    // asks for as it slides in (its toast must land in the window).
+    m_service.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zor-devserver"),
+                    {QStringLiteral("--port"),
+                     QStringLiteral("0"),
+                     QStringLiteral("--refuse"),
+                     QStringLiteral("projectAndIdCardQuery_selectBanJianInfo")});
+    if (!m_service.waitForStarted(10000))
+        return false;
+    static const QRegularExpression address(QStringLiteral("http://\\S+"));
+    QString line;
+    const bool listening = QTest::qWaitFor(
+        [&] {
+            if (m_service.canReadLine())
+                line = QString::fromUtf8(m_service.readLine());
+            return address.match(line).hasMatch() || m_service.state() == QProcess::NotRunning;
+        },
+        StartMs);
+    m_serviceUrl = address.match(line).captured();
+    return listening && !m_serviceUrl.isEmpty();
+}
+
+// The built-in settings, with the device's position from a recorded track: a short walk
+// along 长澜路 in 澜州, the city the application starts in.
+QString TestRealWindow::writeSettings()
+{
+    QJsonArray track;
+    for (int step = 0; step < 30; ++step) {
+        track << QJsonObject{{QStringLiteral("atMs"), step * 2000},
+                             {QStringLiteral("latitude"), 25.801 + step * 0.0001},
+                             {QStringLiteral("longitude"), 123.401},
+                             {QStringLiteral("accuracy"), 10},
+                             {QStringLiteral("heading"), 0}};
+    }
+    const QString trackFile = m_dir.filePath(QStringLiteral("track.json"));
+    QFile out(trackFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(track).toJson()) < 0)
+        return QString();
+    out.close();
+    QFile defaults(QStringLiteral(":/zor/defaults.ini"));
+    if (!defaults.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(defaults.readAll());
+    static const QRegularExpression source(QStringLiteral("(?m)^locationSource=.*$"));
+    text.replace(source, QStringLiteral("locationSource=") + trackFile);
+    const QString settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
+    QFile settings(settingsFile);
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(text.toUtf8()) < 0)
+        return QString();
+    return settingsFile;
+}
+
+bool TestRealWindow::startApplication()
+{
+    const QString socket = m_dir.filePath(QStringLiteral("driver"));
+    const QString settings = writeSettings();
+    if (settings.isEmpty() || !m_server.listen(socket))
+        return false;
+    // A user of its own: home, settings, data and caches in the test's folder; no desktop
+    // session (no secret service, no sound server), as on a build machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(home);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // GStreamer's plugin list is built once per build folder, not at every run.
+    env.insert(QStringLiteral("GST_REGISTRY"),
+               QCoreApplication::applicationDirPath() + QStringLiteral("/gst-registry.bin"));
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ZOR_TEST_DRIVER"), socket);
+    for (const char *name :
+         {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "ZOR_SERVER_URL", "ZOR_SETTINGS"})
+        env.remove(QString::fromLatin1(name));
+    // Phone points as pixels: less to paint on the sanitizer builds' slow path.
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+    m_app.setProcessEnvironment(env);
+    m_app.setProcessChannelMode(QProcess::MergedChannels);
+    m_app.setStandardOutputFile(m_dir.filePath(QStringLiteral("zor.log")));
+    m_app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zor"),
+                {QStringLiteral("--settings"), settings, QStringLiteral("--server"), m_serviceUrl});
+    if (!m_app.waitForStarted(10000))
+        return false;
+    const bool connected = QTest::qWaitFor(
+        [this] {
+            return m_server.hasPendingConnections() || m_app.state() == QProcess::NotRunning;
+        },
+        StartMs);
+    if (!connected || !m_server.hasPendingConnections())
+        return false;
+    m_driver = m_server.nextPendingConnection();
+    return true;
+}
+
+QJsonObject TestRealWindow::ask(const QJsonObject &command, int timeoutMs)
+{
+    if (!m_driver || m_app.state() != QProcess::Running)
+        return {};
+    m_driver->write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    m_driver->flush();
+    (void)QTest::qWaitFor(
+        [this] {
+            return !m_driver || m_driver->canReadLine() || m_app.state() != QProcess::Running;
+        },
+        timeoutMs);
+    if (!m_driver || !m_driver->canReadLine())
+        return {};
+    return QJsonDocument::fromJson(m_driver->readLine()).object();
+}
+
+bool TestRealWindow::serviceAnswers()
+{
+    // Any answer will do, a 404 as well: the service is there.
+    std::unique_ptr<QNetworkReply> reply(
+        m_network.get(QNetworkRequest(QUrl(m_serviceUrl + QStringLiteral("/zor/files/none")))));
+    (void)QTest::qWaitFor([&reply] { return reply->isFinished(); }, 10000);
+    return reply->isFinished()
+           && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+QStringList TestRealWindow::faultsOf(const QString &step, const QJsonObject &answer)
+{
+    QStringList faults;
+    const auto keep = qScopeGuard([&faults, this] {
+        // The programs' logs stay for a look at what went wrong.
+        if (!faults.isEmpty())
+            m_dir.setAutoRemove(false);
+    });
+    if (answer.isEmpty())
+        faults << step + QStringLiteral(": the driver gave no answer");
+    for (const QJsonValue &fault : answer.value(QStringLiteral("faults")).toArray())
+        faults << step + QStringLiteral(": ") + fault.toString();
+    for (const QJsonValue &toast : answer.value(QStringLiteral("toasts")).toArray())
+        qInfo("toast on %s", qPrintable(toast.toString()));
+    if (m_app.state() != QProcess::Running)
+        faults << step
+                      + QStringLiteral(": the application is gone (exit %1)").arg(m_app.exitCode());
+    if (!serviceAnswers())
+        faults << step + QStringLiteral(": the local service no longer answers");
+    return faults;
+}
+
+QString TestRealWindow::logs() const
+{
+    return QStringLiteral("\nlogs in %1\n--- zor ---\n%2\n--- zor-devserver ---\n%3\n"
+                          "--- Xvfb ---\n%4")
+        .arg(m_dir.path(),
+             tail(m_dir.filePath(QStringLiteral("zor.log"))),
+             tail(m_dir.filePath(QStringLiteral("service.log"))),
+             tail(m_dir.filePath(QStringLiteral("xvfb.log"))));
+}
+
+void TestRealWindow::everyScreenFromTheControlsAUserTaps()
+{
+    const QJsonArray stops = ask({{QStringLiteral("do"), QStringLiteral("stops")}})
+                                 .value(QStringLiteral("stops"))
+                                 .toArray();
+    QVERIFY2(stops.size() > 50, qPrintable(logs()));
+    QStringList faults;
+    for (int i = 0; i < stops.size() && m_app.state() == QProcess::Running; ++i) {
+        QElapsedTimer step;
+        step.start();
+        const QJsonObject answer
+            = ask({{QStringLiteral("do"), QStringLiteral("stop")}, {QStringLiteral("index"), i}});
+        faults << faultsOf(stops.at(i).toString(), answer);
+        qInfo("%s: %lld ms", qPrintable(stops.at(i).toString()), step.elapsed());
+    }
+    qInfo("the tour took %lld ms in all", m_clock.elapsed());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::ridePromptThenARideStartedAndEnded()
+{
+    const QStringList faults
+        = faultsOf(QStringLiteral("ride"), ask({{QStringLiteral("do"), QStringLiteral("ride")}}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::prefixPickerGoesWithConfirm()
+{
+    const QStringList faults = faultsOf(QStringLiteral("prefix"),
+                                        ask({{QStringLiteral("do"), QStringLiteral("prefix")}}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::toastsLetTapsThrough()
+{
+    const QStringList faults = faultsOf(QStringLiteral("feedback"),
+                                        ask({{QStringLiteral("do"), QStringLiteral("feedback")}}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::bookingWithoutABrowserSaysSo()
+{
+    // Only where no browser could start: elsewhere one would open.
+    for (const char *browser : {"xdg-open", "google-chrome", "firefox", "mozilla", "opera"}) {
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(browser)).isEmpty())
+            QSKIP("a browser could start on this machine");
+    }
+    if (!qEnvironmentVariableIsEmpty("BROWSER") || !qEnvironmentVariableIsEmpty("DEFAULT_BROWSER"))
+        QSKIP("a browser is named on this machine");
+    QStringList faults = faultsOf(QStringLiteral("booking"),
+                                  ask({{QStringLiteral("do"), QStringLiteral("booking")}}));
+    // The log says why, and names the page without its query.
+    QFile log(m_dir.filePath(QStringLiteral("zor.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    if (!text.contains(QStringLiteral("no browser could be started for "
+                                      "https://crj.lanhe-gat.example/ywbl/crjzjyysl/yysq/\n")))
+        faults << QStringLiteral("booking: the log does not say that no browser started");
+    if (text.contains(QStringLiteral("type=sq")))
+        faults << QStringLiteral("booking: the log holds the page's query");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::serviceDrawsCameraSnapshots()
+{
+    // Asked directly as well: a snapshot is a picture, and the service answers afterwards.
+    std::unique_ptr<QNetworkReply> reply(m_network.get(
+        QNetworkRequest(QUrl(m_serviceUrl + QStringLiteral("/maps/snapshots/SXT990101.png")))));
+    QVERIFY(QTest::qWaitFor([&reply] { return reply->isFinished(); }, 10000));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(QImage::fromData(reply->readAll()).size(), QSize(400, 400));
+    QVERIFY2(serviceAnswers(), qPrintable(logs()));
+}
+
+void TestRealWindow::cleanupTestCase()
+{
+    // The application ends as the user ends it, and cleanly: a sanitizer finding at exit
+    // (a leak) is an exit status of its own.
+    if (m_app.state() == QProcess::Running) {
+        ask({{QStringLiteral("do"), QStringLiteral("quit")}});
+        (void)QTest::qWaitFor([this] { return m_app.state() == QProcess::NotRunning; }, StartMs);
+    }
+    const bool ended = m_app.state() == QProcess::NotRunning;
+    if (!ended) {
+        m_app.kill();
+        m_app.waitForFinished(10000);
+    }
+    for (QProcess *process : {&m_service, &m_xvfb}) {
+        process->terminate();
+        if (!process->waitForFinished(10000)) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+    qInfo("the real-window run took %lld ms", m_clock.elapsed());
+    QVERIFY2(ended, "the application did not end when asked");
+    QVERIFY2(m_app.exitStatus() == QProcess::NormalExit && m_app.exitCode() == 0,
+             qPrintable(QStringLiteral("the application ended with status %1").arg(m_app.exitCode())
+                        + logs()));
+}
+
+ZOR_TEST_GUILESS_MAIN(TestRealWindow)
+#include "tst_realwindow.moc"
