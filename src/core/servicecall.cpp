@@ -1,5 +1,7 @@
 #include "servicecall.h"
 
+#include "apicall.h"
+
 #include "corelog.h"
 #include "nsconfig.h"
 #include "nshelper.h"
@@ -95,53 +97,54 @@ void ServiceCall::deliver(QWidget *view,
 
 namespace {
 
-// The paths of a view's oneAtATime calls on their way live on the view, so they go with it.
+// The paths of a context's oneAtATime calls on their way live on it, so they go with it.
 const char *const kInFlightProperty = "zorServiceCallsInFlight";
 
-QStringList pathsInFlight(const QWidget *view)
+QStringList pathsInFlight(const QObject *context)
 {
-    return view ? view->property(kInFlightProperty).toStringList() : QStringList();
+    return context ? context->property(kInFlightProperty).toStringList() : QStringList();
 }
 
-void release(QWidget *view, const QString &path)
+void release(QObject *context, const QString &path)
 {
-    if (!view)
+    if (!context)
         return;
-    QStringList paths = pathsInFlight(view);
+    QStringList paths = pathsInFlight(context);
     paths.removeOne(path);
-    view->setProperty(kInFlightProperty, paths.isEmpty() ? QVariant() : QVariant(paths));
+    context->setProperty(kInFlightProperty, paths.isEmpty() ? QVariant() : QVariant(paths));
 }
 
 // The shared start of every call: a oneAtATime call already on its way, the network flag,
-// then the overlay.
-bool begin(QWidget *view,
+// then the overlay. A quiet call shows nothing and goes whatever the flag says.
+bool begin(QObject *context,
            const QString &path,
            const ServiceCall::Options &options,
            const ServiceCall::Failure &onFailure,
            QPointer<ProgressOverlay> *overlay)
 {
-    if (options.oneAtATime && ServiceCall::inFlight(view, path)) {
+    if (options.oneAtATime && pathsInFlight(context).contains(path)) {
         qCDebug(lcService) << "call already on its way, not sent again:" << path;
         return false;
     }
-    if (!ShareModel::shareInstance()->NetWorking()) {
+    if (!options.quiet && !ShareModel::shareInstance()->NetWorking()) {
         ServiceResult r;
         r.kind = ServiceResult::NoNetwork;
-        ServiceCall::deliver(view, r, options, {}, onFailure);
+        ServiceCall::deliver(qobject_cast<QWidget *>(context), r, options, {}, onFailure);
         return false;
     }
-    if (options.oneAtATime && view)
-        view->setProperty(kInFlightProperty, pathsInFlight(view) << path);
-    if (view && !options.overlayText.isEmpty())
+    if (options.oneAtATime && context)
+        context->setProperty(kInFlightProperty, pathsInFlight(context) << path);
+    QWidget *view = qobject_cast<QWidget *>(context);
+    if (view && !options.quiet && !options.overlayText.isEmpty())
         *overlay = ProgressOverlay::show(view, options.overlayText);
     return true;
 }
 
 // The end of a call, whatever became of it: the overlay goes, the call is no longer on its
-// way, and the outcome reaches the view if it still exists.
+// way, and the outcome reaches the context if it still exists.
 struct Ending
 {
-    QPointer<QWidget> view;
+    QPointer<QObject> context;
     QString path;
     QPointer<ProgressOverlay> overlay;
     ServiceCall::Options options;
@@ -152,12 +155,20 @@ struct Ending
     {
         if (overlay)
             overlay->hide(true);
-        if (!view)
+        if (!context)
             return;
         // Released before the handlers run, so that they may send again.
         if (options.oneAtATime)
-            release(view, path);
-        ServiceCall::deliver(view, result, options, onSuccess, onFailure);
+            release(context, path);
+        if (!options.quiet) {
+            ServiceCall::deliver(
+                qobject_cast<QWidget *>(context.data()), result, options, onSuccess, onFailure);
+        } else if (result.ok()) {
+            if (onSuccess)
+                onSuccess(result.reply);
+        } else if (onFailure) {
+            onFailure(result);
+        }
     }
     void reply(const QJsonObject &reply) const { (*this)(ServiceResult::fromReply(reply)); }
     void error(const ServiceError &error) const { (*this)(ServiceResult::fromError(error)); }
@@ -170,6 +181,52 @@ bool ServiceCall::inFlight(const QWidget *view, const QString &path)
     return pathsInFlight(view).contains(path);
 }
 
+bool ServiceCall::send(QObject *context,
+                       const ApiCall &call,
+                       const ApiRequest &request,
+                       Success onSuccess,
+                       Failure onFailure)
+{
+    QPointer<ProgressOverlay> overlay;
+    if (!begin(context, call.path, call.options, onFailure, &overlay))
+        return false;
+    const Ending end{
+        context, call.path, overlay, call.options, std::move(onSuccess), std::move(onFailure)};
+    const auto replied = [end](const QJsonObject &reply) {
+        end.reply(reply);
+    };
+    const auto failed = [end](const ServiceError &error) {
+        end.error(error);
+    };
+
+    switch (call.transport) {
+    case ApiCall::Transport::Get:
+        ServiceClient::sharedClient().get(
+            call.path, envelope(request.info), context, replied, failed);
+        break;
+    case ApiCall::Transport::HtmlGet: {
+        ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
+        client->getUrl(
+            fullUrl(*client, call.path), envelope(request.info), context, replied, failed);
+        break;
+    }
+    case ApiCall::Transport::Upload: {
+        ServiceError unreadable;
+        QHttpMultiPart *multi
+            = multipartBody(request.info, request.fields, request.photos, &unreadable);
+        if (!multi) {
+            end.error(unreadable);
+            break;
+        }
+        ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
+        client->post(
+            fullUrl(*client, call.path), multi, context, request.onProgress, replied, failed);
+        break;
+    }
+    }
+    return true;
+}
+
 bool ServiceCall::get(QWidget *view,
                       const QString &path,
                       const QJsonObject &info,
@@ -177,17 +234,11 @@ bool ServiceCall::get(QWidget *view,
                       Success onSuccess,
                       Failure onFailure)
 {
-    QPointer<ProgressOverlay> overlay;
-    if (!begin(view, path, options, onFailure, &overlay))
-        return false;
-    const Ending end{view, path, overlay, options, std::move(onSuccess), std::move(onFailure)};
-    ServiceClient::sharedClient().get(
-        path,
-        envelope(info),
-        view,
-        [end](const QJsonObject &reply) { end.reply(reply); },
-        [end](const ServiceError &error) { end.error(error); });
-    return true;
+    return send(view,
+                {path, ApiCall::Transport::Get, options},
+                {info},
+                std::move(onSuccess),
+                std::move(onFailure));
 }
 
 bool ServiceCall::upload(QWidget *view,
@@ -200,27 +251,11 @@ bool ServiceCall::upload(QWidget *view,
                          Success onSuccess,
                          Failure onFailure)
 {
-    QPointer<ProgressOverlay> overlay;
-    if (!begin(view, path, options, onFailure, &overlay))
-        return false;
-    const Ending end{view, path, overlay, options, std::move(onSuccess), std::move(onFailure)};
-
-    ServiceError unreadable;
-    QHttpMultiPart *multi = multipartBody(info, fields, photos, &unreadable);
-    if (!multi) {
-        end.error(unreadable);
-        return true;
-    }
-
-    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
-    client->post(
-        fullUrl(*client, path),
-        multi,
-        view,
-        std::move(onProgress),
-        [end](const QJsonObject &reply) { end.reply(reply); },
-        [end](const ServiceError &error) { end.error(error); });
-    return true;
+    return send(view,
+                {path, ApiCall::Transport::Upload, options},
+                {info, fields, photos, std::move(onProgress)},
+                std::move(onSuccess),
+                std::move(onFailure));
 }
 
 QHttpMultiPart *ServiceCall::multipartBody(const QJsonObject &info,

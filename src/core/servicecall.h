@@ -12,6 +12,8 @@
 
 class QHttpMultiPart;
 class QWidget;
+struct ApiCall;
+struct ApiRequest;
 
 // What became of a service call.
 struct ServiceResult
@@ -76,6 +78,10 @@ public:
         QString failureText = QString();
         // Toast a failed call's text; off, the screen shows the failure itself (in an alert).
         bool failureToast = true;
+        // Nothing shown, whatever becomes of the call: no overlay, no toast, and the network
+        // flag is not asked (calls made in the background: the home screen's feeds, the
+        // ride's upload). The handlers still run only while the context exists.
+        bool quiet = false;
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     // Every other outcome, after its toast (NoNetwork, Refused, Failed).
@@ -85,6 +91,16 @@ public:
     static QString noNetworkText() { return QStringLiteral("网络不可用，请检查网络连接。"); }
     static QString serverErrorText() { return QStringLiteral("服务器异常，请稍后再试。"); }
     static QString timeoutText() { return QStringLiteral("请求超时。"); }
+
+    // The one way to send a call of an area's table: `call` travels as its transport says,
+    // shown as its options say, on behalf of `context` (the screen's view, or for a quiet
+    // call any object). Returns false when nothing was sent: network flag off, or a
+    // oneAtATime call of the same path from the same view still on its way.
+    static bool send(QObject *context,
+                     const ApiCall &call,
+                     const ApiRequest &request,
+                     Success onSuccess,
+                     Failure onFailure = {});
 
     // GET `path` ("app/<call>") through the shared client with `info`. Returns false when
     // nothing was sent: network flag off, or a oneAtATime call of `path` from `view` still on

@@ -1,3 +1,4 @@
+#include "core/apicall.h"
 #include "core/nsconfig.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void badReplies_data();
     void badReplies();
     void noNetworkSendsNothing();
+    void quietCallsShowNothing();
+    void htmlGetTakesHtmlReplies();
     void refusedConnection();
     void timeout();
     void closedScreenGetsNothing();
@@ -373,6 +376,63 @@ void TestServiceClient::noNetworkSendsNothing()
     QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::noNetworkText()});
     QVERIFY(!overlayShown(m_view.get()));
     QCOMPARE(m_te->sentCount(kEcho), 0);
+}
+
+// A quiet call (the background feeds, the ride's upload) goes whatever the network flag says
+// and shows nothing, whatever becomes of it; its handlers still run.
+void TestServiceClient::quietCallsShowNothing()
+{
+    const ApiCall quiet{kEchoPath,
+                        ApiCall::Transport::Get,
+                        {.overlayText = QStringLiteral("正在查询..."), .quiet = true}};
+    ShareModel::shareInstance()->setNetWorking(false);
+    for (bool refused : {false, true}) {
+        if (refused)
+            m_te->server().refuse(kEcho, QStringLiteral("3"), QStringLiteral("拒绝"));
+        bool succeeded = false;
+        ServiceResult failure;
+        QVERIFY(ServiceCall::send(
+            m_view.get(),
+            quiet,
+            {},
+            [&](const QJsonObject &) { succeeded = true; },
+            [&](const ServiceResult &r) { failure = r; }));
+        QVERIFY(!refused || !overlayShown(m_view.get()));
+        QTRY_VERIFY(succeeded || failure.kind == ServiceResult::Refused);
+        QCOMPARE(succeeded, !refused);
+        QCOMPARE(Toast::shownOn(m_view.get()), QStringList());
+        QVERIFY(!overlayShown(m_view.get()));
+    }
+    QCOMPARE(m_te->sentCount(kEcho), 2);
+}
+
+// A GET on a client of its own takes only "text/html" replies, as uploads do.
+void TestServiceClient::htmlGetTakesHtmlReplies()
+{
+    const ApiCall htmlGet{kEchoPath, ApiCall::Transport::HtmlGet};
+    for (const QByteArray &type : {QByteArray("application/json"), QByteArray("text/html")}) {
+        m_te->server().replyWithContentType(kEcho, type);
+        bool done = false;
+        ServiceResult outcome;
+        QVERIFY(ServiceCall::send(
+            m_view.get(),
+            htmlGet,
+            {{{QStringLiteral("a"), QStringLiteral("1")}}},
+            [&](const QJsonObject &reply) {
+                outcome = ServiceResult::fromReply(reply);
+                done = true;
+            },
+            [&](const ServiceResult &r) {
+                outcome = r;
+                done = true;
+            }));
+        QTRY_VERIFY(done);
+        if (type == "text/html")
+            QCOMPARE(outcome.kind, ServiceResult::Success);
+        else
+            QCOMPARE(outcome.error.kind, ServiceError::ContentType);
+    }
+    QCOMPARE(m_te->lastSent(kEcho).method, QByteArrayLiteral("GET"));
 }
 
 void TestServiceClient::refusedConnection()
