@@ -43,6 +43,10 @@ Base2ViewController::Base2ViewController(QObject *parent)
 void Base2ViewController::viewDidLoad()
 {
     BaseMapViewController::viewDidLoad();
+    // The screen shows no map: hidden before it is ever shown, the map asks for no tiles (they
+    // were asked for and cancelled at every start, and a cancelled request still hears of a
+    // server that cannot be reached: Qt then warns that the reply ended twice).
+    mapView()->hide();
     // The menu button replaces "返回"; it finds the container when pressed.
     navigationItem()->setLeftBarButtonItem(BaseScreens::menuButton(this));
     attachToContainer();

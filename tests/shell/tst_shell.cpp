@@ -223,6 +223,9 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
     QCOMPARE(home->revealController(), c);
     QCOMPARE(c->panGestureRecognizer()->view(), home->view());
     QVERIFY(home->mapView()->isHidden());
+    // Its map was never shown: no tile was asked for.
+    for (const SentRequest &sent : m_env->sent())
+        QVERIFY2(!sent.path.contains(QLatin1String("/maps/")), qPrintable(sent.path));
     QVERIFY(!home->navigationController()->isInteractivePopEnabled());
     QVERIFY(home->navigationItem()->leftBarButtonItem());
     QVERIFY(home->navigationItem()->leftBarButtonItem()->title().isEmpty());

@@ -250,7 +250,7 @@ QString BoundedGet::failureCodes(const QNetworkReply *reply)
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError) {
         const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-        parts << QStringLiteral("network error %1 (%2)")
+        parts << QStringLiteral("code %1 (%2)")
                      .arg(int(error))
                      .arg(QLatin1String(name ? name : "unknown"));
     }
