@@ -15,7 +15,7 @@
 #include <QUrl>
 
 namespace {
-constexpr int kBarHeight = 30;
+constexpr int kStripBarHeight = 30;
 } // namespace
 
 PageScrollView::PageScrollView(const QRect &frame,
@@ -91,8 +91,8 @@ QWidget *PageScrollView::weatherPage(PageWeatherLiveView *panel)
 void PageScrollView::resizeEvent(QResizeEvent *)
 {
     m_scrollView->setGeometry(rect());
-    m_pageControl->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
-    m_title->setGeometry(10, 0, qMax(0, width() - 50), kBarHeight);
+    m_pageControl->setGeometry(0, height() - kStripBarHeight, width(), kStripBarHeight);
+    m_title->setGeometry(10, 0, qMax(0, width() - 50), kStripBarHeight);
 }
 
 void PageScrollView::animationTimerDidFired()
