@@ -17,6 +17,17 @@ QString field(const CallRequest &request, const QString &key)
     return request.info.value(key).toString();
 }
 
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isCaller(const CallRequest &request, DevServer &server, const QString &userId)
+{
+    const QString uid = request.auth.value(QStringLiteral("uid")).toString();
+    return !uid.isEmpty() && uid == userId && server.fixtures().accountById(uid);
+}
+
 bool hasTextFields(const CallRequest &request, const QStringList &keys)
 {
     for (const QString &key : keys) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class DevServer;
 struct CallRequest;
 
 // What several features' handlers answer alike.
@@ -17,6 +18,11 @@ QString clientDefault(const QString &key);
 QString field(const CallRequest &request, const QString &key);
 // Every key is there as a text (empty texts allowed).
 bool hasTextFields(const CallRequest &request, const QStringList &keys);
+
+// Two numbers (plates, ID numbers) are the same whatever the case of their letters.
+bool same(const QString &a, const QString &b);
+// The user a call acts for is the one who signed it (and is a known account).
+bool isCaller(const CallRequest &request, DevServer &server, const QString &userId);
 
 // Success with a message.
 QJsonObject done(const QString &msg);

@@ -15,6 +15,8 @@ namespace {
 
 using Handlers::field;
 using Handlers::incomplete;
+using Handlers::isCaller;
+using Handlers::same;
 
 // The saved business records, living as long as the server they belong to.
 class BusinessStore final : public QObject
@@ -56,11 +58,6 @@ BusinessStore &businessStore(DevServer &server)
     return found ? *found : *new BusinessStore(&server);
 }
 
-bool same(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Every key a call needs is there as a non-blank text.
 bool hasFields(const CallRequest &request, const QStringList &keys)
 {
@@ -70,13 +67,6 @@ bool hasFields(const CallRequest &request, const QStringList &keys)
             return false;
     }
     return true;
-}
-
-// A user's records are read and written only by that user, as signed.
-bool isCaller(const CallRequest &request, DevServer &server, const QString &userId)
-{
-    const QString uid = request.auth.value(QStringLiteral("uid")).toString();
-    return !uid.isEmpty() && uid == userId && server.fixtures().accountById(uid);
 }
 
 // The fixture's records whose value under one of `keys` is `number`.

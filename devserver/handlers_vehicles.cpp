@@ -13,6 +13,8 @@ using Handlers::done;
 using Handlers::field;
 using Handlers::hasTextFields;
 using Handlers::incomplete;
+using Handlers::isCaller;
+using Handlers::same;
 using Handlers::notLoggedIn;
 
 // The service's vehicle data, living as long as the server it belongs to.
@@ -59,18 +61,6 @@ VehicleStore &vehicleStore(DevServer &server)
 QString str(const QJsonObject &object, const char *key)
 {
     return object.value(QLatin1String(key)).toString();
-}
-
-bool same(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The user a call acts for must be the one who signed it.
-bool isCaller(const CallRequest &request, DevServer &server, const QString &userId)
-{
-    const QString uid = request.auth.value(QStringLiteral("uid")).toString();
-    return !uid.isEmpty() && uid == userId && server.fixtures().accountById(uid);
 }
 
 QString callerId(const CallRequest &request)

@@ -1,11 +1,11 @@
 #include "huzhengdetailsviewcontroller.h"
 
+#include "appointmentsapi.h"
 #include "appointmentslog.h"
 #include "yuyueviewcontroller.h"
 
 #include "account/accountform.h"
 #include "core/analyticsservice.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
@@ -67,34 +67,22 @@ void HuZhengDetailsViewController::searchInformation()
     // The event counts queries that are sent.
     if (ShareModel::shareInstance()->NetWorking())
         AnalyticsService::event(QStringLiteral("residents_appointment"));
-    QJsonObject info;
-    if (m_pcs)
-        info.insert(QStringLiteral("pcs"), *m_pcs);
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在加载中...");
-    options.oneAtATime = true;
     QPointer<HuZhengDetailsViewController> self(this);
-    ServiceCall::get(
+    AppointmentsApi::items(
         view(),
-        Path,
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        m_pcs,
+        [self](const QList<HZModel> &items) {
             if (self)
-                self->showItems(reply.value(QStringLiteral("resultData")).toArray());
+                self->showItems(items);
         },
         [](const ServiceResult &result) {
-            qCInfo(lcAppointments) << Path << "not loaded; errCode" << result.errCode;
+            qCInfo(lcAppointments) << "items not loaded; errCode" << result.errCode;
         });
 }
 
-void HuZhengDetailsViewController::showItems(const QJsonArray &items)
+void HuZhengDetailsViewController::showItems(const QList<HZModel> &items)
 {
-    for (const QJsonValue &item : items) {
-        // Entries that are not objects describe no item.
-        if (item.isObject())
-            m_resultArry.append(HZModel::fromAttributes(item.toObject()));
-    }
+    m_resultArry.append(items);
     m_emptyLabel->setEmpty(m_resultArry.isEmpty());
     m_tableview->reloadData();
 }

@@ -4,7 +4,6 @@
 
 #include "platform/ui/viewcontroller.h"
 
-#include <QJsonArray>
 #include <QList>
 
 #include <optional>
@@ -18,8 +17,6 @@ class HuZhengDetailsViewController final : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString Path = QStringLiteral("app/yuyue_getYYItmesByGuid");
-
     explicit HuZhengDetailsViewController(QObject *parent = nullptr);
 
     // The organisation's id, set before the view loads; none sends the call without it.
@@ -40,7 +37,7 @@ protected:
 
 private:
     void initTableView();
-    void showItems(const QJsonArray &items);
+    void showItems(const QList<HZModel> &items);
 
     std::optional<QString> m_pcs;
     QList<HZModel> m_resultArry;

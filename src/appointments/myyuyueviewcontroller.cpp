@@ -1,5 +1,6 @@
 #include "myyuyueviewcontroller.h"
 
+#include "appointmentsapi.h"
 #include "appointmentslog.h"
 #include "myyuyuecell.h"
 #include "yuyuedetailsviewcontroller.h"
@@ -8,7 +9,6 @@
 #include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
@@ -79,42 +79,27 @@ void MyYuYueViewController::viewDidLoad()
 
 void MyYuYueViewController::headerRefresh()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.oneAtATime = true;
-    // Without a user id the call carries no field at all.
-    QJsonObject info;
-    const QString userId = ShareModel::shareInstance()->muserid();
-    if (!userId.isNull())
-        info.insert(QStringLiteral("userId"), userId);
     QPointer<MyYuYueViewController> self(this);
     // Every ending, the refusal without network included, ends the refreshing state.
-    ServiceCall::get(
+    AppointmentsApi::appointments(
         view(),
-        ListPath,
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        ShareModel::shareInstance()->muserid(),
+        [self](const QList<YuYueModel> &appointments) {
             if (!self)
                 return;
-            self->showList(reply.value(QStringLiteral("resultData")).toArray());
+            self->showList(appointments);
             self->endRefresh();
         },
         [self](const ServiceResult &result) {
-            qCInfo(lcAppointments) << ListPath << "not loaded; errCode" << result.errCode;
+            qCInfo(lcAppointments) << "appointments not loaded; errCode" << result.errCode;
             if (self)
                 self->endRefresh();
         });
 }
 
-void MyYuYueViewController::showList(const QJsonArray &items)
+void MyYuYueViewController::showList(const QList<YuYueModel> &appointments)
 {
-    m_YuYueArray.clear();
-    for (const QJsonValue &item : items) {
-        // Entries that are not objects describe no appointment.
-        if (item.isObject())
-            m_YuYueArray.append(YuYueModel::fromAttributes(item.toObject()));
-    }
+    m_YuYueArray = appointments;
     m_tableview->reloadData();
 }
 
@@ -140,28 +125,21 @@ void MyYuYueViewController::searchYuYue()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.ownTexts.insert(YuYueSearch::NotFoundCode, YuYueSearch::notFoundText());
-    options.oneAtATime = true;
     QPointer<MyYuYueViewController> self(this);
-    ServiceCall::get(
+    AppointmentsApi::findAppointment(
         view(),
-        YuYueSearch::Path,
-        {{QStringLiteral("billId"), billId}},
-        options,
-        [self](const QJsonObject &reply) {
+        billId,
+        [self](const YuYueSearch::Outcome &outcome) {
             if (!self)
                 return;
-            const YuYueSearch::Outcome outcome = YuYueSearch::fromSuccess(reply);
             if (outcome.record)
                 self->openDetails(*outcome.record);
             else
                 NSHelper::showAlertTitle(outcome.toast, self->view());
         },
         [](const ServiceResult &result) {
-            qCInfo(lcAppointments)
-                << YuYueSearch::Path << "found nothing; errCode" << result.errCode;
+            qCInfo(lcAppointments) << "appointment search found nothing; errCode"
+                                   << result.errCode;
         });
 }
 

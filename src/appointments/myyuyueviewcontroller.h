@@ -4,7 +4,6 @@
 
 #include "platform/ui/viewcontroller.h"
 
-#include <QJsonArray>
 #include <QList>
 
 class EmptyStateLabel;
@@ -20,8 +19,6 @@ class MyYuYueViewController final : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString ListPath = QStringLiteral("app/user_selectBiLLList");
-
     explicit MyYuYueViewController(QObject *parent = nullptr);
 
     // The pull-to-refresh action: the list call.
@@ -44,7 +41,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void showList(const QJsonArray &items);
+    void showList(const QList<YuYueModel> &appointments);
     void endRefresh();
     void openDetails(const YuYueModel &record);
 

@@ -105,20 +105,16 @@ QString submitError(bool networking, Kind kind, const QHash<int, QString> &entri
     return {};
 }
 
-QJsonObject bookingInfo(const HZModel &item,
-                        Kind kind,
-                        const QHash<int, QString> &entries,
-                        const QString &mobile,
-                        const QString &userId)
+QJsonObject bookingInfo(const Booking &booking)
 {
-    QJsonObject info{{QStringLiteral("apptype"), QString::number(item.type)},
-                     {QStringLiteral("guid"), item.guid},
-                     {QStringLiteral("mobile"), mobile},
-                     {QStringLiteral("pcs1"), item.depName},
-                     {QStringLiteral("userId"), userId}};
-    for (const Field &field : fields(kind)) {
+    QJsonObject info{{QStringLiteral("apptype"), QString::number(booking.item.type)},
+                     {QStringLiteral("guid"), booking.item.guid},
+                     {QStringLiteral("mobile"), booking.mobile},
+                     {QStringLiteral("pcs1"), booking.item.depName},
+                     {QStringLiteral("userId"), booking.userId}};
+    for (const Field &field : fields(booking.kind)) {
         if (!field.key.isEmpty())
-            info.insert(field.key, entries.value(field.tag));
+            info.insert(field.key, booking.entries.value(field.tag));
     }
     return info;
 }

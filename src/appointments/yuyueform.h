@@ -9,7 +9,7 @@
 #include <QString>
 
 // The booking form of an appointment item: the fields its type asks for, the checks before
-// sending, and the fields of "app/yuyue_addBill". Entries are the fields' texts by tag.
+// sending, and the fields of the booking call. Entries are the fields' texts by tag.
 namespace YuYueForm {
 
 // Birth (type 1: father, mother, infant, date of birth), couple (5) and applicant (14, 15, 17,
@@ -49,12 +49,18 @@ QString dateText(const QDate &date);
 // required entry blank (white space only counts as blank), then an invalid ID number.
 QString submitError(bool networking, Kind kind, const QHash<int, QString> &entries);
 
+// A booking as the form holds it: the item, its form, the entries by tag and who books.
+struct Booking
+{
+    HZModel item;
+    Kind kind = Kind::None;
+    QHash<int, QString> entries;
+    QString mobile;
+    QString userId;
+};
+
 // The fields of the booking: the item's type, id and office, the user's mobile and id, and
-// each sent entry unchanged.
-QJsonObject bookingInfo(const HZModel &item,
-                        Kind kind,
-                        const QHash<int, QString> &entries,
-                        const QString &mobile,
-                        const QString &userId);
+// each sent entry unchanged. Two bookings with the same fields are the same booking.
+QJsonObject bookingInfo(const Booking &booking);
 
 } // namespace YuYueForm

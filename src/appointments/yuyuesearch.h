@@ -10,7 +10,6 @@
 // Finding an appointment by its number: the checks before the call and what its reply leads to.
 namespace YuYueSearch {
 
-inline const QString Path = QStringLiteral("app/yuyue_selectBillById");
 // The screen's own text for the refusal code "2"; other refusals show the reply's message.
 inline const QString NotFoundCode = QStringLiteral("2");
 QString notFoundText();

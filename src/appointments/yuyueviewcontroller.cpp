@@ -1,12 +1,12 @@
 #include "yuyueviewcontroller.h"
 
+#include "appointmentsapi.h"
 #include "appointmentslog.h"
 #include "myyuyueviewcontroller.h"
 
 #include "account/accountform.h"
 #include "account/borderedbutton.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
@@ -160,12 +160,12 @@ QHash<int, QString> YUYUEViewController::entries() const
     return texts;
 }
 
-std::optional<QJsonObject> YUYUEViewController::currentBooking(Kind kind) const
+std::optional<YuYueForm::Booking> YUYUEViewController::currentBooking(Kind kind) const
 {
     const ShareModel *session = ShareModel::shareInstance();
     if (!session->Online())
         return std::nullopt;
-    return YuYueForm::bookingInfo(m_data, kind, entries(), session->mobile(), session->muserid());
+    return YuYueForm::Booking{m_data, kind, entries(), session->mobile(), session->muserid()};
 }
 
 void YUYUEViewController::submit(Kind kind)
@@ -176,7 +176,7 @@ void YUYUEViewController::submit(Kind kind)
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    const std::optional<QJsonObject> booking = currentBooking(kind);
+    const std::optional<YuYueForm::Booking> booking = currentBooking(kind);
     if (!booking) {
         // The booking needs its owner: log in first, then book what the form holds then.
         QPointer<YUYUEViewController> self(this);
@@ -186,25 +186,21 @@ void YUYUEViewController::submit(Kind kind)
         });
         return;
     }
-    if (m_booked && *m_booked == *booking) {
+    if (m_booked && *m_booked == YuYueForm::bookingInfo(*booking)) {
         qCInfo(lcAppointments) << "booking already accepted, not sent again";
         return;
     }
     send(*booking);
 }
 
-void YUYUEViewController::send(const QJsonObject &info)
+void YUYUEViewController::send(const YuYueForm::Booking &booking)
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在提交中...");
-    options.oneAtATime = true;
     QPointer<YUYUEViewController> self(this);
-    const bool sent = ServiceCall::get(
+    const QJsonObject info = YuYueForm::bookingInfo(booking);
+    const bool sent = AppointmentsApi::book(
         view(),
-        Path,
-        info,
-        options,
-        [self, info](const QJsonObject &) {
+        booking,
+        [self, info] {
             if (!self)
                 return;
             self->m_sending = false;
@@ -214,7 +210,7 @@ void YUYUEViewController::send(const QJsonObject &info)
                 nav->pushViewController(new MyYuYueViewController, true);
         },
         [self](const ServiceResult &result) {
-            qCInfo(lcAppointments) << Path << "not booked; errCode" << result.errCode;
+            qCInfo(lcAppointments) << "not booked; errCode" << result.errCode;
             if (!self)
                 return;
             self->m_sending = false;
@@ -232,8 +228,8 @@ void YUYUEViewController::updateButton()
         return;
     bool sendable = !m_sending;
     if (sendable && m_booked) {
-        const std::optional<QJsonObject> booking = currentBooking(kind());
-        sendable = !booking || *booking != *m_booked;
+        const std::optional<YuYueForm::Booking> booking = currentBooking(kind());
+        sendable = !booking || YuYueForm::bookingInfo(*booking) != *m_booked;
     }
     m_button->setEnabled(sendable);
 }

@@ -16,15 +16,13 @@ class TextField;
 class Toolbar;
 
 // "预约手续": the form of the chosen appointment item (birth, couple or applicant, by the
-// item's type), its checks, and the booking "app/yuyue_addBill". A logged-in user books; the
-// login comes first otherwise. An accepted booking opens the user's appointments; the form
-// then refuses to send that same booking again.
+// item's type), its checks, and the booking. A logged-in user books; the login comes first
+// otherwise. An accepted booking opens the user's appointments; the form then refuses to send
+// that same booking again.
 class YUYUEViewController final : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString Path = QStringLiteral("app/yuyue_addBill");
-
     explicit YUYUEViewController(QObject *parent = nullptr);
 
     // The chosen item, set before the view loads.
@@ -59,9 +57,9 @@ protected:
 private:
     void buildForm(const QList<YuYueForm::Field> &fields, std::function<void()> action);
     void submit(YuYueForm::Kind kind);
-    void send(const QJsonObject &info);
+    void send(const YuYueForm::Booking &booking);
     QHash<int, QString> entries() const;
-    std::optional<QJsonObject> currentBooking(YuYueForm::Kind kind) const;
+    std::optional<YuYueForm::Booking> currentBooking(YuYueForm::Kind kind) const;
     void updateButton();
 
     HZModel m_data;
@@ -71,5 +69,5 @@ private:
     Toolbar *m_dateBar = nullptr;
     BorderedButton *m_button = nullptr;
     bool m_sending = false;
-    std::optional<QJsonObject> m_booked; // the booking the server accepted
+    std::optional<QJsonObject> m_booked; // the fields of the booking the server accepted
 };

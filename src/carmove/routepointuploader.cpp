@@ -13,7 +13,7 @@
 namespace {
 const QString kPointPath = QStringLiteral("app/record_addRecordMap");
 // The tag of the location alert the uploader shows.
-constexpr int kLocationAlertTag = 101;
+constexpr int kUploaderLocationAlertTag = 101;
 } // namespace
 
 RoutePointUploader *RoutePointUploader::shareLocation()
@@ -92,7 +92,7 @@ void RoutePointUploader::didFailToLocateUser(LocationService *, const QString &e
         return;
     // Asked again at each failure while the ride runs, but never twice at once.
     m_alert
-        = LocationRefusedAlert::showIfRefused(Application::shared().window(), kLocationAlertTag);
+        = LocationRefusedAlert::showIfRefused(Application::shared().window(), kUploaderLocationAlertTag);
 }
 
 void RoutePointUploader::uploadUserLoaction(const MapCoordinate &coordinate)

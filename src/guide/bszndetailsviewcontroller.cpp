@@ -1,11 +1,10 @@
 #include "bszndetailsviewcontroller.h"
 
+#include "guideapi.h"
 #include "guideitems.h"
 #include "guidelog.h"
 #include "tfdviewcontroller.h"
 
-#include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/navigationcontroller.h"
 #include "query/captiondetailcell.h"
@@ -51,27 +50,15 @@ void BSZNDetailsViewController::initTableView()
 
 void BSZNDetailsViewController::loadDataSource()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("加载中...");
     QPointer<BSZNDetailsViewController> self(this);
-    ServiceCall::get(
+    GuideApi::itemDetails(
         view(),
-        GuideItems::DetailPath,
-        {{QStringLiteral("guid"), m_guid}},
-        options,
-        [self](const QJsonObject &reply) {
-            if (!self)
-                return;
-            const QJsonValue result = reply.value(QStringLiteral("resultData"));
+        m_guid,
+        [self](const std::optional<QJsonObject> &details) {
             // No details yet for the item: the rows keep "未知".
-            if (result.isNull() || result.isUndefined())
+            if (!self || !details)
                 return;
-            if (!result.isObject()) {
-                qCWarning(lcGuide) << "item details without an object";
-                NSHelper::showAlertTitle(ServiceCall::serverErrorText(), self->view());
-                return;
-            }
-            self->m_resultDict = result.toObject();
+            self->m_resultDict = details;
             self->m_allKeys = GuideItems::detailCaptions(!self->flowChartUrl().isEmpty());
             self->m_tableview->reloadData();
         },

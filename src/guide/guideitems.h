@@ -15,9 +15,6 @@
 // reference database's, and what an item's details show.
 namespace GuideItems {
 
-inline const QString ListPath = QStringLiteral("app/case_selectCaseListByTypeQuery");
-inline const QString DetailPath = QStringLiteral("app/case_selectCaseDetail");
-
 // The police types, as the service writes them.
 inline const QString TrafficPolice = QStringLiteral("3");
 inline const QString ExitEntry = QStringLiteral("1");

@@ -18,25 +18,28 @@ QString queryError(bool networking, const QString &name, const std::optional<GAM
     return {};
 }
 
-std::optional<QString> resultMessage(const QString &regionName, const QJsonValue &count)
+std::optional<qint64> namesakes(const QJsonValue &count)
 {
-    QString digits;
     if (count.isString()) {
         const QString text = count.toString().trimmed();
         if (text.isEmpty())
-            digits = QStringLiteral("0");
-        else if (QRegularExpression(QStringLiteral("^[0-9]{1,15}$")).match(text).hasMatch())
-            digits = QString::number(text.toLongLong());
+            return 0;
+        if (QRegularExpression(QStringLiteral("^[0-9]{1,15}$")).match(text).hasMatch())
+            return text.toLongLong();
     } else if (count.isDouble()) {
         const double d = count.toDouble();
         if (d >= 0 && d < 1e15 && d == qint64(d))
-            digits = QString::number(qint64(d));
+            return qint64(d);
     }
-    if (digits.isEmpty())
-        return std::nullopt;
-    if (digits == QLatin1String("0"))
+    return std::nullopt;
+}
+
+QString resultMessage(const QString &regionName, qint64 namesakes)
+{
+    if (namesakes == 0)
         return QStringLiteral("你的名字在%1的人口库中是独一无二的").arg(regionName);
-    return QStringLiteral("你的名字在%1的人口库中有%2个同名，包括你哦！").arg(regionName, digits);
+    return QStringLiteral("你的名字在%1的人口库中有%2个同名，包括你哦！")
+        .arg(regionName, QString::number(namesakes));
 }
 
 } // namespace SameNameQuery

@@ -1,11 +1,11 @@
 #include "samenameviewcontroller.h"
 
+#include "guideapi.h"
 #include "guidelog.h"
 #include "samenamequery.h"
 
 #include "account/accountform.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/imageview.h"
@@ -254,28 +254,22 @@ void SameNameViewController::searchDouble()
         return;
     }
     // The name goes as typed, blanks included.
-    const QJsonObject info{{QStringLiteral("guid"), m_TMP->ORGID}, {QStringLiteral("name"), name}};
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在查询...")};
     QPointer<SameNameViewController> self(this);
-    ServiceCall::get(
+    GuideApi::sameName(
         view(),
-        SameNameQuery::Path,
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        m_TMP->ORGID,
+        name,
+        [self](qint64 namesakes) {
             if (!self)
                 return;
             // The region at the time the answer arrives.
             const QString region = self->m_TMP ? self->m_TMP->ORGNAME : QString();
-            const std::optional<QString> message
-                = SameNameQuery::resultMessage(region, reply.value(QStringLiteral("resultData")));
-            if (!message) {
-                qCWarning(lcGuide) << "same-name reply without a count";
-                NSHelper::showAlertTitle(ServiceCall::serverErrorText(), self->view());
-                return;
-            }
-            AlertView::show(
-                QStringLiteral("查询结果"), *message, QStringLiteral("确定"), {}, {}, self->view());
+            AlertView::show(QStringLiteral("查询结果"),
+                            SameNameQuery::resultMessage(region, namesakes),
+                            QStringLiteral("确定"),
+                            {},
+                            {},
+                            self->view());
         },
         [](const ServiceResult &result) {
             qCInfo(lcGuide) << "same-name query not answered; errCode" << result.errCode;

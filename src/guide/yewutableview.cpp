@@ -1,5 +1,6 @@
 #include "yewutableview.h"
 
+#include "guideapi.h"
 #include "guideitems.h"
 #include "guidelist.h"
 #include "guidelog.h"
@@ -74,35 +75,21 @@ void YeWuTableView::headerRefresh()
     // one cannot be sent.
     const quint64 refresh = ++m_refresh;
     const QString city = ShareModel::shareInstance()->switchcity();
-    const QString policeType = m_policeType;
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    // Refusals and failures are told only while their refresh is still the current one.
-    options.refusalToast = false;
-    options.failureToast = false;
     QPointer<YeWuTableView> self(this);
     const auto current = [self, refresh, city] {
         return self && self->m_refresh == refresh
                && ShareModel::shareInstance()->switchcity() == city;
     };
-    ServiceCall::get(
+    GuideApi::listByType(
         view(),
-        GuideItems::ListPath,
-        {{QStringLiteral("policeType"), policeType}, {QStringLiteral("sjName"), city}},
-        options,
-        [self, current, policeType](const QJsonObject &reply) {
+        m_policeType,
+        city,
+        [self, current](const QList<znModel> &items) {
             if (!current()) {
                 qCDebug(lcGuide) << "guide list reply for an earlier city dropped";
                 return;
             }
-            const auto rows
-                = GuideItems::serverItems(reply.value(QStringLiteral("resultData")), policeType);
-            if (!rows) {
-                qCWarning(lcGuide) << "guide list reply without a list";
-                NSHelper::showAlertTitle(ServiceCall::serverErrorText(), self->view());
-                return;
-            }
-            self->showRows(*rows);
+            self->showRows(items);
         },
         [self, current](const ServiceResult &result) {
             qCInfo(lcGuide) << "guide list not refreshed; errCode" << result.errCode;

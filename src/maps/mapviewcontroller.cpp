@@ -2,7 +2,7 @@
 
 #include "shell/locationrefusedalert.h"
 
-#include "citycodes.h"
+#include "mapsapi.h"
 #include "mapslog.h"
 #include "playerviewcontroller.h"
 
@@ -19,11 +19,9 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 
-#include <QJsonArray>
 #include <QLabel>
 
 namespace {
-const QString kCameraPath = QStringLiteral("app/bmfw_queryBmfwByList");
 const QString kTrafficEvent = QStringLiteral("traffic_map");
 } // namespace
 
@@ -199,24 +197,18 @@ void MapViewController::searchSkynet()
     m_openSkyeyes = true;
 
     const int request = ++m_cameraRequest;
-    const QJsonObject info{
-        {QStringLiteral("szwzxzqh"), getCurCityCode(ShareModel::shareInstance()->city())}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("加载中...");
     QPointer<MapViewController> self(this);
-    ServiceCall::get(view(), kCameraPath, info, options, [self, request](const QJsonObject &reply) {
-        if (!self || request != self->m_cameraRequest || !self->m_openSkyeyes)
-            return;
-        QList<SkynetModel> records;
-        const QJsonArray rows = reply.value(QStringLiteral("resultData")).toArray();
-        for (const QJsonValue &row : rows)
-            records.append(SkynetModel::initWithAttributes(row.toObject()));
-        qCInfo(lcMaps) << "cameras:" << records.size();
-        // Each switch-on shows the cameras of its own reply, once.
-        self->removeCameraPins();
-        self->m_data = records;
-        self->addAnimatedAnnotations(self->m_data);
-    });
+    MapsApi::cameras(view(),
+                     ShareModel::shareInstance()->city(),
+                     [self, request](const QList<SkynetModel> &cameras) {
+                         if (!self || request != self->m_cameraRequest || !self->m_openSkyeyes)
+                             return;
+                         qCInfo(lcMaps) << "cameras:" << cameras.size();
+                         // Each switch-on shows the cameras of its own reply, once.
+                         self->removeCameraPins();
+                         self->m_data = cameras;
+                         self->addAnimatedAnnotations(self->m_data);
+                     });
 }
 
 void MapViewController::addAnimatedAnnotations(const QList<SkynetModel> &records)

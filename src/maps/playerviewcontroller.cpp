@@ -1,9 +1,9 @@
 #include "playerviewcontroller.h"
 
+#include "mapsapi.h"
 #include "mapslog.h"
 
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/viewhelpers.h"
 
@@ -50,18 +50,13 @@ bool PlayerViewController::isPictureAddress(const QUrl &url)
 void PlayerViewController::headerRefresh()
 {
     qCDebug(lcMaps) << "下拉刷新";
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在加载...");
     QPointer<PlayerViewController> self(this);
-    ServiceCall::get(
+    MapsApi::snapshotAddress(
         view(),
-        Path,
-        {{QStringLiteral("sxtbm"), m_eyeID}},
-        options,
-        [self](const QJsonObject &reply) {
+        m_eyeID,
+        [self](const QUrl &url) {
             if (!self || !self->m_imageView)
                 return;
-            const QUrl url(reply.value(QStringLiteral("sxtjtUrl")).toString(), QUrl::StrictMode);
             const QPixmap placeholder = ImageUtil::pixmapNamed(kPlaceholder);
             if (!isPictureAddress(url)) {
                 qCInfo(lcMaps) << "snapshot address unusable";

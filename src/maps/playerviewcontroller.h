@@ -12,8 +12,6 @@ class PlayerViewController : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString Path = QStringLiteral("app/bmfw_querySxtjtUrl");
-
     explicit PlayerViewController(QObject *parent = nullptr);
 
     QString tit() const { return m_tit; }

@@ -1,5 +1,6 @@
 #include "businessrecords.h"
 
+#include "progressapi.h"
 #include "progresslog.h"
 
 #include "core/nshelper.h"
@@ -24,16 +25,23 @@ QString typeOfList(const QString &title)
     return index < 0 ? QString() : types.at(index);
 }
 
-QList<YwModel> recordsOfType(const QJsonValue &resultData, const QString &type)
+QList<YwModel> records(const QJsonValue &resultData)
+{
+    QList<YwModel> list;
+    const QJsonArray items = resultData.toArray();
+    for (const QJsonValue &item : items) {
+        if (item.isObject())
+            list.append(YwModel::fromAttributes(item.toObject()));
+    }
+    return list;
+}
+
+QList<YwModel> recordsOfType(const QList<YwModel> &records, const QString &type)
 {
     QList<YwModel> list;
     if (type.isEmpty())
         return list;
-    const QJsonArray items = resultData.toArray();
-    for (const QJsonValue &item : items) {
-        if (!item.isObject())
-            continue;
-        YwModel record = YwModel::fromAttributes(item.toObject());
+    for (const YwModel &record : records) {
         if (record.type == type)
             list.append(record);
     }
@@ -58,13 +66,6 @@ QString saveError(bool networking, bool needsLogin, bool online)
     return {};
 }
 
-QJsonObject saveInfo(const QString &number, const QString &type, const QString &userId)
-{
-    return {{QStringLiteral("projectBillID"), number},
-            {QStringLiteral("type"), type},
-            {QStringLiteral("userId"), userId}};
-}
-
 QString savedText(const QJsonObject &reply)
 {
     const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
@@ -79,19 +80,14 @@ bool save(QWidget *view, const QString &type, const QString &number, bool needsL
         NSHelper::showAlertTitle(error, view);
         return false;
     }
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在保存...");
-    options.oneAtATime = true;
-    // A refusal shows its own message (or the server-error text when it has none), never the
-    // words of a success.
-    return ServiceCall::get(
+    return ProgressApi::saveBusiness(
         view,
-        SavePath,
-        saveInfo(number, type, session->muserid()),
-        options,
-        [view](const QJsonObject &reply) {
+        number,
+        type,
+        session->muserid(),
+        [view](const QString &text) {
             qCInfo(lcProgress) << "business saved";
-            NSHelper::showAlertTitle(savedText(reply), view);
+            NSHelper::showAlertTitle(text, view);
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "business not saved; errCode" << result.errCode;

@@ -15,22 +15,21 @@ class QWidget;
 // captions and the details a row opens.
 namespace BusinessRecords {
 
-inline const QString SavePath = QStringLiteral("app/user_saveBussToUser");
-inline const QString ListPath = QStringLiteral("app/user_selectBussList");
-
 // The tabs of my business, in order: "网上事项", "身份证业务", "出入境业务".
 QStringList listTitles();
 // The kind a list of that title keeps; empty for any other title (it keeps nothing).
 QString typeOfList(const QString &title);
-// The records of `type` in the reply's order; items that are not objects are skipped.
-QList<YwModel> recordsOfType(const QJsonValue &resultData, const QString &type);
+// The records of a list reply's resultData in its order; items that are not objects are
+// skipped.
+QList<YwModel> records(const QJsonValue &resultData);
+// Those of `records` that are of `type` (none for an empty type).
+QList<YwModel> recordsOfType(const QList<YwModel> &records, const QString &type);
 // The captions of a row of that kind: the number's, then the time's.
 QStringList rowCaptions(const QString &type);
 
 // What stops a save before anything is sent: the toast text, or empty. The exit-entry
 // screens need a logged-in user.
 QString saveError(bool networking, bool needsLogin, bool online);
-QJsonObject saveInfo(const QString &number, const QString &type, const QString &userId);
 // The toast of an accepted save: the server's message, or "保存成功" when it has none.
 QString savedText(const QJsonObject &reply);
 

@@ -1,13 +1,13 @@
 #include "crjzjviewcontroller.h"
 
 #include "crjsearchdetailsviewcontroller.h"
+#include "progressapi.h"
 #include "progresslog.h"
 #include "progresspage.h"
 #include "progressqueries.h"
 
 #include "account/accountform.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
@@ -81,8 +81,7 @@ void CRJZJViewController::textFiledEditChanged()
 void CRJZJViewController::search()
 {
     AccountForm::endEditing(view());
-    const QString path = ProgressQueries::ExitEntryPath;
-    if (ServiceCall::inFlight(view(), path))
+    if (ProgressApi::inFlight(view(), ProgressApi::Query::ExitEntry))
         return;
     const QString text = m_searchText->text();
     const QString error
@@ -91,20 +90,19 @@ void CRJZJViewController::search()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.oneAtATime = true;
-    options.ownTexts = {{QStringLiteral("2"), ProgressQueries::noProgressText()}};
+    const ServiceCall::Options shown{
+        .overlayText = QStringLiteral("正在刷新..."),
+        .ownTexts = {{QStringLiteral("2"), ProgressQueries::noProgressText()}},
+        .oneAtATime = true,
+    };
     QPointer<CRJZJViewController> self(this);
-    ServiceCall::get(
+    ProgressApi::query(
         view(),
-        path,
-        ProgressQueries::exitEntryInfo(text.toUpper()),
-        options,
-        [self](const QJsonObject &reply) {
+        ProgressApi::Query::ExitEntry,
+        text.toUpper(),
+        [self](const QList<QJsonObject> &records) {
             if (!self)
                 return;
-            const QList<QJsonObject> records = ProgressQueries::records(reply);
             qCInfo(lcProgress) << "exit-entry records:" << records.size();
             if (records.isEmpty()) {
                 NSHelper::showAlertTitle(ProgressQueries::noProgressText(), self->view());
@@ -119,5 +117,6 @@ void CRJZJViewController::search()
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "exit-entry query not answered; errCode" << result.errCode;
-        });
+        },
+        shown);
 }

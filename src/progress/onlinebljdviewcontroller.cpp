@@ -19,9 +19,8 @@ ProgressQueryViewController::Setup OnlineBLJDViewController::querySetup()
         "澜禾省公共安全技术防范服务许可证补办\n澜禾省公共安全技术防范服务许可证企业信息录入\n"
         "更多的业务正在陆续添加中...");
     setup.rows = ProgressQueries::onlineItemRows();
-    setup.path = ProgressQueries::OnlineItemPath;
+    setup.query = ProgressApi::Query::OnlineItem;
     setup.check = &ProgressQueries::onlineItemError;
-    setup.info = &ProgressQueries::onlineItemInfo;
     setup.refusalText = ProgressQueries::noProgressText();
     setup.saveType = YwModel::OnlineItem;
     setup.saveKey = QStringLiteral("projectBillID");

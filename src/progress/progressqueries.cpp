@@ -123,22 +123,6 @@ QString exitEntryError(bool networking, const QString &text)
     return {};
 }
 
-QJsonObject onlineItemInfo(const QString &number)
-{
-    return {{QStringLiteral("projectBillID"), number}};
-}
-
-QJsonObject idCardInfo(const QString &idNumber)
-{
-    return {{QStringLiteral("sfzh"), idNumber}};
-}
-
-QJsonObject exitEntryInfo(const QString &number)
-{
-    return {{QStringLiteral("projectBillID"), number},
-            {QStringLiteral("pageNo"), QStringLiteral("1")}};
-}
-
 QList<QJsonObject> records(const QJsonObject &reply)
 {
     QList<QJsonObject> list;

@@ -6,15 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// The three progress calls (online business items, ID cards, exit-entry documents), the rows
-// their records show and the checks of what the user types. Plain functions; the screens
-// wire their fields and tables to them. Nothing here logs what it is given.
+// What the three progress queries (online business items, ID cards, exit-entry documents)
+// show: the rows of their records and the checks of what the user types. Plain functions;
+// the screens wire their fields and tables to them. Nothing here logs what it is given.
 namespace ProgressQueries {
-
-inline const QString OnlineItemPath = QStringLiteral("app/projectAndIdCardQuery_selectBanJianInfo");
-inline const QString IdCardPath = QStringLiteral("app/projectAndIdCardQuery_selectSFZBLStatus");
-inline const QString ExitEntryPath
-    = QStringLiteral("app/projectAndIdCardQuery_selectExitEntryInfo");
 
 // The rows of a record: the captions and, in the same order, the keys of the values.
 struct RecordRows
@@ -50,11 +45,6 @@ QString idCardError(bool networking, const QString &text);
 QString exitEntryError(bool networking, const QString &text);
 // The exit-entry document query: as the tab, but other characters only warn while typing.
 QString documentError(bool networking, const QString &text);
-
-// The fields of the calls, with the number as given.
-QJsonObject onlineItemInfo(const QString &number);
-QJsonObject idCardInfo(const QString &idNumber);
-QJsonObject exitEntryInfo(const QString &number);
 
 // The records under a reply's resultData: its objects, in order. Anything but a list, and
 // items that are not objects, give none.

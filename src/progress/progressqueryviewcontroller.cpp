@@ -8,7 +8,6 @@
 #include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
@@ -19,7 +18,7 @@
 #include <QPointer>
 
 namespace {
-constexpr qreal RowHeight = 40;
+constexpr qreal QueryRowHeight = 40;
 } // namespace
 
 ProgressQueryViewController::ProgressQueryViewController(Setup setup, QObject *parent)
@@ -85,7 +84,7 @@ void ProgressQueryViewController::textFiledEditChanged(const QString &text)
 void ProgressQueryViewController::search()
 {
     AccountForm::endEditing(view());
-    if (ServiceCall::inFlight(view(), m_setup.path))
+    if (ProgressApi::inFlight(view(), m_setup.query))
         return;
     const QString text = m_searchBar->text();
     const QString error = m_setup.check(ShareModel::shareInstance()->NetWorking(), text);
@@ -95,20 +94,14 @@ void ProgressQueryViewController::search()
     }
     if (!m_setup.searchEvent.isEmpty())
         AnalyticsService::event(m_setup.searchEvent);
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.oneAtATime = true;
-    options.ownTexts = m_setup.ownTexts;
-    options.refusalToast = m_setup.refusalText.isEmpty();
     QPointer<ProgressQueryViewController> self(this);
-    ServiceCall::get(
+    ProgressApi::query(
         view(),
-        m_setup.path,
-        m_setup.info(text.toUpper()),
-        options,
-        [self](const QJsonObject &reply) {
+        m_setup.query,
+        text.toUpper(),
+        [self](const QList<QJsonObject> &records) {
             if (self)
-                self->showResult(ProgressQueries::records(reply));
+                self->showResult(records);
         },
         [self](const ServiceResult &result) {
             qCInfo(lcProgress) << "progress query not answered; errCode" << result.errCode;
@@ -160,7 +153,7 @@ TableViewCell *ProgressQueryViewController::cellForRow(TableView *table, const I
 
 qreal ProgressQueryViewController::heightForRow(TableView *table, const IndexPath &indexPath)
 {
-    return ProgressRows::valueRowHeight(valueForRow(indexPath.row), table->width(), RowHeight);
+    return ProgressRows::valueRowHeight(valueForRow(indexPath.row), table->width(), QueryRowHeight);
 }
 
 qreal ProgressQueryViewController::heightForHeader(TableView *, int)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "progressapi.h"
 #include "progressqueries.h"
 
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewcontroller.h"
 #include "query/savefooter.h"
 
-#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -32,18 +32,16 @@ public:
         bool boldPlaceholder = false;
         QString helpText;
         ProgressQueries::RecordRows rows;
-        QString path;
+        // The query sent for the typed text (in upper case).
+        ProgressApi::Query query = ProgressApi::Query::OnlineItem;
         // What stops a search before anything is sent (ProgressQueries).
         std::function<QString(bool networking, const QString &text)> check;
-        // The call's fields for the typed text (in upper case).
-        std::function<QJsonObject(const QString &text)> info;
         int maxLength = 0; // 0: as long as the user likes
         bool warnWhileTyping = true;
         QString searchEvent; // analytics event of a search that passed the checks
-        // A refusal shows `refusalText` whatever its code when set; otherwise the screen's own
-        // texts by code, else the reply's message.
+        // A refusal shows `refusalText` whatever its code when set (the query's call then
+        // shows none); otherwise what the call shows.
         QString refusalText;
-        QHash<QString, QString> ownTexts;
         // The save: the kind kept, the record's key of the number, whether it needs a login.
         QString saveType;
         QString saveKey;

@@ -17,11 +17,9 @@ ProgressQueryViewController::Setup SearchBLJDViewController::querySetup()
         = QStringLiteral("出入境证件办理进度查询支持的证件有:\n\n中国公民护照办理进度查询\n"
                          "中国公民往来港澳通行证办理进度查询\n大陆居民往来台湾通行证");
     setup.rows = ProgressQueries::exitEntryRows();
-    setup.path = ProgressQueries::ExitEntryPath;
+    setup.query = ProgressApi::Query::ExitEntry;
     setup.check = &ProgressQueries::exitEntryError;
-    setup.info = &ProgressQueries::exitEntryInfo;
     setup.searchEvent = QStringLiteral("exitentry_progress");
-    setup.ownTexts = {{QStringLiteral("2"), QStringLiteral("未找到信息")}};
     setup.saveType = YwModel::ExitEntry;
     setup.saveKey = QStringLiteral("SLBH");
     setup.saveNeedsLogin = true;

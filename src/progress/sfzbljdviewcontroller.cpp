@@ -15,9 +15,8 @@ ProgressQueryViewController::Setup SFZBLJDViewController::querySetup()
     setup.helpText = QStringLiteral(
         "温馨提示:\n身份证进度查询功能只支持查询经过实名认证用户的身份证办理进度信息");
     setup.rows = ProgressQueries::idCardRows();
-    setup.path = ProgressQueries::IdCardPath;
+    setup.query = ProgressApi::Query::IdCard;
     setup.check = &ProgressQueries::idCardError;
-    setup.info = &ProgressQueries::idCardInfo;
     setup.maxLength = 18;
     setup.warnWhileTyping = false;
     setup.saveType = YwModel::IdCard;

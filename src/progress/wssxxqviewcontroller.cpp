@@ -1,11 +1,11 @@
 #include "wssxxqviewcontroller.h"
 
+#include "progressapi.h"
 #include "progresslog.h"
 #include "progressqueries.h"
 #include "progressrows.h"
 
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "query/captioncolumncell.h"
 #include "query/emptystatelabel.h"
 
@@ -29,19 +29,14 @@ void WSSXXQViewController::search()
 {
     if (!m_empty)
         m_empty = new EmptyStateLabel(QStringLiteral("抱歉，未查到该事项的相关信息。"), view());
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.refusalToast = false;
     QPointer<WSSXXQViewController> self(this);
-    ServiceCall::get(
+    ProgressApi::query(
         view(),
-        ProgressQueries::OnlineItemPath,
-        ProgressQueries::onlineItemInfo(data().bussId),
-        options,
-        [self](const QJsonObject &reply) {
+        ProgressApi::Query::OnlineItem,
+        data().bussId,
+        [self](const QList<QJsonObject> &records) {
             if (!self)
                 return;
-            const QList<QJsonObject> records = ProgressQueries::records(reply);
             self->m_resultData = records.value(0);
             self->m_empty->setEmpty(self->m_resultData.isEmpty());
             self->tableView()->reloadData();
@@ -50,7 +45,8 @@ void WSSXXQViewController::search()
             qCInfo(lcProgress) << "saved item not answered; errCode" << result.errCode;
             if (self && result.kind == ServiceResult::Refused)
                 NSHelper::showAlertTitle(QStringLiteral("未查到该事项的相关信息。"), self->view());
-        });
+        },
+        ServiceCall::Options{.overlayText = QStringLiteral("正在查询..."), .refusalToast = false});
 }
 
 int WSSXXQViewController::numberOfRows(TableView *, int)

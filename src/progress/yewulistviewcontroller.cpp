@@ -1,12 +1,12 @@
 #include "yewulistviewcontroller.h"
 
 #include "businessrecords.h"
+#include "progressapi.h"
 #include "progresslog.h"
 #include "progresspage.h"
 #include "savedbusinessviewcontroller.h"
 #include "ywcell.h"
 
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
@@ -61,23 +61,17 @@ void YeWuListViewController::viewDidLoad()
 
 void YeWuListViewController::headerRefresh()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("刷新中...");
-    options.oneAtATime = true;
-    options.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}};
     QPointer<YeWuListViewController> self(this);
     // Every ending, the refusal without network included, ends the refreshing state; a
     // refusal keeps the rows shown before. A pull while a call is on its way sends nothing
     // and ends with that call.
-    ServiceCall::get(
+    ProgressApi::savedBusiness(
         view(),
-        BusinessRecords::ListPath,
-        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
-        options,
-        [self](const QJsonObject &reply) {
+        ShareModel::shareInstance()->muserid(),
+        [self](const QList<YwModel> &records) {
             if (!self)
                 return;
-            self->showRecords(reply.value(QStringLiteral("resultData")));
+            self->showRecords(records);
             self->endRefresh();
         },
         [self](const ServiceResult &result) {
@@ -87,9 +81,9 @@ void YeWuListViewController::headerRefresh()
         });
 }
 
-void YeWuListViewController::showRecords(const QJsonValue &resultData)
+void YeWuListViewController::showRecords(const QList<YwModel> &records)
 {
-    m_newsArray = BusinessRecords::recordsOfType(resultData, BusinessRecords::typeOfList(title()));
+    m_newsArray = BusinessRecords::recordsOfType(records, BusinessRecords::typeOfList(title()));
     qCInfo(lcProgress) << "business listed:" << m_newsArray.size();
     m_tableview->reloadData();
 }

@@ -31,7 +31,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void showRecords(const QJsonValue &resultData);
+    void showRecords(const QList<YwModel> &records);
     void endRefresh();
 
     TableView *m_tableview = nullptr;

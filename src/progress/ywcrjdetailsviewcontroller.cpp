@@ -1,10 +1,10 @@
 #include "ywcrjdetailsviewcontroller.h"
 
+#include "progressapi.h"
 #include "progresslog.h"
 #include "progressqueries.h"
 #include "progressrows.h"
 
-#include "core/servicecall.h"
 #include "query/captiondetailcell.h"
 
 #include <QPointer>
@@ -18,25 +18,26 @@ YWCRJDetailsViewController::YWCRJDetailsViewController(QObject *parent)
 
 void YWCRJDetailsViewController::headerRefresh()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("查询中...");
-    options.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}};
+    const ServiceCall::Options shown{
+        .overlayText = QStringLiteral("查询中..."),
+        .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
+    };
     QPointer<YWCRJDetailsViewController> self(this);
-    ServiceCall::get(
+    ProgressApi::query(
         view(),
-        ProgressQueries::ExitEntryPath,
-        ProgressQueries::exitEntryInfo(data().bussId),
-        options,
-        [self](const QJsonObject &reply) {
+        ProgressApi::Query::ExitEntry,
+        data().bussId,
+        [self](const QList<QJsonObject> &records) {
             if (!self)
                 return;
-            self->m_resultData = ProgressQueries::records(reply);
-            qCInfo(lcProgress) << "saved exit-entry records:" << self->m_resultData.size();
+            self->m_resultData = records;
+            qCInfo(lcProgress) << "saved exit-entry records:" << records.size();
             self->tableView()->reloadData();
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "saved exit-entry not answered; errCode" << result.errCode;
-        });
+        },
+        shown);
 }
 
 int YWCRJDetailsViewController::numberOfSections(TableView *)

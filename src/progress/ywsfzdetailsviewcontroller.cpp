@@ -1,10 +1,10 @@
 #include "ywsfzdetailsviewcontroller.h"
 
+#include "progressapi.h"
 #include "progresslog.h"
 #include "progressqueries.h"
 #include "progressrows.h"
 
-#include "core/servicecall.h"
 #include "query/captioncolumncell.h"
 #include "query/emptystatelabel.h"
 
@@ -20,24 +20,22 @@ void YWSFZDetailsViewController::search()
 {
     if (!m_empty)
         m_empty = new EmptyStateLabel(QStringLiteral("抱歉，没有查到相应信息。"), view());
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("查询中...");
     QPointer<YWSFZDetailsViewController> self(this);
-    ServiceCall::get(
+    ProgressApi::query(
         view(),
-        ProgressQueries::IdCardPath,
-        ProgressQueries::idCardInfo(data().bussId),
-        options,
-        [self](const QJsonObject &reply) {
+        ProgressApi::Query::IdCard,
+        data().bussId,
+        [self](const QList<QJsonObject> &records) {
             if (!self)
                 return;
-            self->m_tresultData = ProgressQueries::records(reply);
+            self->m_tresultData = records;
             self->m_empty->setEmpty(self->m_tresultData.isEmpty());
             self->tableView()->reloadData();
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "saved ID card not answered; errCode" << result.errCode;
-        });
+        },
+        ServiceCall::Options{.overlayText = QStringLiteral("查询中...")});
 }
 
 int YWSFZDetailsViewController::numberOfRows(TableView *, int)

@@ -1,33 +1,20 @@
 #include "deptpicklist.h"
 
+#include "queryapi.h"
 #include "querylog.h"
 
 #include "account/accountform.h"
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/viewhelpers.h"
 
-#include <QJsonArray>
 #include <QPointer>
 
 namespace {
-
-QList<GAModel> organisations(const QJsonValue &resultData)
-{
-    QList<GAModel> records;
-    const QJsonArray list = resultData.toArray();
-    for (const QJsonValue &entry : list) {
-        // Entries that are not objects name no organisation.
-        if (entry.isObject())
-            records.append(GAModel::fromAttributes(entry.toObject()));
-    }
-    return records;
-}
 
 QStringList names(const QList<GAModel> &records)
 {
@@ -125,21 +112,15 @@ void DeptPickList::send(const DeptLevels::Load &load)
 {
     if (!load.isValid())
         return;
-    const QJsonObject info{{QStringLiteral("PBMBH"), load.parentOrgId},
-                           {QStringLiteral("type"), QStringLiteral("6")}};
-    // A refusal is shown only while its level is still the one on screen.
-    const ServiceCall::Options options{.overlayText = m_overlayText, .refusalToast = false};
     QPointer<DeptPickList> self(this);
-    ServiceCall::get(
+    QueryApi::childDepts(
         m_view,
-        Path,
-        info,
-        options,
-        [self, load](const QJsonObject &reply) {
+        load.parentOrgId,
+        m_overlayText,
+        [self, load](const QList<GAModel> &units) {
             if (!self)
                 return;
-            if (!self->m_levels.loaded(load,
-                                       organisations(reply.value(QStringLiteral("resultData"))))) {
+            if (!self->m_levels.loaded(load, units)) {
                 qCDebug(lcQuery) << "stale level reply dropped, level" << load.level;
                 return;
             }
@@ -149,6 +130,7 @@ void DeptPickList::send(const DeptLevels::Load &load)
             if (!self || !self->m_levels.failed(load))
                 return;
             qCInfo(lcQuery) << "level" << load.level << "not loaded; errCode" << result.errCode;
+            // A refusal is shown only while its level is still the one on screen.
             if (result.kind == ServiceResult::Refused && self->m_view) {
                 NSHelper::showAlertTitle(NSStringEx::isNullOrEmpty(result.msg)
                                              ? ServiceCall::serverErrorText()

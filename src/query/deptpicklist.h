@@ -13,15 +13,14 @@ class TextField;
 class QWidget;
 
 // The department pick list on a screen: up to three fields, each opening a one-column picker
-// of its level in place of the keyboard, filled level by level from "app/dept_selectChildDept"
-// (the units of the organisation picked above). The decisions live in DeptLevels; this puts
+// of its level in place of the keyboard, filled level by level with the units of the
+// organisation picked above (QueryApi::childDepts). The decisions live in DeptLevels; this puts
 // them on the fields and pickers and sends the loads. The screen places the fields
 // (layoutFields) and wires the arrow buttons at their right ends.
 class DeptPickList : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString Path = QStringLiteral("app/dept_selectChildDept");
     // The pickers' tags, level by level: a picker finds its list by its tag.
     static constexpr std::array<int, DeptLevels::Count> Tags{101, 100, 103};
 

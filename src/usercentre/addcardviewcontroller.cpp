@@ -2,18 +2,19 @@
 
 #include "cardforms.h"
 #include "cardviews.h"
+#include "usercentreapi.h"
 #include "usercentrelog.h"
 
 #include "account/accountform.h"
 #include "account/borderedbutton.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/radiobutton.h"
+#include "vehicles/vehiclesapi.h"
 #include "vehicles/vehicleviews.h"
 
 addCardViewController::addCardViewController(QObject *parent)
@@ -145,12 +146,11 @@ void addCardViewController::selectInformation()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    submit(QStringLiteral("app/card_addCard"),
-           {{QStringLiteral("cardNum"), idNumber},
-            {QStringLiteral("cardType"), CardForms::idCardType()},
-            {QStringLiteral("ckname"), name},
-            {QStringLiteral("sex"), m_sex},
-            {QStringLiteral("userId"), session->muserid()}});
+    const UserCentreApi::IdCard card{name, m_sex, idNumber};
+    const QString userId = session->muserid();
+    submit([card, userId](QObject *host, CoreApi::Said onAdded, ServiceCall::Failure failed) {
+        return UserCentreApi::addIdCard(host, card, userId, std::move(onAdded), std::move(failed));
+    });
 }
 
 void addCardViewController::addMyZheng()
@@ -167,14 +167,16 @@ void addCardViewController::addMyZheng()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    submit(QStringLiteral("app/card_addDriverLicense"),
-           {{QStringLiteral("DABH"), fileNumber},
-            {QStringLiteral("SFZMHM"), licence},
-            {QStringLiteral("cardType"), CardForms::licenceType()},
-            {QStringLiteral("userId"), session->muserid()}});
+    const VehiclesApi::Licence document{licence, fileNumber};
+    const QString userId = session->muserid();
+    submit([document, userId](QObject *host, CoreApi::Said onAdded, ServiceCall::Failure failed) {
+        // Sent as the ID card is: no overlay of its own, and the form guards a second tap.
+        return VehiclesApi::addDriverLicence(
+            host, document, userId, std::move(onAdded), std::move(failed), {});
+    });
 }
 
-void addCardViewController::submit(const QString &path, const QJsonObject &info)
+void addCardViewController::submit(const Sender &send)
 {
     // The reply is answered over the window, not the form: the user may close the form while
     // the request is on its way, and the list must still hear of a document that was added.
@@ -190,16 +192,12 @@ void addCardViewController::submit(const QString &path, const QJsonObject &info)
             self->m_submitting = false;
     };
     m_submitting = true;
-    const bool sent = ServiceCall::get(
+    const bool sent = send(
         host,
-        path,
-        info,
-        {},
-        [host, self, reload, finish](const QJsonObject &reply) {
+        [host, self, reload, finish](const QString &msg) {
             finish();
             qCInfo(lcUserCentre) << "document added";
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     host);
+            NSHelper::showAlertTitle(msg, host);
             if (self)
                 self->cancelBtn();
             if (reload)

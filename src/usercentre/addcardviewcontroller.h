@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/coreapi.h"
 #include "platform/ui/viewcontroller.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 #include <functional>
@@ -13,10 +13,9 @@ class RadioButtonGroup;
 class TapLabel;
 class TextField;
 
-// The modal form that adds an ID card ("app/card_addCard") or a driving licence
-// ("app/card_addDriverLicense") to the logged-in user's documents. After the server has
-// taken it, the form closes and runs `reload`, also when the user closed the form while the
-// request was on its way.
+// The modal form that adds an ID card or a driving licence to the logged-in user's documents.
+// After the server has taken it, the form closes and runs `reload`, also when the user closed
+// the form while the request was on its way.
 class addCardViewController final : public ViewController
 {
     Q_OBJECT
@@ -57,7 +56,10 @@ private:
     void addButtons(int top, void (addCardViewController::*submit)());
     void logSelectedButton(RadioButton *selected);
     void textFiledEditChanged(TextField *field);
-    void submit(const QString &path, const QJsonObject &info);
+    // Sends the document's call on behalf of `host`: its message on acceptance, else the
+    // failure. False when nothing was sent.
+    using Sender = std::function<bool(QObject *host, CoreApi::Said, ServiceCall::Failure)>;
+    void submit(const Sender &send);
 
     QString m_cardType;
     std::function<void()> m_reload;

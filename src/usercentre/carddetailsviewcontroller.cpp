@@ -2,6 +2,7 @@
 
 #include "cardforms.h"
 #include "cardviews.h"
+#include "usercentreapi.h"
 #include "usercentrelog.h"
 
 #include "account/borderedbutton.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/radiobutton.h"
 #include "vehicles/jiashidetailsviewcontroller.h"
+#include "vehicles/vehiclesapi.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -142,8 +144,9 @@ QString CardDetailsViewController::chosenSex() const
 
 void CardDetailsViewController::RegBtnClickEvent()
 {
-    const QString path = QStringLiteral("app/card_modifyCard");
-    if (!m_name || ServiceCall::inFlight(view(), path))
+    if (!m_name
+        || ServiceCall::inFlight(view(),
+                                 UserCentreApi::call(UserCentreApi::Call::ChangeIdCard).path))
         return;
     ShareModel *session = ShareModel::shareInstance();
     const QString name = m_name->text();
@@ -154,32 +157,23 @@ void CardDetailsViewController::RegBtnClickEvent()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    const QString sex = chosenSex();
-    // The stored login names the account; the edited fields say what to save.
-    const QJsonObject info{{QStringLiteral("mobile"), StoredLogin::userName()},
-                           {QStringLiteral("password"), StoredLogin::digest()},
-                           {QStringLiteral("cardId"), m_data->cardId},
-                           {QStringLiteral("ckname"), name},
-                           {QStringLiteral("sex"), sex},
-                           {QStringLiteral("cardNum"), idNumber}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("修改中...");
-    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("登录失败"));
-    options.oneAtATime = true;
+    const UserCentreApi::IdCard edit{name, chosenSex(), idNumber};
     const std::shared_ptr<cardsModel> card = m_data;
-    ServiceCall::get(
+    // The stored login names the account; the edited fields say what to save.
+    UserCentreApi::changeIdCard(
         view(),
-        path,
-        info,
-        options,
-        [card, name, sex, idNumber](const QJsonObject &) {
+        StoredLogin::userName(),
+        StoredLogin::digest(),
+        m_data->cardId,
+        edit,
+        [card, edit] {
             qCInfo(lcUserCentre) << "document changed";
             // The reply is not a login reply: the session's user stays as it is. Nothing is
             // shown; the list shows the saved card on the way back.
             ShareModel::shareInstance()->setOnline(true);
-            card->ckname = name;
-            card->sex = sex;
-            card->cardNum = idNumber;
+            card->ckname = edit.name;
+            card->sex = edit.sex;
+            card->cardNum = edit.number;
         },
         [](const ServiceResult &result) {
             qCInfo(lcUserCentre) << "document not changed; errCode" << result.errCode;
@@ -188,29 +182,28 @@ void CardDetailsViewController::RegBtnClickEvent()
 
 void CardDetailsViewController::selectInformation()
 {
-    const QString path = QStringLiteral("app/trafficInfo_selectJSYWZXX");
-    if (ServiceCall::inFlight(view(), path))
+    using VehiclesApi::Call;
+    if (ServiceCall::inFlight(view(), VehiclesApi::call(Call::Licence).path))
         return;
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.oneAtATime = true;
+    // Unlike the licence form, the documents let a refusal tell its own message.
+    const ServiceCall::Options shownAs{.overlayText = QStringLiteral("正在查询..."),
+                                       .oneAtATime = true};
     QPointer<CardDetailsViewController> self(this);
-    ServiceCall::get(
+    VehiclesApi::queryLicence(
         view(),
-        path,
-        {{QStringLiteral("DABH"), m_data->dabh}, {QStringLiteral("SFZMHM"), m_data->cardNum}},
-        options,
-        [self](const QJsonObject &reply) {
+        {m_data->cardNum, m_data->dabh},
+        [self](const std::optional<JZModel> &licence) {
             NavigationController *nav = self ? self->navigationController() : nullptr;
             if (!nav)
                 return;
             auto *details = new JiaShiDetailsViewController;
-            details->setJZDict(reply);
+            details->setLicence(licence);
             nav->pushViewController(details, true);
             self->navigationItem()->setBackBarButtonItem(
                 new BarButtonItem(QString(), {}, self->navigationItem()));
         },
         [](const ServiceResult &result) {
             qCInfo(lcUserCentre) << "licence not queried; errCode" << result.errCode;
-        });
+        },
+        shownAs);
 }

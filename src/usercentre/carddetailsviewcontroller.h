@@ -12,9 +12,8 @@ class RadioButtonGroup;
 class TextField;
 
 // One of the user's documents. An ID card shows its holder's name, sex and number, which the
-// user may change ("修改", "app/card_modifyCard") unless the account is certified or being
-// certified; a driving licence shows its numbers read-only and "查询详情" queries it
-// ("app/trafficInfo_selectJSYWZXX") and opens its details.
+// user may change ("修改") unless the account is certified or being certified; a driving
+// licence shows its numbers read-only and "查询详情" queries the licence and opens its details.
 class CardDetailsViewController final : public ViewController
 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-// One of the user's personal documents as "app/card_selectCards" lists it. The list, its
+// One of the user's personal documents as the documents list names it. The list, its
 // rows and the details screen share one record, so an edit saved on the details shows in
 // the list. Values are kept as the text the screens show ("" for a missing key or a null).
 struct cardsModel

@@ -3,13 +3,12 @@
 #include "addcardviewcontroller.h"
 #include "carddetailsviewcontroller.h"
 #include "cardforms.h"
+#include "usercentreapi.h"
 #include "usercentrelog.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
@@ -101,10 +100,6 @@ void MyCardViewController::viewWillAppear(bool animated)
 
 void MyCardViewController::headerRefresh()
 {
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.ownTexts.insert(QStringLiteral("2"), QStringLiteral("获取失败"));
-    options.oneAtATime = true;
     QPointer<MyCardViewController> self(this);
     auto endRefresh = [self] {
         if (!self)
@@ -113,14 +108,12 @@ void MyCardViewController::headerRefresh()
         self->m_emptyLabel->setEmpty(self->m_cardsArray.isEmpty());
     };
     // Every ending, the refusal without network included, ends the refreshing state.
-    ServiceCall::get(
+    UserCentreApi::documents(
         view(),
-        QStringLiteral("app/card_selectCards"),
-        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
-        options,
-        [self, endRefresh](const QJsonObject &reply) {
+        ShareModel::shareInstance()->muserid(),
+        [self, endRefresh](const QList<cardsModel> &documents) {
             if (self)
-                self->showList(reply.value(QStringLiteral("cards")).toArray());
+                self->showList(documents);
             endRefresh();
         },
         [endRefresh](const ServiceResult &result) {
@@ -129,12 +122,11 @@ void MyCardViewController::headerRefresh()
         });
 }
 
-void MyCardViewController::showList(const QJsonArray &cards)
+void MyCardViewController::showList(const QList<cardsModel> &documents)
 {
     m_cardsArray.clear();
-    for (const QJsonValue &item : NSDictionaryExtend::objectsIn(cards))
-        m_cardsArray.append(
-            std::make_shared<cardsModel>(cardsModel::initWithAttributes(item.toObject())));
+    for (const cardsModel &document : documents)
+        m_cardsArray.append(std::make_shared<cardsModel>(document));
     qCInfo(lcUserCentre) << "documents listed:" << m_cardsArray.size();
     m_tableview->reloadData();
 }
@@ -197,52 +189,36 @@ void MyCardViewController::deleteCard(const std::shared_ptr<cardsModel> &card)
 void MyCardViewController::deleteCardNow(const std::shared_ptr<cardsModel> &card)
 {
     QPointer<MyCardViewController> self(this);
-    sendDocumentCall(QStringLiteral("app/card_delCard"),
-                     {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()},
-                      {QStringLiteral("cardId"), card->cardId}},
-                     QStringLiteral("正在删除..."),
-                     [self] {
-                         if (self)
-                             self->m_refresh->beginRefreshing();
-                     });
+    UserCentreApi::deleteDocument(
+        view(),
+        ShareModel::shareInstance()->muserid(),
+        card->cardId,
+        [self](const QString &msg) {
+            if (!self)
+                return;
+            NSHelper::showAlertTitle(msg, self->view());
+            self->m_refresh->beginRefreshing();
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcUserCentre) << "document not deleted; errCode" << result.errCode;
+        });
 }
 
 void MyCardViewController::handAuthCard(const std::shared_ptr<cardsModel> &card)
 {
     Q_UNUSED(card) // the request names the account, not the card
     QPointer<MyCardViewController> self(this);
-    sendDocumentCall(QStringLiteral("app/card_handAuth"),
-                     {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
-                     QStringLiteral("正在提交中..."),
-                     [self] {
-                         ShareModel::shareInstance()->setAuth_status(QStringLiteral("5"));
-                         if (self)
-                             self->m_tableview->reloadData();
-                     });
-}
-
-void MyCardViewController::sendDocumentCall(const QString &path,
-                                            const QJsonObject &info,
-                                            const QString &overlayText,
-                                            std::function<void()> accepted)
-{
-    ServiceCall::Options options;
-    options.overlayText = overlayText;
-    options.oneAtATime = true;
-    QPointer<MyCardViewController> self(this);
-    ServiceCall::get(
+    UserCentreApi::askCertification(
         view(),
-        path,
-        info,
-        options,
-        [self, accepted](const QJsonObject &reply) {
+        ShareModel::shareInstance()->muserid(),
+        [self](const QString &msg) {
             if (!self)
                 return;
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     self->view());
-            accepted();
+            NSHelper::showAlertTitle(msg, self->view());
+            ShareModel::shareInstance()->setAuth_status(QStringLiteral("5"));
+            self->m_tableview->reloadData();
         },
-        [path](const ServiceResult &result) {
-            qCInfo(lcUserCentre) << path << "not done; errCode" << result.errCode;
+        [](const ServiceResult &result) {
+            qCInfo(lcUserCentre) << "certification not asked; errCode" << result.errCode;
         });
 }

@@ -4,10 +4,8 @@
 
 #include "platform/ui/viewcontroller.h"
 
-#include <QJsonArray>
 #include <QList>
 
-#include <functional>
 #include <memory>
 
 class EmptyStateLabel;
@@ -45,14 +43,8 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void showList(const QJsonArray &cards);
+    void showList(const QList<cardsModel> &documents);
     void openAddForm(const QString &cardType);
-    // A call on the user's documents under `overlayText`: the server's message as a toast
-    // whatever it answers, and `accepted` after an accepted one.
-    void sendDocumentCall(const QString &path,
-                          const QJsonObject &info,
-                          const QString &overlayText,
-                          std::function<void()> accepted);
 
     TableView *m_tableview = nullptr;
     RefreshHeader *m_refresh = nullptr;

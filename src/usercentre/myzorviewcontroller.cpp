@@ -1,6 +1,7 @@
 #include "myzorviewcontroller.h"
 
 #include "cardforms.h"
+#include "usercentreapi.h"
 #include "usercentrelog.h"
 
 #include "core/analyticsservice.h"
@@ -326,23 +327,15 @@ void MyZORViewController::uploadAvatar(const QImage &image)
         NSHelper::showAlertTitle(QStringLiteral("头像保存失败，请稍后再试。"), view());
         return;
     }
-    ServiceCall::Options options;
     QPointer<MyZORViewController> self(this);
-    ServiceCall::upload(
+    UserCentreApi::uploadAvatar(
         view(),
-        QStringLiteral("app/user_uploadImg"),
-        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
-        {},
-        {{QStringLiteral("upload"), avatarFileName()}},
-        options,
-        {},
-        [self](const QJsonObject &reply) {
-            const QUrl url(NSDictionaryExtend::stringForKey(reply, QStringLiteral("url")));
-            const QString scheme = url.scheme();
+        ShareModel::shareInstance()->muserid(),
+        avatarFileName(),
+        [self](const QUrl &url) {
             // The next filling of the header loads it; an address that is no web address
             // leaves the old one.
-            if (url.isValid()
-                && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            if (!url.isEmpty())
                 ShareModel::shareInstance()->setImg(url.toString());
             qCInfo(lcUserCentre) << "avatar uploaded";
             if (self)

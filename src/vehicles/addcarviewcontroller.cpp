@@ -2,6 +2,7 @@
 
 #include "platepickers.h"
 #include "vehicleforms.h"
+#include "vehiclesapi.h"
 #include "vehicleslog.h"
 #include "vehicleviews.h"
 
@@ -10,7 +11,6 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
 
@@ -112,7 +112,7 @@ void AddCarViewController::cancelBtn()
 void AddCarViewController::addToMyCar()
 {
     AccountForm::endEditing(view());
-    const QString path = QStringLiteral("app/vehicle_addVehicle");
+    const QString path = VehiclesApi::call(VehiclesApi::Call::AddVehicle).path;
     if (m_closing || m_added || ServiceCall::inFlight(view(), path))
         return;
     ShareModel *session = ShareModel::shareInstance();
@@ -123,27 +123,23 @@ void AddCarViewController::addToMyCar()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    const QJsonObject info{
-        {QStringLiteral("CLSBDH"), m_CLSBDH->text().toUpper()},
-        {QStringLiteral("FDJH"), m_FDJH->text().toUpper()},
-        {QStringLiteral("HPZL"), type->dm_code},
-        {QStringLiteral("userId"), session->muserid()},
-        {QStringLiteral("vehicleNum"), QString(FZJG()->text() + m_HPHM->text())}};
-    const ServiceCall::Options options{.overlayText = QStringLiteral("车辆添加中..."),
-                                       .oneAtATime = true};
+    VehiclesApi::NewVehicle vehicle;
+    vehicle.identifier = m_CLSBDH->text();
+    vehicle.engine = m_FDJH->text();
+    vehicle.plateType = type->dm_code;
+    vehicle.platePrefix = FZJG()->text();
+    vehicle.plateNumber = m_HPHM->text();
+    vehicle.userId = session->muserid();
     QPointer<AddCarViewController> self(this);
-    ServiceCall::get(
+    VehiclesApi::addVehicle(
         view(),
-        path,
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        vehicle,
+        [self](const QString &msg) {
             if (!self)
                 return;
             qCInfo(lcVehicles) << "vehicle added";
             self->m_added = true;
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     self->view());
+            NSHelper::showAlertTitle(msg, self->view());
             Q_EMIT self->vehicleAdded();
             NSHelper::performBlock(
                 [self] {

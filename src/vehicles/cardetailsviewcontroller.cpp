@@ -1,6 +1,7 @@
 #include "cardetailsviewcontroller.h"
 
 #include "vehicleforms.h"
+#include "vehiclesapi.h"
 #include "vehicleslog.h"
 #include "vehicleviews.h"
 #include "weizhangviewcontroller.h"
@@ -91,51 +92,56 @@ void CarDetailsViewController::leftBtn()
 
 void CarDetailsViewController::subscriptionInformation()
 {
-    changeSubscription(QStringLiteral("app/feeder_addRss"),
-                       {{QStringLiteral("CPHM"), m_model->vehicleNum},
-                        {QStringLiteral("CPZL"), m_model->vehicleType},
-                        {QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
-                       true);
+    if (changingSubscription())
+        return;
+    QPointer<CarDetailsViewController> self(this);
+    VehiclesApi::subscribe(
+        view(),
+        {m_model->vehicleNum, m_model->vehicleType, ShareModel::shareInstance()->muserid()},
+        [self](const QString &msg, const QString &feedId) {
+            if (self)
+                self->subscriptionChanged(msg, feedId);
+        },
+        &subscriptionUnchanged);
 }
 
 void CarDetailsViewController::cancelViolationInformation()
 {
-    changeSubscription(
-        QStringLiteral("app/feeder_delRss"), {{QStringLiteral("feedId"), m_model->feedId}}, false);
+    if (changingSubscription())
+        return;
+    QPointer<CarDetailsViewController> self(this);
+    VehiclesApi::unsubscribe(
+        view(),
+        m_model->feedId,
+        [self](const QString &msg) {
+            if (self)
+                self->subscriptionChanged(msg, QString());
+        },
+        &subscriptionUnchanged);
 }
 
-void CarDetailsViewController::changeSubscription(const QString &path,
-                                                  const QJsonObject &info,
-                                                  bool subscribing)
+bool CarDetailsViewController::changingSubscription()
 {
     // One change at a time: the button's meaning changes with the reply.
-    for (const char *call : {"app/feeder_addRss", "app/feeder_delRss"}) {
-        if (ServiceCall::inFlight(view(), QLatin1String(call)))
-            return;
+    for (const auto which : {VehiclesApi::Call::Subscribe, VehiclesApi::Call::Unsubscribe}) {
+        if (ServiceCall::inFlight(view(), VehiclesApi::call(which).path))
+            return true;
     }
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交中..."),
-                                       .oneAtATime = true};
-    QPointer<CarDetailsViewController> self(this);
-    ServiceCall::get(
-        view(),
-        path,
-        info,
-        options,
-        [self, subscribing](const QJsonObject &reply) {
-            if (!self)
-                return;
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     self->view());
-            // A subscription's id comes with it; without one there is nothing to cancel later,
-            // so the vehicle reads as not subscribed and the button says so.
-            self->m_model->feedId
-                = subscribing ? NSDictionaryExtend::stringForKey(reply, QStringLiteral("feederId"))
-                              : QString();
-            self->m_cancelBtn->setText(VehicleForms::subscriptionTitle(self->m_model->feedId));
-        },
-        [](const ServiceResult &result) {
-            qCInfo(lcVehicles) << "subscription unchanged; errCode" << result.errCode;
-        });
+    return false;
+}
+
+void CarDetailsViewController::subscriptionChanged(const QString &msg, const QString &feedId)
+{
+    NSHelper::showAlertTitle(msg, view());
+    // A subscription's id comes with it; without one there is nothing to cancel later, so the
+    // vehicle reads as not subscribed and the button says so.
+    m_model->feedId = feedId;
+    m_cancelBtn->setText(VehicleForms::subscriptionTitle(m_model->feedId));
+}
+
+void CarDetailsViewController::subscriptionUnchanged(const ServiceResult &result)
+{
+    qCInfo(lcVehicles) << "subscription unchanged; errCode" << result.errCode;
 }
 
 void CarDetailsViewController::queryViolationInformation()
@@ -149,7 +155,7 @@ void CarDetailsViewController::queryViolationInformation()
         NSHelper::showAlertTitle(VehicleForms::wrongPlateText(), view());
         return;
     }
-    ViolationQuery query;
+    VehiclesApi::ViolationQuery query;
     query.CLSBDH = m_model->vehicleIdentifier;
     query.FDJH = m_model->vehicleEngineNum;
     query.FZJG = plate->prefix;
@@ -160,10 +166,14 @@ void CarDetailsViewController::queryViolationInformation()
                                        .refusalToast = false,
                                        .oneAtATime = true};
     QPointer<CarDetailsViewController> self(this);
-    WeiZhangViewController::queryAndOpen(this, query, options, [self](const ServiceResult &result) {
-        qCInfo(lcVehicles) << "violation query not answered; errCode" << result.errCode;
-        // The server's message is not shown here.
-        if (self && result.kind == ServiceResult::Refused)
-            NSHelper::showAlertTitle(QStringLiteral("查询失败"), self->view());
-    });
+    WeiZhangViewController::queryAndOpen(
+        this,
+        query,
+        [self](const ServiceResult &result) {
+            qCInfo(lcVehicles) << "violation query not answered; errCode" << result.errCode;
+            // The server's message is not shown here.
+            if (self && result.kind == ServiceResult::Refused)
+                NSHelper::showAlertTitle(QStringLiteral("查询失败"), self->view());
+        },
+        options);
 }

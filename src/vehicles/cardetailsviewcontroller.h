@@ -5,12 +5,11 @@
 
 #include "platform/ui/viewcontroller.h"
 
-#include <QJsonObject>
-
 #include <memory>
 
 class BorderedButton;
 class QLabel;
+struct ServiceResult;
 
 // One of the user's vehicles: its numbers and plate type, a button that subscribes it to the
 // department's violation notices or cancels that, and one that queries its violations.
@@ -39,8 +38,11 @@ protected:
 
 private:
     void initView();
-    // Subscribes (the reply's "feederId" is the new id) or cancels (no id left).
-    void changeSubscription(const QString &path, const QJsonObject &info, bool subscribing);
+    // Whether a subscription or its cancelling is on its way.
+    bool changingSubscription();
+    // After a change: the reply's message, and the new subscription's id ("" once cancelled).
+    void subscriptionChanged(const QString &msg, const QString &feedId);
+    static void subscriptionUnchanged(const ServiceResult &result);
 
     std::shared_ptr<VehicleModel> m_model;
     PlateCodes m_codes;

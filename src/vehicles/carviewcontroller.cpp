@@ -99,15 +99,12 @@ void CarViewController::selectInformation()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    ViolationQuery query;
+    VehiclesApi::ViolationQuery query;
     query.CLSBDH = m_CLSBDH->text();
     query.FZJG = FZJG()->text();
     query.HPHM = m_HPHM->text().toUpper();
     query.HPZL = type->dm_code;
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.oneAtATime = true;
-    WeiZhangViewController::queryAndOpen(this, query, options, [](const ServiceResult &result) {
+    WeiZhangViewController::queryAndOpen(this, query, [](const ServiceResult &result) {
         qCInfo(lcVehicles) << "violation query not answered; errCode" << result.errCode;
     });
 }

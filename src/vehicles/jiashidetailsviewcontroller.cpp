@@ -2,6 +2,7 @@
 
 #include "captionvaluecell.h"
 #include "vehicleforms.h"
+#include "vehiclesapi.h"
 #include "vehicleviews.h"
 
 #include "core/analyticsservice.h"
@@ -15,9 +16,9 @@ JiaShiDetailsViewController::JiaShiDetailsViewController(QObject *parent)
     setAnalyticsPageName(QStringLiteral("JiaShiDetailsView"));
 }
 
-bool JiaShiDetailsViewController::hasLicence(const QJsonObject &reply)
+void JiaShiDetailsViewController::setJZDict(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("resultData")).isObject();
+    setLicence(VehiclesApi::licenceOf(reply));
 }
 
 QStringList JiaShiDetailsViewController::captions()
@@ -60,10 +61,9 @@ void JiaShiDetailsViewController::viewDidLoad()
     setTitle(QStringLiteral("驾驶证详情"));
     AnalyticsService::event(QStringLiteral("driving_license"));
     // The licence itself (an ID number among it) is not written to the log.
-    if (hasLicence(m_JZDict)) {
+    if (m_licence) {
         m_allKeys = captions();
-        m_model
-            = JZModel::initWithAttributes(m_JZDict.value(QStringLiteral("resultData")).toObject());
+        m_model = *m_licence;
     }
 
     m_table = new TableView(TableView::Style::Plain, view());

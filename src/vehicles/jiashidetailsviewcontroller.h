@@ -7,23 +7,23 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <optional>
+
 class QLabel;
 class TableView;
 
-// One driving licence in eight rows, from a whole reply of the licence query (the query form
-// and the user's documents open it so).
+// One driving licence in eight rows, as the licence query answered (the query form and the
+// user's documents open it so); without a licence, a line that none was found.
 class JiaShiDetailsViewController final : public ViewController
 {
     Q_OBJECT
 public:
     explicit JiaShiDetailsViewController(QObject *parent = nullptr);
 
-    // Whether a reply of the licence query holds a licence (resultData an object).
-    static bool hasLicence(const QJsonObject &reply);
-
-    // The whole reply; before the view loads.
-    void setJZDict(const QJsonObject &reply) { m_JZDict = reply; }
-    QJsonObject JZDict() const { return m_JZDict; }
+    // The licence to show, none when the query found none; before the view loads.
+    void setLicence(const std::optional<JZModel> &licence) { m_licence = licence; }
+    // The same from a whole reply of the licence query.
+    void setJZDict(const QJsonObject &reply);
 
     static QStringList captions();
     // The rows' captions (none without a licence) and the value of each row.
@@ -37,7 +37,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QJsonObject m_JZDict;
+    std::optional<JZModel> m_licence;
     QStringList m_allKeys;
     JZModel m_model;
     TableView *m_table = nullptr;

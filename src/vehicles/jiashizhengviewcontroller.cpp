@@ -2,6 +2,7 @@
 
 #include "jiashidetailsviewcontroller.h"
 #include "vehicleforms.h"
+#include "vehiclesapi.h"
 #include "vehicleslog.h"
 #include "vehicleviews.h"
 
@@ -11,7 +12,6 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
@@ -85,8 +85,7 @@ void JiashizhengViewController::textFiledEditChanged(TextField *field)
 void JiashizhengViewController::selectInformation()
 {
     AccountForm::endEditing(view());
-    const QString path = QStringLiteral("app/trafficInfo_selectJSYWZXX");
-    if (ServiceCall::inFlight(view(), path))
+    if (ServiceCall::inFlight(view(), VehiclesApi::call(VehiclesApi::Call::Licence).path))
         return;
     const QString licence = m_account->text();
     const QString fileNumber = m_fileNumber->text();
@@ -96,20 +95,14 @@ void JiashizhengViewController::selectInformation()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在查询...");
-    options.oneAtATime = true;
-    options.refusalToast = false;
     QPointer<JiashizhengViewController> self(this);
-    ServiceCall::get(
+    VehiclesApi::queryLicence(
         view(),
-        path,
-        {{QStringLiteral("DABH"), fileNumber}, {QStringLiteral("SFZMHM"), licence}},
-        options,
-        [self](const QJsonObject &reply) {
+        {licence, fileNumber},
+        [self](const std::optional<JZModel> &found) {
             if (!self)
                 return;
-            if (!JiaShiDetailsViewController::hasLicence(reply)) {
+            if (!found) {
                 NSHelper::showAlertTitle(notFoundText(), self->view());
                 return;
             }
@@ -117,7 +110,7 @@ void JiashizhengViewController::selectInformation()
             if (!nav)
                 return;
             auto *details = new JiaShiDetailsViewController;
-            details->setJZDict(reply);
+            details->setLicence(found);
             nav->pushViewController(details, true);
             self->navigationItem()->setBackBarButtonItem(
                 new BarButtonItem(QString(), {}, self->navigationItem()));
@@ -132,8 +125,7 @@ void JiashizhengViewController::selectInformation()
 void JiashizhengViewController::addMyZheng()
 {
     AccountForm::endEditing(view());
-    const QString path = QStringLiteral("app/card_addDriverLicense");
-    if (ServiceCall::inFlight(view(), path))
+    if (ServiceCall::inFlight(view(), VehiclesApi::call(VehiclesApi::Call::AddDriverLicence).path))
         return;
     ShareModel *session = ShareModel::shareInstance();
     const QString licence = m_account->text();
@@ -144,24 +136,15 @@ void JiashizhengViewController::addMyZheng()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    const QJsonObject info{{QStringLiteral("DABH"), fileNumber},
-                           {QStringLiteral("SFZMHM"), licence},
-                           {QStringLiteral("cardType"), QStringLiteral("驾驶证")},
-                           {QStringLiteral("userId"), session->muserid()}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("证件提交中...");
-    options.oneAtATime = true;
     QPointer<JiashizhengViewController> self(this);
-    ServiceCall::get(
+    VehiclesApi::addDriverLicence(
         view(),
-        path,
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        {licence, fileNumber},
+        session->muserid(),
+        [self](const QString &msg) {
             qCInfo(lcVehicles) << "licence added to the documents";
             if (self)
-                NSHelper::showAlertTitle(
-                    NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")), self->view());
+                NSHelper::showAlertTitle(msg, self->view());
         },
         [](const ServiceResult &result) {
             qCInfo(lcVehicles) << "licence not added; errCode" << result.errCode;

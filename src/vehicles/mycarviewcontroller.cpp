@@ -2,6 +2,7 @@
 
 #include "addcarviewcontroller.h"
 #include "cardetailsviewcontroller.h"
+#include "vehiclesapi.h"
 #include "vehicleslog.h"
 #include "vehicleviews.h"
 
@@ -17,7 +18,6 @@
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewhelpers.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 
@@ -114,19 +114,15 @@ void MyCarViewController::viewWillAppear(bool animated)
 void MyCarViewController::headerRefresh()
 {
     qCDebug(lcVehicles) << "下拉刷新";
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在刷新..."),
-                                       .oneAtATime = true};
     QPointer<MyCarViewController> self(this);
     // Every ending, the refusal without network included, ends the refreshing state.
-    ServiceCall::get(
+    VehiclesApi::listVehicles(
         view(),
-        QStringLiteral("app/vehicle_selectVehicle"),
-        {{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()}},
-        options,
-        [self](const QJsonObject &reply) {
+        ShareModel::shareInstance()->muserid(),
+        [self](const QList<VehicleModel> &vehicles) {
             if (!self)
                 return;
-            self->showList(reply.value(QStringLiteral("vehicles")).toArray());
+            self->showList(vehicles);
             self->endRefresh();
         },
         [self](const ServiceResult &result) {
@@ -136,12 +132,11 @@ void MyCarViewController::headerRefresh()
         });
 }
 
-void MyCarViewController::showList(const QJsonArray &vehicles)
+void MyCarViewController::showList(const QList<VehicleModel> &vehicles)
 {
     m_carsArray.clear();
-    for (const QJsonValue &item : NSDictionaryExtend::objectsIn(vehicles))
-        m_carsArray.append(
-            std::make_shared<VehicleModel>(VehicleModel::initWithAttributes(item.toObject())));
+    for (const VehicleModel &vehicle : vehicles)
+        m_carsArray.append(std::make_shared<VehicleModel>(vehicle));
     qCInfo(lcVehicles) << "vehicles listed:" << m_carsArray.size();
     m_tableview->reloadData();
 }
@@ -198,14 +193,13 @@ void MyCarViewController::deleteCar(const std::shared_ptr<VehicleModel> &car)
 
 void MyCarViewController::unsubscribeInformation(const std::shared_ptr<VehicleModel> &car)
 {
+    // No overlay: the delete that follows shows its own.
     const ServiceCall::Options options{.refusalToast = false, .oneAtATime = true};
     QPointer<MyCarViewController> self(this);
-    ServiceCall::get(
+    VehiclesApi::unsubscribe(
         view(),
-        QStringLiteral("app/feeder_delRss"),
-        {{QStringLiteral("feedId"), car->feedId}},
-        options,
-        [self, car](const QJsonObject &) {
+        car->feedId,
+        [self, car](const QString &) {
             qCDebug(lcVehicles) << "取消订阅成功，可以删除了";
             car->feedId.clear();
             if (self)
@@ -215,7 +209,8 @@ void MyCarViewController::unsubscribeInformation(const std::shared_ptr<VehicleMo
             qCInfo(lcVehicles) << "subscription not cancelled; errCode" << result.errCode;
             if (self && result.kind == ServiceResult::Refused)
                 NSHelper::showAlertTitle(QStringLiteral("删除失败，请稍后重试。"), self->view());
-        });
+        },
+        options);
 }
 
 void MyCarViewController::deleteCarNow(const std::shared_ptr<VehicleModel> &car)
@@ -226,19 +221,14 @@ void MyCarViewController::deleteCarNow(const std::shared_ptr<VehicleModel> &car)
 void MyCarViewController::removeVehicle(const std::shared_ptr<VehicleModel> &car,
                                         bool followsCancel)
 {
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在删除..."),
-                                       .oneAtATime = true};
     QPointer<MyCarViewController> self(this);
-    ServiceCall::get(
+    VehiclesApi::deleteVehicle(
         view(),
-        QStringLiteral("app/vehicle_delVehicle"),
-        {{QStringLiteral("vehicleId"), car->vehicleId}},
-        options,
-        [self](const QJsonObject &reply) {
+        car->vehicleId,
+        [self](const QString &msg) {
             if (!self)
                 return;
-            NSHelper::showAlertTitle(NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg")),
-                                     self->view());
+            NSHelper::showAlertTitle(msg, self->view());
             self->m_refresh->beginRefreshing();
         },
         [self, followsCancel](const ServiceResult &result) {

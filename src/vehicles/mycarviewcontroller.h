@@ -4,7 +4,6 @@
 
 #include "shell/baseviewcontroller.h"
 
-#include <QJsonArray>
 #include <QList>
 
 #include <memory>
@@ -49,7 +48,7 @@ protected:
 
 private:
     void removeVehicle(const std::shared_ptr<VehicleModel> &car, bool followsCancel);
-    void showList(const QJsonArray &vehicles);
+    void showList(const QList<VehicleModel> &vehicles);
     void endRefresh();
     void updateEmptyLabel();
 

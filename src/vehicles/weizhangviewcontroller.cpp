@@ -5,23 +5,11 @@
 #include "vehicleviews.h"
 #include "wzdetailsviewcontroller.h"
 
-#include "core/stringhelpers.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
-
-QJsonObject ViolationQuery::info() const
-{
-    return {{QStringLiteral("CLSBDH"), CLSBDH},
-            {QStringLiteral("FDJH"), FDJH},
-            {QStringLiteral("FZJG"), FZJG},
-            {QStringLiteral("HPHM"), HPHM},
-            {QStringLiteral("HPZL"), HPZL},
-            {QStringLiteral("pageNo"), QStringLiteral("1")}};
-}
 
 WeiZhangViewController::WeiZhangViewController(QObject *parent)
     : ViewController(parent)
@@ -30,40 +18,26 @@ WeiZhangViewController::WeiZhangViewController(QObject *parent)
 }
 
 bool WeiZhangViewController::queryAndOpen(ViewController *from,
-                                          const ViolationQuery &query,
-                                          const ServiceCall::Options &options,
-                                          ServiceCall::Failure onFailure)
+                                          const VehiclesApi::ViolationQuery &query,
+                                          ServiceCall::Failure onFailure,
+                                          const ServiceCall::Options &shownAs)
 {
     QPointer<ViewController> screen(from);
-    return ServiceCall::get(
+    return VehiclesApi::queryViolations(
         from->view(),
-        QStringLiteral("app/trafficInfo_selectJDCWZXX"),
-        query.info(),
-        options,
-        [screen](const QJsonObject &reply) {
+        query,
+        [screen](const QList<wzModel> &violations) {
             NavigationController *nav = screen ? screen->navigationController() : nullptr;
             if (!nav)
                 return;
             auto *list = new WeiZhangViewController;
-            list->setWzDict(reply);
+            list->setViolations(violations);
             nav->pushViewController(list, true);
             screen->navigationItem()->setBackBarButtonItem(
                 new BarButtonItem(QString(), {}, screen->navigationItem()));
         },
-        std::move(onFailure));
-}
-
-void WeiZhangViewController::setWzDict(const QJsonObject &reply)
-{
-    m_wzDict = reply;
-    // Only the entries that describe a violation are rows.
-    m_wzDict.insert(QStringLiteral("resultData"),
-                    NSDictionaryExtend::objectsIn(reply.value(QStringLiteral("resultData"))));
-}
-
-QJsonObject WeiZhangViewController::item(int row) const
-{
-    return m_wzDict.value(QStringLiteral("resultData")).toArray().at(row).toObject();
+        std::move(onFailure),
+        shownAs);
 }
 
 void WeiZhangViewController::viewDidLoad()
@@ -84,8 +58,7 @@ void WeiZhangViewController::viewDidLoad()
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->resize(room, 44);
     navigationItem()->setTitleView(titleLabel);
-    const QJsonArray items = m_wzDict.value(QStringLiteral("resultData")).toArray();
-    qCInfo(lcVehicles) << "violations listed:" << items.size();
+    qCInfo(lcVehicles) << "violations listed:" << m_violations.size();
 
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("violations"));
@@ -94,12 +67,12 @@ void WeiZhangViewController::viewDidLoad()
     const QString identifier = QStringLiteral("Cell");
     m_table->registerCell(identifier, [identifier] { return new CarViewCell(identifier); });
     m_table->useBlocksForDataSource()
-        .onNumberOfRowsInSection([items](TableView *, int) { return int(items.size()); })
+        .onNumberOfRowsInSection([this](TableView *, int) { return int(m_violations.size()); })
         .onCellForRowAtIndexPath(
             [this, identifier](TableView *table, const IndexPath &indexPath) -> TableViewCell * {
                 auto *cell
                     = static_cast<CarViewCell *>(table->dequeueReusableCell(identifier, indexPath));
-                cell->setModel(wzModel::initWithAttributes(item(indexPath.row)));
+                cell->setModel(m_violations.at(indexPath.row));
                 return cell;
             });
     m_table->useBlocksForDelegate().onDidSelectRowAtIndexPath(
@@ -110,7 +83,7 @@ void WeiZhangViewController::viewDidLoad()
     VehicleViews::fillBelow(m_table, view());
     m_table->show();
 
-    if (items.isEmpty()) {
+    if (m_violations.isEmpty()) {
         m_emptyLabel = new QLabel(QStringLiteral("未查询到该车辆未处理的违法信息"), m_table);
         m_emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
         m_emptyLabel->setAlignment(Qt::AlignCenter);
@@ -123,10 +96,10 @@ void WeiZhangViewController::viewDidLoad()
 void WeiZhangViewController::openRow(int row)
 {
     NavigationController *nav = navigationController();
-    if (!nav || row < 0 || row >= m_wzDict.value(QStringLiteral("resultData")).toArray().size())
+    if (!nav || row < 0 || row >= m_violations.size())
         return;
     auto *details = new wzDetailsViewController;
-    details->setModel(wzModel::initWithAttributes(item(row)));
+    details->setModel(m_violations.at(row));
     nav->pushViewController(details, true);
     navigationItem()->setBackBarButtonItem(new BarButtonItem(QString(), {}, navigationItem()));
 }

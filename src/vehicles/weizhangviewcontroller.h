@@ -1,24 +1,14 @@
 #pragma once
 
-#include "core/servicecall.h"
+#include "vehiclerecords.h"
+#include "vehiclesapi.h"
+
 #include "platform/ui/viewcontroller.h"
 
-#include <QJsonObject>
+#include <QList>
 
 class QLabel;
 class TableView;
-
-// The fields of the violation call "app/trafficInfo_selectJDCWZXX" (first page only).
-struct ViolationQuery
-{
-    QString CLSBDH;
-    QString FDJH;
-    QString FZJG;
-    QString HPHM;
-    QString HPZL;
-
-    QJsonObject info() const;
-};
 
 // The unprocessed violations of a vehicle, one row each; a tap opens the violation's details.
 class WeiZhangViewController final : public ViewController
@@ -27,16 +17,18 @@ class WeiZhangViewController final : public ViewController
 public:
     explicit WeiZhangViewController(QObject *parent = nullptr);
 
-    // Sends the violation call from `from` and, on success, pushes the list with the whole
-    // reply onto `from`'s navigation controller (its back button then shows the arrow only).
+    // Sends the violation query from `from` and, on success, pushes the list of its
+    // violations onto `from`'s navigation controller (its back button then shows the arrow
+    // only).
     static bool queryAndOpen(ViewController *from,
-                             const ViolationQuery &query,
-                             const ServiceCall::Options &options,
-                             ServiceCall::Failure onFailure = {});
+                             const VehiclesApi::ViolationQuery &query,
+                             ServiceCall::Failure onFailure = {},
+                             const ServiceCall::Options &shownAs
+                             = VehiclesApi::call(VehiclesApi::Call::Violations).options);
 
-    // The whole reply of the violation call; before the view loads.
-    void setWzDict(const QJsonObject &reply);
-    QJsonObject wzDict() const { return m_wzDict; }
+    // The violations to list; before the view loads.
+    void setViolations(const QList<wzModel> &violations) { m_violations = violations; }
+    QList<wzModel> violations() const { return m_violations; }
 
     TableView *tableView() const { return m_table; }
     QLabel *emptyLabel() const { return m_emptyLabel; }
@@ -46,9 +38,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QJsonObject item(int row) const;
-
-    QJsonObject m_wzDict;
+    QList<wzModel> m_violations;
     TableView *m_table = nullptr;
     QLabel *m_emptyLabel = nullptr;
 };

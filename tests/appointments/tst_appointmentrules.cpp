@@ -1,3 +1,4 @@
+#include "appointments/appointmentsapi.h"
 #include "appointments/yuyuedetailsviewcontroller.h"
 #include "appointments/yuyueform.h"
 #include "appointments/yuyuesearch.h"
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void formChecks_data();
     void formChecks();
     void bookingFieldsAreSentUnchanged();
+    void lookupFieldsOnlyWhenKnown_data();
+    void lookupFieldsOnlyWhenKnown();
     void searchInput_data();
     void searchInput();
     void searchOutcome_data();
@@ -156,11 +159,8 @@ void TestAppointmentRules::bookingFieldsAreSentUnchanged()
     item.guid = QStringLiteral("99010100000001");
     item.depName = QStringLiteral("澜州市公安局城关派出所");
     const Entries entries = with(birth(), 150, QStringLiteral(" 高远 "));
-    const QJsonObject info = YuYueForm::bookingInfo(item,
-                                                    Kind::Birth,
-                                                    entries,
-                                                    QStringLiteral("13900000001"),
-                                                    QStringLiteral("10001"));
+    const QJsonObject info = YuYueForm::bookingInfo(
+        {item, Kind::Birth, entries, QStringLiteral("13900000001"), QStringLiteral("10001")});
     const QJsonObject expected{{"apptype", "1"},
                                {"guid", "99010100000001"},
                                {"mobile", "13900000001"},
@@ -177,12 +177,37 @@ void TestAppointmentRules::bookingFieldsAreSentUnchanged()
     // The couple form's fifth field is never sent; the type goes as its digits.
     item.type = 5;
     const QJsonObject coupleInfo = YuYueForm::bookingInfo(
-        item, Kind::Couple, with(couple(), 104, QStringLiteral("东门")), {}, {});
+        {item, Kind::Couple, with(couple(), 104, QStringLiteral("东门")), {}, {}});
     QCOMPARE(coupleInfo.keys(),
              (QStringList{"apptype", "guid", "mobile", "pcs1", "sfzh1", "sfzh2", "userId", "xm1",
                           "xm2"}));
     QCOMPARE(coupleInfo.value("apptype").toString(), QStringLiteral("5"));
     QCOMPARE(YuYueForm::dateText(QDate(2000, 1, 1)), QStringLiteral("2000-01-01"));
+}
+
+void TestAppointmentRules::lookupFieldsOnlyWhenKnown_data()
+{
+    // A blank id is still an id: only a missing one leaves its field out.
+    QTest::addColumn<QJsonObject>("info");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("list, no user") << AppointmentsApi::appointmentsInfo(QString()) << QJsonObject();
+    QTest::newRow("list, blank user")
+        << AppointmentsApi::appointmentsInfo(QLatin1String("")) << QJsonObject{{"userId", ""}};
+    QTest::newRow("list, a user")
+        << AppointmentsApi::appointmentsInfo(QStringLiteral("10001"))
+        << QJsonObject{{"userId", "10001"}};
+    QTest::newRow("items, no office") << AppointmentsApi::itemsInfo(std::nullopt) << QJsonObject();
+    QTest::newRow("items, blank office")
+        << AppointmentsApi::itemsInfo(QString()) << QJsonObject{{"pcs", ""}};
+    QTest::newRow("items, an office") << AppointmentsApi::itemsInfo(QStringLiteral("990101000000"))
+                                      << QJsonObject{{"pcs", "990101000000"}};
+}
+
+void TestAppointmentRules::lookupFieldsOnlyWhenKnown()
+{
+    QFETCH(QJsonObject, info);
+    QFETCH(QJsonObject, expected);
+    QCOMPARE(info, expected);
 }
 
 void TestAppointmentRules::searchInput_data()

@@ -166,9 +166,11 @@ void TestSameName::messages()
 {
     QFETCH(QJsonValue, count);
     QFETCH(QString, message);
-    const std::optional<QString> got
-        = SameNameQuery::resultMessage(QStringLiteral("澜州市公安局"), count);
-    QCOMPARE(got.value_or(QStringLiteral("-")), message);
+    const std::optional<qint64> namesakes = SameNameQuery::namesakes(count);
+    const QString got = namesakes ? SameNameQuery::resultMessage(QStringLiteral("澜州市公安局"),
+                                                                 *namesakes)
+                                  : QStringLiteral("-");
+    QCOMPARE(got, message);
 }
 
 void TestSameName::openedFromTheMenu()

@@ -5,6 +5,7 @@
 #include "platform/system/environment.h"
 #include "progress/businessrecords.h"
 #include "progress/churujingviewcontroller.h"
+#include "progress/progressapi.h"
 #include "progress/progressqueries.h"
 
 #include <QJsonArray>
@@ -242,8 +243,8 @@ void TestProgressQueries::businessLists()
                            QStringLiteral("not a record"),
                            item(QStringLiteral("1"), QStringLiteral("110105198803150029")),
                            item(QStringLiteral("2"), QStringLiteral("KJ2"))};
-    const QList<YwModel> records
-        = BusinessRecords::recordsOfType(reply, BusinessRecords::typeOfList(title));
+    const QList<YwModel> records = BusinessRecords::recordsOfType(
+        BusinessRecords::records(reply), BusinessRecords::typeOfList(title));
     QStringList got;
     for (const YwModel &record : records)
         got << record.bussId;
@@ -298,11 +299,11 @@ void TestProgressQueries::saveChecks()
 
 void TestProgressQueries::saveFields()
 {
-    QCOMPARE(BusinessRecords::saveInfo(IdWithX, QStringLiteral("1"), QStringLiteral("10001")),
+    QCOMPARE(ProgressApi::saveInfo(IdWithX, QStringLiteral("1"), QStringLiteral("10001")),
              QJsonObject({{QStringLiteral("projectBillID"), IdWithX},
                           {QStringLiteral("type"), QStringLiteral("1")},
                           {QStringLiteral("userId"), QStringLiteral("10001")}}));
-    QCOMPARE(exitEntryInfo(QStringLiteral("sl1")),
+    QCOMPARE(ProgressApi::queryInfo(ProgressApi::Query::ExitEntry, QStringLiteral("sl1")),
              QJsonObject({{QStringLiteral("projectBillID"), QStringLiteral("sl1")},
                           {QStringLiteral("pageNo"), QStringLiteral("1")}}));
     QCOMPARE(BusinessRecords::savedText({{QStringLiteral("msg"), QStringLiteral("保存成功")}}),

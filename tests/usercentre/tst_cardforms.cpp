@@ -2,6 +2,7 @@
 #include "usercentre/cardforms.h"
 #include "usercentre/cardsmodel.h"
 #include "usercentre/myzorviewcontroller.h"
+#include "usercentre/usercentreapi.h"
 
 #include "core/servicecall.h"
 #include "platform/ui/viewhelpers.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void pickerSources();
     void avatarSizeSent_data();
     void avatarSizeSent();
+    void avatarAddressKept_data();
+    void avatarAddressKept();
 };
 
 void TestCardForms::certificationLine_data()
@@ -275,6 +278,32 @@ void TestCardForms::avatarSizeSent()
     QImage image(cropped, QImage::Format_RGB32);
     image.fill(Qt::red);
     QCOMPARE(ImageUtil::imageCompress(image, CardForms::avatarLimit()).size(), sent);
+}
+
+void TestCardForms::avatarAddressKept_data()
+{
+    QTest::addColumn<QJsonValue>("url");
+    QTest::addColumn<QString>("kept"); // "" when the old avatar stays
+    QTest::newRow("http") << QJsonValue("http://127.0.0.1:8080/zor/files/a.png")
+                          << "http://127.0.0.1:8080/zor/files/a.png";
+    QTest::newRow("https") << QJsonValue("https://img.example.org/a.png")
+                           << "https://img.example.org/a.png";
+    QTest::newRow("a file") << QJsonValue("file:///etc/passwd") << "";
+    QTest::newRow("a script") << QJsonValue("javascript:alert(1)") << "";
+    QTest::newRow("a path only") << QJsonValue("/zor/files/a.png") << "";
+    QTest::newRow("blank") << QJsonValue("") << "";
+    QTest::newRow("none") << QJsonValue(QJsonValue::Undefined) << "";
+    QTest::newRow("a number") << QJsonValue(12) << "";
+}
+
+void TestCardForms::avatarAddressKept()
+{
+    QFETCH(QJsonValue, url);
+    QFETCH(QString, kept);
+    QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")}};
+    if (!url.isUndefined())
+        reply.insert(QStringLiteral("url"), url);
+    QCOMPARE(UserCentreApi::avatarUrl(reply).toString(), kept);
 }
 
 ZOR_TEST_MAIN(TestCardForms)

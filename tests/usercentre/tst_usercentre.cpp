@@ -3,6 +3,7 @@
 
 #include "usercentre/mycardviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
+#include "usercentre/usercentreapi.h"
 
 #include "account/changepwdviewcontroller.h"
 #include "core/nshelper.h"
@@ -404,17 +405,19 @@ void TestUserCentre::serviceChecksTheAvatar()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(data);
     }
-    ServiceCall::upload(m_centre->view(),
-                        QStringLiteral("app/user_uploadImg"),
-                        {{QStringLiteral("userId"), userId}},
-                        {},
-                        {{part, QStringLiteral("header.png")}},
-                        {},
-                        {},
-                        [this](const QJsonObject &) {
-                            NSHelper::showAlertTitle(QStringLiteral("头像上传成功"),
-                                                     m_centre->view());
-                        });
+    // The avatar's call as the area lists it, with a request the screen would not make.
+    const QList<ApiCall> &calls = UserCentreApi::calls();
+    const auto avatar = std::find_if(calls.begin(), calls.end(), [](const ApiCall &call) {
+        return call.path.endsWith(QLatin1String("/user_uploadImg"));
+    });
+    QVERIFY(avatar != calls.end());
+    ServiceCall::send(m_centre->view(),
+                      *avatar,
+                      {{{QStringLiteral("userId"), userId}}, {}, {{part, QStringLiteral("header.png")}}},
+                      [this](const QJsonObject &) {
+                          NSHelper::showAlertTitle(QStringLiteral("头像上传成功"),
+                                                   m_centre->view());
+                      });
     QTRY_VERIFY2(CentreWorld::toastShown(toast), qPrintable(toast));
     QCOMPARE(w->env->sentCount(Upload), data.isEmpty() ? 0 : 1);
 }

@@ -220,7 +220,7 @@ void TestViolationQuery::queryOpensTheListWithTheReply()
     w->settle();
     auto *list = w->top<WeiZhangViewController>();
     QVERIFY(w->server().lastRequest(Call).authOk);
-    QCOMPARE(list->wzDict().value(QStringLiteral("errCode")).toString(), QStringLiteral("0"));
+    QCOMPARE(list->violations().size(), 3);
     QCOMPARE(list->tableView()->numberOfRows(0), 3);
     QCOMPARE(list->title(), QStringLiteral("机动车违法记录(点击进入违法详情)"));
     // The query's back item has no title, so the list's back button is the arrow alone.
@@ -261,7 +261,7 @@ void TestViolationQuery::listOfZeroOneAndMany()
     if (!resultData.isUndefined())
         reply.insert(QStringLiteral("resultData"), resultData);
     auto *list = new WeiZhangViewController;
-    list->setWzDict(reply);
+    list->setViolations(VehiclesApi::violationsOf(reply));
     w->push(list);
     QCOMPARE(list->tableView()->numberOfRows(0), rows);
     QCOMPARE(bool(list->emptyLabel()), rows == 0);
@@ -295,8 +295,8 @@ void TestViolationQuery::detailsNameThePlateType()
         violation("2015-03-12 08:41:07", QJsonValue(QJsonValue::Undefined), longOffence),
         violation("2015-04-02 17:15:44", "9901011500123456", "闯红灯")};
     auto *list = new WeiZhangViewController;
-    list->setWzDict(
-        {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("resultData"), items}});
+    list->setViolations(VehiclesApi::violationsOf(
+        {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("resultData"), items}}));
     w->push(list);
     list->tableView()->tapRow({0, 0});
     w->settle();

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 namespace {
-qint64 nowMs()
+qint64 gestureClockMs()
 {
     return Environment::current().clock().now().toMSecsSinceEpoch();
 }
@@ -313,7 +313,7 @@ void PanGestureRecognizer::touchBegan(QPointF pos)
     m_origin = pos;
     m_location = pos;
     setLocation(pos);
-    m_samples = {{nowMs(), pos}};
+    m_samples = {{gestureClockMs(), pos}};
 }
 
 void PanGestureRecognizer::touchMoved(QPointF pos)
@@ -322,7 +322,7 @@ void PanGestureRecognizer::touchMoved(QPointF pos)
         return;
     m_location = pos;
     setLocation(pos);
-    m_samples.append({nowMs(), pos});
+    m_samples.append({gestureClockMs(), pos});
     while (m_samples.size() > 20)
         m_samples.removeFirst();
     if (m_state == Possible) {
@@ -340,7 +340,7 @@ void PanGestureRecognizer::touchEnded(QPointF pos)
         m_location = pos;
         setLocation(pos);
         if (pos != m_samples.last().pos)
-            m_samples.append({nowMs(), pos});
+            m_samples.append({gestureClockMs(), pos});
         transition(Ended);
     }
     m_state = Possible;

@@ -1,0 +1,165 @@
+#include "usercentreapi.h"
+
+#include "cardforms.h"
+
+#include "core/stringhelpers.h"
+
+#include <QJsonArray>
+
+namespace UserCentreApi {
+
+const QList<ApiCall> &calls()
+{
+    using Transport = ApiCall::Transport;
+    static const QList<ApiCall> table{
+        {QStringLiteral("app/card_selectCards"),
+         Transport::Get,
+         {.overlayText = QStringLiteral("正在刷新..."),
+          .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
+          .oneAtATime = true}},
+        {QStringLiteral("app/card_delCard"),
+         Transport::Get,
+         {.overlayText = QStringLiteral("正在删除..."), .oneAtATime = true}},
+        {QStringLiteral("app/card_handAuth"),
+         Transport::Get,
+         {.overlayText = QStringLiteral("正在提交中..."), .oneAtATime = true}},
+        {QStringLiteral("app/card_addCard"), Transport::Get, {}},
+        {QStringLiteral("app/card_modifyCard"),
+         Transport::Get,
+         {.overlayText = QStringLiteral("修改中..."),
+          .ownTexts = {{QStringLiteral("2"), QStringLiteral("登录失败")}},
+          .oneAtATime = true}},
+        {QStringLiteral("app/user_uploadImg"), Transport::Upload, {}},
+    };
+    return table;
+}
+
+const ApiCall &call(Call which)
+{
+    return calls().at(int(which));
+}
+
+QList<cardsModel> documentsIn(const QJsonObject &reply)
+{
+    QList<cardsModel> documents;
+    const QJsonArray list = NSDictionaryExtend::objectsIn(reply.value(QStringLiteral("cards")));
+    for (const QJsonValue &item : list)
+        documents.append(cardsModel::initWithAttributes(item.toObject()));
+    return documents;
+}
+
+bool documents(QObject *context, const QString &userId, Documents onListed, Failure onFailure)
+{
+    return ServiceCall::send(
+        context,
+        call(Call::Documents),
+        {{{QStringLiteral("userId"), userId}}},
+        [onListed = std::move(onListed)](const QJsonObject &reply) {
+            if (onListed)
+                onListed(documentsIn(reply));
+        },
+        std::move(onFailure));
+}
+
+bool deleteDocument(QObject *context,
+                    const QString &userId,
+                    const QString &cardId,
+                    Said onDeleted,
+                    Failure onFailure)
+{
+    return ServiceCall::send(
+        context,
+        call(Call::DeleteDocument),
+        {{{QStringLiteral("userId"), userId}, {QStringLiteral("cardId"), cardId}}},
+        CoreApi::sayingMessage(std::move(onDeleted)),
+        std::move(onFailure));
+}
+
+bool askCertification(QObject *context, const QString &userId, Said onAsked, Failure onFailure)
+{
+    // The request names the account, not a card.
+    return ServiceCall::send(context,
+                             call(Call::AskCertification),
+                             {{{QStringLiteral("userId"), userId}}},
+                             CoreApi::sayingMessage(std::move(onAsked)),
+                             std::move(onFailure));
+}
+
+QJsonObject addIdCardInfo(const IdCard &card, const QString &userId)
+{
+    return {{QStringLiteral("cardNum"), card.number},
+            {QStringLiteral("cardType"), CardForms::idCardType()},
+            {QStringLiteral("ckname"), card.name},
+            {QStringLiteral("sex"), card.sex},
+            {QStringLiteral("userId"), userId}};
+}
+
+bool addIdCard(
+    QObject *host, const IdCard &card, const QString &userId, Said onAdded, Failure onFailure)
+{
+    return ServiceCall::send(host,
+                             call(Call::AddIdCard),
+                             {addIdCardInfo(card, userId)},
+                             CoreApi::sayingMessage(std::move(onAdded)),
+                             std::move(onFailure));
+}
+
+QJsonObject changeIdCardInfo(const QString &mobile,
+                             const QString &passwordDigest,
+                             const QString &cardId,
+                             const IdCard &card)
+{
+    return {{QStringLiteral("mobile"), mobile},
+            {QStringLiteral("password"), passwordDigest},
+            {QStringLiteral("cardId"), cardId},
+            {QStringLiteral("ckname"), card.name},
+            {QStringLiteral("sex"), card.sex},
+            {QStringLiteral("cardNum"), card.number}};
+}
+
+bool changeIdCard(QObject *context,
+                  const QString &mobile,
+                  const QString &passwordDigest,
+                  const QString &cardId,
+                  const IdCard &card,
+                  std::function<void()> onChanged,
+                  Failure onFailure)
+{
+    return ServiceCall::send(
+        context,
+        call(Call::ChangeIdCard),
+        {changeIdCardInfo(mobile, passwordDigest, cardId, card)},
+        [onChanged = std::move(onChanged)](const QJsonObject &) {
+            if (onChanged)
+                onChanged();
+        },
+        std::move(onFailure));
+}
+
+QUrl avatarUrl(const QJsonObject &reply)
+{
+    const QUrl url(NSDictionaryExtend::stringForKey(reply, QStringLiteral("url")));
+    const QString scheme = url.scheme();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        return url;
+    return {};
+}
+
+bool uploadAvatar(QObject *context,
+                  const QString &userId,
+                  const QString &fileName,
+                  AvatarUploaded onUploaded,
+                  Failure onFailure)
+{
+    return ServiceCall::send(
+        context,
+        call(Call::Avatar),
+        {{{QStringLiteral("userId"), userId}}, {}, {{QStringLiteral("upload"), fileName}}},
+        [onUploaded = std::move(onUploaded)](const QJsonObject &reply) {
+            if (onUploaded)
+                onUploaded(avatarUrl(reply));
+        },
+        std::move(onFailure));
+}
+
+} // namespace UserCentreApi

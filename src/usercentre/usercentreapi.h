@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cardsmodel.h"
+
+#include "core/apicall.h"
+#include "core/coreapi.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+
+// The service calls of the user centre: the user's documents (list, add, change, delete), the
+// request for certification, and the avatar upload.
+namespace UserCentreApi {
+
+using Failure = ServiceCall::Failure;
+// An accepted call, with the reply's message (the screens show it).
+using Said = CoreApi::Said;
+
+enum class Call {
+    Documents,
+    DeleteDocument,
+    AskCertification,
+    AddIdCard,
+    ChangeIdCard,
+    Avatar,
+};
+
+// The calls of this file, each once, in the order of `Call`.
+const QList<ApiCall> &calls();
+const ApiCall &call(Call which);
+
+// The documents of the user `userId`, under "正在刷新..."; the refusal "2" reads "获取失败".
+QList<cardsModel> documentsIn(const QJsonObject &reply);
+using Documents = std::function<void(const QList<cardsModel> &documents)>;
+bool documents(QObject *context, const QString &userId, Documents onListed, Failure onFailure);
+
+// Deletes the document `cardId` of the user `userId`, under "正在删除...".
+bool deleteDocument(QObject *context,
+                    const QString &userId,
+                    const QString &cardId,
+                    Said onDeleted,
+                    Failure onFailure);
+
+// Asks for the real-name certification of the account `userId`, under "正在提交中...".
+bool askCertification(QObject *context, const QString &userId, Said onAsked, Failure onFailure);
+
+// An ID card as its form holds it.
+struct IdCard
+{
+    QString name;
+    QString sex; // "男" or "女"
+    QString number;
+};
+
+// Adds the ID card to the documents of the user `userId`. Shows no overlay: the form shows its
+// own, and answers over `host` (the window), which outlives the form.
+QJsonObject addIdCardInfo(const IdCard &card, const QString &userId);
+bool addIdCard(
+    QObject *host, const IdCard &card, const QString &userId, Said onAdded, Failure onFailure);
+
+// Saves the ID card `cardId` as `card`, for the account `mobile` signed in with the password
+// digest `passwordDigest`, under "修改中..."; the refusal "2" reads "登录失败".
+QJsonObject changeIdCardInfo(const QString &mobile,
+                             const QString &passwordDigest,
+                             const QString &cardId,
+                             const IdCard &card);
+bool changeIdCard(QObject *context,
+                  const QString &mobile,
+                  const QString &passwordDigest,
+                  const QString &cardId,
+                  const IdCard &card,
+                  std::function<void()> onChanged,
+                  Failure onFailure);
+
+// The address of an uploaded avatar: the reply's "url" when it is a web address (http or
+// https), else empty.
+QUrl avatarUrl(const QJsonObject &reply);
+// Uploads the picture `fileName` of the upload folder as the avatar of the user `userId`.
+using AvatarUploaded = std::function<void(const QUrl &url)>;
+bool uploadAvatar(QObject *context,
+                  const QString &userId,
+                  const QString &fileName,
+                  AvatarUploaded onUploaded,
+                  Failure onFailure);
+
+} // namespace UserCentreApi
