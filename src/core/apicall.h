@@ -18,7 +18,7 @@ struct ApiCall
         Upload,  // a multipart POST on a client of its own, "text/html" replies
     };
 
-    QString path; // "app/user_login"
+    QString path; // under the server's address, e.g. app/user_login
     Transport transport = Transport::Get;
     ServiceCall::Options options = {};
 

@@ -102,7 +102,7 @@ public:
                      Success onSuccess,
                      Failure onFailure = {});
 
-    // GET `path` ("app/<call>") through the shared client with `info`. Returns false when
+    // GET `path` (app/<call>) through the shared client with `info`. Returns false when
     // nothing was sent: network flag off, or a oneAtATime call of `path` from `view` still on
     // its way (then nothing is shown and no handler runs).
     static bool get(QWidget *view,

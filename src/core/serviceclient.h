@@ -79,7 +79,7 @@ public:
     explicit ServiceClient(const Options &options, QObject *parent = nullptr);
 
     const Options &options() const { return m_options; }
-    // `path` ("app/user_login") resolved against the base URL.
+    // `path` (e.g. app/user_login) resolved against the base URL.
     QUrl urlForPath(const QString &path) const;
 
     QNetworkReply *get(const QString &path,

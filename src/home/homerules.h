@@ -82,7 +82,7 @@ Decision decide(bool hasAddress,
 
 namespace DbUpdate {
 
-// The server's version in a reply of "app/system_DbVersions" (its top-level "number", a
+// The server's version in a reply of the reference-database check (its top-level "number", a
 // number or a text of digits); none when missing or not a whole number.
 std::optional<int> offeredVersion(const QJsonObject &reply);
 // The address to download from (its top-level "url"); invalid unless an http(s) address.

@@ -1,5 +1,6 @@
 #include "homeviewcontroller.h"
 
+#include "homeapi.h"
 #include "homelocation.h"
 #include "homerules.h"
 #include "kvfdbtn.h"

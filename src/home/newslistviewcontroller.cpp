@@ -1,27 +1,15 @@
 #include "newslistviewcontroller.h"
 
 #include "newscell.h"
+#include "homeapi.h"
 #include "newscells.h"
 #include "newsdetailsviewcontroller.h"
 #include "newslog.h"
 
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-
-namespace {
-
-const QString kPagePath = QStringLiteral("app/mediaNews_sendNews_Page");
-
-// Both requests show the same overlay; refusals get this screen's own texts.
-ServiceCall::Options callOptions()
-{
-    return {.overlayText = QStringLiteral("正在刷新..."), .refusalToast = false};
-}
-
-} // namespace
 
 NewslistViewController::NewslistViewController(QObject *parent)
     : NewsTableViewController(RowHeight, 1, parent)
@@ -45,11 +33,9 @@ const CacheEntry &NewslistViewController::cacheEntry() const
     return isProvincial() ? CacheEntries::provinceNews : CacheEntries::cityNews;
 }
 
-QJsonObject NewslistViewController::info(int page) const
+QString NewslistViewController::newsCity() const
 {
-    const QString city
-        = isProvincial() ? provinceName() : ShareModel::shareInstance()->switchcity();
-    return {{QStringLiteral("city"), city}, {QStringLiteral("page"), QString::number(page)}};
+    return isProvincial() ? provinceName() : ShareModel::shareInstance()->switchcity();
 }
 
 bool NewslistViewController::readCache()
@@ -89,11 +75,10 @@ void NewslistViewController::send(
     void (NewslistViewController::*failed)(const NewsListPager::Ticket &, const ServiceResult &))
 {
     QPointer<NewslistViewController> self(this);
-    ServiceCall::get(
+    HomeApi::newsPage(
         view(),
-        kPagePath,
-        info(ticket.page),
-        callOptions(),
+        newsCity(),
+        ticket.page,
         [self, ticket, arrived](const QJsonObject &reply) {
             if (self)
                 (self->*arrived)(ticket, reply);
@@ -134,7 +119,7 @@ void NewslistViewController::refreshFailed(const NewsListPager::Ticket &ticket,
     const bool showsFirstPage = result.kind == ServiceResult::Failed && readCache();
     m_pager.finishRefresh(ticket, showsFirstPage);
     if (result.kind == ServiceResult::Refused) {
-        qCInfo(lcNews) << kPagePath << "refused, errCode" << result.errCode;
+        qCInfo(lcNews) << "news page refused, errCode" << result.errCode;
         NSHelper::showAlertTitle(QStringLiteral("获取失败"), view());
     }
     refreshEnded(showsFirstPage);
@@ -178,7 +163,7 @@ void NewslistViewController::moreFailed(const NewsListPager::Ticket &ticket,
     if (!m_pager.finishLoadMore(ticket, false, 0))
         return;
     if (result.kind == ServiceResult::Refused) {
-        qCInfo(lcNews) << kPagePath << "refused, errCode" << result.errCode;
+        qCInfo(lcNews) << "news page refused, errCode" << result.errCode;
         NSHelper::showAlertTitle(QStringLiteral("获取新闻失败，请稍后重试"), view());
     }
     refreshFooter()->endRefreshing();

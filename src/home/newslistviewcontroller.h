@@ -47,7 +47,8 @@ protected:
 
 private:
     const CacheEntry &cacheEntry() const;
-    QJsonObject info(int page) const;
+    // The city whose news the list shows (the province's name for its own).
+    QString newsCity() const;
     // Shows the list's cached first page; false when there is none.
     bool readCache();
     // Asks for the ticket's page; the outcome goes to `arrived` or `failed` while the list lives.

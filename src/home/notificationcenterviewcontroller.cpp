@@ -1,10 +1,10 @@
 #include "notificationcenterviewcontroller.h"
 
+#include "homeapi.h"
 #include "newslog.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/table/tableview.h"
@@ -49,20 +49,12 @@ QList<PushInfoMessage> NotificationCenterViewController::query()
 
 void NotificationCenterViewController::loadDataSource()
 {
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在加载..."),
-                                       .failureText = QStringLiteral("服务器繁忙。")};
-    const QJsonObject info{{QStringLiteral("trafficId"), QStringLiteral("38")}};
     QPointer<NotificationCenterViewController> self(this);
-    ServiceCall::get(view(),
-                     QStringLiteral("app/rollingNews_selectPlainInfo"),
-                     info,
-                     options,
-                     [self](const QJsonObject &reply) {
-                         const QString msg
-                             = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
-                         if (self && !msg.isEmpty())
-                             NSHelper::showAlertTitle(msg, self->view());
-                     });
+    HomeApi::plainInfo(view(), [self](const QJsonObject &reply) {
+        const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
+        if (self && !msg.isEmpty())
+            NSHelper::showAlertTitle(msg, self->view());
+    });
 }
 
 int NotificationCenterViewController::numberOfRows(TableView *, int)

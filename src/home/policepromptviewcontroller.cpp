@@ -1,18 +1,14 @@
 #include "policepromptviewcontroller.h"
 
+#include "homeapi.h"
 #include "jqcentercell.h"
 #include "newscells.h"
 #include "newsdetailsviewcontroller.h"
 #include "newslog.h"
 
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-
-namespace {
-const QString kPath = QStringLiteral("app/jingqing_selectAnnounce");
-} // namespace
 
 PolicePromptViewController::PolicePromptViewController(QObject *parent)
     : NewsTableViewController(RowHeight, 1, parent)
@@ -57,16 +53,10 @@ void PolicePromptViewController::viewDidLoad()
 void PolicePromptViewController::headerRefresh()
 {
     qCDebug(lcNews) << "下拉刷新";
-    const QHash<QString, QString> ownTexts{{QStringLiteral("2"), QStringLiteral("获取失败")}};
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在刷新..."),
-                                       .ownTexts = ownTexts};
-    const QJsonObject info{{QStringLiteral("dept"), ShareModel::shareInstance()->city()}};
     QPointer<PolicePromptViewController> self(this);
-    ServiceCall::get(
+    HomeApi::policeNotices(
         view(),
-        kPath,
-        info,
-        options,
+        ShareModel::shareInstance()->city(),
         [self](const QJsonObject &reply) {
             if (self)
                 self->refreshEnded(&reply);
@@ -75,7 +65,7 @@ void PolicePromptViewController::headerRefresh()
             if (!self)
                 return;
             if (result.kind == ServiceResult::Refused)
-                qCInfo(lcNews) << kPath << "refused, errCode" << result.errCode;
+                qCInfo(lcNews) << "police notices refused, errCode" << result.errCode;
             self->refreshEnded(nullptr);
         });
 }

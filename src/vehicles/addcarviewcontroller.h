@@ -12,7 +12,7 @@ class PlatePickers;
 class TapLabel;
 class TextField;
 
-// The modal form in which a logged-in user registers a vehicle ("app/vehicle_addVehicle"):
+// The modal form in which a logged-in user registers a vehicle (VehiclesApi::addVehicle):
 // empty from the vehicle list, prefilled from the violation query. It closes itself 2.0 s
 // after the server has taken the vehicle.
 class AddCarViewController final : public ViewController

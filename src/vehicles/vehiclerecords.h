@@ -6,7 +6,7 @@
 // Records of the vehicle and licence replies. A value is kept as the text the screens show:
 // a text unchanged, a number as its digits, and "" for a missing key or a null.
 
-// One of the user's vehicles as "app/vehicle_selectVehicle" lists it. The list and the
+// One of the user's vehicles as the vehicle list call lists it. The list and the
 // details screen share one record, so a subscription changed on the details is seen by the
 // list.
 struct VehicleModel
@@ -32,7 +32,7 @@ struct CarModel
     QString QCZL; // the plate type's name
 };
 
-// One unprocessed violation of "app/trafficInfo_selectJDCWZXX".
+// One unprocessed violation as the violation query answers it.
 struct wzModel
 {
     QString clbj; // handling state
@@ -49,7 +49,7 @@ struct wzModel
     static wzModel initWithAttributes(const QJsonObject &item);
 };
 
-// A driving licence: resultData of "app/trafficInfo_selectJSYWZXX".
+// A driving licence: resultData of the licence query.
 struct JZModel
 {
     QString dabh; // file number

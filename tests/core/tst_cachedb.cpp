@@ -7,6 +7,9 @@
 #include <QJsonArray>
 #include <QTest>
 
+// A feed as the news lists keep theirs.
+const CacheEntry kCityNews{QStringLiteral("NewsCenter_DS"), QStringLiteral("地市新闻")};
+
 class TestCacheDb : public QObject
 {
     Q_OBJECT
@@ -119,16 +122,16 @@ void TestCacheDb::rewritingAKeyKeepsOneRow()
 void TestCacheDb::latestRowIsTheOneThatStays()
 {
     CacheDatabase cache;
-    QVERIFY(!cache.readLatest(CacheEntries::cityNews.key));
+    QVERIFY(!cache.readLatest(kCityNews.key));
     // Rows written by an older build that kept more than one per key: the last one read wins.
-    QVERIFY(cache.writeCache(CacheEntries::cityNews, {{"msg", "older"}}).ok());
+    QVERIFY(cache.writeCache(kCityNews, {{"msg", "older"}}).ok());
     {
         Database db;
         QVERIFY(db.open(cache.path(), Database::ReadWriteCreate).ok());
         QVERIFY(db.exec(QStringLiteral("INSERT INTO CACHEDATA (API_Str, type, Time_stamp, Content) "
                                        "VALUES (?, ?, ?, ?)"),
-                        {CacheEntries::cityNews.key,
-                         CacheEntries::cityNews.type,
+                        {kCityNews.key,
+                         kCityNews.type,
                          "20261213103100",
                          "{\"msg\": \"newer\"}"})
                     .ok());

@@ -11,6 +11,7 @@
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 #include "devserver.h"
+#include "home/homeapi.h"
 #include "home/homelocation.h"
 #include "home/homescreens.h"
 #include "home/homeviewcontroller.h"

@@ -1,6 +1,7 @@
 #include "newstesting.h"
 #include "testmain.h"
 
+#include "home/homeapi.h"
 #include "home/newscell.h"
 #include "home/newscenterviewcontroller.h"
 #include "home/newsdetailsviewcontroller.h"

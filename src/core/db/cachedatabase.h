@@ -23,23 +23,12 @@ struct PushInfoMessage
 };
 
 // A cached feed: the key it is stored under (API_Str) and the label written with it (type).
+// The news screens name theirs (CacheEntries in the home area).
 struct CacheEntry
 {
     QString key;
     QString type;
 };
-
-// The feeds the news screens cache, each with its key and label.
-namespace CacheEntries {
-// The home screen's carousel feed.
-inline const CacheEntry homeNews{QStringLiteral("app/mediaNews_sendNews"), QStringLiteral("新闻")};
-// The first page of the news centre's provincial and city lists.
-inline const CacheEntry provinceNews{QStringLiteral("NewsCenter_ST"), QStringLiteral("省厅新闻")};
-inline const CacheEntry cityNews{QStringLiteral("NewsCenter_DS"), QStringLiteral("地市新闻")};
-// The last further page either list loaded; written, never read.
-inline const CacheEntry morePages{QStringLiteral("app/mediaNews_sendNews_Page"),
-                                  QStringLiteral("新闻中心")};
-} // namespace CacheEntries
 
 // The cache database "Cache.sqlite" in the documents folder: the news cache CACHEDATA and
 // the message table pushinfo_msg. Every call opens its own connection, creates whichever of

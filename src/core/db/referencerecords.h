@@ -39,7 +39,7 @@ struct CurCity
     friend bool operator==(const CurCity &, const CurCity &) = default;
 };
 
-// A public-security organisation (table sys_org, or an entry of "app/dept_selectChildDept").
+// A public-security organisation (table sys_org, or an entry of the department query's reply).
 struct GAModel
 {
     QString GUID;
