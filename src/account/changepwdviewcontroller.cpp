@@ -1,13 +1,14 @@
 #include "changepwdviewcontroller.h"
 
-#include "accountform.h"
+#include "accountapi.h"
 #include "accountlog.h"
-#include "borderedbutton.h"
 #include "core/storedlogin.h"
 #include "gesturegate.h"
 #include "logingate.h"
 #include "smscoderow.h"
 #include "smscountdown.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include "core/aesforzor.h"
 #include "core/analyticsservice.h"

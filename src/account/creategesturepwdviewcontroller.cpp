@@ -1,8 +1,8 @@
 #include "creategesturepwdviewcontroller.h"
 
 #include "accountlog.h"
-#include "borderedbutton.h"
 #include "core/gesturepasswordstore.h"
+#include "widgets/borderedbutton.h"
 
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"

@@ -1,11 +1,11 @@
 #include "loginviewcontroller.h"
 
-#include "accountform.h"
 #include "accountlog.h"
-#include "borderedbutton.h"
 #include "changepwdviewcontroller.h"
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 #include "zhuceviewcontroller.h"
 
 #include "core/nshelper.h"

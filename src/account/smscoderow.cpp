@@ -1,11 +1,11 @@
 #include "smscoderow.h"
 
-#include "accountform.h"
 #include "smscountdown.h"
 
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
+#include "widgets/accountform.h"
 
 #include <QAbstractButton>
 

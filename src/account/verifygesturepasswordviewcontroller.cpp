@@ -1,9 +1,9 @@
 #include "verifygesturepasswordviewcontroller.h"
 
-#include "accountform.h"
 #include "accountlog.h"
 #include "core/gesturepasswordstore.h"
 #include "gesturegate.h"
+#include "widgets/accountform.h"
 
 #include "core/sharemodel.h"
 #include "platform/system/environment.h"

@@ -1,8 +1,7 @@
 #include "zhuceviewcontroller.h"
 
-#include "accountform.h"
+#include "accountapi.h"
 #include "accountlog.h"
-#include "borderedbutton.h"
 #include "smscoderow.h"
 #include "smscountdown.h"
 
@@ -15,6 +14,8 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/textview.h"
 #include "platform/ui/navigationcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include <QPointer>
 

@@ -1,8 +1,7 @@
 #include "zorfeedbackviewcontroller.h"
 
-#include "accountform.h"
+#include "accountapi.h"
 #include "accountlog.h"
-#include "borderedbutton.h"
 #include "selectioncell.h"
 #include "tableviewwithblock.h"
 
@@ -16,6 +15,8 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/textview.h"
 #include "platform/ui/viewhelpers.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,11 +1,12 @@
 #include "zorphoneviewcontroller.h"
 
-#include "accountform.h"
+#include "accountapi.h"
 #include "accountlog.h"
-#include "borderedbutton.h"
 #include "core/storedlogin.h"
 #include "smscoderow.h"
 #include "smscountdown.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"

@@ -1,7 +1,6 @@
 #include "zorsettingviewcontroller.h"
 
 #include "aboutviewcontroller.h"
-#include "accountform.h"
 #include "accountlog.h"
 #include "gesturepasswordcontroller.h"
 
@@ -20,6 +19,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 
+#include "widgets/accountform.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>

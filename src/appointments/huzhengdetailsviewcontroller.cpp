@@ -4,12 +4,12 @@
 #include "appointmentslog.h"
 #include "yuyueviewcontroller.h"
 
-#include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/sharemodel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
-#include "query/emptystatelabel.h"
+#include "widgets/accountform.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -3,8 +3,6 @@
 #include "appointmentslog.h"
 #include "huzhengdetailsviewcontroller.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
 #include "platform/ui/barbuttonitem.h"
 #include "platform/ui/controls/imageview.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/navigationitem.h"
 #include "platform/ui/viewhelpers.h"
 #include "query/deptpicklist.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include <QEvent>
 #include <QFontMetrics>

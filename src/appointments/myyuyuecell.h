@@ -1,7 +1,7 @@
 #pragma once
 
-#include "query/captioncolumncell.h"
 #include "query/queryrecords.h"
+#include "widgets/captioncolumncell.h"
 
 // A row of my appointments: "预约信息:", "预约编号:" and "预约时间:" in a column a quarter of
 // the row wide, each followed by the record's information, number and time.

@@ -6,15 +6,15 @@
 #include "yuyuedetailsviewcontroller.h"
 #include "yuyuesearch.h"
 
-#include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "query/emptystatelabel.h"
-#include "query/searchbar.h"
+#include "widgets/accountform.h"
+#include "widgets/emptystatelabel.h"
+#include "widgets/searchbar.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -4,8 +4,6 @@
 #include "appointmentslog.h"
 #include "myyuyueviewcontroller.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/system/environment.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/navigationcontroller.h"
 #include "shell/gates.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include <QPointer>
 

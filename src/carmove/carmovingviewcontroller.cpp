@@ -7,7 +7,6 @@
 #include "resizefollower.h"
 #include "selectmapviewcontroller.h"
 
-#include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
@@ -26,10 +25,11 @@
 #include "platform/ui/navigationitem.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewhelpers.h"
-#include "query/filledkvbtn.h"
 #include "shell/locationrefusedalert.h"
-#include "vehicles/platepickers.h"
-#include "vehicles/vehicleviews.h"
+#include "widgets/accountform.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/platepickers.h"
+#include "widgets/vehicleviews.h"
 
 #include <QFile>
 #include <QLabel>

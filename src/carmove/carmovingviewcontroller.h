@@ -5,7 +5,7 @@
 
 #include "platform/kits/imagepicker.h"
 #include "shell/basemapviewcontroller.h"
-#include "vehicles/platecodes.h"
+#include "widgets/platecodes.h"
 
 class FilledKvBtn;
 class PlatePickers;

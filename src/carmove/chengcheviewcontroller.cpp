@@ -7,8 +7,11 @@
 #include "ridelog.h"
 #include "rideservice.h"
 #include "shell/locationrefusedalert.h"
+#include "widgets/accountform.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
-#include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
@@ -27,9 +30,6 @@
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/viewhelpers.h"
-#include "query/filledkvbtn.h"
-#include "vehicles/vehicleforms.h"
-#include "vehicles/vehicleviews.h"
 
 #include <QFile>
 #include <QImageReader>

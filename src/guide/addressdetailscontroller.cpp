@@ -6,8 +6,8 @@
 #include "core/analyticsservice.h"
 #include "core/db/referencedatabase.h"
 #include "core/sharemodel.h"
-#include "query/captiondetailcell.h"
-#include "query/textrowheight.h"
+#include "widgets/captiondetailcell.h"
+#include "widgets/textrowheight.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

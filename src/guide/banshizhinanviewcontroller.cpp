@@ -6,7 +6,7 @@
 #include "yewulistcell.h"
 
 #include "core/db/referencedatabase.h"
-#include "query/emptystatelabel.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QVBoxLayout>
 

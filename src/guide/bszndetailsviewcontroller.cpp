@@ -7,7 +7,7 @@
 
 #include "core/stringhelpers.h"
 #include "platform/ui/navigationcontroller.h"
-#include "query/captiondetailcell.h"
+#include "widgets/captiondetailcell.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

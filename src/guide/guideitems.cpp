@@ -2,7 +2,7 @@
 
 #include "core/stringhelpers.h"
 #include "platform/ui/webview.h"
-#include "query/textrowheight.h"
+#include "widgets/textrowheight.h"
 
 #include <QJsonArray>
 #include <QUrl>

@@ -3,9 +3,9 @@
 #include "addressdetailscontroller.h"
 #include "bszndetailsviewcontroller.h"
 
-#include "account/borderedbutton.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
+#include "widgets/borderedbutton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -4,7 +4,6 @@
 #include "guidelog.h"
 #include "samenamequery.h"
 
-#include "account/accountform.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/ui/animation.h"
@@ -14,8 +13,9 @@
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
-#include "query/filledkvbtn.h"
 #include "query/switchcityviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

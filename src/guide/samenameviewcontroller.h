@@ -2,6 +2,7 @@
 
 #include "core/db/referencerecords.h"
 #include "shell/baseviewcontroller.h"
+#include "widgets/filledkvbtn.h"
 
 #include "platform/ui/table/tableview.h"
 
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-#include "query/filledkvbtn.h"
 class TapGestureRecognizer;
 class TextField;
 

@@ -6,13 +6,13 @@
 #include "guidelog.h"
 #include "yewulistcell.h"
 
-#include "account/borderedbutton.h"
 #include "core/analyticsservice.h"
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "query/emptystatelabel.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/emptystatelabel.h"
 
 YeWuTableView::YeWuTableView(QObject *parent)
     : ViewController(parent)

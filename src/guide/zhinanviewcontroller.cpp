@@ -5,8 +5,8 @@
 #include "yewulistcell.h"
 #include "zndetailscontroller.h"
 
-#include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
+#include "widgets/borderedbutton.h"
 
 zhiNanViewController::zhiNanViewController(QObject *parent)
     : ViewController(parent)

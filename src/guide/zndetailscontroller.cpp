@@ -5,8 +5,8 @@
 #include "core/db/referencedatabase.h"
 #include "core/stringhelpers.h"
 #include "platform/system/application.h"
-#include "query/captiondetailcell.h"
-#include "query/textrowheight.h"
+#include "widgets/captiondetailcell.h"
+#include "widgets/textrowheight.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -12,8 +12,8 @@
 #include "platform/ui/barbuttonitem.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
-#include "query/filledkvbtn.h"
 #include "shell/gates.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QPointer>
 #include <QRegularExpression>

@@ -5,10 +5,10 @@
 #include "progressqueries.h"
 #include "progressrows.h"
 
-#include "account/accountform.h"
 #include "core/stringhelpers.h"
-#include "query/captiondetailcell.h"
-#include "query/filledkvbtn.h"
+#include "widgets/accountform.h"
+#include "widgets/captiondetailcell.h"
+#include "widgets/filledkvbtn.h"
 
 CRJSearchDetailsViewController::CRJSearchDetailsViewController(QObject *parent)
     : ViewController(parent)

@@ -6,12 +6,12 @@
 #include "progresspage.h"
 #include "progressqueries.h"
 
-#include "account/accountform.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
-#include "query/filledkvbtn.h"
+#include "widgets/accountform.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QLabel>
 #include <QPointer>

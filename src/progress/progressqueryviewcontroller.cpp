@@ -5,14 +5,14 @@
 #include "progresspage.h"
 #include "progressrows.h"
 
-#include "account/accountform.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
-#include "query/captioncolumncell.h"
-#include "query/searchbar.h"
+#include "widgets/accountform.h"
+#include "widgets/captioncolumncell.h"
+#include "widgets/searchbar.h"
 
 #include <QLabel>
 #include <QPointer>

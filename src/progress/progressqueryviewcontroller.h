@@ -5,7 +5,7 @@
 
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewcontroller.h"
-#include "query/savefooter.h"
+#include "widgets/savefooter.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "progressrows.h"
 
 #include "platform/ui/table/tableview.h"
-#include "query/captioncolumncell.h"
-#include "query/captiondetailcell.h"
+#include "widgets/captioncolumncell.h"
+#include "widgets/captiondetailcell.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "progressrows.h"
 
 #include "core/nshelper.h"
-#include "query/captioncolumncell.h"
-#include "query/emptystatelabel.h"
+#include "widgets/captioncolumncell.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QPointer>
 

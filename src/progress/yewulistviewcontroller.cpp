@@ -11,7 +11,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "query/emptystatelabel.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QPointer>
 

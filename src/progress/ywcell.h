@@ -1,7 +1,7 @@
 #pragma once
 
-#include "query/captioncolumncell.h"
 #include "query/queryrecords.h"
+#include "widgets/captioncolumncell.h"
 
 // A row of my business: the kept number over the save time, each after its caption; the
 // captions follow the record's kind.

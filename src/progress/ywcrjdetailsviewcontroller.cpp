@@ -5,7 +5,7 @@
 #include "progressqueries.h"
 #include "progressrows.h"
 
-#include "query/captiondetailcell.h"
+#include "widgets/captiondetailcell.h"
 
 #include <QPointer>
 

@@ -5,8 +5,8 @@
 #include "progressqueries.h"
 #include "progressrows.h"
 
-#include "query/captioncolumncell.h"
-#include "query/emptystatelabel.h"
+#include "widgets/captioncolumncell.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QPointer>
 

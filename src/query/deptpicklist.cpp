@@ -3,7 +3,6 @@
 #include "queryapi.h"
 #include "querylog.h"
 
-#include "account/accountform.h"
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
 #include "core/stringhelpers.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/viewhelpers.h"
+#include "widgets/accountform.h"
 
 #include <QPointer>
 

@@ -3,11 +3,11 @@
 #include "deptpicklist.h"
 #include "querylog.h"
 
-#include "account/accountform.h"
 #include "core/db/referencedatabase.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
+#include "widgets/accountform.h"
 
 namespace {
 // The fields start under the bar where the phone's, laid out from the top of the whole

@@ -5,8 +5,6 @@
 #include "usercentreapi.h"
 #include "usercentrelog.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
@@ -15,7 +13,9 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/radiobutton.h"
 #include "vehicles/vehiclesapi.h"
-#include "vehicles/vehicleviews.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/vehicleviews.h"
 
 addCardViewController::addCardViewController(QObject *parent)
     : ViewController(parent)

@@ -5,7 +5,6 @@
 #include "usercentreapi.h"
 #include "usercentrelog.h"
 
-#include "account/borderedbutton.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/radiobutton.h"
 #include "vehicles/jiashidetailsviewcontroller.h"
 #include "vehicles/vehiclesapi.h"
+#include "widgets/borderedbutton.h"
 
 #include <QPainter>
 #include <QPainterPath>

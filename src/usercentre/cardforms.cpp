@@ -5,7 +5,7 @@
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
 #include "platform/system/application.h"
-#include "vehicles/vehicleforms.h"
+#include "widgets/vehicleforms.h"
 
 namespace CardForms {
 

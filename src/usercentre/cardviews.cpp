@@ -1,8 +1,8 @@
 #include "cardviews.h"
 
-#include "account/accountform.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/radiobutton.h"
+#include "widgets/accountform.h"
 
 #include <QLabel>
 

@@ -15,8 +15,8 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "query/emptystatelabel.h"
-#include "vehicles/vehicleviews.h"
+#include "widgets/emptystatelabel.h"
+#include "widgets/vehicleviews.h"
 
 #include <QLabel>
 #include <QPointer>

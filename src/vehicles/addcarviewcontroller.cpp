@@ -1,18 +1,18 @@
 #include "addcarviewcontroller.h"
 
-#include "platepickers.h"
-#include "vehicleforms.h"
 #include "vehiclesapi.h"
 #include "vehicleslog.h"
-#include "vehicleviews.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/platepickers.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
 #include <QPointer>
 

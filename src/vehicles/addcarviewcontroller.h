@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platecodes.h"
 #include "vehiclerecords.h"
 
 #include "platform/ui/viewcontroller.h"
+#include "widgets/platecodes.h"
 
 #include <optional>
 

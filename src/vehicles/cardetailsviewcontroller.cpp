@@ -1,17 +1,17 @@
 #include "cardetailsviewcontroller.h"
 
-#include "vehicleforms.h"
 #include "vehiclesapi.h"
 #include "vehicleslog.h"
-#include "vehicleviews.h"
 #include "weizhangviewcontroller.h"
 
-#include "account/borderedbutton.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/truncatinglabel.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,20 +1,20 @@
 #include "carviewcontroller.h"
 
 #include "addcarviewcontroller.h"
-#include "platepickers.h"
-#include "vehicleforms.h"
 #include "vehicleslog.h"
-#include "vehicleviews.h"
 #include "weizhangviewcontroller.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/navigationcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/platepickers.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
 CarViewController::CarViewController(QObject *parent)
     : ViewController(parent)

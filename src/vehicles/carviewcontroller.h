@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platecodes.h"
-
 #include "platform/ui/viewcontroller.h"
+#include "widgets/platecodes.h"
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
 #include "jiashidetailsviewcontroller.h"
 
 #include "captionvaluecell.h"
-#include "vehicleforms.h"
 #include "vehiclesapi.h"
-#include "vehicleviews.h"
 
 #include "core/analyticsservice.h"
 #include "platform/ui/table/tableview.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
 #include <QLabel>
 

@@ -1,13 +1,9 @@
 #include "jiashizhengviewcontroller.h"
 
 #include "jiashidetailsviewcontroller.h"
-#include "vehicleforms.h"
 #include "vehiclesapi.h"
 #include "vehicleslog.h"
-#include "vehicleviews.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
@@ -15,6 +11,10 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
 #include <QPointer>
 

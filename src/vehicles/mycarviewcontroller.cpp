@@ -4,7 +4,6 @@
 #include "cardetailsviewcontroller.h"
 #include "vehiclesapi.h"
 #include "vehicleslog.h"
-#include "vehicleviews.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewhelpers.h"
+#include "widgets/vehicleviews.h"
 
 #include <QLabel>
 #include <QPointer>

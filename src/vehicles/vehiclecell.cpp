@@ -1,9 +1,8 @@
 #include "vehiclecell.h"
 
-#include "vehicleforms.h"
-
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/gesturerecognizer.h"
+#include "widgets/vehicleforms.h"
 
 VehicleCell::VehicleCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)

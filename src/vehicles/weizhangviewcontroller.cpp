@@ -2,11 +2,11 @@
 
 #include "carviewcell.h"
 #include "vehicleslog.h"
-#include "vehicleviews.h"
 #include "wzdetailsviewcontroller.h"
 
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
+#include "widgets/vehicleviews.h"
 
 #include <QLabel>
 #include <QPointer>

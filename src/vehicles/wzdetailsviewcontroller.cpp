@@ -1,10 +1,10 @@
 #include "wzdetailsviewcontroller.h"
 
 #include "captionvaluecell.h"
-#include "vehicleforms.h"
-#include "vehicleviews.h"
 
 #include "platform/ui/table/tableview.h"
+#include "widgets/vehicleforms.h"
+#include "widgets/vehicleviews.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -3,9 +3,7 @@
 #include "gesturetesting.h"
 #include "testenvironment.h"
 
-#include "account/accountform.h"
 #include "account/accountscreens.h"
-#include "account/borderedbutton.h"
 #include "account/creategesturepwdviewcontroller.h"
 #include "account/gesturegate.h"
 #include "account/gesturescreens.h"
@@ -23,6 +21,8 @@
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

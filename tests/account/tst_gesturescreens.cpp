@@ -2,7 +2,6 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
-#include "account/borderedbutton.h"
 #include "account/creategesturepwdviewcontroller.h"
 #include "account/gesturegate.h"
 #include "account/gesturepasswordcontroller.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/navigationcontroller.h"
 #include "shell/gates.h"
+#include "widgets/borderedbutton.h"
 
 #include <QLabel>
 #include <QLoggingCategory>

@@ -1,7 +1,6 @@
 #include "accounttesting.h"
 #include "testmain.h"
 
-#include "account/borderedbutton.h"
 #include "account/gesturepasswordcontroller.h"
 #include "account/verifygesturepasswordviewcontroller.h"
 #include "core/gesturepasswordstore.h"
@@ -12,6 +11,7 @@
 #include "platform/system/userdefaults.h"
 #include "shell/baseviewcontroller.h"
 #include "shell/gates.h"
+#include "widgets/borderedbutton.h"
 
 #include <QLoggingCategory>
 #include <QToolButton>

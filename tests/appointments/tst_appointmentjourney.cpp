@@ -1,7 +1,6 @@
 #include "appointmenttesting.h"
 #include "testmain.h"
 
-#include "account/borderedbutton.h"
 #include "appointments/huzhengdetailsviewcontroller.h"
 #include "appointments/huzhengviewcontroller.h"
 #include "appointments/myyuyueviewcontroller.h"
@@ -19,13 +18,14 @@
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 #include "query/deptpicklist.h"
-#include "query/filledkvbtn.h"
-#include "query/searchbar.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
 #include "shell/leftmenuviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
 #include "usercentre/usercentrescreens.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/searchbar.h"
 
 namespace {
 // The front screen the shell starts with, standing in for the home screen.

@@ -1,8 +1,6 @@
 #include "appointmenttesting.h"
 #include "testmain.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "appointments/huzhengdetailsviewcontroller.h"
 #include "appointments/huzhengviewcontroller.h"
 #include "appointments/myyuyueviewcontroller.h"
@@ -22,10 +20,12 @@
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 #include "query/deptpicklist.h"
-#include "query/emptystatelabel.h"
-#include "query/filledkvbtn.h"
-#include "query/searchbar.h"
 #include "shell/gates.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/emptystatelabel.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/searchbar.h"
 
 #include <QJsonArray>
 #include <QListWidget>

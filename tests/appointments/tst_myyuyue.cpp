@@ -9,10 +9,10 @@
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "query/emptystatelabel.h"
-#include "query/filledkvbtn.h"
-#include "query/searchbar.h"
 #include "usercentre/myzorviewcontroller.h"
+#include "widgets/emptystatelabel.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/searchbar.h"
 
 #include <QJsonArray>
 #include <QScrollBar>

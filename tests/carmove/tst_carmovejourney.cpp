@@ -1,7 +1,6 @@
 #include "carmovetesting.h"
 #include "testmain.h"
 
-#include "account/accountform.h"
 #include "carmove/carmovedcell.h"
 #include "carmove/carmovedviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
@@ -17,8 +16,9 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/table/tableview.h"
-#include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
+#include "widgets/accountform.h"
+#include "widgets/filledkvbtn.h"
 
 // A returning user, in the launched application against the local service: logged in again by
 // the home screen, opens "挪车服务" on its grid, picks the place on the map, gives both plates

@@ -2,7 +2,6 @@
 #include "testmain.h"
 
 #include "../vehicles/pickertesting.h"
-#include "account/accountform.h"
 #include "carmove/carmovedviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/dynamicscrollview.h"
@@ -12,9 +11,10 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/scrollview.h"
-#include "query/filledkvbtn.h"
 #include "shell/locationrefusedalert.h"
-#include "vehicles/platepickers.h"
+#include "widgets/accountform.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/platepickers.h"
 
 #include <QFile>
 #include <QMouseEvent>

@@ -10,7 +10,7 @@
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/scrollview.h"
-#include "query/filledkvbtn.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QDir>
 

@@ -7,9 +7,9 @@
 #include "platform/system/userdefaults.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/imagecropper.h"
-#include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
+#include "widgets/filledkvbtn.h"
 
 using namespace RideTesting;
 

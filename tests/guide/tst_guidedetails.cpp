@@ -1,7 +1,6 @@
 #include "guidetesting.h"
 #include "testmain.h"
 
-#include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
 #include "core/servicecall.h"
 #include "guide/addressdetailscontroller.h"
@@ -13,9 +12,10 @@
 #include "platform/system/screenregistry.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/webview.h"
-#include "query/captiondetailcell.h"
-#include "query/emptystatelabel.h"
-#include "query/textrowheight.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/captiondetailcell.h"
+#include "widgets/emptystatelabel.h"
+#include "widgets/textrowheight.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #include "guide/guideitems.h"
 #include "testmain.h"
+#include "widgets/textrowheight.h"
 
-#include "query/textrowheight.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>

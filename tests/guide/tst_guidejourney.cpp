@@ -3,7 +3,6 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
-#include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
 #include "core/sharemodel.h"
 #include "devserver.h"
@@ -28,6 +27,7 @@
 #include "query/switchcityviewcontroller.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
+#include "widgets/borderedbutton.h"
 
 #include <QLabel>
 #include <QTest>

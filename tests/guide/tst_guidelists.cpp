@@ -1,7 +1,6 @@
 #include "guidetesting.h"
 #include "testmain.h"
 
-#include "account/borderedbutton.h"
 #include "core/db/referencedatabase.h"
 #include "core/servicecall.h"
 #include "guide/addressdetailscontroller.h"
@@ -13,8 +12,9 @@
 #include "platform/system/screenregistry.h"
 #include "platform/ui/table/tableview.h"
 #include "query/deptpicklist.h"
-#include "query/emptystatelabel.h"
 #include "query/switchcityviewcontroller.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QJsonArray>
 

@@ -15,8 +15,8 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 #include "progress/progressscreens.h"
-#include "query/captioncolumncell.h"
-#include "query/captiondetailcell.h"
+#include "widgets/captioncolumncell.h"
+#include "widgets/captiondetailcell.h"
 
 #include <QAbstractButton>
 #include <QApplication>

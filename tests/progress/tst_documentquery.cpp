@@ -4,7 +4,7 @@
 #include "platform/ui/controls/textfield.h"
 #include "progress/crjsearchdetailsviewcontroller.h"
 #include "progress/crjzjviewcontroller.h"
-#include "query/filledkvbtn.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QJsonArray>
 

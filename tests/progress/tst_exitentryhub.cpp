@@ -3,7 +3,6 @@
 #include "testmain.h"
 
 #include "account/accountscreens.h"
-#include "account/borderedbutton.h"
 #include "account/creategesturepwdviewcontroller.h"
 #include "account/gesturegate.h"
 #include "account/gesturepasswordcontroller.h"
@@ -19,10 +18,11 @@
 #include "platform/ui/controls/textfield.h"
 #include "progress/churujingviewcontroller.h"
 #include "progress/crjzjviewcontroller.h"
-#include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
 #include "shell/gates.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

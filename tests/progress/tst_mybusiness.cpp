@@ -9,8 +9,8 @@
 #include "progress/ywcell.h"
 #include "progress/ywcrjdetailsviewcontroller.h"
 #include "progress/ywsfzdetailsviewcontroller.h"
-#include "query/emptystatelabel.h"
 #include "usercentre/myzorviewcontroller.h"
+#include "widgets/emptystatelabel.h"
 
 #include <QJsonArray>
 #include <QPushButton>

@@ -7,9 +7,9 @@
 #include "progress/progressqueryviewcontroller.h"
 #include "progress/searchbljdviewcontroller.h"
 #include "progress/sfzbljdviewcontroller.h"
-#include "query/filledkvbtn.h"
-#include "query/savefooter.h"
-#include "query/searchbar.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/savefooter.h"
+#include "widgets/searchbar.h"
 
 #include <QJsonArray>
 #include <QPushButton>

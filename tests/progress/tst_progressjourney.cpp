@@ -18,15 +18,15 @@
 #include "progress/woywviewcontroller.h"
 #include "progress/yewulistviewcontroller.h"
 #include "progress/ywcrjdetailsviewcontroller.h"
-#include "query/filledkvbtn.h"
-#include "query/savefooter.h"
-#include "query/searchbar.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
 #include "shell/gates.h"
 #include "shell/leftmenuviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
 #include "usercentre/usercentrescreens.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/savefooter.h"
+#include "widgets/searchbar.h"
 
 // A logged-in user in the launched application against the local service: queries each kind
 // of progress and saves the results, finds them in my business from the user centre, and

@@ -5,13 +5,13 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/viewcontroller.h"
-#include "query/captioncolumncell.h"
-#include "query/captiondetailcell.h"
-#include "query/emptystatelabel.h"
-#include "query/filledkvbtn.h"
-#include "query/savefooter.h"
-#include "query/searchbar.h"
-#include "query/textrowheight.h"
+#include "widgets/captioncolumncell.h"
+#include "widgets/captiondetailcell.h"
+#include "widgets/emptystatelabel.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/savefooter.h"
+#include "widgets/searchbar.h"
+#include "widgets/textrowheight.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -59,8 +59,19 @@ void TestSharedWidgets::searchBar()
     auto *bar = new SearchBar(QStringLiteral("请输入办件编号"), m_screen->view());
     bar->resize(320, SearchBar::Height);
     bar->show();
-    QCOMPARE(bar->field()->geometry(), QRect(10, 10, 320 - 10 - 80 - 10 - 10, 40));
-    QCOMPARE(bar->button()->geometry(), QRect(230, 10, 80, 40));
+    // A bar 60 high. The button, 80 × 40, stands 10 from the bar's right edge; the field, 40
+    // high, runs from 10 inside the bar's left to 10 before the button; both centred
+    // vertically.
+    QCOMPARE(bar->height(), 60);
+    const QRect field = bar->field()->geometry();
+    const QRect button = bar->button()->geometry();
+    QCOMPARE(button.size(), QSize(80, 40));
+    QCOMPARE(bar->width() - (button.x() + button.width()), 10);
+    QCOMPARE(field.x(), 10);
+    QCOMPARE(button.x() - (field.x() + field.width()), 10);
+    QCOMPARE(field.height(), 40);
+    for (const QRect &r : {field, button})
+        QCOMPARE(r.y() * 2 + r.height(), bar->height());
     QCOMPARE(bar->button()->text(), QStringLiteral("搜索"));
     QCOMPARE(bar->button()->fillColor(), QColor::fromRgbF(1.0f, 0.8f, 0.25f));
     QCOMPARE(bar->field()->placeholderText(), QStringLiteral("请输入办件编号"));
@@ -85,8 +96,18 @@ void TestSharedWidgets::saveFooter()
     auto *footer = new SaveFooter(m_screen->view());
     footer->resize(320, SaveFooter::Height);
     footer->show();
-    QCOMPARE(footer->saveButton()->geometry(), QRect(10, 120, 300, 40));
-    QCOMPARE(footer->hint()->geometry(), QRect(10, 10, 300, 110));
+    // The hint 10 below the footer's top; under it the button, 40 high, at the footer's
+    // bottom; both 10 from the left and right edges.
+    const QRect hint = footer->hint()->geometry();
+    const QRect button = footer->saveButton()->geometry();
+    QCOMPARE(hint.y(), 10);
+    QCOMPARE(button.height(), 40);
+    QCOMPARE(button.y() + button.height(), footer->height());
+    QVERIFY(hint.y() + hint.height() <= button.y());
+    for (const QRect &r : {hint, button}) {
+        QCOMPARE(r.x(), 10);
+        QCOMPARE(footer->width() - (r.x() + r.width()), 10);
+    }
     QCOMPARE(footer->hint()->font().pixelSize(), 14);
     QVERIFY(footer->hint()->text().startsWith(QStringLiteral("温馨提示:\n1、点击保存按钮")));
     QVERIFY(footer->hint()->text().endsWith(

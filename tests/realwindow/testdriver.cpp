@@ -29,11 +29,11 @@
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/viewhelpers.h"
 #include "progress/churujingviewcontroller.h"
-#include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
 #include "shell/intropagescontroller.h"
 #include "vehicles/addcarviewcontroller.h"
-#include "vehicles/platepickers.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/platepickers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "../appointments/appointmenttesting.h"
 #include "faultmatrix.h"
 
-#include "account/borderedbutton.h"
 #include "appointments/huzhengdetailsviewcontroller.h"
 #include "appointments/huzhengviewcontroller.h"
 #include "appointments/myyuyueviewcontroller.h"
@@ -9,8 +8,9 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "query/filledkvbtn.h"
-#include "query/searchbar.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/searchbar.h"
 
 // The appointments: my appointments and the search by number, the booking chain's items of
 // a station and the booking itself.

@@ -9,7 +9,7 @@
 #include "carmove/rideservice.h"
 #include "platform/system/screenregistry.h"
 #include "platform/ui/controls/textfield.h"
-#include "query/filledkvbtn.h"
+#include "widgets/filledkvbtn.h"
 
 // Move-my-car: the request with its photo, and the history of requests. Ride registration:
 // the start of a ride, and the route points it sends while it runs.

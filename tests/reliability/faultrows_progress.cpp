@@ -1,14 +1,14 @@
 #include "../progress/progresstesting.h"
 #include "faultmatrix.h"
 
-#include "account/borderedbutton.h"
 #include "platform/ui/controls/textfield.h"
 #include "progress/banlijinduviewcontroller.h"
 #include "progress/progressqueryviewcontroller.h"
 #include "progress/woywviewcontroller.h"
-#include "query/filledkvbtn.h"
-#include "query/savefooter.h"
-#include "query/searchbar.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/filledkvbtn.h"
+#include "widgets/savefooter.h"
+#include "widgets/searchbar.h"
 
 // The progress queries of the hub's three tabs, saving a result as the user's business, and
 // the user's saved business.

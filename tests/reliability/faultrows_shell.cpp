@@ -2,9 +2,7 @@
 #include "faultmatrix.h"
 #include "testenvironment.h"
 
-#include "account/accountform.h"
 #include "account/accountscreens.h"
-#include "account/borderedbutton.h"
 #include "account/changepwdviewcontroller.h"
 #include "account/gesturescreens.h"
 #include "account/logingate.h"
@@ -38,7 +36,6 @@
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
-#include "query/filledkvbtn.h"
 #include "query/queryscreens.h"
 #include "shell/appdelegate.h"
 #include "shell/base2viewcontroller.h"
@@ -51,6 +48,9 @@
 #include "vehicles/mycarviewcontroller.h"
 #include "vehicles/vehiclecell.h"
 #include "vehicles/vehiclescreens.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>

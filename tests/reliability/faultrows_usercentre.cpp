@@ -1,7 +1,6 @@
 #include "../usercentre/usercentretesting.h"
 #include "faultmatrix.h"
 
-#include "account/borderedbutton.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/imagecropper.h"
@@ -12,6 +11,7 @@
 #include "usercentre/cardscell.h"
 #include "usercentre/mycardviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
+#include "widgets/borderedbutton.h"
 
 // The user centre: the avatar upload, and the personal documents (list, add, change,
 // delete, the request for certification).

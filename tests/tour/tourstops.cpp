@@ -1,8 +1,6 @@
 #include "tourstops.h"
 #include "tourguide.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "account/creategesturepwdviewcontroller.h"
 #include "account/zorsettingviewcontroller.h"
 #include "appointments/huzhengviewcontroller.h"
@@ -25,7 +23,6 @@
 #include "progress/churujingviewcontroller.h"
 #include "progress/crjzjviewcontroller.h"
 #include "query/deptpicklist.h"
-#include "query/filledkvbtn.h"
 #include "shell/appdelegate.h"
 #include "shell/intropagescontroller.h"
 #include "usercentre/carddetailsviewcontroller.h"
@@ -34,6 +31,9 @@
 #include "vehicles/cardetailsviewcontroller.h"
 #include "vehicles/jiashizhengviewcontroller.h"
 #include "vehicles/mycarviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/filledkvbtn.h"
 
 #include <QTest>
 

@@ -7,9 +7,9 @@
 #include "usercentre/carddetailsviewcontroller.h"
 #include "usercentre/cardsmodel.h"
 #include "usercentre/mycardviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/radiobutton.h"
 #include "platform/ui/refreshcontrol.h"

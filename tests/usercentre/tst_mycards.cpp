@@ -7,11 +7,11 @@
 #include "usercentre/carddetailsviewcontroller.h"
 #include "usercentre/mycardviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
+#include "widgets/emptystatelabel.h"
 
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "query/emptystatelabel.h"
 
 #include <QJsonArray>
 

@@ -1,12 +1,12 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "handlers_vehicles.h"
 #include "vehicles/captionvaluecell.h"
 #include "vehicles/jiashidetailsviewcontroller.h"
 #include "vehicles/jiashizhengviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/textfield.h"

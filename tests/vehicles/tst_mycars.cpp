@@ -2,15 +2,15 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "handlers_vehicles.h"
 #include "usercentre/myzorviewcontroller.h"
 #include "vehicles/addcarviewcontroller.h"
 #include "vehicles/cardetailsviewcontroller.h"
 #include "vehicles/mycarviewcontroller.h"
-#include "vehicles/platepickers.h"
 #include "vehicles/weizhangviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/platepickers.h"
 
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"

@@ -1,5 +1,5 @@
 #include "testmain.h"
-#include "vehicles/platecodes.h"
+#include "widgets/platecodes.h"
 
 #include "../core/referencedbtesting.h"
 #include "testenvironment.h"

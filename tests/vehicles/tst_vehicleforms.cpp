@@ -1,6 +1,6 @@
 #include "testmain.h"
-#include "vehicles/vehicleforms.h"
 #include "vehicles/vehiclerecords.h"
+#include "widgets/vehicleforms.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -1,8 +1,6 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "account/gesturescreens.h"
 #include "core/gesturepasswordstore.h"
 #include "handlers_vehicles.h"
@@ -14,6 +12,8 @@
 #include "vehicles/mycarviewcontroller.h"
 #include "vehicles/weizhangviewcontroller.h"
 #include "vehicles/wzdetailsviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
 
 #include "platform/system/screenregistry.h"
 #include "platform/system/userdefaults.h"

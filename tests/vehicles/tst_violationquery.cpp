@@ -2,14 +2,14 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
 #include "vehicles/addcarviewcontroller.h"
 #include "vehicles/carviewcell.h"
 #include "vehicles/carviewcontroller.h"
-#include "vehicles/platepickers.h"
 #include "vehicles/weizhangviewcontroller.h"
 #include "vehicles/wzdetailsviewcontroller.h"
+#include "widgets/accountform.h"
+#include "widgets/borderedbutton.h"
+#include "widgets/platepickers.h"
 
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/table/tableview.h"

@@ -1,6 +1,6 @@
 #include "platecodes.h"
 
-#include "vehicleslog.h"
+#include "widgetslog.h"
 
 #include "core/stringhelpers.h"
 
@@ -9,9 +9,9 @@ template<typename T>
 bool logged(const DbResult<T> &result)
 {
     if (result.isOpenFailure())
-        qCWarning(lcVehicles) << "数据库打开失败";
+        qCWarning(lcWidgets) << "数据库打开失败";
     else if (!result.ok())
-        qCWarning(lcVehicles) << "plate code table unreadable:" << result.error().detail;
+        qCWarning(lcWidgets) << "plate code table unreadable:" << result.error().detail;
     return result.ok();
 }
 } // namespace

@@ -1,8 +1,8 @@
 #include "searchbar.h"
 
+#include "accountform.h"
 #include "filledkvbtn.h"
 
-#include "account/accountform.h"
 #include "platform/ui/controls/textfield.h"
 
 SearchBar::SearchBar(const QString &placeholder, QWidget *parent)

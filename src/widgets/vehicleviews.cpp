@@ -1,7 +1,8 @@
 #include "vehicleviews.h"
 
-#include "account/accountform.h"
-#include "account/borderedbutton.h"
+#include "accountform.h"
+#include "borderedbutton.h"
+
 #include "platform/ui/barbuttonitem.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/textfield.h"

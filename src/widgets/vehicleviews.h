@@ -11,7 +11,7 @@ class TapLabel;
 class TextField;
 class Toolbar;
 
-// Pieces the vehicle and licence screens share.
+// Pieces the vehicle and licence screens share with the documents and move-my-car forms.
 namespace VehicleViews {
 
 // The top of a form's first row: 80 points below the top of a screen that runs under the

@@ -11,9 +11,9 @@ class QToolButton;
 class QWidget;
 class TextField;
 
-// What the account screens share: their bordered text fields, the end of editing on a tap
-// outside the fields, and the form checks (each answers the first failed check's toast text,
-// or an empty text when the form may be sent).
+// What the forms share (the account screens first): their bordered text fields, the end of editing
+// on a tap outside the fields, and the form checks (each answers the first failed check's toast
+// text, or an empty text when the form may be sent).
 namespace AccountForm {
 
 inline constexpr int MobileLength = 11;

@@ -4,8 +4,8 @@
 
 #include <QColor>
 
-// The account screens' action button: a KvBtn with black title, rounded corners and a
-// coloured border (amber by default).
+// The forms' action button (the account screens' first): a KvBtn with black title, rounded corners
+// and a coloured border (amber by default).
 class BorderedButton : public KvBtn
 {
     Q_OBJECT

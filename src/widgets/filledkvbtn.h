@@ -5,7 +5,7 @@
 #include <QColor>
 
 // A KvBtn whose normal background is one colour (grey while pressed), with optional rounded
-// corners: the search, save and query buttons of these screens.
+// corners: the search, save and query buttons of the query screens.
 class FilledKvBtn : public KvBtn
 {
     Q_OBJECT
