@@ -12,8 +12,10 @@ void registerAccountScreens()
 {
     ScreenRegistry::registerScreen<LoginViewController>(QStringLiteral("LoginViewController"));
     ScreenRegistry::registerScreen<ZhuCeViewController>(QStringLiteral("ZhuCeViewController"));
-    ScreenRegistry::registerScreen<ChangePWDViewController>(
-        QStringLiteral("ChangePWDViewController"));
+    // Opened by name only from the user centre, for a change of password.
+    ScreenRegistry::registerFactory(QStringLiteral("ChangePWDViewController"), [] {
+        return new ChangePWDViewController(ChangePWDViewController::Mode::Change);
+    });
     ScreenRegistry::registerScreen<ZORPhoneViewController>(
         QStringLiteral("ZORPhoneViewController"));
     GestureGate::setLoginBlockSetter([](ViewController *login, std::function<void(bool)> block) {

@@ -23,10 +23,12 @@
 
 #include <QPointer>
 
-ChangePWDViewController::ChangePWDViewController(QObject *parent)
+ChangePWDViewController::ChangePWDViewController(Mode mode, QObject *parent)
     : ViewController(parent)
+    , m_mode(mode)
 {
     setAnalyticsPageName(QStringLiteral("ChangePWDView"));
+    setTitle(mode == Mode::Forgotten ? forgottenTitle() : changeTitle());
 }
 
 TextField *ChangePWDViewController::fieldWithTag(int tag) const
@@ -44,10 +46,14 @@ TextField *ChangePWDViewController::fieldWithTag(int tag) const
 
 void ChangePWDViewController::viewDidLoad()
 {
-    if (title() == forgottenTitle())
+    switch (m_mode) {
+    case Mode::Forgotten:
         initView();
-    else if (title() == changeTitle())
+        break;
+    case Mode::Change:
         xiuGai();
+        break;
+    }
 }
 
 void ChangePWDViewController::initView()
@@ -110,8 +116,8 @@ void ChangePWDViewController::getVerificationcode()
 
 void ChangePWDViewController::submitInformation()
 {
-    const QString path = QStringLiteral("app/user_retrieve_password");
-    if (m_leaving || ServiceCall::inFlight(view(), path))
+    if (m_leaving
+        || ServiceCall::inFlight(view(), AccountApi::call(AccountApi::Call::RetrievePassword).path))
         return;
     const QString mobile = m_mobile->text();
     const QString password = m_password02->text();
@@ -124,15 +130,14 @@ void ChangePWDViewController::submitInformation()
     const auto cipher = passwordCipher(password);
     if (!cipher)
         return;
+    const AccountApi::PasswordReset reset{
+        .mobile = mobile, .newPassword = password, .cipher = *cipher, .captcha = m_yzm->text()};
     const QString digest = NSStringEx::md5(password);
-    const QJsonObject info{{QStringLiteral("mobile"), mobile},
-                           {QStringLiteral("newPassword"), digest},
-                           {QStringLiteral("AESPassword"), *cipher},
-                           {QStringLiteral("captcha"), m_yzm->text()}};
     sendPassword(
-        path,
-        info,
-        QStringLiteral("正在提交修改..."),
+        [reset](QObject *host, CoreApi::Said onChanged, ServiceCall::Failure onFailure) {
+            AccountApi::resetPassword(host, reset, std::move(onChanged), std::move(onFailure));
+        },
+        QStringLiteral("password reset"),
         [mobile, digest] {
             qCInfo(lcAccount) << "password reset";
             // The login kept for the next start follows the new password.
@@ -150,8 +155,8 @@ void ChangePWDViewController::popView2()
 
 void ChangePWDViewController::modifyPassword()
 {
-    const QString path = QStringLiteral("app/user_modifyPassword");
-    if (m_leaving || ServiceCall::inFlight(view(), path))
+    if (m_leaving
+        || ServiceCall::inFlight(view(), AccountApi::call(AccountApi::Call::ModifyPassword).path))
         return;
     const QString password = m_new->text();
     const QString error = AccountForm::modifyPasswordError(
@@ -163,17 +168,17 @@ void ChangePWDViewController::modifyPassword()
     const auto cipher = passwordCipher(password);
     if (!cipher)
         return;
-    ShareModel *session = ShareModel::shareInstance();
-    const QString digest = NSStringEx::md5(password);
     // The old password is the server's to check.
-    const QJsonObject info{{QStringLiteral("mobile"), session->mobile()},
-                           {QStringLiteral("password"), NSStringEx::md5(m_old->text())},
-                           {QStringLiteral("newPassword"), digest},
-                           {QStringLiteral("newAESPassword"), *cipher}};
+    const AccountApi::PasswordChange change{.mobile = ShareModel::shareInstance()->mobile(),
+                                            .oldPassword = m_old->text(),
+                                            .newPassword = password,
+                                            .cipher = *cipher};
+    const QString digest = NSStringEx::md5(password);
     sendPassword(
-        path,
-        info,
-        QStringLiteral("密码修改中..."),
+        [change](QObject *host, CoreApi::Said onChanged, ServiceCall::Failure onFailure) {
+            AccountApi::changePassword(host, change, std::move(onChanged), std::move(onFailure));
+        },
+        QStringLiteral("password change"),
         [digest] {
             qCInfo(lcAccount) << "password changed";
             // The session signs with the new password from now on, and the next automatic
@@ -195,26 +200,20 @@ std::optional<QString> ChangePWDViewController::passwordCipher(const QString &pa
     return cipher;
 }
 
-void ChangePWDViewController::sendPassword(const QString &path,
-                                           const QJsonObject &info,
-                                           const QString &overlayText,
+void ChangePWDViewController::sendPassword(const Sender &send,
+                                           const QString &what,
                                            std::function<void()> onChanged,
                                            void (ChangePWDViewController::*leave)())
 {
-    const ServiceCall::Options options{.overlayText = overlayText, .oneAtATime = true};
     QPointer<ChangePWDViewController> self(this);
-    ServiceCall::get(
+    send(
         view(),
-        path,
-        info,
-        options,
-        [self, onChanged, leave](const QJsonObject &reply) {
+        [self, onChanged, leave](const QString &msg) {
             if (!self)
                 return;
             // Nothing more is sent from here: the screen is on its way out.
             self->m_leaving = true;
             onChanged();
-            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
             if (!msg.isEmpty())
                 NSHelper::showAlertTitle(msg, self->view());
             Environment::current().scheduler().after(LeaveDelayMs, self, [self, leave] {
@@ -222,8 +221,8 @@ void ChangePWDViewController::sendPassword(const QString &path,
                     (self->*leave)();
             });
         },
-        [path](const ServiceResult &result) {
-            qCInfo(lcAccount) << path << "refused or failed; errCode" << result.errCode;
+        [what](const ServiceResult &result) {
+            qCInfo(lcAccount) << what << "refused or failed; errCode" << result.errCode;
         });
 }
 

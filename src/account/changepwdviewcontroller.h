@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coreapi.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <functional>
@@ -7,26 +8,29 @@
 
 class BorderedButton;
 class FilledButton;
-class QJsonObject;
 class SmsCodeRow;
 class SmsCountdown;
 class TextField;
 
-// One screen, two forms, chosen by the title its opener sets before it loads: "忘记密码"
-// (a new password for a mobile number proved by an SMS code, "app/user_retrieve_password")
-// and "修改密码" (the logged-in user's old and new password, "app/user_modifyPassword",
-// then a new login). Any other title leaves the screen empty.
+// One screen, two forms, chosen by the mode its opener creates it in: Forgotten, titled
+// "忘记密码" (a new password for a mobile number proved by an SMS code,
+// AccountApi::resetPassword), and Change, titled "修改密码" (the logged-in user's old and new
+// password, AccountApi::changePassword, then a new login). The screen registered by its class
+// name is the change form, as the user centre opens it.
 class ChangePWDViewController final : public ViewController
 {
     Q_OBJECT
 public:
+    enum class Mode { Forgotten, Change };
     static QString forgottenTitle() { return QStringLiteral("忘记密码"); }
     static QString changeTitle() { return QStringLiteral("修改密码"); }
     // Tags of the change form's fields.
     enum Tag { OldPasswordTag = 99, NewPasswordTag = 100, ConfirmTag = 101 };
     static constexpr int LeaveDelayMs = 2000;
 
-    explicit ChangePWDViewController(QObject *parent = nullptr);
+    explicit ChangePWDViewController(Mode mode, QObject *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
 
     // The forgotten-password form.
     void getVerificationcode();
@@ -54,11 +58,13 @@ private:
     void xiuGai();
     // Counts the change and ciphers the new password; null (after the toast) when it fails.
     std::optional<QString> passwordCipher(const QString &password);
-    // Sends either form: on success `onChanged`, the reply's message, and LeaveDelayMs later
-    // `leave`.
-    void sendPassword(const QString &path,
-                      const QJsonObject &info,
-                      const QString &overlayText,
+    // Either form's call, sent from `host`: on success the reply's message, else the failure.
+    using Sender = std::function<void(
+        QObject *host, CoreApi::Said onChanged, ServiceCall::Failure onFailure)>;
+    // Sends either form through `send`: on success `onChanged`, the reply's message, and
+    // LeaveDelayMs later `leave`.
+    void sendPassword(const Sender &send,
+                      const QString &what,
                       std::function<void()> onChanged,
                       void (ChangePWDViewController::*leave)());
 
@@ -72,5 +78,6 @@ private:
     TextField *m_confirm = nullptr;
     SmsCountdown *m_countdown = nullptr;
     SmsCodeRow *m_codeRow = nullptr;
+    const Mode m_mode;
     bool m_leaving = false;
 };

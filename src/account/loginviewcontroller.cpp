@@ -8,6 +8,7 @@
 #include "widgets/borderedbutton.h"
 #include "zhuceviewcontroller.h"
 
+#include "core/coreapi.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
@@ -138,8 +139,7 @@ void LoginViewController::changepassword()
     NavigationController *nav = navigationController();
     if (!nav)
         return;
-    auto *change = new ChangePWDViewController;
-    change->setTitle(ChangePWDViewController::forgottenTitle());
+    auto *change = new ChangePWDViewController(ChangePWDViewController::Mode::Forgotten);
     navigationItem()->setBackBarButtonItem(new BarButtonItem(QString(), {}, navigationItem()));
     nav->pushViewController(change, true);
 }
@@ -157,26 +157,21 @@ void LoginViewController::loginBtnClickEvent()
         return;
     }
     const QString digest = NSStringEx::md5(password);
-    const QJsonObject info{{QStringLiteral("mobile"), mobile},
-                           {QStringLiteral("password"), digest}};
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在登录..."),
-                                       .oneAtATime = true};
     QPointer<LoginViewController> self(this);
-    ServiceCall::get(
+    CoreApi::login(
         view(),
-        QStringLiteral("app/user_login"),
-        info,
-        options,
-        [self, mobile, digest](const QJsonObject &reply) {
+        mobile,
+        digest,
+        [self, mobile, digest](const CoreApi::LoginUser &user) {
             if (self)
-                self->loggedIn(reply, mobile, digest);
+                self->loggedIn(user, mobile, digest);
         },
         [](const ServiceResult &result) {
             qCInfo(lcAccount) << "login refused or failed; errCode" << result.errCode;
         });
 }
 
-void LoginViewController::loggedIn(const QJsonObject &reply,
+void LoginViewController::loggedIn(const CoreApi::LoginUser &user,
                                    const QString &mobile,
                                    const QString &digest)
 {
@@ -185,7 +180,7 @@ void LoginViewController::loggedIn(const QJsonObject &reply,
         return;
     }
     // Without a user id the session cannot act for anybody: not a login.
-    if (NSDictionaryExtend::stringForKey(reply, QStringLiteral("muserid")).trimmed().isEmpty()) {
+    if (user.muserid.isEmpty()) {
         qCWarning(lcAccount) << "login reply without a user id";
         NSHelper::showAlertTitle(QStringLiteral("登录失败"), view());
         return;
@@ -197,7 +192,7 @@ void LoginViewController::loggedIn(const QJsonObject &reply,
     session->setOnline(true);
     session->setPasswordWithMd5(digest);
     StoredLogin::save(mobile, digest);
-    session->initWithAttributes(reply);
+    session->initWithAttributes(user.attributes);
     qCInfo(lcAccount) << "logged in";
 
     m_left = true;

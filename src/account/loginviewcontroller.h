@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coreapi.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QJsonObject>
@@ -15,7 +16,7 @@ class QToolButton;
 class TapLabel;
 class TextField;
 
-// The login with a mobile number and a password ("app/user_login"). A successful login logs
+// The login with a mobile number and a password (CoreApi::login). A successful login logs
 // the session in, keeps the login for the next start (StoredLogin), switches the gesture lock
 // off, registers the push tags and alias, closes the screen and calls the Online block with
 // true. Leaving with back calls nothing, and a reply that arrives afterwards is ignored.
@@ -47,7 +48,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void loggedIn(const QJsonObject &reply, const QString &mobile, const QString &digest);
+    void loggedIn(const CoreApi::LoginUser &user, const QString &mobile, const QString &digest);
 
     Completion m_online;
     TextField *m_account = nullptr;

@@ -1,14 +1,13 @@
 #include "smscountdown.h"
 
+#include "accountapi.h"
 #include "accountlog.h"
 
 #include "core/nshelper.h"
-#include "core/servicecall.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 
 #include <QAbstractButton>
-#include <QJsonObject>
 
 SmsCountdown::SmsCountdown(QAbstractButton *button)
     : QObject(button)
@@ -58,12 +57,8 @@ void SmsCountdown::setReady(bool ready)
 
 void SmsCountdown::getcode(QWidget *view, const QString &mobile)
 {
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在获取中..."),
-                                       .oneAtATime = true};
-    const QJsonObject info{{QStringLiteral("mobile"), mobile}};
     qCDebug(lcAccount) << "code request sent";
-    ServiceCall::get(
-        view, QStringLiteral("app/msg_selectCaptcha"), info, options, [view](const QJsonObject &) {
-            NSHelper::showAlertTitle(QStringLiteral("短信已发送您手机"), view);
-        });
+    AccountApi::requestCode(view, mobile, [view] {
+        NSHelper::showAlertTitle(QStringLiteral("短信已发送您手机"), view);
+    });
 }

@@ -26,8 +26,8 @@ public:
     bool isCounting() const { return m_timer != 0; }
     QAbstractButton *button() const { return m_button; }
 
-    // The code request: "app/msg_selectCaptcha" with `mobile`, overlay "正在获取中..." on
-    // `view`, then "短信已发送您手机", the server's message or the server-error toast.
+    // Asks for a code to `mobile` (AccountApi::requestCode, overlay "正在获取中..." on `view`),
+    // then "短信已发送您手机", the server's message or the server-error toast.
     static void getcode(QWidget *view, const QString &mobile);
 
 private:

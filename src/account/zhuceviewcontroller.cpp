@@ -129,25 +129,15 @@ void ZhuCeViewController::zhuceBtnClickEvent()
         NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
         return;
     }
-    const QJsonObject info{{QStringLiteral("mobile"), mobile},
-                           {QStringLiteral("password"), NSStringEx::MD5(password)},
-                           {QStringLiteral("AESPassword"), *cipher},
-                           {QStringLiteral("captcha"), m_captcha->text()},
-                           {QStringLiteral("username"), QString()}};
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在注册..."),
-                                       .oneAtATime = true};
     QPointer<ZhuCeViewController> self(this);
-    ServiceCall::get(
+    AccountApi::registerUser(
         view(),
-        QStringLiteral("app/user_register"),
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        {.mobile = mobile, .password = password, .cipher = *cipher, .captcha = m_captcha->text()},
+        [self](const QString &msg) {
             if (!self)
                 return;
             qCInfo(lcAccount) << "registered";
             AnalyticsService::event(QStringLiteral("household_registration"));
-            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
             // The toast goes to the login screen, which stays.
             QWidget *host = self->navigationController() ? self->navigationController()->view()
                                                          : self->view();

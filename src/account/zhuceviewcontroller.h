@@ -8,8 +8,9 @@ class SmsCountdown;
 class TextField;
 class TextView;
 
-// Registration with a mobile number, a password twice and an SMS code ("app/user_register").
-// It logs nobody in and stores nothing; a successful registration returns to the login.
+// Registration with a mobile number, a password twice and an SMS code
+// (AccountApi::registerUser). It logs nobody in and stores nothing; a successful
+// registration returns to the login.
 class ZhuCeViewController final : public ViewController
 {
     Q_OBJECT

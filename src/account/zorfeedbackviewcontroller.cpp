@@ -188,24 +188,16 @@ void ZORFeedbackViewController::Submit()
         NSHelper::showAlertTitle(QStringLiteral("请输入更多的反馈信息"), view());
         return;
     }
-    const QJsonObject info{{QStringLiteral("contact"), m_tfEmail->text()},
-                           {QStringLiteral("context"), context},
-                           {QStringLiteral("type"), m_index}};
-    // A second tap while the first one is on its way sends nothing more.
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交中..."),
-                                       .oneAtATime = true};
+    // A second tap while the first one is on its way sends nothing more (one at a time).
     QPointer<ZORFeedbackViewController> self(this);
-    ServiceCall::get(
+    AccountApi::sendFeedback(
         view(),
-        QStringLiteral("app/system_feedBack"),
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        {.contact = m_tfEmail->text(), .text = context, .type = m_index},
+        [self](const QString &msg) {
             if (!self)
                 return;
             qCInfo(lcAccount) << "feedback sent";
             self->m_tfContent->clear();
-            const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
             if (!msg.isEmpty())
                 NSHelper::showAlertTitle(msg, self->view());
         },

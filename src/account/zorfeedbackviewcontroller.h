@@ -10,7 +10,7 @@ class TextField;
 class TextView;
 
 // The feedback form: a kind picked from a drop-down list, the feedback text and a contact,
-// sent with "app/system_feedBack". No login is needed.
+// sent with AccountApi::sendFeedback. No login is needed.
 class ZORFeedbackViewController final : public Base2ViewController
 {
     Q_OBJECT

@@ -75,9 +75,8 @@ void ZORPhoneViewController::getVerificationcode()
 void ZORPhoneViewController::submitInformation()
 {
     AccountForm::endEditing(view());
-    const QString path = QStringLiteral("app/msg_modifyMobile");
     // A second tap while the change is on its way counts nothing either.
-    if (ServiceCall::inFlight(view(), path))
+    if (ServiceCall::inFlight(view(), AccountApi::call(AccountApi::Call::ChangeMobile).path))
         return;
     const QString oldMobile = m_oldMobile->text();
     const QString newMobile = m_newMobile->text();
@@ -88,18 +87,11 @@ void ZORPhoneViewController::submitInformation()
         return;
     }
     AnalyticsService::event(QStringLiteral("change_phone"));
-    const QJsonObject info{{QStringLiteral("captcha"), m_vCode->text()},
-                           {QStringLiteral("mobile"), oldMobile},
-                           {QStringLiteral("newMobile"), newMobile}};
-    const ServiceCall::Options options{.overlayText = QStringLiteral("正在提交修改..."),
-                                       .oneAtATime = true};
     QPointer<ZORPhoneViewController> self(this);
-    ServiceCall::get(
+    AccountApi::changeMobile(
         view(),
-        path,
-        info,
-        options,
-        [self, oldMobile, newMobile](const QJsonObject &) {
+        {.oldMobile = oldMobile, .newMobile = newMobile, .captcha = m_vCode->text()},
+        [self, oldMobile, newMobile] {
             if (!self)
                 return;
             qCInfo(lcAccount) << "mobile number changed";

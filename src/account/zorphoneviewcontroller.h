@@ -9,7 +9,7 @@ class SmsCountdown;
 class TextField;
 
 // Moves the logged-in user's account to a new mobile number proved by an SMS code
-// ("app/msg_modifyMobile"). After the change the session and the stored login carry the new
+// (AccountApi::changeMobile). After the change the session and the stored login carry the new
 // number.
 class ZORPhoneViewController final : public ViewController
 {

@@ -5,6 +5,7 @@
 #include "gesturepasswordcontroller.h"
 
 #include "core/analyticsservice.h"
+#include "core/coreapi.h"
 #include "core/gesturepasswordstore.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
@@ -18,8 +19,8 @@
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
-
 #include "widgets/accountform.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -391,22 +392,17 @@ void ZORSettingViewController::userMobile(const QString &mobile,
         NSHelper::showAlertTitle(error, networking && blank && m_alert ? m_alert.data() : view());
         return;
     }
-    const QJsonObject info{{QStringLiteral("mobile"), mobile},
-                           {QStringLiteral("password"), NSStringEx::md5(password)}};
-    // The overlay covers the alert; what the reply has to say goes on the screen.
-    const ServiceCall::Options options{
-        .overlayText = QStringLiteral("正在登录..."),
-        .refusalToast = false,
-        .oneAtATime = true,
-        .failureToast = false,
-    };
+    // Shown as a login is (the overlay covers the alert), but what the reply has to say goes
+    // on the screen.
+    ServiceCall::Options recheck = CoreApi::call(CoreApi::Call::Login).options;
+    recheck.refusalToast = false;
+    recheck.failureToast = false;
     QPointer<ZORSettingViewController> self(this);
-    ServiceCall::get(
+    CoreApi::login(
         m_alert ? m_alert.data() : view(),
-        QStringLiteral("app/user_login"),
-        info,
-        options,
-        [self, userGesturePasswordEnabled](const QJsonObject &) {
+        mobile,
+        NSStringEx::md5(password),
+        [self, userGesturePasswordEnabled](const CoreApi::LoginUser &) {
             qCInfo(lcAccount) << "password re-check passed";
             if (self)
                 self->recheckSucceeded(userGesturePasswordEnabled);
@@ -421,7 +417,8 @@ void ZORSettingViewController::userMobile(const QString &mobile,
                     {},
                     {});
             }
-        });
+        },
+        recheck);
 }
 
 void ZORSettingViewController::recheckSucceeded(bool turnOn)

@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include "core/aesforzor.h"
+#include "core/apicall.h"
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
 
@@ -29,12 +30,10 @@ ServiceResult TestAccountService::call(const QString &path, const QJsonObject &i
     QWidget view;
     ServiceResult result;
     bool done = false;
-    const ServiceCall::Options options{.refusalToast = false};
-    ServiceCall::get(
+    ServiceCall::send(
         &view,
-        path,
-        info,
-        options,
+        {path, ApiCall::Transport::Get, {.refusalToast = false}},
+        {info},
         [&](const QJsonObject &reply) {
             result = ServiceResult::fromReply(reply);
             done = true;

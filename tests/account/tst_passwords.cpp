@@ -20,7 +20,8 @@ class TestPasswords : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void otherTitleLeavesTheScreenEmpty();
+    void modeChoosesTheForm_data();
+    void modeChoosesTheForm();
     void forgottenFormChecks_data();
     void forgottenFormChecks();
     void forgottenCodeChecks_data();
@@ -69,11 +70,36 @@ ChangePWDViewController *TestPasswords::openChange()
     return w->push(screen);
 }
 
-void TestPasswords::otherTitleLeavesTheScreenEmpty()
+void TestPasswords::modeChoosesTheForm_data()
 {
-    auto *screen = w->push(new ChangePWDViewController);
-    QVERIFY(screen->view()->findChildren<QWidget *>().isEmpty());
-    QVERIFY(!screen->submitButton());
+    QTest::addColumn<bool>("forgotten");
+    QTest::addColumn<QString>("openerTitle"); // empty: the opener sets none
+    QTest::addColumn<QString>("title");
+    QTest::newRow("forgotten") << true << ""
+                               << "忘记密码";
+    QTest::newRow("change") << false << ""
+                            << "修改密码";
+    // A title set by the opener names the screen; it does not pick the form.
+    QTest::newRow("forgotten, titled otherwise") << true << "修改密码"
+                                                 << "修改密码";
+    QTest::newRow("change, titled otherwise") << false << "改密"
+                                              << "改密";
+}
+
+void TestPasswords::modeChoosesTheForm()
+{
+    QFETCH(bool, forgotten);
+    QFETCH(QString, openerTitle);
+    QFETCH(QString, title);
+    using Mode = ChangePWDViewController::Mode;
+    auto *screen = new ChangePWDViewController(forgotten ? Mode::Forgotten : Mode::Change);
+    if (!openerTitle.isEmpty())
+        screen->setTitle(openerTitle);
+    w->push(screen);
+    QCOMPARE(screen->title(), title);
+    QVERIFY(screen->submitButton());
+    QCOMPARE(screen->mobile() != nullptr, forgotten);
+    QCOMPARE(screen->fieldWithTag(ChangePWDViewController::OldPasswordTag) != nullptr, !forgotten);
 }
 
 void TestPasswords::forgottenFormChecks_data()
@@ -316,8 +342,7 @@ void TestPasswords::fieldLabelsStandOffTheBorder()
         const int gap = leftLabelGap(change->fieldWithTag(tag));
         QVERIFY2(gap >= 5, qPrintable(QString::number(gap)));
     }
-    auto *forgotten = new ChangePWDViewController;
-    forgotten->setTitle(ChangePWDViewController::forgottenTitle());
+    auto *forgotten = new ChangePWDViewController(ChangePWDViewController::Mode::Forgotten);
     w->push(forgotten);
     for (TextField *field : {forgotten->mobile(), forgotten->yzm(), forgotten->password02()}) {
         const int gap = leftLabelGap(field);

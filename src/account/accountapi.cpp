@@ -1,0 +1,172 @@
+#include "accountapi.h"
+
+#include "core/stringhelpers.h"
+
+namespace AccountApi {
+
+namespace {
+
+bool sendInfo(QObject *context,
+              Call which,
+              const QJsonObject &info,
+              ServiceCall::Success onSuccess,
+              ServiceCall::Failure onFailure)
+{
+    return ServiceCall::send(
+        context, call(which), {info}, std::move(onSuccess), std::move(onFailure));
+}
+
+ServiceCall::Success done(std::function<void()> onDone)
+{
+    return [onDone = std::move(onDone)](const QJsonObject &) {
+        if (onDone)
+            onDone();
+    };
+}
+
+} // namespace
+
+const QList<ApiCall> &calls()
+{
+    using T = ApiCall::Transport;
+    const QString submitting = QStringLiteral("正在提交修改...");
+    static const QList<ApiCall> table{
+        {QStringLiteral("app/msg_selectCaptcha"),
+         T::Get,
+         {.overlayText = QStringLiteral("正在获取中..."), .oneAtATime = true}},
+        {QStringLiteral("app/user_register"),
+         T::Get,
+         {.overlayText = QStringLiteral("正在注册..."), .oneAtATime = true}},
+        {QStringLiteral("app/user_retrieve_password"),
+         T::Get,
+         {.overlayText = submitting, .oneAtATime = true}},
+        {QStringLiteral("app/user_modifyPassword"),
+         T::Get,
+         {.overlayText = QStringLiteral("密码修改中..."), .oneAtATime = true}},
+        {QStringLiteral("app/msg_modifyMobile"),
+         T::Get,
+         {.overlayText = submitting, .oneAtATime = true}},
+        {QStringLiteral("app/system_feedBack"),
+         T::Get,
+         {.overlayText = QStringLiteral("正在提交中..."), .oneAtATime = true}},
+    };
+    return table;
+}
+
+const ApiCall &call(Call which)
+{
+    return calls().at(int(which));
+}
+
+QJsonObject registrationInfo(const Registration &r)
+{
+    return {{QStringLiteral("mobile"), r.mobile},
+            {QStringLiteral("password"), NSStringEx::MD5(r.password)},
+            {QStringLiteral("AESPassword"), r.cipher},
+            {QStringLiteral("captcha"), r.captcha},
+            {QStringLiteral("username"), QString()}};
+}
+
+QJsonObject resetInfo(const PasswordReset &r)
+{
+    return {{QStringLiteral("mobile"), r.mobile},
+            {QStringLiteral("newPassword"), NSStringEx::md5(r.newPassword)},
+            {QStringLiteral("AESPassword"), r.cipher},
+            {QStringLiteral("captcha"), r.captcha}};
+}
+
+QJsonObject changeInfo(const PasswordChange &c)
+{
+    return {{QStringLiteral("mobile"), c.mobile},
+            {QStringLiteral("password"), NSStringEx::md5(c.oldPassword)},
+            {QStringLiteral("newPassword"), NSStringEx::md5(c.newPassword)},
+            {QStringLiteral("newAESPassword"), c.cipher}};
+}
+
+QJsonObject mobileChangeInfo(const MobileChange &c)
+{
+    return {{QStringLiteral("captcha"), c.captcha},
+            {QStringLiteral("mobile"), c.oldMobile},
+            {QStringLiteral("newMobile"), c.newMobile}};
+}
+
+QJsonObject feedbackInfo(const Feedback &f)
+{
+    return {{QStringLiteral("contact"), f.contact},
+            {QStringLiteral("context"), f.text},
+            {QStringLiteral("type"), f.type}};
+}
+
+bool requestCode(QObject *context,
+                 const QString &mobile,
+                 std::function<void()> onSent,
+                 ServiceCall::Failure onFailure)
+{
+    return sendInfo(context,
+                    Call::SmsCode,
+                    {{QStringLiteral("mobile"), mobile}},
+                    done(std::move(onSent)),
+                    std::move(onFailure));
+}
+
+bool registerUser(QObject *context,
+                  const Registration &registration,
+                  Said onRegistered,
+                  ServiceCall::Failure onFailure)
+{
+    return sendInfo(context,
+                    Call::Register,
+                    registrationInfo(registration),
+                    CoreApi::sayingMessage(std::move(onRegistered)),
+                    std::move(onFailure));
+}
+
+bool resetPassword(QObject *context,
+                   const PasswordReset &reset,
+                   Said onReset,
+                   ServiceCall::Failure onFailure)
+{
+    return sendInfo(context,
+                    Call::RetrievePassword,
+                    resetInfo(reset),
+                    CoreApi::sayingMessage(std::move(onReset)),
+                    std::move(onFailure));
+}
+
+bool changePassword(QObject *context,
+                    const PasswordChange &change,
+                    Said onChanged,
+                    ServiceCall::Failure onFailure)
+{
+    return sendInfo(context,
+                    Call::ModifyPassword,
+                    changeInfo(change),
+                    CoreApi::sayingMessage(std::move(onChanged)),
+                    std::move(onFailure));
+}
+
+bool changeMobile(QObject *context,
+                  const MobileChange &change,
+                  std::function<void()> onChanged,
+                  ServiceCall::Failure onFailure)
+{
+    return sendInfo(context,
+                    Call::ChangeMobile,
+                    mobileChangeInfo(change),
+                    done(std::move(onChanged)),
+                    std::move(onFailure));
+}
+
+bool sendFeedback(QObject *context,
+                  const Feedback &feedback,
+                  Said onSent,
+                  ServiceCall::Failure onFailure)
+{
+    return sendInfo(context,
+                    Call::Feedback,
+                    feedbackInfo(feedback),
+                    CoreApi::sayingMessage(std::move(onSent)),
+                    std::move(onFailure));
+}
+
+} // namespace AccountApi
