@@ -1,15 +1,14 @@
 #include "carmovedviewcontroller.h"
 
+#include "carmoveapi.h"
 #include "carmovedcell.h"
 #include "carmovinglog.h"
 
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/table/tableviewblocks.h"
 
-#include <QJsonArray>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -49,25 +48,14 @@ void CarMovedViewController::viewDidLoad()
 
 void CarMovedViewController::headerRefresh()
 {
-    const QJsonObject info{{QStringLiteral("userId"), ShareModel::shareInstance()->muserid()},
-                           {QStringLiteral("page"), QStringLiteral("1")}};
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("正在刷新...");
-    options.oneAtATime = true;
     QPointer<CarMovedViewController> self(this);
-    ServiceCall::get(
+    CarMoveApi::listMoves(
         view(),
-        QStringLiteral("app/vehicle_moveVehicleHistry"),
-        info,
-        options,
-        [self](const QJsonObject &reply) {
+        ShareModel::shareInstance()->muserid(),
+        [self](const QList<CarMovedModel> &moves) {
             if (!self)
                 return;
-            self->m_movedCarLog.clear();
-            const QJsonArray items
-                = NSDictionaryExtend::objectsIn(reply.value(QStringLiteral("resultData")));
-            for (const QJsonValue &item : items)
-                self->m_movedCarLog.append(CarMovedModel::initWithAttributes(item.toObject()));
+            self->m_movedCarLog = moves;
             qCInfo(lcCarMoving) << "move-my-car history:" << self->m_movedCarLog.size();
             self->m_table->reloadData();
         },

@@ -8,7 +8,7 @@
 
 class TableView;
 
-// The move-my-car requests the user has sent ("app/vehicle_moveVehicleHistry"), asked for
+// The move-my-car requests the user has sent (CarMoveApi::listMoves), asked for
 // once when the screen opens; a tap on a row only takes the selection away.
 class CarMovedViewController final : public ViewController
 {

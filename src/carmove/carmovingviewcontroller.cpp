@@ -1,5 +1,6 @@
 #include "carmovingviewcontroller.h"
 
+#include "carmoveapi.h"
 #include "carmovedviewcontroller.h"
 #include "carmoveform.h"
 #include "carmovinglog.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-const QString kUploadPath = QStringLiteral("app/vehicle_moveVehicle");
 const QColor kOrange(255, 190, 0);
 
 QLabel *sectionTitle(const QString &text, QWidget *parent, int y, bool red)
@@ -383,7 +383,7 @@ void CarMovingViewController::showProblem(const CarMoveForm::Problem &problem)
 void CarMovingViewController::subInformation()
 {
     AccountForm::endEditing(view());
-    if (ServiceCall::inFlight(view(), kUploadPath))
+    if (ServiceCall::inFlight(view(), CarMoveApi::call(CarMoveApi::Call::MoveVehicle).path))
         return;
     CarMoveForm::Fields fields;
     fields.networking = ShareModel::shareInstance()->NetWorking();
@@ -415,7 +415,7 @@ void CarMovingViewController::subInformation()
 
 void CarMovingViewController::startSubInformation()
 {
-    if (ServiceCall::inFlight(view(), kUploadPath))
+    if (ServiceCall::inFlight(view(), CarMoveApi::call(CarMoveApi::Call::MoveVehicle).path))
         return;
     // Photos whose files are gone cannot be sent: they leave the strip.
     const QStringList names = m_dynamicScrollView->photoFileNames();
@@ -448,27 +448,15 @@ void CarMovingViewController::startSubInformation()
     request.city = m_tmpcity;
     request.userId = session->muserid();
 
-    QList<UploadPhoto> photos;
-    for (const QString &name : names)
-        photos.append({QStringLiteral("picFile"), name});
-    qCInfo(lcCarMoving) << "sending" << kUploadPath << "with" << photos.size() << "photos";
+    qCInfo(lcCarMoving) << "sending the move-my-car request with" << names.size() << "photos";
 
-    ServiceCall::Options options;
-    options.overlayText = QStringLiteral("挪车提醒发送中...");
-    options.oneAtATime = true;
     // A refusal and a failure show in an alert of this screen.
-    options.refusalToast = false;
-    options.failureToast = false;
     QPointer<CarMovingViewController> self(this);
-    ServiceCall::upload(
+    CarMoveApi::requestMove(
         view(),
-        kUploadPath,
-        CarMoveForm::info(request),
-        {{QStringLiteral("picName"), names.join(QLatin1Char(','))}},
-        photos,
-        options,
-        [](qint64 sent, qint64 total) { qCDebug(lcCarMoving) << "upload" << sent << "/" << total; },
-        [self](const QJsonObject &) {
+        request,
+        names,
+        [self] {
             if (!self)
                 return;
             qCInfo(lcCarMoving) << "move-my-car request sent";

@@ -16,7 +16,7 @@ class TextField;
 
 // "挪车服务": asks the department to text the owner of a vehicle that blocks the way. The user
 // gives both plates, confirms the place (located, or picked on a map) and adds photos; the
-// request goes out as a multipart upload ("app/vehicle_moveVehicle"). The map under the form
+// request goes out as a multipart upload (CarMoveApi::requestMove). The map under the form
 // only locates the device.
 class CarMovingViewController final : public BaseMapViewController, public DynamicScrollViewDelegate
 {

@@ -1,5 +1,6 @@
 #include "rideservice.h"
 
+#include "carmoveapi.h"
 #include "rideform.h"
 #include "ridelog.h"
 #include "routepointuploader.h"
@@ -15,8 +16,6 @@
 #include <QPointer>
 
 namespace {
-
-const QString kRecordPath = QStringLiteral("app/record_updateRecord");
 
 // Runs the form's outcome only while the form is there.
 RideService::Outcome guarded(const QObject *context, RideService::Outcome outcome)
@@ -106,38 +105,25 @@ bool RideService::start(const QJsonObject &info, const QObject *context, Outcome
         qCInfo(lcRide) << "a ride runs or starts already: no second start";
         return false;
     }
-    QList<UploadPhoto> photos;
+    std::optional<UploadPhoto> photo;
     const QString photoPath = NSHelper::readDocumentsWithFileName(photoFileName());
     if (QFile::exists(photoPath)) {
         if (photoReadable(photoPath)) {
-            photos.append({QStringLiteral("vehicleFile"),
-                           photoFileName(),
-                           info.value(QStringLiteral("recordStartTime")).toString()
-                               + QStringLiteral(".png")});
+            photo = UploadPhoto{QStringLiteral("vehicleFile"),
+                                photoFileName(),
+                                info.value(QStringLiteral("recordStartTime")).toString()
+                                    + QStringLiteral(".png")};
         } else {
             qCWarning(lcRide) << "the car photo is no picture: the start goes without it";
         }
     }
-    ServiceError unreadable;
-    QHttpMultiPart *body = ServiceCall::multipartBody(info, {}, photos, &unreadable);
-    if (!body) // the photo went away meanwhile
-        body = ServiceCall::multipartBody(info, {}, {}, &unreadable);
-    qCInfo(lcRide) << "sending" << kRecordPath << "start, with photo:" << !photos.isEmpty();
+    qCInfo(lcRide) << "sending the ride's start, with photo:" << photo.has_value();
 
     m_starting = true;
     const Outcome reply = guarded(context, std::move(outcome));
-    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
-    client->post(
-        ServiceCall::fullUrl(*client, kRecordPath),
-        body,
-        this,
-        [](qint64 sent, qint64 total) { qCDebug(lcRide) << "Wrote" << sent << "/" << total; },
-        [this, info, reply](const QJsonObject &object) {
-            reply(started(ServiceResult::fromReply(object), info));
-        },
-        [this, info, reply](const ServiceError &error) {
-            reply(started(ServiceResult::fromError(error), info));
-        });
+    CarMoveApi::startRide(this, info, photo, [this, info, reply](const ServiceResult &result) {
+        reply(started(result, info));
+    });
     // The full picture was kept only for this start.
     QFile::remove(NSHelper::readDocumentsWithFileName(pickedFileName()));
     Q_EMIT stateChanged();
@@ -182,24 +168,13 @@ bool RideService::stop(const QString &name,
                              RoutePointUploader::shareLocation()->recordGuid(),
                              ShareModel::shareInstance()->muserid(),
                              RideForm::millis(Environment::current().clock().now()));
-    qCInfo(lcRide) << "sending" << kRecordPath << "stop";
+    qCInfo(lcRide) << "sending the ride's stop";
     m_stopping = true;
     const Outcome reply = guarded(context, std::move(outcome));
-    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
-    client->getUrl(
-        ServiceCall::fullUrl(*client, kRecordPath),
-        ServiceCall::envelope(info),
-        this,
-        [this, reply](const QJsonObject &object) {
-            const ServiceResult result = ServiceResult::fromReply(object);
-            stopped(result);
-            reply(result);
-        },
-        [this, reply](const ServiceError &error) {
-            const ServiceResult result = ServiceResult::fromError(error);
-            stopped(result);
-            reply(result);
-        });
+    CarMoveApi::stopRide(this, info, [this, reply](const ServiceResult &result) {
+        stopped(result);
+        reply(result);
+    });
     Q_EMIT stateChanged();
     return true;
 }

@@ -13,10 +13,10 @@
 class Environment;
 
 // The ride registration that outlives its form: it holds the running ride, sends its start
-// and stop ("app/record_updateRecord"), keeps the ride's file, runs the route point uploader
-// and sets the reminder. Replies change the ride whether or not the form that asked is still
-// open; the form hears of the outcome only while it exists. A kit of the environment; made at
-// launch, it takes up a ride the file keeps from an earlier run.
+// and stop (CarMoveApi::startRide, stopRide), keeps the ride's file, runs the route point
+// uploader and sets the reminder. Replies change the ride whether or not the form that asked
+// is still open; the form hears of the outcome only while it exists. A kit of the
+// environment; made at launch, it takes up a ride the file keeps from an earlier run.
 class RideService final : public QObject
 {
     Q_OBJECT

@@ -1,17 +1,16 @@
 #include "routepointuploader.h"
 
+#include "carmoveapi.h"
 #include "rideform.h"
 #include "ridelog.h"
 #include "shell/locationrefusedalert.h"
 
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/ui/feedback/alertview.h"
 
 namespace {
-const QString kPointPath = QStringLiteral("app/record_addRecordMap");
 // The tag of the location alert the uploader shows.
 constexpr int kUploaderLocationAlertTag = 101;
 } // namespace
@@ -91,8 +90,8 @@ void RoutePointUploader::didFailToLocateUser(LocationService *, const QString &e
     if (!m_uploading || m_alert)
         return;
     // Asked again at each failure while the ride runs, but never twice at once.
-    m_alert
-        = LocationRefusedAlert::showIfRefused(Application::shared().window(), kUploaderLocationAlertTag);
+    m_alert = LocationRefusedAlert::showIfRefused(Application::shared().window(),
+                                                  kUploaderLocationAlertTag);
 }
 
 void RoutePointUploader::uploadUserLoaction(const MapCoordinate &coordinate)
@@ -101,17 +100,11 @@ void RoutePointUploader::uploadUserLoaction(const MapCoordinate &coordinate)
         return;
     const QString now = RideForm::millis(Environment::current().clock().now());
     const QJsonObject info = RideForm::pointInfo(m_recordGuid, coordinate, now);
-    ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
     // A point that does not arrive is not sent again: the next cycle sends a new one.
-    client->getUrl(
-        ServiceCall::fullUrl(*client, kPointPath),
-        ServiceCall::envelope(info),
-        this,
-        [](const QJsonObject &reply) {
-            const ServiceResult result = ServiceResult::fromReply(reply);
+    CarMoveApi::sendRoutePoint(this, info, [](const ServiceResult &result) {
+        if (result.kind == ServiceResult::Failed)
+            qCInfo(lcRide) << "route point not sent:" << result.error.kind << result.error.detail;
+        else
             qCDebug(lcRide) << "route point sent; errCode" << result.errCode;
-        },
-        [](const ServiceError &error) {
-            qCInfo(lcRide) << "route point not sent:" << error.kind << error.detail;
-        });
+    });
 }

@@ -13,7 +13,7 @@ class AlertView;
 class Environment;
 
 // Sends the route of a running ride: every 30 seconds on the scheduler it starts the location
-// service, uploads the first fix ("app/record_addRecordMap", one point per request) and stops
+// service, uploads the first fix (CarMoveApi::sendRoutePoint, one point per request) and stops
 // the service again. One loop at most: a start while the loop runs changes nothing, and a stop
 // ends it at once, so no fix is taken after it. Points go only while the ride's user is logged
 // in (they are signed with the user's id); the loop waits through cycles without one.

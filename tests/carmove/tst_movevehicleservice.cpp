@@ -1,6 +1,7 @@
 #include "carmovetesting.h"
 #include "testmain.h"
 
+#include "carmove/carmoveapi.h"
 #include "carmove/carmoveform.h"
 #include "core/servicecall.h"
 
@@ -52,14 +53,10 @@ ServiceResult TestMoveVehicleService::send(const QJsonObject &info,
     bool done = false;
     ServiceCall::Options options;
     options.refusalToast = false;
-    ServiceCall::upload(
+    ServiceCall::send(
         m_world->home->view(),
-        QStringLiteral("app/vehicle_moveVehicle"),
-        info,
-        {{QStringLiteral("picName"), picName}},
-        photos,
-        options,
-        {},
+        CarMoveApi::call(CarMoveApi::Call::MoveVehicle).with(options),
+        {info, {{QStringLiteral("picName"), picName}}, photos},
         [&](const QJsonObject &reply) {
             outcome = ServiceResult::fromReply(reply);
             done = true;
@@ -155,20 +152,19 @@ void TestMoveVehicleService::checksFieldsAndFiles()
 
     // What was taken is listed first in the sender's history; nothing else is.
     bool listed = false;
-    ServiceCall::get(m_world->home->view(),
-                     QStringLiteral("app/vehicle_moveVehicleHistry"),
-                     {{"userId", "10003"}, {"page", "1"}},
-                     {},
-                     [&](const QJsonObject &reply) {
-                         const QJsonArray items = reply.value("resultData").toArray();
-                         QCOMPARE(items.size(), msg.isEmpty() ? 3 : 2);
-                         if (msg.isEmpty()) {
-                             QCOMPARE(items.first()["vehicleNum"].toString(),
-                                      info.value("vehicleNum").toString());
-                             QVERIFY(items.first()["picUrl"].toString().startsWith("http://"));
-                         }
-                         listed = true;
-                     });
+    ServiceCall::send(m_world->home->view(),
+                      CarMoveApi::call(CarMoveApi::Call::MoveHistory).with({}),
+                      {{{"userId", "10003"}, {"page", "1"}}},
+                      [&](const QJsonObject &reply) {
+                          const QJsonArray items = reply.value("resultData").toArray();
+                          QCOMPARE(items.size(), msg.isEmpty() ? 3 : 2);
+                          if (msg.isEmpty()) {
+                              QCOMPARE(items.first()["vehicleNum"].toString(),
+                                       info.value("vehicleNum").toString());
+                              QVERIFY(items.first()["picUrl"].toString().startsWith("http://"));
+                          }
+                          listed = true;
+                      });
     QTRY_VERIFY(listed);
 }
 

@@ -1,6 +1,7 @@
 #include "ridetesting.h"
 #include "testmain.h"
 
+#include "carmove/carmoveapi.h"
 #include "carmove/ridefile.h"
 #include "core/startup.h"
 #include "platform/kits/map/locationservice.h"
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void failedStartStartsNothing();
     void secondStartIsNotSent();
     void carPhotoGoesWithTheStartWhenItIsAPicture();
+    void photoGoneWhenTheStartIsBuiltIsLeftOut();
     void reminderComesAfterHalfAnHourUnlessStopped();
     void restartedApplicationResumesOnceTheUserIsBack();
     void unreadableRideFileTakesNothingUp_data();
@@ -296,6 +298,23 @@ void TestRideService::carPhotoGoesWithTheStartWhenItIsAPicture()
     bad.write("not a picture");
     bad.close();
     QVERIFY(!startRide().isEmpty());
+    QVERIFY(m_world->env->lastSent(recordCall).files.isEmpty());
+}
+
+void TestRideService::photoGoneWhenTheStartIsBuiltIsLeftOut()
+{
+    // Checked as a picture, then gone before the request is built.
+    std::optional<ServiceResult> outcome;
+    QVERIFY(CarMoveApi::startRide(
+        this,
+        startInfo(),
+        UploadPhoto{QStringLiteral("vehicleFile"), QStringLiteral("gone.png")},
+        [&outcome](const ServiceResult &r) { outcome = r; }));
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(0);
+    QVERIFY(outcome);
+    QCOMPARE(outcome->kind, ServiceResult::Success);
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
     QVERIFY(m_world->env->lastSent(recordCall).files.isEmpty());
 }
 
