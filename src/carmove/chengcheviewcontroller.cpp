@@ -124,12 +124,26 @@ void ChengcheViewController::initView()
     m_scroll->setObjectName(QStringLiteral("ScrollView"));
     m_scroll->setStyleSheet(QStringLiteral("background: white;"));
     QWidget *content = m_scroll->contentView();
-    const int w = root->width();
-    content->resize(w, 100);
+    content->resize(root->width(), 100);
     AccountForm::endEditingOnTap(content);
-    const int inner = w - 2 * kGap;
 
-    int y = section(content, QStringLiteral("个人信息"), kGap);
+    int y = buildPassengerSection(content, kGap);
+    y = buildCarPhotoSection(content, y + kGap);
+    y = buildPlateRow(content, y);
+    y = buildCarDetails(content, y);
+    y = buildRemarkSection(content, y + kGap);
+    buildMapSection(content, y + kGap);
+    buildBottomBar();
+
+    refreshButton();
+    prefillPassenger();
+}
+
+int ChengcheViewController::buildPassengerSection(QWidget *content, int top)
+{
+    const int w = content->width();
+    const int inner = w - 2 * kGap;
+    int y = section(content, QStringLiteral("个人信息"), top);
     m_name = field(content, QStringLiteral("请输入姓名(必填项)"), QStringLiteral("nameTextField"));
     m_name->setGeometry(kGap, y + kGap, inner, kRowHeight);
     y = m_name->geometry().bottom() + 1;
@@ -142,9 +156,13 @@ void ChengcheViewController::initView()
     m_destination
         = field(content, QStringLiteral("目的地(尽量填)"), QStringLiteral("MDDTextField"));
     m_destination->setGeometry(w - kGap - half, y + kGap, half, kRowHeight);
-    y = m_departure->geometry().bottom() + 1;
+    return m_departure->geometry().bottom() + 1;
+}
 
-    y = section(content, QStringLiteral("搭乘车辆信息"), y + kGap);
+int ChengcheViewController::buildCarPhotoSection(QWidget *content, int top)
+{
+    const int w = content->width();
+    const int y = section(content, QStringLiteral("搭乘车辆信息"), top);
     m_imageCar = new QLabel(content);
     m_imageCar->setObjectName(QStringLiteral("imageCar"));
     m_imageCar->setAlignment(Qt::AlignCenter);
@@ -166,8 +184,12 @@ void ChengcheViewController::initView()
             openCameraOrPhotoLibrary(button->property("tag").toInt());
         });
     }
-    y = m_imageCar->geometry().bottom() + 1;
+    return m_imageCar->geometry().bottom() + 1;
+}
 
+int ChengcheViewController::buildPlateRow(QWidget *content, int y)
+{
+    const int w = content->width();
     m_picker = new PickerView;
     m_picker->setObjectName(QStringLiteral("pickerView"));
     m_picker->setProperty("tag", 100);
@@ -197,8 +219,11 @@ void ChengcheViewController::initView()
     };
     limit(m_plateNumber, RideForm::PlateNumberLength);
     limit(m_idCard, RideForm::IdNumberLength);
-    y = m_plateNumber->geometry().bottom() + 1;
+    return m_plateNumber->geometry().bottom() + 1;
+}
 
+int ChengcheViewController::buildCarDetails(QWidget *content, int y)
+{
     m_color = field(
         content, QStringLiteral("请输入车身颜色(尽量填)"), QStringLiteral("textFieldCarColor"));
     m_brand = field(
@@ -206,18 +231,27 @@ void ChengcheViewController::initView()
     m_model = field(
         content, QStringLiteral("请输入车辆型号(尽量填)"), QStringLiteral("textFieldCarXH"));
     for (TextField *f : {m_color, m_brand, m_model}) {
-        f->setGeometry(kGap, y + kGap, inner, kRowHeight);
+        f->setGeometry(kGap, y + kGap, content->width() - 2 * kGap, kRowHeight);
         y = f->geometry().bottom() + 1;
     }
+    return y;
+}
 
-    y = section(content, QStringLiteral("其他信息"), y + kGap);
+int ChengcheViewController::buildRemarkSection(QWidget *content, int top)
+{
+    const int y = section(content, QStringLiteral("其他信息"), top);
     m_remark = field(content,
                      QStringLiteral("请输入其他说明(不超过300个汉字)"),
                      QStringLiteral("textFieldRemark"));
-    m_remark->setGeometry(kGap, y + kGap, inner, kRowHeight);
-    y = m_remark->geometry().bottom() + 1;
+    m_remark->setGeometry(kGap, y + kGap, content->width() - 2 * kGap, kRowHeight);
+    return m_remark->geometry().bottom() + 1;
+}
 
-    y = section(content, QStringLiteral("我的位置"), y + kGap);
+void ChengcheViewController::buildMapSection(QWidget *content, int top)
+{
+    const int w = content->width();
+    const int inner = w - 2 * kGap;
+    const int y = section(content, QStringLiteral("我的位置"), top);
     m_mapView = new MapView(content);
     m_mapView->setObjectName(QStringLiteral("mapView"));
     m_mapView->setGeometry(kGap, y + kGap, inner, inner);
@@ -233,6 +267,7 @@ void ChengcheViewController::initView()
     m_searcher = new MapSearch(this);
     m_searcher->setDelegate(this);
     const QRect map = m_mapView->geometry();
+    // The form ends just below the map.
     content->resize(w, map.bottom() + 1 + 5);
     m_scroll->setContentSize(QSizeF(content->size()));
 
@@ -249,7 +284,11 @@ void ChengcheViewController::initView()
     m_locationButton->setGeometry(locationRect);
     m_locationButton->raise();
     connect(m_locationButton, &KvBtn::clicked, this, &ChengcheViewController::startFollowing);
+}
 
+void ChengcheViewController::buildBottomBar()
+{
+    QWidget *root = view();
     m_btn00 = new FilledKvBtn(startTitle(), kAmber, root);
     m_btn00->setObjectName(QStringLiteral("btn00"));
     m_btn00->setProperty("tag", 100);
@@ -264,8 +303,10 @@ void ChengcheViewController::initView()
         button->setPalette(palette);
     }
     followResize(root, [this] { layoutBottomBar(); });
+}
 
-    refreshButton();
+void ChengcheViewController::prefillPassenger()
+{
     // A logged-in user's own name and ID number to begin with.
     const ShareModel *session = ShareModel::shareInstance();
     if (session->Online()) {

@@ -79,7 +79,18 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // The form, top to bottom: each part returns the bottom of what it built.
     void initView();
+    int buildPassengerSection(QWidget *content, int top);
+    int buildCarPhotoSection(QWidget *content, int top);
+    int buildPlateRow(QWidget *content, int y);
+    int buildCarDetails(QWidget *content, int y);
+    int buildRemarkSection(QWidget *content, int top);
+    void buildMapSection(QWidget *content, int top);
+    // The start/stop and voice buttons under the scroll view.
+    void buildBottomBar();
+    // A logged-in user's own name and ID number.
+    void prefillPassenger();
     void layoutBottomBar();
     void searchCarType();
     void readPlist();
