@@ -120,6 +120,7 @@ int main(int argc, char **argv)
         out << "bench_map: " << error << Qt::endl;
         return 1;
     }
+    config.setServerKey(QStringLiteral("server/baseUrl"));
     config.set(QStringLiteral("server/baseUrl"), server.baseUrl().toString());
     auto env = std::make_unique<Environment>();
     env->setConfig(config);

@@ -309,7 +309,7 @@ QString NSHelper::getDocumentsPath()
 
 QString NSHelper::getUploadFileBasePath()
 {
-    return Environment::current().paths().uploadFolder();
+    return Environment::current().paths().documentsFolder(uploadFolderName());
 }
 
 bool NSHelper::saveImage(const QImage &image, const QString &name)

@@ -55,7 +55,9 @@ public:
     // The application's short version, "0.00" when the build has none.
     static QString appVersion();
     static QString getDocumentsPath();
-    // "uploadfile" in the documents folder, created when missing.
+    // The folder of the pictures the forms upload, inside documents (stored photos live there).
+    static QString uploadFolderName() { return QStringLiteral("uploadfile"); }
+    // That folder, created when missing; empty when it cannot be.
     static QString getUploadFileBasePath();
     // Writes the image as JPEG of quality 100 to `name` in the upload folder, whatever the
     // name's extension says. False when it cannot be written.

@@ -49,6 +49,7 @@ bool readStartupOptions(const QStringList &arguments, const QProcessEnvironment 
     if (!Config::load(settingsFile.isEmpty() ? kDefaultSettings : settingsFile, &options->config,
                       error))
         return false;
+    options->config.setServerKey(ConfigKey::serverBaseUrl);
 
     if (!server.isEmpty())
         options->config.set(ConfigKey::serverBaseUrl, server);

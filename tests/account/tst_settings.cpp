@@ -6,6 +6,7 @@
 #include "account/gesturepasswordcontroller.h"
 #include "account/zorsettingviewcontroller.h"
 #include "core/gesturepasswordstore.h"
+#include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "platform/kits/imageloader.h"
 #include "platform/ui/feedback/progressoverlay.h"
@@ -421,7 +422,7 @@ void TestSettings::clearingRemovesOnlyOwnCaches()
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("keep")),
                         ImageLoader::shared().cacheFolder() + QStringLiteral("/linked")));
 
-    const QString uploads = paths.uploadFolder();
+    const QString uploads = paths.documentsFolder(NSHelper::uploadFolderName());
     writeFile(uploads + QStringLiteral("/1700000000000.png"), 50);
     writeFile(uploads + QStringLiteral("/123.png"), 50);
     w->session()->uploadFileList() << QStringLiteral("1700000000000.png");

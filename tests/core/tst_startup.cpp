@@ -62,6 +62,8 @@ void TestStartup::options()
     }
     QVERIFY2(ok, qPrintable(error));
     QCOMPARE(options.config.string(ConfigKey::serverBaseUrl), server);
+    // The entry the platform reads as the server's address (map tiles, trusted pages).
+    QCOMPARE(options.config.server(), server);
     QCOMPARE(options.config.string(ConfigKey::appKey).size(), 6);
     QCOMPARE(options.config.string(ConfigKey::appConstant).size(), 25);
     QCOMPARE(options.config.string(ConfigKey::aesKey), QStringLiteral("Hq3Wm9Vd2Rf7"));

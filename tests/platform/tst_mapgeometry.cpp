@@ -226,6 +226,7 @@ void TestMapGeometry::badEncodedPairsDecodeToNothing()
 void TestMapGeometry::settingsFillInTheServer()
 {
     Config config;
+    config.setServerKey(QStringLiteral("server/baseUrl"));
     config.set(QStringLiteral("server/baseUrl"), QStringLiteral("http://127.0.0.1:8123/"));
     config.set(MapSettings::TileUrlKey, QStringLiteral("{server}/maps/tiles/{z}/{x}/{y}.png"));
     config.set(MapSettings::SearchUrlKey, QStringLiteral("https://search.example/v1/"));

@@ -25,7 +25,7 @@ private Q_SLOTS:
     void userDefaultsIniRoundTrip();
     void userDefaultsReportsBadFile();
     void deviceIdentifierIsKept();
-    void uploadFolderCreatedOnDemand();
+    void documentsFolderCreatedOnDemand();
     void applicationFoldersAreOwnerOnly();
 };
 
@@ -136,12 +136,12 @@ void TestStores::deviceIdentifierIsKept()
     QVERIFY(SystemDeviceInfo(&other).identifier() != first);
 }
 
-void TestStores::uploadFolderCreatedOnDemand()
+void TestStores::documentsFolderCreatedOnDemand()
 {
     QTemporaryDir dir;
     const Paths paths(dir.filePath(QStringLiteral("Documents")), {}, {}, {}, {});
-    const QString folder = paths.uploadFolder();
-    QCOMPARE(folder, dir.filePath(QStringLiteral("Documents/uploadfile")));
+    const QString folder = paths.documentsFolder(QStringLiteral("pictures"));
+    QCOMPARE(folder, dir.filePath(QStringLiteral("Documents/pictures")));
     QVERIFY(QFileInfo(folder).isDir());
 }
 

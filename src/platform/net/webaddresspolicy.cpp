@@ -34,9 +34,6 @@ void FixedHostLookup::lookup(const QString &host, QObject *context, Done done)
 namespace WebAddressPolicy {
 namespace {
 
-// The settings' key of the department server (the core's own name for it).
-const QString kServerKey = QStringLiteral("server/baseUrl");
-
 bool isWeb(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -88,7 +85,7 @@ bool isPublic(const QHostAddress &address)
 
 bool isConfiguredServer(const QUrl &url)
 {
-    const QUrl server(Environment::current().config().string(kServerKey).trimmed());
+    const QUrl server(Environment::current().config().server());
     if (!isWeb(server) || !isWeb(url))
         return false;
     const int defaultPort = server.scheme().toLower() == QLatin1String("https") ? 443 : 80;

@@ -34,3 +34,8 @@ int Config::integer(const QString &key, int fallback) const
     const int v = m_values.value(key).toInt(&ok);
     return ok ? v : fallback;
 }
+
+QString Config::server() const
+{
+    return m_serverKey.isEmpty() ? QString() : string(m_serverKey).trimmed();
+}

@@ -24,6 +24,15 @@ public:
     void set(const QString &key, const QVariant &value) { m_values.insert(key, value); }
     QVariantMap values() const { return m_values; }
 
+    // The key of the entry that holds the base address of the server the application talks
+    // to; the application names it when it reads its settings. Map addresses expand
+    // "{server}" to that address, and pages may always load from it.
+    void setServerKey(const QString &key) { m_serverKey = key; }
+    QString serverKey() const { return m_serverKey; }
+    // That entry's value, trimmed; empty while no key is named.
+    QString server() const;
+
 private:
     QVariantMap m_values;
+    QString m_serverKey;
 };

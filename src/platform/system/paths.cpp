@@ -26,9 +26,9 @@ Paths Paths::standard()
                  QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
-QString Paths::uploadFolder() const
+QString Paths::documentsFolder(const QString &name) const
 {
-    const QString folder = m_documents + QStringLiteral("/uploadfile");
+    const QString folder = documentsFile(name);
     if (!QDir().mkpath(folder))
         return {};
     return folder;

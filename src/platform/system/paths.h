@@ -23,8 +23,8 @@ public:
     // The user defaults file lives here.
     QString config() const { return m_config; }
 
-    // The "uploadfile" folder inside documents, created on demand; empty when that fails.
-    QString uploadFolder() const;
+    // The folder `name` inside documents, created on demand; empty when that fails.
+    QString documentsFolder(const QString &name) const;
     QString bundleFile(const QString &name) const;
     QString documentsFile(const QString &name) const;
 

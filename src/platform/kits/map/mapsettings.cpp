@@ -4,10 +4,6 @@
 
 #include <cmath>
 
-namespace {
-const QString kServerKey = QStringLiteral("server/baseUrl");
-}
-
 MapSettings::MapSettings(const Config &config)
     : m_config(config)
 {}
@@ -15,7 +11,7 @@ MapSettings::MapSettings(const Config &config)
 QString MapSettings::expand(const QString &key) const
 {
     QString value = m_config.string(key).trimmed();
-    QString server = m_config.string(kServerKey).trimmed();
+    QString server = m_config.server();
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
     value.replace(QLatin1String("{server}"), server);
