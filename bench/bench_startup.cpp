@@ -4,7 +4,9 @@
 // program that shows one empty 320 × 568 window. A start ends when its frame is painted (the
 // program reports the moment on the machine's monotonic clock; its tear-down is not counted).
 // Each time is the median of several fresh processes; the ratio is the median of the ratios of
-// pairs of starts run one after the other.
+// pairs of starts run one after the other. The application's own start-up marks
+// (ZOR_STARTUP_TRACE) give the median moment of each step and the time since the step before.
+#include "core/db/database.h"
 #include "core/startup.h"
 #include "home/homescreens.h"
 #include "home/homeviewcontroller.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,7 +47,14 @@ void framePainting()
 {
     std::printf("frame %lld\n", static_cast<long long>(monotonicNow()));
     std::fflush(stdout);
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(0, qApp, [] {
+        // ZOR_FIRST_FRAME_SHOT names a PNG file for what the window showed (after the time is
+        // taken), to compare one version's first frame with another's.
+        const QString shot = qEnvironmentVariable("ZOR_FIRST_FRAME_SHOT");
+        if (!shot.isEmpty() && Application::exists())
+            Application::shared().window()->grab().save(shot);
+        QCoreApplication::exit(0);
+    });
 }
 
 // Pairs of starts, one of each kind.
@@ -95,7 +105,9 @@ private:
 int runApp(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Application::warmUpFonts();
+    Application::markStartup("qapplication");
+    Application::warmUp();
+    Database::warmUpDriver();
     StartupOptions options;
     QString error;
     if (!readStartupOptions(
@@ -105,6 +117,7 @@ int runApp(int argc, char *argv[])
     if (!environment)
         return 2;
     Environment::install(std::move(environment));
+    Application::markStartup("environment");
     registerHomeScreens();
     AppDelegate::shared()->didFinishLaunching();
     FirstPaint watcher;
@@ -141,8 +154,15 @@ int runEmpty(int argc, char *argv[])
     return app.exec();
 }
 
-// Milliseconds from starting the program to its first frame, as the program reports it.
-double runOnce(const QString &program, const QString &mode, const QProcessEnvironment &env)
+// One start: milliseconds from starting the program to its first frame and to each of its
+// marks, as the program reports them.
+struct Start
+{
+    double frameMs = -1;
+    QList<std::pair<QByteArray, double>> marks;
+};
+
+Start runOnce(const QString &program, const QString &mode, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -152,17 +172,30 @@ double runOnce(const QString &program, const QString &mode, const QProcessEnviro
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         std::fprintf(
             stderr, "bench_startup: %s failed (%d)\n", qPrintable(mode), process.exitCode());
-        return -1;
+        return {};
     }
-    const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split(' ');
-    bool ok = false;
-    const qint64 frame = words.size() == 2 && words.at(0) == "frame" ? words.at(1).toLongLong(&ok)
-                                                                     : 0;
-    if (!ok || frame < started) {
+    Start start;
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    for (const QByteArray &line : lines) {
+        // "frame <ns>" or "mark <step> <ns> <processor ns>".
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        const bool frame = words.size() == 2 && words.at(0) == "frame";
+        const bool mark = words.size() == 4 && words.at(0) == "mark";
+        bool ok = false;
+        const qint64 at = frame || mark ? words.at(frame ? 1 : 2).toLongLong(&ok) : 0;
+        if (!ok || at < started)
+            continue;
+        const double ms = (at - started) / 1e6;
+        if (frame)
+            start.frameMs = ms;
+        else if (!std::any_of(start.marks.cbegin(), start.marks.cend(), [&](const auto &m) {
+                     return m.first == words.at(1);
+                 }))
+            start.marks.append({words.at(1), ms});
+    }
+    if (start.frameMs < 0)
         std::fprintf(stderr, "bench_startup: %s reported no frame\n", qPrintable(mode));
-        return -1;
-    }
-    return (frame - started) / 1e6;
+    return start;
 }
 
 double median(QList<double> values)
@@ -223,9 +256,11 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zor.*=false"));
     env.insert(QStringLiteral("ZOR_SERVER_URL"), serverUrl);
 
+    env.insert(QStringLiteral("ZOR_STARTUP_TRACE"), QStringLiteral("1"));
+
     // The first launch records "everLaunched" and shows the introduction: not measured.
-    if (runOnce(self, QStringLiteral("--app"), env) < 0
-        || runOnce(self, QStringLiteral("--empty"), env) < 0)
+    if (runOnce(self, QStringLiteral("--app"), env).frameMs < 0
+        || runOnce(self, QStringLiteral("--empty"), env).frameMs < 0)
         return 1;
     // The two starts alternate, and each ratio is taken within a pair: on a shared machine
     // the load changes from second to second, and a pair sees the same load. The ratio is
@@ -233,22 +268,38 @@ int main(int argc, char *argv[])
     QList<double> ours;
     QList<double> reference;
     QList<double> ratios;
+    // Each mark's moments and the times since the mark before, in the order first seen.
+    QList<QByteArray> markNames;
+    QHash<QByteArray, QList<double>> markAt;
+    QHash<QByteArray, QList<double>> markStep;
     for (int i = 0; i < Pairs; ++i) {
         const bool appFirst = i % 2 == 0;
-        const double first
+        const Start first
             = runOnce(self, appFirst ? QStringLiteral("--app") : QStringLiteral("--empty"), env);
-        const double second
+        const Start second
             = runOnce(self, appFirst ? QStringLiteral("--empty") : QStringLiteral("--app"), env);
-        if (first < 0 || second < 0)
+        if (first.frameMs < 0 || second.frameMs < 0)
             return 1;
-        const double a = appFirst ? first : second;
-        const double b = appFirst ? second : first;
-        ours << a;
-        reference << b;
-        ratios << a / b;
+        const Start &app = appFirst ? first : second;
+        const Start &empty = appFirst ? second : first;
+        ours << app.frameMs;
+        reference << empty.frameMs;
+        ratios << app.frameMs / empty.frameMs;
+        double before = 0;
+        for (const auto &[name, ms] : app.marks) {
+            if (!markNames.contains(name))
+                markNames << name;
+            markAt[name] << ms;
+            markStep[name] << ms - before;
+            before = ms;
+        }
     }
     std::sort(ratios.begin(), ratios.end());
     QTextStream out(stdout);
+    for (const QByteArray &name : std::as_const(markNames)) {
+        out << "start-up mark " << name << ": " << QString::number(median(markAt[name]), 'f', 1)
+            << " ms (step " << QString::number(median(markStep[name]), 'f', 1) << " ms)\n";
+    }
     out << "cold start to home carousel: " << QString::number(median(ours), 'f', 1) << " ms\n";
     out << "cold start of empty window: " << QString::number(median(reference), 'f', 1) << " ms\n";
     out << "cold start ratio lower quartile: "

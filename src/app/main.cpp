@@ -1,5 +1,6 @@
 #include "appscreens.h"
 #include "carmove/carmovescreens.h"
+#include "core/db/database.h"
 #include "core/startup.h"
 #include "platform/kits/audioplayer.h"
 #include "platform/system/application.h"
@@ -41,7 +42,8 @@ int main(int argc, char *argv[])
     AudioPlayerKit::selectMediaBackend();
 
     QApplication app(argc, argv);
-    Application::warmUpFonts();
+    Application::warmUp();
+    Database::warmUpDriver();
     QApplication::setApplicationName(QStringLiteral("zor"));
     QApplication::setApplicationDisplayName(QStringLiteral("众安行"));
     QApplication::setApplicationVersion(QStringLiteral(ZOR_VERSION));

@@ -134,6 +134,7 @@ HomeViewController::HomeViewController(QObject *parent)
 {
     setAnalyticsPageName(QStringLiteral("firstView"));
 }
+    Application::markStartup("home-base");
 
 HomeViewController::~HomeViewController()
 {
@@ -146,20 +147,28 @@ HomeViewController::~HomeViewController()
 }
 
 void HomeViewController::viewDidLoad()
+    Application::markStartup("home-baritems");
 {
     Base2ViewController::viewDidLoad();
     QWidget *root = view();
+    Application::markStartup("home-background");
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
+    Application::markStartup("home-grid");
     palette.setColor(QPalette::Window, Qt::white);
     root->setPalette(palette);
     setTitle(QStringLiteral("首页"));
     m_classNames = HomeGrid::classNames();
 
-    searchZNlist();
+    // The list is read for the pop-over, which the first frame does not show (the bar's label
+    // comes from the session).
+    Application::markStartup("home-requests");
+    Application::shared().afterFirstFrame(this, [this] { searchZNlist(); });
+    Application::markStartup("home-cache");
     initNavigationItems();
 
     m_backimage = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("default_home_pic")), root);
+    Application::markStartup("home-loaded");
     m_backimage->setContentMode(ImageView::ContentMode::AspectFill);
     initBtn();
     root->installEventFilter(this);
@@ -176,6 +185,8 @@ void HomeViewController::viewDidLoad()
     layoutViews();
 }
 
+        // The menu's screen may still be waiting for the first frame.
+        Application::shared().finishStartupWork();
 void HomeViewController::initNavigationItems()
 {
     // The user picture opens the menu, in place of the base screen's menu button.
@@ -315,8 +326,11 @@ void HomeViewController::layoutViews()
 void HomeViewController::viewDidAppear(bool animated)
 {
     Base2ViewController::viewDidAppear(animated);
-    if (!ShareModel::shareInstance()->warning())
-        getUserLocation();
+    // Locating starts once the first frame is up, if the screen is still on show.
+    Application::shared().afterFirstFrame(this, [this] {
+        if (appearState() == AppearState::Appeared && !ShareModel::shareInstance()->warning())
+            getUserLocation();
+    });
     bbView()->startAnimation();
 }
 
@@ -533,6 +547,8 @@ void HomeViewController::openFeature(const QString &className)
         return;
     setEmptyBackItem();
     nav->pushViewController(screen, true);
+    // The list may still be waiting for the first frame.
+    Application::shared().finishStartupWork();
 }
 
 void HomeViewController::setEmptyBackItem()

@@ -108,23 +108,40 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     share.setAppKey(env.config().string(ConfigKey::shareAppKey));
     share.setWXAppId(env.config().string(ConfigKey::shareWechatAppId), website);
     share.setQQWithAppId(env.config().string(ConfigKey::shareQqAppId), website);
+    Application::markStartup("kits");
     // 5. Every navigation bar: the bar artwork and white titles.
     NavigationBar::setDefaultBackgroundImage(ImageUtil::pixmapNamed(QStringLiteral("BarColor")));
     // 6. The window, white.
-    QWidget *win = window();
-    win->setStyleSheet(QStringLiteral("#applicationWindow { background: white; }"));
+    Application::shared().setWindowColor(Qt::white);
+    Application::markStartup("window");
 
     // 8. First launch.
     UserDefaults &defaults = env.userDefaults();
+    // Written, and the file saved, only when a value changes: a later launch usually finds
+    // "firstLaunch" NO already.
     if (defaults.boolValue(ShellKeys::everLaunched)) {
-        defaults.setBool(ShellKeys::firstLaunch, false);
+        if (!defaults.contains(ShellKeys::firstLaunch)
+            || defaults.boolValue(ShellKeys::firstLaunch)) {
+            defaults.setBool(ShellKeys::firstLaunch, false);
+            defaults.synchronize();
+        }
     } else {
         defaults.setBool(ShellKeys::everLaunched, true);
         defaults.setBool(ShellKeys::firstLaunch, true);
+        defaults.synchronize();
     }
-    defaults.synchronize();
 
-    // 9. Root screens.
+    // 9. Root screens. The menu is hidden at start: its screen is made once the first frame is
+    // up, before the other work that waits for that frame (or at once, when the user reaches
+    // for the menu earlier).
+    auto *menuNav = new NavigationController(nullptr);
+    QPointer<NavigationController> menu(menuNav);
+    Application::shared().afterFirstFrame(this, [menu] {
+        if (!menu || !menu->viewControllers().isEmpty())
+            return;
+        menu->pushViewController(new LeftMenuViewController, false);
+        menu->navigationBar()->setTintColor(Qt::white);
+    });
     ViewController *home = ScreenRegistry::create(QStringLiteral("ViewController"));
     if (!home) {
         qCWarning(lcShell) << "no home screen registered";
@@ -132,14 +149,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     }
     auto *homeNav = new NavigationController(home);
     homeNav->navigationBar()->setTintColor(Qt::white);
-    auto *menuNav = new NavigationController(new LeftMenuViewController);
-    menuNav->navigationBar()->setTintColor(Qt::white);
     auto *container = new MenuSlideController(menuNav, homeNav);
     container->setDelegate(this);
     m_viewController = container;
     m_nav = new NavigationController(container);
     m_nav->setNavigationBarHidden(true);
     m_nav->navigationBar()->setTintColor(Qt::white);
+    Application::markStartup("root-screens");
 
     // 10. The introduction first, on the first launch.
     if (!defaults.boolValue(ShellKeys::firstLaunch)) {
@@ -158,8 +174,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
         });
         Application::shared().setRootViewController(intro);
     }
+    Application::markStartup("root-installed");
     // 11.
     Application::shared().showWindow();
+    Application::markStartup("window-shown");
 
     // 12. Registration with the notification service.
     const bool oldSystem = NSHelper::SysVersion().toDouble() < 8.0;
@@ -176,7 +194,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
     // 13. The network state.
     isNetWorkReachable();
+    Application::markStartup("launched");
     return true;
+}
+
+void AppDelegate::revealControllerPanGestureBegan(MenuSlideController *)
+{
+    Application::shared().finishStartupWork();
 }
 
 void AppDelegate::enterMain()

@@ -72,6 +72,8 @@ public:
     void isNetWorkReachable();
     void showAlertNetWorking();
     void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
+    // A drag towards the menu before its screen is made waits for it.
+    void revealControllerPanGestureBegan(MenuSlideController *controller) override;
     void backgroundHandler();
     // The background task under way (0 when none).
     int backgroundTask() const { return m_backgroundTask; }

@@ -3,10 +3,14 @@
 
 #include "core/db/referencedatabase.h"
 #include "core/nsconfig.h"
+#include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/securestore.h"
+#include "shell/appdelegate.h"
+#include "shell/leftmenuviewcontroller.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 // What the home screen does at start besides its feeds: the automatic login with the stored
 // login, and the offer of a newer reference database with its download.
@@ -31,9 +35,17 @@ private Q_SLOTS:
     void badDownloadKeepsTheOldDatabase_data();
     void badDownloadKeepsTheOldDatabase();
 
+    void hiddenWorkFollowsTheFirstFrame();
+    void aTapBeforeTheFirstFrameWaitsForItsWork_data();
+    void aTapBeforeTheFirstFrameWaitsForItsWork();
+
 private:
     AlertView *waitForOffer();
     QString documentsCopy() const;
+    // A later launch of the whole application, as far as showing its window: nothing has been
+    // painted yet.
+    HomeViewController *launch();
+    NavigationController *menuNav() const;
 
     std::unique_ptr<HomeWorld> w;
 };
@@ -276,4 +288,109 @@ void TestHomeStart::badDownloadKeepsTheOldDatabase()
 }
 
 ZOR_TEST_MAIN(TestHomeStart)
+HomeViewController *TestHomeStart::launch()
+{
+    w->defaults().setValue(ShellKeys::everLaunched, true);
+    if (!AppDelegate::shared()->didFinishLaunching())
+        return nullptr;
+    auto *front = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->frontViewController());
+    w->home = front ? qobject_cast<HomeViewController *>(front->topViewController()) : nullptr;
+    w->nav = front;
+    return w->home;
+}
+
+NavigationController *TestHomeStart::menuNav() const
+{
+    return qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->rearViewController());
+}
+
+// What the window shows at its first paint, and what is ready then.
+class FirstFrameState final : public QObject
+{
+public:
+    explicit FirstFrameState(std::function<void()> take)
+        : m_take(std::move(take))
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_taken && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == Application::shared().window()) {
+            m_taken = true;
+            m_take();
+        }
+        return false;
+    }
+    bool taken() const { return m_taken; }
+
+private:
+    std::function<void()> m_take;
+    bool m_taken = false;
+};
+
+void TestHomeStart::hiddenWorkFollowsTheFirstFrame()
+{
+    w->placeDevice({25.21, 123.95});
+    // The address waits, so the screen is seen locating however fast the service answers.
+    w->server().hold(QStringLiteral("maps/regeo"));
+    bool menuMade = true;
+    qsizetype cities = -1;
+    bool locating = true;
+    FirstFrameState state([&] {
+        menuMade = !menuNav()->viewControllers().isEmpty();
+        cities = w->home->cityList().size();
+        locating = HomeLocation::isLocating(w->home->mapView());
+    });
+    qApp->installEventFilter(&state);
+    HomeViewController *home = launch();
+    QVERIFY(home);
+    w->settle();
+    qApp->removeEventFilter(&state);
+    QVERIFY(state.taken());
+    // The first frame waits for none of it: the menu is hidden, the list is the pop-over's,
+    // the bar's label comes from the session.
+    QVERIFY(!menuMade);
+    QCOMPARE(cities, 0);
+    QVERIFY(!locating);
+    QCOMPARE(home->switchAdressBtn()->text(), QStringLiteral("澜州"));
+    // Right after it, all of it.
+    QVERIFY(qobject_cast<LeftMenuViewController *>(menuNav()->topViewController()));
+    QCOMPARE(home->cityList().size(), ReferenceDatabase().cities().value().size());
+    QVERIFY(HomeLocation::isLocating(home->mapView()));
+}
+
+void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("the city") << false;
+    QTest::newRow("the menu button") << true;
+}
+
+void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork()
+{
+    QFETCH(bool, menu);
+    HomeViewController *home = launch();
+    QVERIFY(home);
+    QVERIFY(home->cityList().isEmpty());
+    QVERIFY(menuNav()->viewControllers().isEmpty());
+    if (menu) {
+        auto *button = qobject_cast<QPushButton *>(
+            home->navigationItem()->leftBarButtonItem()->customView());
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        // The menu it opens is there at once.
+        QVERIFY(qobject_cast<LeftMenuViewController *>(menuNav()->topViewController()));
+        w->settle();
+        QCOMPARE(AppDelegate::shared()->viewController()->frontViewPosition(),
+                 FrontViewPositionRight);
+    } else {
+        QTest::mouseClick(home->cityItem(), Qt::LeftButton);
+        // The list it opens holds every city.
+        QVERIFY(home->Pop());
+        QCOMPARE(home->Pop()->titleArray().size(), ReferenceDatabase().cities().value().size());
+        QVERIFY(!home->Pop()->titleArray().isEmpty());
+    }
+}
+
 #include "tst_homestart.moc"

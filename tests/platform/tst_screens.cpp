@@ -106,6 +106,7 @@ private Q_SLOTS:
     void registryCreatesScreensByName();
     void rootSwapAndWindowSize();
     void startUpWorkWaitsForTheFirstFrame();
+    void aTapRunsTheWaitingStartUpWorkAtOnce();
     void onlyWebAddressesOpen_data();
     void onlyWebAddressesOpen();
     void notificationObserversGoWithTheirOwner();
@@ -591,6 +592,9 @@ void TestScreens::startUpWorkWaitsForTheFirstFrame()
 
     FirstPaintLog paints(&log);
     qApp->installEventFilter(&paints);
+    // Handed in while the application launches, before its window is shown: it waits for
+    // the frame all the same, and keeps its place in the order.
+    Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("first"); });
     auto *nav = new NavigationController(new LogScreen(QStringLiteral("a")));
     Application::shared().setRootViewController(nav);
     Application::shared().showWindow();
@@ -599,11 +603,31 @@ void TestScreens::startUpWorkWaitsForTheFirstFrame()
     Application::shared().afterFirstFrame(gone, [&log] { log << QStringLiteral("gone"); });
     delete gone;
     QVERIFY(log.isEmpty());
-    QTRY_COMPARE(log, QStringList({"paint", "work"}));
+    QTRY_COMPARE(log, QStringList({"paint", "first", "work"}));
     // Once the frame is up, later work only waits for the next turn.
     Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("later"); });
-    QCOMPARE(log.size(), 2);
-    QTRY_COMPARE(log, QStringList({"paint", "work", "later"}));
+    QCOMPARE(log.size(), 3);
+    QTRY_COMPARE(log, QStringList({"paint", "first", "work", "later"}));
+    qApp->removeEventFilter(&paints);
+}
+
+void TestScreens::aTapRunsTheWaitingStartUpWorkAtOnce()
+{
+    QStringList log;
+    FirstPaintLog paints(&log);
+    qApp->installEventFilter(&paints);
+    auto *nav = new NavigationController(new LogScreen(QStringLiteral("a")));
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("menu"); });
+    Application::shared().afterFirstFrame(this, [&log] { log << QStringLiteral("cities"); });
+    // A tap that needs the work before the frame is up: it runs now, in its order...
+    Application::shared().finishStartupWork();
+    QCOMPARE(log, QStringList({"menu", "cities"}));
+    // ...and not again once the frame comes.
+    QTRY_VERIFY(log.contains(QStringLiteral("paint")));
+    m_env->advance(0);
+    QCOMPARE(log, QStringList({"menu", "cities", "paint"}));
     qApp->removeEventFilter(&paints);
 }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcDatabase, "zor.database")
 
@@ -41,6 +42,16 @@ Database::Database()
 Database::~Database()
 {
     close();
+}
+
+void Database::warmUpDriver()
+{
+    // The global pool's threads are waited for when the application ends.
+    QThreadPool::globalInstance()->start([] {
+        const QString connection = QStringLiteral("zor-driver-warm-up");
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        QSqlDatabase::removeDatabase(connection);
+    });
 }
 
 DbError Database::open(const QString &path, OpenMode mode)

@@ -89,6 +89,9 @@ public:
     Database();
     ~Database();
     Database(const Database &) = delete;
+    // Loads the SQLite driver on a worker thread, so that the first database opened at
+    // start-up finds it loaded. Called once the application object exists.
+    static void warmUpDriver();
     Database &operator=(const Database &) = delete;
 
     DbError open(const QString &path, OpenMode mode);

@@ -92,8 +92,6 @@ void MenuSlideController::loadView()
     loadStoryboardControllers();
     m_contentView
         = new MenuSlideView(QRect(0, 0, Application::ScreenWidth, Application::ScreenHeight), this);
-    m_contentView->setAttribute(Qt::WA_StyledBackground);
-    m_contentView->setStyleSheet(QStringLiteral("#menuSlideView { background: black; }"));
     setClipsViewsToBounds(m_clipsViewsToBounds);
     setView(m_contentView);
     // Passing through "none" makes the first layout count as a change.

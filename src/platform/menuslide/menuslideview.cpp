@@ -53,6 +53,13 @@ MenuSlideView::MenuSlideView(const QRect &frame, MenuSlideController *controller
     reloadShadow();
 }
 
+void MenuSlideView::paintEvent(QPaintEvent *)
+{
+    // Black behind the sliding views. Painted here rather than by a style sheet, which every
+    // screen inside would inherit and be slower to set up for.
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
 QWidget *MenuSlideView::newSideView()
 {
     auto *view = new QWidget(this);

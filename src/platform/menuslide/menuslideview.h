@@ -53,6 +53,7 @@ public:
     static qreal statusBarAdjustment(const QWidget *view);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

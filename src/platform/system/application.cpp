@@ -5,13 +5,20 @@
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 Q_LOGGING_CATEGORY(lcApplication, "zor.platform.application")
 
@@ -23,6 +30,17 @@ const QString Application::DidBecomeActiveNotification
     = QStringLiteral("ApplicationDidBecomeActive");
 const QString Application::DidReceiveMemoryWarningNotification
     = QStringLiteral("ApplicationDidReceiveMemoryWarning");
+
+// The window paints its own colour: a style sheet there would be inherited by every screen's
+// widgets, and make each of them slower to set up.
+class Application::ApplicationWindow final : public QWidget
+{
+public:
+    QColor color = Qt::black;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), color); }
+};
 
 Application &Application::shared()
 {
@@ -50,16 +68,21 @@ Application::~Application()
     delete m_window;
 }
 
+void Application::setWindowColor(const QColor &color)
+{
+    auto *applicationWindow = static_cast<ApplicationWindow *>(window());
+    applicationWindow->color = color;
+    applicationWindow->update();
+}
+
 QWidget *Application::window()
 {
     if (!m_window) {
-        m_window = new QWidget;
+        m_window = new ApplicationWindow;
         m_window->setObjectName(QStringLiteral("applicationWindow"));
         // The display name the application gave itself ("众安行").
         m_window->setWindowTitle(QGuiApplication::applicationDisplayName());
         m_window->setFixedSize(ScreenWidth, ScreenHeight);
-        m_window->setAttribute(Qt::WA_StyledBackground);
-        m_window->setStyleSheet(QStringLiteral("#applicationWindow { background: black; }"));
         m_window->installEventFilter(this);
     }
     return m_window;
@@ -146,21 +169,100 @@ private:
     Application *m_application;
 };
 
-void Application::warmUpFonts()
+void Application::warmUp()
 {
+    const auto decoders = [] {
+        // Asked about bytes of no known kind, the reader loads every decoder to ask it.
+        QByteArray unknown("zor");
+        QBuffer buffer(&unknown);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader(&buffer).canRead();
+        markStartup("decoders-ready");
+    };
+    const auto fonts = [] {
+        QFontDatabase::families();
+        // The face of the interface font, for Chinese and Latin text: its file is read and
+        // its fallbacks are found here; the main thread then finds them ready.
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(16);
+        QImage canvas(64, 32, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 24), QStringLiteral("首页众安行 Aa"));
+        painter.end();
+        markStartup("fonts-ready");
+    };
     // The global pool's threads are waited for when the application ends.
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    QThreadPool::globalInstance()->start(decoders);
+    QThreadPool::globalInstance()->start(fonts);
+}
+
+void Application::markStartup(const char *step)
+{
+    static const bool enabled = qEnvironmentVariableIsSet("ZOR_STARTUP_TRACE");
+    if (!enabled)
+        return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    // The thread's processor time too: on a busy machine it tells work from waiting.
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::printf(
+        "mark %s %lld %lld\n",
+        step,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+        static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+    std::fflush(stdout);
 }
 
 void Application::afterFirstFrame(QObject *context, std::function<void()> work)
 {
-    if (m_framePainted || !m_window || !m_window->isVisible()) {
-        QTimer::singleShot(0, context, std::move(work));
+    m_afterFrame.append({QPointer<QObject>(context), std::move(work)});
+    if (m_framePainted) {
+        runStartupWorkSoon();
         return;
     }
-    m_afterFrame.append({QPointer<QObject>(context), std::move(work)});
     if (!m_frameWatcher)
         m_frameWatcher = new FirstFrameWatcher(this);
+    // Work handed in while the application launches waits for the window it is about to show;
+    // on the next turn it is known whether a frame is coming at all.
+    if (m_frameCheckPending)
+        return;
+    m_frameCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_frameCheckPending = false;
+        if (!m_framePainted && (!m_window || !m_window->isVisible()))
+            runStartupWorkSoon();
+    });
+}
+
+void Application::finishStartupWork()
+{
+    while (runNextStartupWork()) {
+    }
+}
+
+void Application::runStartupWorkSoon()
+{
+    if (m_runnerPending || m_afterFrame.isEmpty())
+        return;
+    m_runnerPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_runnerPending = false;
+        if (runNextStartupWork())
+            runStartupWorkSoon();
+    });
+}
+
+bool Application::runNextStartupWork()
+{
+    while (!m_afterFrame.isEmpty()) {
+        const auto [context, work] = m_afterFrame.takeFirst();
+        if (context) {
+            work();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Application::firstFramePainted()
@@ -168,13 +270,10 @@ void Application::firstFramePainted()
     if (m_framePainted)
         return;
     m_framePainted = true;
+    markStartup("first-paint");
     m_frameWatcher->deleteLater();
     m_frameWatcher = nullptr;
-    const auto pending = std::exchange(m_afterFrame, {});
-    for (const auto &[context, work] : pending) {
-        if (context)
-            QTimer::singleShot(0, context.data(), work);
-    }
+    runStartupWorkSoon();
 }
 
 void Application::enterBackground()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -33,12 +34,18 @@ public:
     // Whether the installed environment has created its application yet.
     static bool exists();
     static std::unique_ptr<Application> createDefault(Environment &environment);
-    // Reads the system's fonts on a worker thread, so that the first text drawn at start-up
-    // does not wait for it. Called once the QApplication exists.
-    static void warmUpFonts();
+    // On worker threads: reads the system's fonts and loads the interface font's face, and
+    // finds the picture decoders, so that the first frame's text and pictures do not wait for
+    // them. Called once the QApplication exists.
+    static void warmUp();
+    // With ZOR_STARTUP_TRACE set, prints "mark <step> <nanoseconds>" on the machine's
+    // monotonic clock to standard output, for the start-up benchmark; nothing otherwise.
+    static void markStartup(const char *step);
     ~Application() override;
 
     QWidget *window();
+    // The colour behind the screens (black until set).
+    void setWindowColor(const QColor &color);
     // Installs `controller` as the root screen (the application owns it; the previous root is
     // released after it has disappeared).
     void setRootViewController(ViewController *controller);
@@ -47,9 +54,13 @@ public:
     ViewController *topViewController() const;
     void showWindow();
     // Runs `work` (unless `context` is gone by then) once the window has painted its first
-    // frame: for start-up work that the first frame need not wait for. Runs it on the next
-    // turn of the event loop when the window is hidden or has painted already.
+    // frame: for start-up work that the first frame need not wait for. Such work runs in the
+    // order it was handed in, one piece a turn of the event loop; without a frame to wait for
+    // (the window still hidden on the next turn) it starts on that turn.
     void afterFirstFrame(QObject *context, std::function<void()> work);
+    // Runs at once, in order, the work still waiting for the first frame: for a tap that
+    // needs some of it before the frame is up.
+    void finishStartupWork();
 
     State state() const { return m_state; }
     // On the desktop: the window minimised or hidden is the background, shown is the
@@ -76,9 +87,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class ApplicationWindow;
     class FirstFrameWatcher;
     Application();
     void firstFramePainted();
+    void runStartupWorkSoon();
+    bool runNextStartupWork();
 
     QPointer<QWidget> m_window;
     QPointer<ViewController> m_root;
@@ -86,6 +100,8 @@ private:
     int m_badge = 0;
     std::function<bool(const QUrl &)> m_opener;
     bool m_framePainted = false;
+    bool m_frameCheckPending = false;
+    bool m_runnerPending = false;
     FirstFrameWatcher *m_frameWatcher = nullptr;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFrame;
 };
