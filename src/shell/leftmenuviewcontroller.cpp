@@ -281,7 +281,8 @@ void LeftMenuViewController::share()
         container ? static_cast<ViewController *>(container) : this,
         env.config().string(ConfigKey::shareAppKey),
         shareText(),
-        ImageUtil::imageNamed(QStringLiteral("Icon")),
+        // The shared picture keeps the size it always had, whatever the screen.
+        ImageUtil::imageNamed(QStringLiteral("Icon"), 2.0),
         platforms,
         this,
         [guard](const ShareService::Response &response) {

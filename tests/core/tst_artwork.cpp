@@ -1,6 +1,10 @@
+#include "platform/ui/artwork.h"
 #include "platform/ui/viewhelpers.h"
 #include "testmain.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTest>
 
 // The artwork the screens name is built into the application and draws.
@@ -11,6 +15,7 @@ private Q_SLOTS:
     void namedImagesLoad_data();
     void namedImagesLoad();
     void unknownNameGivesNullImage();
+    void drawnInAdvanceAsDrawnNow();
 };
 
 void TestArtwork::namedImagesLoad_data()
@@ -33,6 +38,8 @@ void TestArtwork::namedImagesLoad()
     const QImage image = ImageUtil::imageNamed(name);
     QVERIFY2(!image.isNull(), qPrintable(name));
     QCOMPARE(image.deviceIndependentSize().toSize(), points);
+    // At the screen's pixel ratio, so it is shown without scaling.
+    QCOMPARE(image.devicePixelRatio(), qGuiApp->devicePixelRatio());
     // Drawn, not blank.
     bool painted = false;
     for (int y = 0; y < image.height() && !painted; y += 4) {
@@ -46,6 +53,28 @@ void TestArtwork::unknownNameGivesNullImage()
 {
     QVERIFY(ImageUtil::imageNamed(QStringLiteral("no_such_picture")).isNull());
     QVERIFY(ImageUtil::imageNamed(QStringLiteral("../defaults.ini")).isNull());
+}
+
+void TestArtwork::drawnInAdvanceAsDrawnNow()
+{
+    const QStringList pictures = QDir(QStringLiteral(":/images")).entryList({"*.svg"});
+    QVERIFY(pictures.size() > 10);
+    for (const QString &svg : pictures) {
+        const QString base = QFileInfo(svg).completeBaseName();
+        for (const qreal scale : Artwork::PrerenderedScales) {
+            const QString path
+                = QStringLiteral(":/artwork/") + Artwork::prerenderedName(base, scale);
+            const QString what = base + QStringLiteral(" at ") + QString::number(scale);
+            QVERIFY2(QFileInfo::exists(path), qPrintable(what));
+            const QImage read = Artwork::readPrerendered(path, scale);
+            const QImage drawn = Artwork::drawSvg(QStringLiteral(":/images/") + svg, scale);
+            QCOMPARE(read.devicePixelRatio(), scale);
+            // Pixel for pixel, transparent edges included.
+            QVERIFY2(read.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         == drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     qPrintable(what));
+        }
+    }
 }
 
 ZOR_TEST_MAIN(TestArtwork)

@@ -3,14 +3,14 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/artwork.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPixmapCache>
 #include <QRandomGenerator>
-#include <QSvgRenderer>
 #include <QWidget>
 #include <QtMath>
 
@@ -301,8 +301,18 @@ QVariantMap ColorUtil::rgbDictionaryFromColor(const QColor &color)
             {QStringLiteral("A"), color.alphaF()}};
 }
 
+namespace {
+// Pictures are drawn at the pixel ratio of the screens, which shows them without scaling.
+qreal screenScale()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+} // namespace
+
 QImage ImageUtil::imageNamed(const QString &name, qreal scale)
 {
+    if (scale <= 0)
+        scale = screenScale();
     static QHash<QString, QImage> cache;
     const QString key = name + QLatin1Char('@') + QString::number(scale);
     if (const auto it = cache.constFind(key); it != cache.constEnd())
@@ -316,24 +326,23 @@ QImage ImageUtil::imageNamed(const QString &name, qreal scale)
         if (QFileInfo::exists(prefix + candidate) && image.load(prefix + candidate))
             break;
     }
+    // SVG artwork: drawn at build time at the usual scales, drawn now at any other.
     if (image.isNull()) {
-        QSvgRenderer svg(prefix + base + QStringLiteral(".svg"));
-        if (svg.isValid()) {
-            const QSize natural = svg.defaultSize();
-            image = QImage((QSizeF(natural) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            svg.render(&painter);
-            painter.end();
-            image.setDevicePixelRatio(scale);
-        }
+        const QString prerendered
+            = QStringLiteral(":/artwork/") + Artwork::prerenderedName(base, scale);
+        if (QFileInfo::exists(prerendered))
+            image = Artwork::readPrerendered(prerendered, scale);
     }
+    if (image.isNull())
+        image = Artwork::drawSvg(prefix + base + QStringLiteral(".svg"), scale);
     cache.insert(key, image);
     return image;
 }
 
 QPixmap ImageUtil::pixmapNamed(const QString &name, qreal scale)
 {
+    if (scale <= 0)
+        scale = screenScale();
     // Screens ask for the same artwork again and again; converting it each time costs more
     // than drawing it.
     const QString key = QStringLiteral("zor-artwork:") + name + QLatin1Char('@')

@@ -21,9 +21,10 @@ enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, L
 namespace ImageUtil {
 // An image of the application's own artwork by name ("BarColor", "launch00.jpg"): looked up
 // under ":/images/" as given, then as .png, .jpg and .svg of the name without extension. SVG
-// artwork is drawn at its natural size times `scale`. A null image when nothing matches.
-QImage imageNamed(const QString &name, qreal scale = 2.0);
-QPixmap pixmapNamed(const QString &name, qreal scale = 2.0);
+// artwork comes at its natural size times `scale` (0: the screens' pixel ratio), drawn in
+// advance at build time for the usual ratios. A null image when nothing matches.
+QImage imageNamed(const QString &name, qreal scale = 0);
+QPixmap pixmapNamed(const QString &name, qreal scale = 0);
 // A 30 × 30 image filled with `color`.
 QImage imageWithColor(const QColor &color);
 QImage imageWithColor(const QColor &color, const QSize &size);
