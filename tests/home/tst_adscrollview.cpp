@@ -5,6 +5,7 @@
 #include "home/widgets/repeatingtimer.h"
 #include "home/widgets/upage.h"
 
+#include "platform/kits/imageloader.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/pagecontrol.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void destroyedWhileItsTimerIsDue();
     void tapsReachOnlyALiveDelegate();
     void alternativeCarouselScrollsThroughItsPictures();
+    void picturesAreDecodedAtTheSizeThatFillsIt();
 
 private:
     AdScrollView *show(double duration = 3.0);
@@ -338,6 +340,33 @@ void TestAdScrollView::badPicturesKeepThePlaceholder()
     QCOMPARE(m_world->pictureRequests(), 3);
     step(4);
     QCOMPARE(carousel->title()->text(), QStringLiteral("无图"));
+}
+
+void TestAdScrollView::picturesAreDecodedAtTheSizeThatFillsIt()
+{
+    AdScrollView *carousel = show();
+    // A wide picture fills the 320 × 227 carousel 908 points wide, cut at both sides.
+    QImage wide(1600, 400, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&buffer, "PNG"));
+    m_world->server().addFile(QStringLiteral("wide.png"), bytes, "image/png");
+    const QList<AdModel> records{
+        WidgetWorld::record(1, m_world->pictureUrl(QStringLiteral("wide.png")))};
+    const QSize filling(908, 227);
+    carousel->setAdContent(records);
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(0);
+    QCOMPARE(carousel->Views().at(0)->image().size(), filling);
+    // Laid out at its own size.
+    QCOMPARE(carousel->Views().at(0)->image().deviceIndependentSize().toSize(), QSize(1600, 400));
+    // Read from the cache at the next start: the same size.
+    ImageLoader::shared().clearMemory();
+    carousel->setAdContent({});
+    carousel->setAdContent(records);
+    QCOMPARE(carousel->Views().at(0)->image().size(), filling);
 }
 
 void TestAdScrollView::destroyedWhileItsTimerIsDue()

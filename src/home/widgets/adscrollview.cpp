@@ -129,7 +129,15 @@ void AdScrollView::setAdContent(const QList<AdModel> &records)
         const AdModel &record = records.at(pager.itemOfView(k));
         auto *view = new ImageView;
         view->setContentMode(ImageView::ContentMode::AspectFill);
-        view->setImageUrl(QUrl(NewsRecords::text(record.url)), m_placeholderImage);
+        const QUrl url(NewsRecords::text(record.url));
+        // Decoded at the size the carousel shows it, filling the whole carousel.
+        const QSize cover = (QSizeF(size()) * devicePixelRatioF()).toSize();
+        // The pictures beside the one on show wait for the window's first frame.
+        view->setImageUrl(url,
+                          m_placeholderImage,
+                          cover,
+                          k == pager.currentPageIndex() ? ImageView::Decode::Now
+                                                        : ImageView::Decode::AfterFirstFrame);
         m_Views.append(view);
         views.append(view);
     }

@@ -6,7 +6,7 @@
 namespace BoundedImage {
 namespace {
 
-Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels)
+Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels, Fit fit)
 {
     Decoded result;
     reader.setAllocationLimit(AllocationLimitMb);
@@ -14,7 +14,7 @@ Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels)
     result.declared = reader.size();
     if (!result.declared.isValid() || result.declared.isEmpty())
         return result;
-    const QSize shown = shownSize(result.declared, bound);
+    const QSize shown = shownSize(result.declared, bound, fit);
     if (result.declaredPixels() > MaxPixels
         || qint64(shown.width()) * shown.height() > maxShownPixels) {
         result.overBudget = true;
@@ -31,8 +31,14 @@ Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels)
 
 } // namespace
 
-QSize shownSize(const QSize &declared, const QSize &bound)
+QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
 {
+    if (fit == Fit::Cover && bound.width() > 0 && bound.height() > 0) {
+        const QSize covering = declared.scaled(bound, Qt::KeepAspectRatioByExpanding);
+        if (covering.width() >= declared.width() || covering.height() >= declared.height())
+            return declared;
+        return covering.expandedTo(QSize(1, 1));
+    }
     QSize box(bound.width() > 0 ? bound.width() : declared.width(),
               bound.height() > 0 ? bound.height() : declared.height());
     if (declared.width() <= box.width() && declared.height() <= box.height())
@@ -40,20 +46,20 @@ QSize shownSize(const QSize &declared, const QSize &bound)
     return declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxShownPixels)
+Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxShownPixels, Fit fit)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    return read(reader, bound, maxShownPixels);
+    return read(reader, bound, maxShownPixels, fit);
 }
 
-Decoded decodeFile(const QString &path, const QSize &bound)
+Decoded decodeFile(const QString &path, const QSize &bound, Fit fit)
 {
     QImageReader reader(path);
-    return read(reader, bound, std::numeric_limits<qint64>::max());
+    return read(reader, bound, std::numeric_limits<qint64>::max(), fit);
 }
 
 } // namespace BoundedImage

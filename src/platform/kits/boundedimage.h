@@ -20,6 +20,10 @@ constexpr qint64 MaxPixels = 12'000'000;
 // What the reader may allocate for one picture, in megabytes (above MaxPixels' 48).
 constexpr int AllocationLimitMb = 64;
 
+// How `bound` holds a picture: within it, or covering it (a view that fills itself with the
+// picture and cuts off what sticks out).
+enum class Fit { Within, Cover };
+
 struct Decoded
 {
     QImage image;            // null when refused or not a picture
@@ -29,15 +33,17 @@ struct Decoded
 };
 
 // `bound`: the largest size the picture is shown at, in device pixels; a dimension of 0 (or
-// less) bounds nothing. The picture keeps its proportions and is never made larger.
+// less) bounds nothing. With Fit::Cover it is the size the picture covers (both dimensions
+// needed). The picture keeps its proportions and is never made larger.
 // `maxShownPixels`: what it may have once scaled to `bound` (a page's budget left), else it
 // is refused too.
 Decoded decode(const QByteArray &bytes,
                const QSize &bound,
-               qint64 maxShownPixels = std::numeric_limits<qint64>::max());
-Decoded decodeFile(const QString &path, const QSize &bound);
+               qint64 maxShownPixels = std::numeric_limits<qint64>::max(),
+               Fit fit = Fit::Within);
+Decoded decodeFile(const QString &path, const QSize &bound, Fit fit = Fit::Within);
 
-// The size a picture of `declared` size is decoded at within `bound`.
-QSize shownSize(const QSize &declared, const QSize &bound);
+// The size a picture of `declared` size is decoded at within, or covering, `bound`.
+QSize shownSize(const QSize &declared, const QSize &bound, Fit fit = Fit::Within);
 
 } // namespace BoundedImage

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QNetworkRequest>
@@ -24,6 +25,23 @@ QSize windowBound()
 {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     return QSize(Application::ScreenWidth, Application::ScreenHeight) * ratio;
+}
+
+// A picture decoded to cover a size is kept apart from the same picture at another size.
+QString memoryKey(const QString &url, const QSize &cover)
+{
+    return cover.isEmpty() ? url
+                           : url + QStringLiteral("@%1x%2").arg(cover.width()).arg(cover.height());
+}
+
+QSize boundFor(const QSize &cover)
+{
+    return cover.isEmpty() ? windowBound() : cover;
+}
+
+BoundedImage::Fit fitFor(const QSize &cover)
+{
+    return cover.isEmpty() ? BoundedImage::Fit::Within : BoundedImage::Fit::Cover;
 }
 } // namespace
 
@@ -52,20 +70,33 @@ QString ImageLoader::fileFor(const QUrl &url) const
     return m_folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
 }
 
-QImage ImageLoader::cachedImage(const QUrl &url)
+void ImageLoader::remember(const QString &key, const QImage &image)
 {
-    const QString key = url.toString();
+    if (!image.isNull())
+        m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+}
+
+QImage ImageLoader::cachedImage(const QUrl &url, const QSize &cover)
+{
+    const QString key = memoryKey(url.toString(), cover);
     if (QImage *img = m_memory.object(key))
         return *img;
-    const QImage img = BoundedImage::decodeFile(fileFor(url), windowBound()).image;
-    if (!img.isNull())
-        m_memory.insert(key, new QImage(img), qMax<qsizetype>(1, img.sizeInBytes() / 1024));
+    const QImage img = BoundedImage::decodeFile(fileFor(url), boundFor(cover), fitFor(cover)).image;
+    remember(key, img);
     return img;
 }
 
-void ImageLoader::load(const QUrl &url, const QObject *context, Callback callback)
+bool ImageLoader::isCached(const QUrl &url) const
 {
-    const QImage cached = cachedImage(url);
+    return m_memory.contains(url.toString()) || QFileInfo::exists(fileFor(url));
+}
+
+void ImageLoader::load(const QUrl &url,
+                       const QObject *context,
+                       Callback callback,
+                       const QSize &cover)
+{
+    const QImage cached = cachedImage(url, cover);
     if (!cached.isNull()) {
         callback(cached);
         return;
@@ -78,7 +109,7 @@ void ImageLoader::load(const QUrl &url, const QObject *context, Callback callbac
     }
     const QString key = url.toString();
     const bool started = m_waiting.contains(key);
-    m_waiting[key].append({context, context != nullptr, std::move(callback)});
+    m_waiting[key].append({context, context != nullptr, std::move(callback), cover});
     if (started)
         return;
     // Any content type: the picture decoder decides what the bytes are.
@@ -88,30 +119,42 @@ void ImageLoader::load(const QUrl &url, const QObject *context, Callback callbac
                       [this, key](const BoundedGet::Result &result) { finished(key, result); });
 }
 
-void ImageLoader::finished(const QString &key, const BoundedGet::Result &result)
+void ImageLoader::finished(const QString &url, const BoundedGet::Result &result)
 {
-    QImage image;
-    if (result.ok()) {
-        const QByteArray &data = result.body;
-        const BoundedImage::Decoded decoded = BoundedImage::decode(data, windowBound());
-        image = decoded.image;
-        if (decoded.overBudget)
-            qCInfo(lcImages) << "picture refused: it declares" << decoded.declared;
-        if (!image.isNull()) {
-            QDir().mkpath(m_folder);
-            QSaveFile file(fileFor(QUrl(key)));
-            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-                file.commit();
-            m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-        }
-    } else {
+    if (!result.ok())
         qCDebug(lcImages) << "image failed:" << result.detail;
+    const QList<Waiter> waiters = m_waiting.take(url);
+    // Decoded once for each size asked for (the window's when nobody waits any more).
+    QHash<QString, QImage> images;
+    const auto imageFor = [&](const QSize &cover) {
+        const QString key = memoryKey(url, cover);
+        if (const auto it = images.constFind(key); it != images.constEnd())
+            return *it;
+        QImage image;
+        if (result.ok()) {
+            const BoundedImage::Decoded decoded = BoundedImage::decode(
+                result.body, boundFor(cover), std::numeric_limits<qint64>::max(), fitFor(cover));
+            if (decoded.overBudget)
+                qCInfo(lcImages) << "picture refused: it declares" << decoded.declared;
+            image = decoded.image;
+            remember(key, image);
+        }
+        images.insert(key, image);
+        return image;
+    };
+    bool picture = waiters.isEmpty() && !imageFor({}).isNull();
+    for (const Waiter &w : waiters)
+        picture = !imageFor(w.cover).isNull() || picture;
+    if (picture) {
+        QDir().mkpath(m_folder);
+        QSaveFile file(fileFor(QUrl(url)));
+        if (file.open(QIODevice::WriteOnly) && file.write(result.body) == result.body.size())
+            file.commit();
     }
-    const QList<Waiter> waiters = m_waiting.take(key);
     for (const Waiter &w : waiters) {
         if (w.hasContext && !w.context)
             continue;
-        w.callback(image);
+        w.callback(imageFor(w.cover));
     }
 }
 

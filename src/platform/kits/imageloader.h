@@ -27,8 +27,13 @@ public:
     // The environment's loader.
     static ImageLoader &shared();
 
-    void load(const QUrl &url, const QObject *context, Callback callback);
-    QImage cachedImage(const QUrl &url);
+    // `cover`: for a view that fills itself with the picture (cutting off what sticks out),
+    // the device pixels it covers; the picture is then decoded at the size that covers them.
+    // Otherwise it is decoded at most at the window's size.
+    void load(const QUrl &url, const QObject *context, Callback callback, const QSize &cover = {});
+    QImage cachedImage(const QUrl &url, const QSize &cover = {});
+    // Whether the picture at `url` is kept, in memory or on disk (so no request is needed).
+    bool isCached(const QUrl &url) const;
 
     // Bytes the disk cache takes.
     qint64 diskCacheSize() const;
@@ -38,13 +43,15 @@ public:
 
 private:
     QString fileFor(const QUrl &url) const;
-    void finished(const QString &key, const BoundedGet::Result &result);
+    void finished(const QString &url, const BoundedGet::Result &result);
+    void remember(const QString &key, const QImage &image);
 
     struct Waiter
     {
         QPointer<const QObject> context;
         bool hasContext;
         Callback callback;
+        QSize cover;
     };
     QString m_folder;
     QCache<QString, QImage> m_memory;

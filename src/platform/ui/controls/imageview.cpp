@@ -1,6 +1,7 @@
 #include "platform/ui/controls/imageview.h"
 
 #include "platform/kits/imageloader.h"
+#include "platform/system/application.h"
 #include "platform/ui/animation.h"
 
 #include <QPainter>
@@ -36,7 +37,10 @@ void ImageView::setCornerRadius(qreal radius)
     update();
 }
 
-void ImageView::setImageUrl(const QUrl &url, const QPixmap &placeholder)
+void ImageView::setImageUrl(const QUrl &url,
+                            const QPixmap &placeholder,
+                            const QSize &cover,
+                            Decode decode)
 {
     m_image = placeholder;
     m_url = url;
@@ -44,12 +48,26 @@ void ImageView::setImageUrl(const QUrl &url, const QPixmap &placeholder)
     if (!url.isValid())
         return;
     QPointer<ImageView> self(this);
-    ImageLoader::shared().load(url, this, [self, url](const QImage &image) {
-        if (!self || self->m_url != url || image.isNull())
+    const auto load = [self, url, cover] {
+        // Another address given meanwhile wins.
+        if (!self || self->m_url != url)
             return;
-        self->m_image = QPixmap::fromImage(image);
-        self->update();
-    });
+        ImageLoader::shared().load(
+            url,
+            self,
+            [self, url](const QImage &image) {
+                if (!self || self->m_url != url || image.isNull())
+                    return;
+                // Kept as decoded: no pass over the pixels looking for transparency, no copy.
+                self->m_image = QPixmap::fromImage(image, Qt::NoOpaqueDetection);
+                self->update();
+            },
+            cover);
+    };
+    if (decode == Decode::AfterFirstFrame && ImageLoader::shared().isCached(url))
+        Application::shared().afterFirstFrame(this, load);
+    else
+        load();
 }
 
 QSize ImageView::sizeHint() const

@@ -23,8 +23,16 @@ public:
     // smooth edge.
     void setCornerRadius(qreal radius);
     qreal cornerRadius() const { return m_cornerRadius; }
-    // Shows `placeholder`, then the image at `url` once the image loader has it.
-    void setImageUrl(const QUrl &url, const QPixmap &placeholder = {});
+    // How soon a picture the image loader keeps is decoded: at once, or once the window's
+    // first frame is up (for a view that frame does not show). A picture still to fetch is
+    // asked for at once either way.
+    enum class Decode { Now, AfterFirstFrame };
+    // Shows `placeholder`, then the image at `url` once the image loader has it. `cover`: the
+    // device pixels an aspect-filled view shows it over, the size it is decoded at.
+    void setImageUrl(const QUrl &url,
+                     const QPixmap &placeholder = {},
+                     const QSize &cover = {},
+                     Decode decode = Decode::Now);
     QUrl imageUrl() const { return m_url; }
     QSize sizeHint() const override;
     // Where the image lands inside the view.
