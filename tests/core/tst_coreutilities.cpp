@@ -200,7 +200,9 @@ void TestCoreUtilities::smallHelpers()
              QStringLiteral("20261213103000"));
     QCOMPARE(NSHelper::OS_Version(), QStringLiteral("Linux 12"));
     QCOMPARE(DeviceInformation::sharedInstance()->OS_Version(), QStringLiteral("Linux 12"));
-    QCOMPARE(DeviceInformation::sharedInstance(), DeviceInformation::sharedInstance());
+    // The shared instance is the environment's kit, the same one at every call.
+    DeviceInformation *const device = &te.env().kit<DeviceInformation>();
+    QCOMPARE(DeviceInformation::sharedInstance(), device);
     QVERIFY(NSHelper::versionIsBiggerThan(QStringLiteral("1.10"), QStringLiteral("1.9.9")));
     QVERIFY(!NSHelper::versionIsBiggerThan(QStringLiteral("1.0"), QStringLiteral("1.0.0")));
     QVERIFY(NSObjectNull::isNull(QJsonValue(QJsonValue::Null)));

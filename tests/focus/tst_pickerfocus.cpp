@@ -213,7 +213,7 @@ void TestPickerFocus::cleanup()
 
 void TestPickerFocus::settle()
 {
-    m_env->waitForReplies();
+    QVERIFY(m_env->waitForReplies());
     m_env->settle();
 }
 

@@ -160,7 +160,8 @@ AlertView *TestHomeStart::waitForOffer()
         AlertView *alert = HomeWorld::alert();
         return alert && alert->title() == QStringLiteral("更新提示") ? alert : nullptr;
     };
-    w->env->waitForReplies();
+    if (!QTest::qVerify(w->env->waitForReplies(), "waitForReplies()", "", __FILE__, __LINE__))
+        return nullptr;
     w->settle();
     return offer();
 }

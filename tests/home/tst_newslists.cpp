@@ -247,7 +247,7 @@ void TestNewsLists::refreshDropsALoadMoreStillOnItsWay()
     QTRY_COMPARE(w->server().heldCount(kPage), 2);
     w->server().release(kPage);
     QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
-    w->env->waitForReplies();
+    QVERIFY(w->env->waitForReplies());
     w->settle();
     // The old page never lands after the new first page.
     QCOMPARE(l->newsArray().size(), 5);
@@ -510,7 +510,7 @@ void TestNewsLists::leavingBeforeTheReplyChangesNothing()
     w->settle(1000);
     QVERIFY(!l);
     w->server().release(kPage);
-    w->env->waitForReplies();
+    QVERIFY(w->env->waitForReplies());
     w->settle();
     QVERIFY(!CacheDatabase().readLatest(CacheEntries::provinceNews.key));
     QVERIFY(NewsWorld::toasts().isEmpty());

@@ -83,8 +83,8 @@ PageScrollView *TestPageScrollView::carousel(int records, double interval)
                                     m_world->window.get());
     view->show();
     m_world->env->advance(0);
-    // The weather and the pictures arrive.
-    m_world->env->waitForReplies();
+    // The weather and the pictures arrive (a failure is recorded when they do not).
+    QTest::qVerify(m_world->env->waitForReplies(), "waitForReplies()", "", __FILE__, __LINE__);
     m_world->env->advance(0);
     return view;
 }

@@ -109,7 +109,9 @@ void TestPageWeatherLiveView::carouselSearchesTheSessionCity()
     PageWeatherLiveView *panel = carousel.weatherLiveView();
     QCOMPARE(textsOf(panel), QStringList({"澜州市", "多云", "23°", "东南风 3级  湿度60%"}));
     QVERIFY(!panel->isVisible());
-    QCOMPARE(carousel.search(), carousel.search());
+    // One search serves every query of the carousel.
+    MapSearch *const search = carousel.search();
+    QVERIFY(search);
 
     // Of two records, the first.
     MapLiveWeather second = kLanzhou;
@@ -119,6 +121,7 @@ void TestPageWeatherLiveView::carouselSearchesTheSessionCity()
     QVERIFY(m_world->env->waitForReplies());
     m_world->env->advance(0);
     QCOMPARE(panel->city()->text(), QStringLiteral("别的城市"));
+    QCOMPARE(carousel.search(), search);
 }
 
 void TestPageWeatherLiveView::forecastEmptyAndFailedAnswersChangeNothing()

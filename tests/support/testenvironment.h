@@ -67,7 +67,7 @@ public:
     // Waits, at most `timeoutMs`, until every reply the client asked for has arrived (false if
     // one has not, for instance because the service holds it). Not a clock: it ends as soon as
     // the replies are in.
-    bool waitForReplies(int timeoutMs = 5000);
+    [[nodiscard]] bool waitForReplies(int timeoutMs = 5000);
 
     // A new run of the application over the same files: the installed environment goes with
     // all its kits (session, screens, services), and a new one is installed over the same

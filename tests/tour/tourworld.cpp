@@ -77,7 +77,7 @@ void TourWorld::settle(qint64 ms)
 {
     m_env->runQueued();
     if (m_waitForReplies)
-        m_env->waitForReplies(3000);
+        QVERIFY2(m_env->waitForReplies(3000), "a reply did not come");
     for (int i = 0; i < 4; ++i)
         m_env->advance(0);
     m_env->advance(ms);
