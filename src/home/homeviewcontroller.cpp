@@ -10,6 +10,7 @@
 #include "widgets/popoverview.h"
 
 #include "core/analyticsservice.h"
+#include "core/coreapi.h"
 #include "core/db/cachedatabase.h"
 #include "core/db/referencedatabase.h"
 #include "core/db/referencedbinstaller.h"
@@ -86,21 +87,6 @@ public:
     QSize sizeHint() const override { return {90, 30}; }
 };
 
-// The home screen's own calls say nothing to the user, whatever becomes of them: the reply,
-// sorted by its errCode, or the failure, reaches `handler` while `context` lives.
-void sendQuietly(const QObject *context,
-                 const QString &path,
-                 const QJsonObject &info,
-                 std::function<void(const ServiceResult &)> handler)
-{
-    ServiceClient::sharedClient().get(
-        path,
-        ServiceCall::envelope(info),
-        context,
-        [handler](const QJsonObject &reply) { handler(ServiceResult::fromReply(reply)); },
-        [handler](const ServiceError &error) { handler(ServiceResult::fromError(error)); });
-}
-
 void tagsAliasCallback(int code, const QSet<QString> &tags, const QString &)
 {
     // The alias is the user id: it stays out of the log.
@@ -134,7 +120,6 @@ HomeViewController::HomeViewController(QObject *parent)
 {
     setAnalyticsPageName(QStringLiteral("firstView"));
 }
-    Application::markStartup("home-base");
 
 HomeViewController::~HomeViewController()
 {
@@ -147,14 +132,12 @@ HomeViewController::~HomeViewController()
 }
 
 void HomeViewController::viewDidLoad()
-    Application::markStartup("home-baritems");
 {
     Base2ViewController::viewDidLoad();
+    Application::markStartup("home-base");
     QWidget *root = view();
-    Application::markStartup("home-background");
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    Application::markStartup("home-grid");
     palette.setColor(QPalette::Window, Qt::white);
     root->setPalette(palette);
     setTitle(QStringLiteral("首页"));
@@ -162,16 +145,16 @@ void HomeViewController::viewDidLoad()
 
     // The list is read for the pop-over, which the first frame does not show (the bar's label
     // comes from the session).
-    Application::markStartup("home-requests");
     Application::shared().afterFirstFrame(this, [this] { searchZNlist(); });
-    Application::markStartup("home-cache");
     initNavigationItems();
+    Application::markStartup("home-baritems");
 
     m_backimage = new ImageView(ImageUtil::pixmapNamed(QStringLiteral("default_home_pic")), root);
-    Application::markStartup("home-loaded");
     m_backimage->setContentMode(ImageView::ContentMode::AspectFill);
+    Application::markStartup("home-background");
     initBtn();
     root->installEventFilter(this);
+    Application::markStartup("home-grid");
 
     ShareModel *session = ShareModel::shareInstance();
     requestHeadlines(session->city());
@@ -179,14 +162,15 @@ void HomeViewController::viewDidLoad()
     if (!session->Online() && !StoredLogin::userName().isEmpty()
         && !StoredLogin::digest().isEmpty())
         loginBtnClickEvent();
+    Application::markStartup("home-requests");
     readCache();
+    Application::markStartup("home-cache");
     API_HOME_PIC(session->city());
     Environment::current().scheduler().after(UpdateDelayMs, this, [this] { updatedb(); });
     layoutViews();
+    Application::markStartup("home-loaded");
 }
 
-        // The menu's screen may still be waiting for the first frame.
-        Application::shared().finishStartupWork();
 void HomeViewController::initNavigationItems()
 {
     // The user picture opens the menu, in place of the base screen's menu button.
@@ -201,6 +185,8 @@ void HomeViewController::initNavigationItems()
     connect(user, &QPushButton::clicked, this, [guard] {
         if (!guard)
             return;
+        // The menu's screen may still be waiting for the first frame.
+        Application::shared().finishStartupWork();
         if (MenuSlideController *container = menuSlideController(guard))
             container->revealToggle();
     });
@@ -423,8 +409,7 @@ void HomeViewController::readCache()
 
 void HomeViewController::API_HOME_PIC(const QString &city)
 {
-    requestCityList(QStringLiteral("app/mediaNews_sendNews"),
-                    QStringLiteral("city"),
+    requestCityList(&HomeApi::cityPictures,
                     city,
                     "请求失败————API_HOME_PIC",
                     [this](const ServiceResult &result) {
@@ -439,8 +424,7 @@ void HomeViewController::requestHeadlines(const QString &city)
 {
     // The headlines test no errCode: a reply without one is a list too.
     requestCityList(
-        QStringLiteral("app/rollingNews_selectRollingNews"),
-        QStringLiteral("dept"),
+        &HomeApi::headlines,
         city,
         "请求失败————API_NEWS_MSG",
         [this](const ServiceResult &result) {
@@ -450,32 +434,27 @@ void HomeViewController::requestHeadlines(const QString &city)
         CodeTest::Optional);
 }
 
-void HomeViewController::requestCityList(const QString &path,
-                                         const QString &key,
+void HomeViewController::requestCityList(CitySender send,
                                          const QString &city,
                                          const char *failureLog,
                                          std::function<void(const ServiceResult &)> onList,
                                          CodeTest codeTest)
 {
     QPointer<HomeViewController> self(this);
-    sendQuietly(this,
-                path,
-                {{key, city}},
-                [self, city, failureLog, onList, codeTest](const ServiceResult &result) {
-                    if (!self)
-                        return;
-                    const bool answered
-                        = codeTest == CodeTest::Optional ? result.okWithoutCode() : result.ok();
-                    // A refused or malformed reply keeps what is on show.
-                    if (!answered || !result.resultData().isArray()) {
-                        qCInfo(lcNews) << failureLog << result.errCode;
-                        return;
-                    }
-                    // A reply for a city the user has left is not shown, nor kept.
-                    if (city != ShareModel::shareInstance()->city())
-                        return;
-                    onList(result);
-                });
+    send(this, city, [self, city, failureLog, onList, codeTest](const ServiceResult &result) {
+        if (!self)
+            return;
+        const bool answered = codeTest == CodeTest::Optional ? result.okWithoutCode() : result.ok();
+        // A refused or malformed reply keeps what is on show.
+        if (!answered || !result.resultData().isArray()) {
+            qCInfo(lcNews) << failureLog << result.errCode;
+            return;
+        }
+        // A reply for a city the user has left is not shown, nor kept.
+        if (city != ShareModel::shareInstance()->city())
+            return;
+        onList(result);
+    });
 }
 
 void HomeViewController::cityChanged(const QString &oldCity, const QString &newCity)
@@ -547,8 +526,6 @@ void HomeViewController::openFeature(const QString &className)
         return;
     setEmptyBackItem();
     nav->pushViewController(screen, true);
-    // The list may still be waiting for the first frame.
-    Application::shared().finishStartupWork();
 }
 
 void HomeViewController::setEmptyBackItem()
@@ -570,6 +547,8 @@ void HomeViewController::searchZNlist()
 
 void HomeViewController::handleTapGesture()
 {
+    // The list may still be waiting for the first frame.
+    Application::shared().finishStartupWork();
     if (m_Pop && m_Pop->isShow()) {
         m_Pop->dismiss(true);
         return;
@@ -713,37 +692,34 @@ void HomeViewController::loginBtnClickEvent()
 {
     const QString mobile = StoredLogin::userName();
     const QString digest = StoredLogin::digest();
-    const QJsonObject info{{QStringLiteral("mobile"), mobile},
-                           {QStringLiteral("password"), digest}};
     QPointer<HomeViewController> self(this);
-    sendQuietly(this,
-                QStringLiteral("app/user_login"),
-                info,
-                [self, mobile, digest](const ServiceResult &result) {
-                    if (!self)
-                        return;
-                    if (!result.ok()) {
-                        qCInfo(lcNews) << "automatic login refused or failed" << result.errCode;
-                        return;
-                    }
-                    ShareModel *session = ShareModel::shareInstance();
-                    // A login by hand, or a logout, since the call went out wins over it.
-                    if (session->Online() || StoredLogin::userName() != mobile
-                        || StoredLogin::digest() != digest) {
-                        qCInfo(lcNews) << "automatic login overtaken: reply dropped";
-                        return;
-                    }
-                    if (NSDictionaryExtend::stringForKey(result.reply, QStringLiteral("muserid"))
-                            .trimmed()
-                            .isEmpty()) {
-                        qCWarning(lcNews) << "automatic login reply without a user id";
-                        return;
-                    }
-                    session->setOnline(true);
-                    session->setPasswordWithMd5(digest);
-                    session->initWithAttributes(result.reply);
-                    registerPushTags();
-                });
+    CoreApi::login(
+        this,
+        mobile,
+        digest,
+        [self, mobile, digest](const CoreApi::LoginUser &user) {
+            if (!self)
+                return;
+            ShareModel *session = ShareModel::shareInstance();
+            // A login by hand, or a logout, since the call went out wins over it.
+            if (session->Online() || StoredLogin::userName() != mobile
+                || StoredLogin::digest() != digest) {
+                qCInfo(lcNews) << "automatic login overtaken: reply dropped";
+                return;
+            }
+            if (user.muserid.isEmpty()) {
+                qCWarning(lcNews) << "automatic login reply without a user id";
+                return;
+            }
+            session->setOnline(true);
+            session->setPasswordWithMd5(digest);
+            session->initWithAttributes(user.attributes);
+            registerPushTags();
+        },
+        [](const ServiceResult &result) {
+            qCInfo(lcNews) << "automatic login refused or failed" << result.errCode;
+        },
+        {.quiet = true});
 }
 
 // -- reference database
@@ -751,38 +727,35 @@ void HomeViewController::loginBtnClickEvent()
 void HomeViewController::updatedb()
 {
     QPointer<HomeViewController> self(this);
-    sendQuietly(this,
-                QStringLiteral("app/system_DbVersions"),
-                {{QStringLiteral("city"), ShareModel::capitalCityName()}},
-                [self](const ServiceResult &result) {
-                    if (!self)
-                        return;
-                    // The version check tests no errCode: a reply without one answers.
-                    if (!result.okWithoutCode()) {
-                        qCInfo(lcNews) << "version check refused or failed" << result.errCode;
-                        return;
-                    }
-                    const std::optional<int> offered = DbUpdate::offeredVersion(result.reply);
-                    const QUrl url = DbUpdate::offeredUrl(result.reply);
-                    const DbResult<int> inUse = ReferenceDatabase(NSConfig::filePath()).version();
-                    const int version = inUse.ok() ? inUse.value() : 0;
-                    switch (DbUpdate::check(offered, version, url)) {
-                    case DbUpdate::Check::Offer:
-                        self->offerUpdate(url, *offered);
-                        return;
-                    case DbUpdate::Check::UpToDate:
-                        qCInfo(lcNews) << "已经更新了" << version;
-                        return;
-                    case DbUpdate::Check::NoVersion:
-                        qCInfo(lcNews) << "version check reply without a version number";
-                        return;
-                    case DbUpdate::Check::NoAddress:
-                        // The address itself stays out of the log.
-                        qCWarning(lcNews) << "newer database" << *offered
-                                          << "offered without a valid http(s) address";
-                        return;
-                    }
-                });
+    HomeApi::dbVersion(this, ShareModel::capitalCityName(), [self](const ServiceResult &result) {
+        if (!self)
+            return;
+        // The version check tests no errCode: a reply without one answers.
+        if (!result.okWithoutCode()) {
+            qCInfo(lcNews) << "version check refused or failed" << result.errCode;
+            return;
+        }
+        const std::optional<int> offered = DbUpdate::offeredVersion(result.reply);
+        const QUrl url = DbUpdate::offeredUrl(result.reply);
+        const DbResult<int> inUse = ReferenceDatabase(NSConfig::filePath()).version();
+        const int version = inUse.ok() ? inUse.value() : 0;
+        switch (DbUpdate::check(offered, version, url)) {
+        case DbUpdate::Check::Offer:
+            self->offerUpdate(url, *offered);
+            return;
+        case DbUpdate::Check::UpToDate:
+            qCInfo(lcNews) << "已经更新了" << version;
+            return;
+        case DbUpdate::Check::NoVersion:
+            qCInfo(lcNews) << "version check reply without a version number";
+            return;
+        case DbUpdate::Check::NoAddress:
+            // The address itself stays out of the log.
+            qCWarning(lcNews) << "newer database" << *offered
+                              << "offered without a valid http(s) address";
+            return;
+        }
+    });
 }
 
 void HomeViewController::offerUpdate(const QUrl &url, int version)

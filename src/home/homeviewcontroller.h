@@ -112,10 +112,13 @@ private:
     void requestHeadlines(const QString &city);
     // Whether a list's reply must say errCode "0", or may leave the code out.
     enum class CodeTest { Required, Optional };
-    // Asks `path` for the list of `city` (sent as `key`); `onList` has the reply only while
-    // the screen lives, the reply holds a list and the city is still the session's.
-    void requestCityList(const QString &path,
-                         const QString &key,
+    // One of the home calls that ask for a list of a city (HomeApi::cityPictures, headlines).
+    using CitySender = bool (*)(QObject *context,
+                                const QString &city,
+                                std::function<void(const ServiceResult &result)> onOutcome);
+    // Sends `send` for the list of `city`; `onList` has the reply only while the screen lives,
+    // the reply holds a list and the city is still the session's.
+    void requestCityList(CitySender send,
                          const QString &city,
                          const char *failureLog,
                          std::function<void(const ServiceResult &)> onList,

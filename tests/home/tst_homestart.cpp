@@ -288,7 +288,6 @@ void TestHomeStart::badDownloadKeepsTheOldDatabase()
     QCOMPARE(ReferenceDatabase().version().value(), ZOR_REFERENCE_DB_VERSION);
 }
 
-ZOR_TEST_MAIN(TestHomeStart)
 HomeViewController *TestHomeStart::launch()
 {
     w->defaults().setValue(ShellKeys::everLaunched, true);
@@ -394,4 +393,5 @@ void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork()
     }
 }
 
+ZOR_TEST_MAIN(TestHomeStart)
 #include "tst_homestart.moc"

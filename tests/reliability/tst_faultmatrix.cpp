@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "toasttesting.h"
 
+#include "app/apicalls.h"
 #include "core/aesforzor.h"
 #include "core/serviceclient.h"
 #include "core/sharemodel.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -89,9 +91,11 @@ QList<Row> allRows()
 }
 
 // The calls the client's sources name: every "app/<call>" string literal outside comments.
-QStringList callsInSources()
+// The calls named in the client's sources ("app/<call>" literals outside comments), each with
+// the files that name it.
+QMap<QString, QStringList> callsInSources()
 {
-    QSet<QString> calls;
+    QMap<QString, QStringList> calls;
     static const QRegularExpression literal(QStringLiteral("\"app/([A-Za-z0-9_]+)\""));
     QDirIterator it(QStringLiteral(ZOR_SOURCE_DIR),
                     {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -106,12 +110,10 @@ QStringList callsInSources()
             const QString code = line.section(QStringLiteral("//"), 0, 0);
             auto matches = literal.globalMatch(code);
             while (matches.hasNext())
-                calls.insert(matches.next().captured(1));
+                calls[matches.next().captured(1)] << QFileInfo(file).fileName();
         }
     }
-    QStringList list(calls.begin(), calls.end());
-    list.sort();
-    return list;
+    return calls;
 }
 
 // What a cell must find unchanged.
@@ -361,8 +363,24 @@ private Q_SLOTS:
 
 void TestFaultMatrix::everyCallHasARow()
 {
-    const QStringList calls = callsInSources();
-    QVERIFY2(calls.contains(QStringLiteral("user_login")), "the sources were not found");
+    // The areas' tables list every call, each once, and name its path nowhere else.
+    QStringList calls;
+    for (const ApiCall &call : AppCalls::all()) {
+        QVERIFY2(call.path.startsWith(QLatin1String("app/")), qPrintable(call.path));
+        const QString name = call.path.mid(4);
+        QVERIFY2(!calls.contains(name), qPrintable(name + " is in the tables twice"));
+        calls << name;
+    }
+    QVERIFY2(calls.contains(QStringLiteral("user_login")), "the tables are empty");
+    const QMap<QString, QStringList> named = callsInSources();
+    QVERIFY2(!named.isEmpty(), "the sources were not found");
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        QVERIFY2(calls.contains(it.key()), qPrintable(it.key() + " is sent but in no table"));
+        QVERIFY2(it.value().size() == 1 && it.value().first().endsWith(QLatin1String("api.cpp")),
+                 qPrintable(it.key() + " is named in " + it.value().join(QLatin1Char(' '))));
+    }
+    // The local service answers each; each has its row, whose cells make a screen send it.
+    const DevServer server;
     const QList<Row> rows = allRows();
     QStringList covered;
     for (const Row &row : rows) {
@@ -370,7 +388,8 @@ void TestFaultMatrix::everyCallHasARow()
         covered << row.call;
     }
     QStringList missing;
-    for (const QString &call : calls) {
+    for (const QString &call : std::as_const(calls)) {
+        QVERIFY2(server.hasHandler(call), qPrintable(call + " is not served by the local service"));
         if (!covered.contains(call))
             missing << call;
     }
