@@ -289,7 +289,7 @@ void TestBooking::guideLinkShowsTheHelp()
     QVERIFY(screen->hintLabel()->geometry().bottom() < screen->view()->height());
     QTest::mouseClick(screen->guideLink(), Qt::LeftButton);
     w->settle(300);
-    AlertView *alert = QueryTesting::topAlert();
+    AlertView *alert = ScreenWorld::alert();
     QVERIFY(alert);
     QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
     auto *text = alert->findChild<TextView *>(QStringLiteral("helpText"));
@@ -653,12 +653,12 @@ void TestBooking::loggedOutUserLogsInFirst()
     QCOMPARE(w->env->sentCount(AddBill), 0);
 
     // Logged in (the gesture pattern declined): the booking goes, with its owner.
-    w->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"), QStringLiteral("13900000003"));
+    w->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
     loggedIn(false);
     QCOMPARE(w->env->sentCount(AddBill), 1);
     QCOMPARE(w->env->lastSent(AddBill).info.value("userId").toString(), QStringLiteral("10003"));
     QCOMPARE(w->env->lastSent(AddBill).info.value("mobile").toString(),
-             QStringLiteral("13900000003"));
+             QStringLiteral("15800000003"));
     QTRY_VERIFY(w->top<MyYuYueViewController>());
     QCOMPARE(AppointmentService::billsOf(w->server(), QStringLiteral("10003")).size(), 1);
 }

@@ -2,8 +2,7 @@
 
 #include "../core/referencedbtesting.h"
 #include "../query/querytesting.h"
-#include "testenvironment.h"
-#include "toasttesting.h"
+#include "screenworld.h"
 
 #include "core/db/database.h"
 #include "core/sharemodel.h"
@@ -24,56 +23,17 @@
 #include <memory>
 
 // The window of the guide screen tests: the bundled reference database (or one the test
-// writes), a root navigation controller over a plain screen (as the home screen pushes the
-// guide), an analytics kit that keeps its reports, and the local service.
-class GuideWorld
+// writes) and the guide screens, over a root screen titled as the home screen that pushes
+// the guide.
+class GuideWorld : public ScreenWorld
 {
-    class ToastRecorder : public QObject
-    {
-    public:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-                if (auto *label = qobject_cast<QLabel *>(watched)) {
-                    texts << label->text();
-                    checkToastPlacementSoon(label);
-                }
-            }
-            return false;
-        }
-        QStringList texts;
-    };
-
 public:
     GuideWorld()
     {
-        env = std::make_unique<TestEnvironment>();
-        m_toasts = std::make_unique<ToastRecorder>();
-        qApp->installEventFilter(m_toasts.get());
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        Animator::setInstant(true);
         installBundledReferenceDb();
         registerGuideScreens();
-        home = new ViewController;
-        home->setTitle(QStringLiteral("首页"));
-        nav = new NavigationController(home);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        env->advance(0);
+        showRoot(QStringLiteral("首页"));
     }
-
-    ~GuideWorld()
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
 
     // Replaces the bundled database with one made of `statements`.
     static void writeReferenceDb(const QStringList &statements)
@@ -90,42 +50,6 @@ public:
     {
         QFile::remove(Environment::current().paths().bundleFile(QStringLiteral("zor.db")));
     }
-
-    // Lets transitions finish and closed screens go.
-    void settle(qint64 ms = 1000)
-    {
-        for (int i = 0; i < 4; ++i)
-            env->advance(0);
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    template<class T>
-    T *push(T *screen)
-    {
-        nav->pushViewController(screen, false);
-        settle(0);
-        return screen;
-    }
-
-    template<class T>
-    T *top() const
-    {
-        return qobject_cast<T *>(nav->topViewController());
-    }
-
-    // The toasts shown since the world was made (or since the last clear), in order. Toasts
-    // go at once when animations are instant, so they are recorded as they appear.
-    QStringList toasts() const { return m_toasts->texts; }
-    void clearToasts() { m_toasts->texts.clear(); }
-
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
-    ViewController *home = nullptr;
-    NavigationController *nav = nullptr;
-
-private:
-    std::unique_ptr<ToastRecorder> m_toasts;
 };
 
 // The names of a list's records.

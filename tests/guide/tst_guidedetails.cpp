@@ -230,7 +230,7 @@ void TestGuideDetails::detailOutcomes()
         QCOMPARE(m_world->env->sentCount(DetailCall), 0);
     QVERIFY(m_world->env->waitForReplies());
     m_world->settle(0);
-    QCOMPARE(m_world->toasts(), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QCOMPARE(m_world->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     QVERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty());
     QCOMPARE(details(screen->tableview()), QStringList(5, QStringLiteral("未知")));
     QCOMPARE(screen->userName()->text(), QString());
@@ -248,7 +248,7 @@ void TestGuideDetails::detailsClosedBeforeTheReply()
     m_world->server().release(DetailCall);
     QVERIFY(m_world->env->waitForReplies());
     m_world->settle(0);
-    QCOMPARE(m_world->toasts(), QStringList());
+    QCOMPARE(m_world->toastLog(), QStringList());
 }
 
 void TestGuideDetails::flowChartThatFailsToLoad_data()
@@ -268,9 +268,9 @@ void TestGuideDetails::flowChartThatFailsToLoad()
                      ? m_world->server().baseUrl().toString() + address
                      : address);
     m_world->push(page);
-    QTRY_VERIFY(QueryTesting::topAlert());
+    QTRY_VERIFY(ScreenWorld::alert());
     m_world->settle(0);
-    AlertView *alert = QueryTesting::topAlert();
+    AlertView *alert = ScreenWorld::alert();
     QCOMPARE(alert->message(), QStringLiteral("加载失败请稍候重试"));
     QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
     QVERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());

@@ -227,7 +227,7 @@ void TestGuideJourney::offline()
     household->tableView()->tapRow({0, 0});
     auto *details = qobject_cast<BSZNDetailsViewController *>(front());
     QVERIFY(details);
-    QVERIFY(QueryTesting::labelShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
     settle();
     QCOMPARE(details->userName()->text(), QString());
     back();

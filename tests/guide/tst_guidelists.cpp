@@ -334,7 +334,7 @@ void TestGuideLists::refreshOutcomes()
         m_world->settle(0);
     }
     QVERIFY(ProgressOverlay::overlaysOn(tab->view()).isEmpty());
-    QCOMPARE(m_world->toasts(), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QCOMPARE(m_world->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     if (rows < 0)
         QCOMPARE(itemNames(tab->newsArray()), bundled);
     else
@@ -388,13 +388,13 @@ void TestGuideLists::lateReplyForThePreviousCityIsIgnored()
         QTRY_COMPARE(server.heldCount(ListCall), 1);
         m_world->session()->setNetWorking(false);
         m_world->session()->setSwitchcity(QStringLiteral("澜州"));
-        QCOMPARE(m_world->toasts(), QStringList{ServiceCall::noNetworkText()});
-        m_world->clearToasts();
+        QCOMPARE(m_world->toastLog(), QStringList{ServiceCall::noNetworkText()});
+        m_world->clearToastLog();
         server.release(ListCall);
         QVERIFY(m_world->env->waitForReplies());
         m_world->settle(0);
         QCOMPARE(tab->newsArray().last().name, QStringLiteral("青屿市口岸签证申请"));
-        QCOMPARE(m_world->toasts(), QStringList());
+        QCOMPARE(m_world->toastLog(), QStringList());
         QVERIFY(ProgressOverlay::overlaysOn(tab->view()).isEmpty());
         m_world->session()->setNetWorking(true);
     }
@@ -414,7 +414,7 @@ void TestGuideLists::replyAfterTheGuideClosedIsDropped()
     m_world->server().release(ListCall);
     QVERIFY(m_world->env->waitForReplies());
     m_world->settle(0);
-    QCOMPARE(m_world->toasts(), QStringList());
+    QCOMPARE(m_world->toastLog(), QStringList());
     // Closed lists follow the session no more.
     m_world->env->clearSent();
     m_world->session()->setSwitchcity(QStringLiteral("青屿"));

@@ -32,9 +32,6 @@
 
 #include <memory>
 
-using QueryTesting::labelShown;
-using QueryTesting::topAlert;
-
 namespace {
 
 const QString Call = QStringLiteral("name_QuerySameName");
@@ -256,15 +253,15 @@ void TestSameName::answers()
     QCOMPARE(sent.info.value(QStringLiteral("guid")).toString(), QStringLiteral("990000000000"));
     QCOMPARE(sent.info.value(QStringLiteral("name")).toString(), name);
     if (!alert.isEmpty()) {
-        QTRY_VERIFY(topAlert());
-        QCOMPARE(topAlert()->title(), QStringLiteral("查询结果"));
-        QCOMPARE(topAlert()->message(), alert);
-        QCOMPARE(topAlert()->buttonTitles(), QStringList({"确定"}));
-        topAlert()->clickButton(0);
-        QVERIFY(!topAlert());
+        QTRY_VERIFY(ScreenWorld::alert());
+        QCOMPARE(ScreenWorld::alert()->title(), QStringLiteral("查询结果"));
+        QCOMPARE(ScreenWorld::alert()->message(), alert);
+        QCOMPARE(ScreenWorld::alert()->buttonTitles(), QStringList({"确定"}));
+        ScreenWorld::alert()->clickButton(0);
+        QVERIFY(!ScreenWorld::alert());
     } else {
-        QTRY_VERIFY(labelShown(toast));
-        QVERIFY(!topAlert());
+        QTRY_VERIFY(ScreenWorld::toastShown(toast));
+        QVERIFY(!ScreenWorld::alert());
     }
 }
 
@@ -289,7 +286,7 @@ void TestSameName::refusedBeforeSending()
     SameNameViewController *screen = open();
     ShareModel::shareInstance()->setNetWorking(network);
     query(screen, name);
-    QVERIFY(labelShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     m_env->advance(200);
     QCOMPARE(m_env->sentCount(Call), 0);
 }
@@ -310,7 +307,7 @@ void TestSameName::namesGoAsTyped()
     SameNameViewController *screen = open();
     query(screen, name);
     QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("name")).toString(), name);
-    QTRY_VERIFY(topAlert());
+    QTRY_VERIFY(ScreenWorld::alert());
     QCOMPARE(m_env->server().lastRequest(Call).info.value(QStringLiteral("name")).toString(), name);
     QVERIFY(m_env->server().lastRequest(Call).authOk);
 }
@@ -342,8 +339,8 @@ void TestSameName::regionFromThePicker()
     query(screen, QStringLiteral("张伟"));
     QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("guid")).toString(),
              QStringLiteral("990120000000"));
-    QTRY_VERIFY(topAlert());
-    QCOMPARE(topAlert()->message(),
+    QTRY_VERIFY(ScreenWorld::alert());
+    QCOMPARE(ScreenWorld::alert()->message(),
              QStringLiteral("你的名字在城东分局的人口库中有4个同名，包括你哦！"));
 }
 
@@ -358,7 +355,7 @@ void TestSameName::pickerHandingBackNothing()
     QVERIFY(!screen->TMP().has_value());
     QCOMPARE(screen->regionLabel()->text(), QString());
     query(screen, QStringLiteral("张伟"));
-    QVERIFY(labelShown(QStringLiteral("请选择要查询的范围")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("请选择要查询的范围")));
     m_env->advance(200);
     QCOMPARE(m_env->sentCount(Call), 0);
     m_env->server().release(DeptCall);
@@ -374,7 +371,7 @@ void TestSameName::focusedNameDoesNotOpenThePicker()
     QVERIFY(picker);
     settle(300);
     // The first level is still on its way: nothing opened by itself, so no "暂无数据".
-    QVERIFY(!topAlert());
+    QVERIFY(!ScreenWorld::alert());
     QVERIFY(!picker->textFieldGAJ()->isInputPanelVisible());
     saveScreenshot(Application::shared().window(), QStringLiteral("samename_picker"));
     m_env->server().release(DeptCall);
@@ -421,7 +418,7 @@ void TestSameName::closedScreenIgnoresTheReply()
     m_env->server().release(Call);
     QVERIFY(m_env->waitForReplies());
     settle(0);
-    QVERIFY(!topAlert());
+    QVERIFY(!ScreenWorld::alert());
 }
 
 void TestSameName::funnySearchesTabs()

@@ -268,7 +268,7 @@ void TestExitEntryHub::booking()
         Environment::current().config().set(ChurujingViewController::BookingServerKey, server);
     QVERIFY(openHub());
     tapEntry(2);
-    AlertView *alert = QueryTesting::topAlert();
+    AlertView *alert = ScreenWorld::alert();
     QVERIFY(alert);
     QCOMPARE(alert->title(), QStringLiteral("公安出入境网上办事平台"));
     QCOMPARE(alert->message(),
@@ -299,9 +299,9 @@ void TestExitEntryHub::bookingWithoutABrowser()
                          "https://crj.lanhe-gat.example/ywbl/crjzjyysl/yysq/");
     QVERIFY(openHub());
     tapEntry(2);
-    QueryTesting::topAlert()->clickButton(1);
+    ScreenWorld::alert()->clickButton(1);
     settle();
-    AlertView *alert = QueryTesting::topAlert();
+    AlertView *alert = ScreenWorld::alert();
     QVERIFY(alert);
     QCOMPARE(alert->title(), QStringLiteral("公安出入境网上办事平台"));
     QCOMPARE(alert->message(), QStringLiteral("无法打开网页，请在浏览器中打开：\n") + address);

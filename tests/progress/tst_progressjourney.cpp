@@ -181,7 +181,7 @@ void TestProgressJourney::wholeJourney()
     QCOMPARE(front()->topViewController(), exitHub);
     QTest::mouseClick(exitHub->buttons().at(2), Qt::LeftButton);
     settle();
-    AlertView *alert = QueryTesting::topAlert();
+    AlertView *alert = ScreenWorld::alert();
     QVERIFY(alert);
     alert->clickButton(1);
     settle();

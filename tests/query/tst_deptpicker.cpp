@@ -26,8 +26,6 @@
 
 #include <memory>
 
-using QueryTesting::labelShown;
-
 namespace {
 
 const QString Call = QStringLiteral("dept_selectChildDept");
@@ -261,7 +259,7 @@ void TestDeptPicker::emptyFirstLevelRefusesToOpen()
     switchCityViewController *second = present();
     QTRY_COMPARE(m_env->server().heldCount(Call), 1);
     m_env->server().release(Call);
-    QTRY_VERIFY(labelShown(QStringLiteral("服务器异常，请稍后再试。")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
     settle(0);
     QVERIFY(second->Items1().isEmpty());
     QTest::mouseClick(second->textFieldGAJ(), Qt::LeftButton);
@@ -286,7 +284,7 @@ void TestDeptPicker::noNetworkWhileALevelLoads()
     ShareModel::shareInstance()->setNetWorking(false);
     m_env->clearSent();
     choose(picker, 0, 2);
-    QVERIFY(labelShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
     QCOMPARE(m_env->sentCount(Call), 0);
     QVERIFY(picker->Items2().isEmpty());
     QVERIFY(!picker->textFieldPCS()->isVisible());
@@ -299,7 +297,7 @@ void TestDeptPicker::refusalShowsTheMessage()
     QTRY_COMPARE(picker->Items1().size(), 14);
     m_env->server().refuse(Call, QStringLiteral("3"), QStringLiteral("部门数据维护中"));
     choose(picker, 0, 1);
-    QTRY_VERIFY(labelShown(QStringLiteral("部门数据维护中")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("部门数据维护中")));
     QVERIFY(picker->Items2().isEmpty());
     QVERIFY(!picker->textFieldPCS()->isVisible());
 }
