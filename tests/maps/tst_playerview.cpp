@@ -49,7 +49,7 @@ PlayerViewController *TestPlayerView::present(const QString &title, const QStrin
     player->setTit(title);
     player->setEyeID(code);
     m_world->nav->present(new NavigationController(player), true);
-    m_world->settle();
+    m_world->settle(0);
     return player;
 }
 
@@ -106,7 +106,7 @@ void TestPlayerView::refusedAndFailedQueries()
     PlayerViewController *player = present(QString(), QStringLiteral("SXT000000"));
     QCOMPARE(player->title(), QString());
     QVERIFY(m_world->replies());
-    QCOMPARE(m_world->toasts.take(), QStringList{QStringLiteral("未找到该摄像头")});
+    QCOMPARE(m_world->takeToastLog(), QStringList{QStringLiteral("未找到该摄像头")});
     QVERIFY(player->imageView()->image().isNull());
     player->cancelBtn();
     m_world->settle(1000);
@@ -114,14 +114,14 @@ void TestPlayerView::refusedAndFailedQueries()
     m_world->server().failWithStatus(kSnapshot, 500);
     player = present(QStringLiteral("某路口"), QStringLiteral("SXT990101"));
     QVERIFY(m_world->replies());
-    QCOMPARE(m_world->toasts.take(), QStringList{QStringLiteral("服务器异常，请稍后再试。")});
+    QCOMPARE(m_world->takeToastLog(), QStringList{QStringLiteral("服务器异常，请稍后再试。")});
     QVERIFY(showsPlaceholder(player->imageView()));
     player->cancelBtn();
     m_world->settle(1000);
 
     ShareModel::shareInstance()->setNetWorking(false);
     player = present(QStringLiteral("某路口"), QStringLiteral("SXT990101"));
-    QCOMPARE(m_world->toasts.take(), QStringList{QStringLiteral("网络不可用，请检查网络连接。")});
+    QCOMPARE(m_world->takeToastLog(), QStringList{QStringLiteral("网络不可用，请检查网络连接。")});
     QCOMPARE(m_world->env->sentCount(kSnapshot), 2);
     QVERIFY(player->imageView()->image().isNull());
     ShareModel::shareInstance()->setNetWorking(true);
@@ -137,10 +137,10 @@ void TestPlayerView::cancelWhileLoading()
     m_world->settle(1000);
     QTRY_VERIFY(!player);
     QCOMPARE(Application::shared().topViewController(), m_world->nav);
-    m_world->toasts.take();
+    m_world->takeToastLog();
     m_world->server().release(kSnapshot);
     QVERIFY(m_world->replies());
-    QVERIFY(m_world->toasts.take().isEmpty());
+    QVERIFY(m_world->takeToastLog().isEmpty());
 }
 
 ZOR_TEST_MAIN(TestPlayerView)

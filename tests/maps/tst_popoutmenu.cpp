@@ -137,7 +137,7 @@ void TestPopOutMenu::expandAndRetract()
     QVERIFY(menu->menuIsExpanded());
     QVERIFY(menu->spinOf(menu->centerView()));
     QCOMPARE(menu->spinOf(menu->centerView())->toValue, double(float(2 * M_PI)));
-    m_world->settle();
+    m_world->settle(0);
     QCOMPARE(m_listener.events, QStringList({"expanded", "expanded", "expanded"}));
     for (int i = 0; i < 3; ++i) {
         QWidget *popout = menu->popoutViews().at(i);
@@ -161,7 +161,7 @@ void TestPopOutMenu::expandAndRetract()
     QVERIFY(!menu->geometry().contains(third->geometry().center()));
     QTest::mouseClick(third, Qt::LeftButton);
     QVERIFY(!menu->menuIsExpanded());
-    m_world->settle();
+    m_world->settle(0);
     QCOMPARE(m_listener.events, QStringList({"select 2", "retracted", "retracted", "retracted"}));
     for (QWidget *popout : menu->popoutViews()) {
         QCOMPARE(PopOutMenu::transformOf(popout), QTransform());
@@ -179,7 +179,7 @@ void TestPopOutMenu::delegateMayRefuse()
     PopOutMenu *menu = menuWith(2);
     m_listener.mayExpand = false;
     QTest::mouseClick(menu->centerView(), Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     QVERIFY(!menu->menuIsExpanded());
     QVERIFY(m_listener.events.isEmpty());
     QVERIFY(!menu->popoutViews().first()->isVisible());
@@ -187,10 +187,10 @@ void TestPopOutMenu::delegateMayRefuse()
     m_listener.mayExpand = true;
     m_listener.mayRetract = false;
     menu->expand();
-    m_world->settle();
+    m_world->settle(0);
     m_listener.events.clear();
     QTest::mouseClick(menu->popoutViews().at(1), Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     QCOMPARE(m_listener.events, QStringList{"select 1"});
     QVERIFY(menu->menuIsExpanded());
     QCOMPARE(ViewProps::alpha(menu->popoutViews().at(1)), 1.0);
@@ -257,7 +257,7 @@ void TestPopOutMenu::noPopoutsStillExpands()
 {
     PopOutMenu *menu = menuWith(0);
     QTest::mouseClick(menu->centerView(), Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     QVERIFY(menu->menuIsExpanded());
     QVERIFY(m_listener.events.isEmpty());
 }
@@ -284,7 +284,7 @@ void TestPopOutMenu::developmentModeDragsTheArc()
 {
     PopOutMenu *menu = menuWith(3);
     menu->expand();
-    m_world->settle();
+    m_world->settle(0);
     menu->enableDevelopmentMode();
     QVERIFY(menu->developmentPanel());
     QCOMPARE(menu->distanceLabel()->text(), QStringLiteral("Distance From Center: 90.00"));
@@ -311,7 +311,7 @@ void TestPopOutMenu::developmentModeDragsTheArc()
     QVERIFY(qAbs(menu->startAngle - 45) < 1.5);
     QCOMPARE(menu->distanceLabel()->text().left(22), QStringLiteral("Distance From Center: "));
     QTest::mouseRelease(second, Qt::LeftButton, {}, second->mapFromParent(to));
-    m_world->settle();
+    m_world->settle(0);
     // The dragged pop-out went back to its slot; a tap no longer selects.
     QCOMPARE(offsetOf(PopOutMenu::transformOf(second)),
              offsetOf(menu->getTransformForPopupViewAtIndex(1)));

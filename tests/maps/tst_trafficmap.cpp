@@ -84,9 +84,10 @@ private:
 
 MapViewController *TestTrafficMap::open()
 {
-    auto *screen = m_world->push<MapViewController>(QStringLiteral("MapViewController"));
+    auto *screen = m_world->open<MapViewController>(QStringLiteral("MapViewController"));
+    // A reply that does not come fails the test; the screen is still handed back.
     if (screen)
-        m_world->replies();
+        QTest::qVerify(m_world->replies(), "replies()", "", __FILE__, __LINE__);
     return screen;
 }
 
@@ -94,12 +95,12 @@ void TestTrafficMap::choose(MapViewController *screen, const QString &identifier
 {
     PopOutMenu *menu = screen->menu();
     QTest::mouseClick(menu->centerView(), Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     QVERIFY(menu->menuIsExpanded());
     QWidget *popout = menu->getPopoutViewWithIndentifier(identifier);
     QVERIFY(popout && popout->isVisible());
     QTest::mouseClick(popout, Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     QVERIFY(!menu->menuIsExpanded());
 }
 
@@ -144,7 +145,7 @@ void TestTrafficMap::opensOnTheCityWithLegendAndMenu()
 
     // The menu fans out below and to the left of its centre, inside the map.
     QTest::mouseClick(screen->menu()->centerView(), Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     for (QWidget *popout : screen->menu()->popoutViews())
         QVERIFY(map->rect().contains(popout->geometry()));
     QTRY_VERIFY(map->tilesComplete());
@@ -164,12 +165,12 @@ void TestTrafficMap::roadConditionSwitch()
 {
     MapViewController *screen = open();
     choose(screen, QStringLiteral("ONE"));
-    QVERIFY(m_world->toasted(QStringLiteral("实时路况已关闭")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("实时路况已关闭"));
     QVERIFY(!screen->mapView()->showsTraffic());
     QVERIFY(screen->lukuanging());
     m_world->settle(3000);
     choose(screen, QStringLiteral("ONE"));
-    QVERIFY(m_world->toasted(QStringLiteral("实时路况已打开")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("实时路况已打开"));
     QVERIFY(screen->mapView()->showsTraffic());
     QVERIFY(!screen->lukuanging());
     QCOMPARE(m_world->env->sentCount(kCameras), 0);
@@ -179,7 +180,7 @@ void TestTrafficMap::camerasOnOffOnNeverDouble()
 {
     MapViewController *screen = open();
     switchCameras(screen);
-    QVERIFY(m_world->toasted(QStringLiteral("路况视频图已打开")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("路况视频图已打开"));
     QVERIFY(screen->OpenSkyeyes());
     QCOMPARE(m_world->env->sentCount(kCameras), 1);
     QCOMPARE(m_world->env->lastSent(kCameras).info.value(QStringLiteral("szwzxzqh")).toString(),
@@ -196,7 +197,7 @@ void TestTrafficMap::camerasOnOffOnNeverDouble()
     m_world->settle(3000);
 
     switchCameras(screen);
-    QVERIFY(m_world->toasted(QStringLiteral("路况视频图已关闭")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("路况视频图已关闭"));
     QVERIFY(screen->mapView()->annotations().isEmpty());
     QVERIFY(screen->tmpArr().isEmpty() && screen->data().isEmpty());
     m_world->settle(3000);
@@ -244,7 +245,7 @@ void TestTrafficMap::withoutNetworkOnlyTheToast()
     m_world->settle(3000);
     ShareModel::shareInstance()->setNetWorking(false);
     switchCameras(screen);
-    QVERIFY(m_world->toasted(QStringLiteral("网络不可用，请检查网络连接。")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("网络不可用，请检查网络连接。"));
     QCOMPARE(m_world->env->sentCount(kCameras), 1);
     QVERIFY(screen->OpenSkyeyes());
     QCOMPARE(screen->mapView()->annotations().size(), 3);
@@ -257,13 +258,13 @@ void TestTrafficMap::refusedQueryThenOffThenAskedAgain()
     m_world->server().refuse(kCameras, QStringLiteral("3"), QStringLiteral("摄像头服务维护中"));
     switchCameras(screen);
     QVERIFY(m_world->replies());
-    QVERIFY(m_world->toasted(QStringLiteral("摄像头服务维护中")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("摄像头服务维护中"));
     QVERIFY(screen->OpenSkyeyes());
     QVERIFY(screen->mapView()->annotations().isEmpty());
     m_world->settle(3000);
     m_world->server().clearOverrides();
     switchCameras(screen);
-    QVERIFY(m_world->toasted(QStringLiteral("路况视频图已关闭")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("路况视频图已关闭"));
     QCOMPARE(m_world->env->sentCount(kCameras), 1);
     m_world->settle(3000);
     switchCameras(screen);
@@ -277,7 +278,7 @@ void TestTrafficMap::refusedQueryThenOffThenAskedAgain()
     m_world->server().failWithStatus(kCameras, 500);
     switchCameras(screen);
     QVERIFY(m_world->replies());
-    QVERIFY(m_world->toasted(QStringLiteral("服务器异常，请稍后再试。")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("服务器异常，请稍后再试。"));
     QVERIFY(screen->OpenSkyeyes());
 }
 
@@ -360,7 +361,7 @@ void TestTrafficMap::tappedPinOpensItsOwnCamera()
     MapAnnotationView *view = map->viewForAnnotation(pin);
     const QPoint at = view->mapTo(map, view->rect().center());
     QTest::mouseClick(map, Qt::LeftButton, {}, at);
-    m_world->settle();
+    m_world->settle(0);
     auto *presented
         = qobject_cast<NavigationController *>(Application::shared().topViewController());
     QVERIFY(presented);
@@ -381,14 +382,14 @@ void TestTrafficMap::tappedPinOpensItsOwnCamera()
     // The callout bubble of a selected pin opens it too.
     const auto other = screen->tmpArr().at(2);
     map->selectAnnotation(other);
-    m_world->settle();
+    m_world->settle(0);
     // Selecting opens the camera at once: closed again to reach the bubble.
     QVERIFY(Application::shared().topViewController() != m_world->nav);
     qobject_cast<NavigationController *>(Application::shared().topViewController())->dismiss(false);
     m_world->settle(1000);
     QVERIFY(map->calloutView());
     QTest::mouseClick(map->calloutView(), Qt::LeftButton);
-    m_world->settle();
+    m_world->settle(0);
     presented = qobject_cast<NavigationController *>(Application::shared().topViewController());
     QVERIFY(presented);
     QCOMPARE(qobject_cast<PlayerViewController *>(presented->topViewController())->eyeID(),
@@ -404,7 +405,7 @@ void TestTrafficMap::followSwitch()
     MapViewController *screen = open();
     MapView *map = screen->mapView();
     choose(screen, QStringLiteral("THREE"));
-    QVERIFY(m_world->toasted(QStringLiteral("已开启我的位置跟踪")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("已开启我的位置跟踪"));
     QVERIFY(screen->locService()->isStarted());
     QCOMPARE(map->userTrackingMode(), UserTrackingMode::Follow);
     m_world->settle(100);
@@ -413,7 +414,7 @@ void TestTrafficMap::followSwitch()
     saveScreenshot(Application::shared().window(), QStringLiteral("trafficmap-following"));
     m_world->settle(3000);
     choose(screen, QStringLiteral("THREE"));
-    QVERIFY(m_world->toasted(QStringLiteral("已关闭我的位置跟踪")));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("已关闭我的位置跟踪"));
     QVERIFY(!screen->locService()->isStarted());
     QVERIFY(!map->showsUserLocation());
 }
@@ -429,13 +430,13 @@ void TestTrafficMap::refusedLocationOffersTheSettings()
     MapViewController *screen = open();
     choose(screen, QStringLiteral("THREE"));
     m_world->settle(100);
-    AlertView *alert = MapsWorld::topAlert();
+    AlertView *alert = MapsWorld::alert();
     QVERIFY(alert);
     QCOMPARE(alert->message(), QStringLiteral("请开启定位功能，才能更好的为您服务"));
     QCOMPARE(alert->buttonTitles(), QStringList({"取消", "设置"}));
     QVERIFY(!screen->mapView()->hasUserLocation());
     alert->clickButton(0);
-    m_world->settle();
+    m_world->settle(0);
     QVERIFY(opened.isEmpty());
 
     // Once more, and this time to the settings.
@@ -443,14 +444,14 @@ void TestTrafficMap::refusedLocationOffersTheSettings()
     choose(screen, QStringLiteral("THREE"));
     choose(screen, QStringLiteral("THREE"));
     m_world->settle(100);
-    alert = MapsWorld::topAlert();
+    alert = MapsWorld::alert();
     QVERIFY(alert);
     // This machine has no settings page to open: the user is told where to go instead.
-    m_world->toasts.take();
+    m_world->takeToastLog();
     alert->clickButton(1);
-    m_world->settle();
+    m_world->settle(0);
     QVERIFY(opened.isEmpty());
-    QCOMPARE(m_world->toasts.take(), QStringList{LocationRefusedAlert::settingsHint()});
+    QCOMPARE(m_world->takeToastLog(), QStringList{LocationRefusedAlert::settingsHint()});
     Application::shared().setUrlOpener({});
 }
 

@@ -69,7 +69,7 @@ private:
 
 weatherViewController *TestWeatherScreen::open()
 {
-    return m_world->push<weatherViewController>(QStringLiteral("weatherViewController"));
+    return m_world->open<weatherViewController>(QStringLiteral("weatherViewController"));
 }
 
 void TestWeatherScreen::showsTheCitysWeather()
@@ -207,7 +207,7 @@ void TestWeatherScreen::failedSearchesChangeNothing()
     screen->searchLiveWeather();
     QVERIFY(m_world->replies());
     QCOMPARE(screen->weatherLiveView()->city()->text(), QStringLiteral("澜州市"));
-    QVERIFY(m_world->toasts.texts.isEmpty());
+    QVERIFY(m_world->toastLog().isEmpty());
 }
 
 ZOR_TEST_MAIN(TestWeatherScreen)

@@ -15,9 +15,10 @@ namespace {
 MapViewController *openMap(Stage &s)
 {
     MapsWorld &w = s.make<MapsWorld>();
-    auto *map = w.push<MapViewController>(QStringLiteral("MapViewController"));
+    auto *map = w.open<MapViewController>(QStringLiteral("MapViewController"));
+    // Under a held call the reply does not come: the row checks what the screen does then.
     if (map)
-        w.replies();
+        static_cast<void>(w.replies());
     return map;
 }
 
