@@ -457,7 +457,7 @@ void ZORSettingViewController::clearCaches()
 
     const Paths paths = Environment::current().paths();
     const QString caches = paths.caches();
-    const QString uploads = paths.documents() + QStringLiteral("/uploadfile");
+    const QString uploads = paths.documentsFile(NSHelper::uploadFolderName());
     const QSet<QString> keep = CacheCleaning::pendingUploads();
     QPointer<ZORSettingViewController> self(this);
     QObject *context = QCoreApplication::instance();
