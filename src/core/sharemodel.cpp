@@ -10,8 +10,6 @@
 #include <optional>
 
 namespace {
-const QString kDefaultAddress = QStringLiteral("defaultAddress");
-const QString kDefaultGUID = QStringLiteral("defaultGUID");
 
 // The reply's value as text when it is a text or a number; otherwise no value.
 std::optional<QString> textOrNumber(const QJsonObject &reply, const QString &key)
@@ -46,16 +44,16 @@ QString ShareModel::defaultGUID()
 ShareModel::ShareModel(Environment &environment)
 {
     UserDefaults &defaults = environment.userDefaults();
-    const QVariant address = defaults.value(kDefaultAddress);
-    const QVariant guid = defaults.value(kDefaultGUID);
+    const QVariant address = defaults.value(SessionKeys::defaultAddress);
+    const QVariant guid = defaults.value(SessionKeys::defaultGUID);
     if (!NSStringEx::isNullOrEmpty(address) && !NSStringEx::isNullOrEmpty(guid)) {
         m_city = address.toString();
         m_GUID = guid.toString();
     } else {
         m_city = capitalCityName();
         m_GUID = defaultGUID();
-        defaults.setValue(kDefaultAddress, m_city);
-        defaults.setValue(kDefaultGUID, m_GUID);
+        defaults.setValue(SessionKeys::defaultAddress, m_city);
+        defaults.setValue(SessionKeys::defaultGUID, m_GUID);
         defaults.synchronize();
     }
     m_warning = false;

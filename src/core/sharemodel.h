@@ -11,9 +11,15 @@
 
 class Environment;
 
+// The user defaults that keep the chosen city between starts.
+namespace SessionKeys {
+inline const QString defaultAddress = QStringLiteral("defaultAddress"); // the city's name
+inline const QString defaultGUID = QStringLiteral("defaultGUID");       // its GUID
+} // namespace SessionKeys
+
 // The session: the logged-in user, the current city, the network flag, the password digest
 // that signs requests, the photos picked for an upload and the gesture lock-out. Only the
-// city and its GUID are persisted (user defaults "defaultAddress" and "defaultGUID"). A kit
+// city and its GUID are persisted (SessionKeys). A kit
 // of the environment (created from its user defaults on first use, gone with it), on the
 // main thread.
 class ShareModel : public QObject

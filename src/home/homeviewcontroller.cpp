@@ -45,9 +45,6 @@
 
 namespace {
 
-const QString kDefaultAddress = QStringLiteral("defaultAddress");
-const QString kDefaultGUID = QStringLiteral("defaultGUID");
-
 QColor amber()
 {
     return QColor(255, 190, 0);
@@ -583,8 +580,8 @@ void HomeViewController::applyCity(const QString &name, const QString &guid, boo
 {
     ShareModel *session = ShareModel::shareInstance();
     if (persist) {
-        defaults().setValue(kDefaultAddress, name);
-        defaults().setValue(kDefaultGUID, guid);
+        defaults().setValue(SessionKeys::defaultAddress, name);
+        defaults().setValue(SessionKeys::defaultGUID, guid);
         defaults().synchronize();
     }
     // The GUID first: whoever hears of the new city reads its GUID.
@@ -626,8 +623,8 @@ void HomeViewController::answerLocated(const QString &answerCity, bool hasAddres
         return;
     HomeLocation::stop(mapView());
     ShareModel *session = ShareModel::shareInstance();
-    const QString savedCity = defaults().string(kDefaultAddress);
-    const QString savedGuid = defaults().string(kDefaultGUID);
+    const QString savedCity = defaults().string(SessionKeys::defaultAddress);
+    const QString savedGuid = defaults().string(SessionKeys::defaultGUID);
     const QString located = CitySwitch::locatedName(answerCity);
     const QString locatedGuid = located.trimmed().isEmpty() ? QString() : guidOfCity(located);
     const CitySwitch::Decision decision = CitySwitch::decide(
