@@ -31,20 +31,14 @@ public:
 
 // The base of the tests that run the launched application against the local service: the
 // shell with the progress, user-centre, account and gesture screens, the login and gesture
-// gates wired as the application wires them, an analytics kit that keeps its reports, and
-// the addresses handed to the browser.
+// gates wired as the application wires them, and the addresses handed to the browser.
 class ProgressShellTest : public QObject
 {
 protected:
     // With `guide`, a stand-in answers to the exit-entry guide's class name; without, none.
     void startShell(bool guide)
     {
-        m_env = std::make_unique<TestEnvironment>();
-        auto kit = std::make_unique<MemoryAnalytics>();
-        m_analytics = kit.get();
-        m_env->env().setKit<Analytics>(std::move(kit));
-        Animator::setInstant(true);
-        ToastRecorder::shared().clear();
+        m_world = std::make_unique<ScreenWorld>();
         const QString guideName = QStringLiteral("BanshizhinanViewController");
         if (guide)
             ScreenRegistry::registerScreen<GuideStandIn>(guideName);
@@ -57,7 +51,7 @@ protected:
         registerGestureScreens();
         Gates::setLoginGate(&LoginGate::loginOnline);
         GestureGate::setRootNavigationProvider([] { return AppDelegate::shared()->nav(); });
-        m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
+        m_world->env->defaults().setValue(QStringLiteral("everLaunched"), true);
         AppDelegate::shared()->didFinishLaunching();
         Application::shared().setUrlOpener([this](const QUrl &url) {
             m_opened << url;
@@ -68,21 +62,14 @@ protected:
 
     void stopShell()
     {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
         m_opened.clear();
         Gates::setLoginGate({});
         GestureGate::setRootNavigationProvider({});
         ScreenRegistry::unregisterScreen(QStringLiteral("BanshizhinanViewController"));
-        m_env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_world.reset();
     }
 
-    // Lets transitions finish and closed screens go.
-    void settle(qint64 ms = 1000)
-    {
-        m_env->settle(ms);
-    }
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
 
     // The navigation controller in front of the side-menu container.
     static NavigationController *front()
@@ -101,7 +88,7 @@ protected:
                    : nullptr;
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    MemoryAnalytics *m_analytics = nullptr;
+    // The test environment, analytics and toast log; the shell makes the window.
+    std::unique_ptr<ScreenWorld> m_world;
     QList<QUrl> m_opened;
 };

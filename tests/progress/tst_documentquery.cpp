@@ -94,7 +94,7 @@ void TestDocumentQuery::checksSendNothing()
     typeText(m_screen->searchText(), text);
     w->session()->setNetWorking(network);
     ProgressWorld::tap(m_screen->queryButton());
-    QVERIFY(ProgressWorld::toastShown(toast));
+    QVERIFY(w->toastLog().contains(toast));
     w->env->advance(100);
     QCOMPARE(w->env->sent().size(), 0);
 }
@@ -114,7 +114,7 @@ void TestDocumentQuery::sentAsTypedInUpperCase()
     typeText(m_screen->searchText(), QStringLiteral(" sl-0001 "));
     QVERIFY(!field->font().bold());
     QCOMPARE(m_screen->searchText()->text(), QStringLiteral(" SL-0001 "));
-    QVERIFY(ProgressWorld::toastShown(QStringLiteral("输入字符无效")));
+    QVERIFY(w->toastLog().contains(QStringLiteral("输入字符无效")));
     w->server().hold(ExitCall);
     ProgressWorld::tap(m_screen->queryButton());
     ProgressWorld::tap(m_screen->queryButton());
@@ -126,7 +126,7 @@ void TestDocumentQuery::sentAsTypedInUpperCase()
              QStringLiteral("正在刷新..."));
     QTRY_COMPARE(w->server().heldCount(ExitCall), 1);
     w->server().release(ExitCall);
-    QTRY_VERIFY(ProgressWorld::toastShown(NoProgress));
+    QTRY_VERIFY(w->toastLog().contains(NoProgress));
     QCOMPARE(w->nav->topViewController(), m_screen);
     // A 20-character number goes untested.
     query(QStringLiteral("SL202603010001000001"));
@@ -183,7 +183,7 @@ void TestDocumentQuery::nothingFound()
         w->server().refuse(ExitCall, outcome, QStringLiteral("系统维护中"));
     open();
     query(QStringLiteral("SL202603010001"));
-    QTRY_VERIFY(ProgressWorld::toastShown(toast));
+    QTRY_VERIFY(w->toastLog().contains(toast));
     w->settle();
     QCOMPARE(w->nav->topViewController(), m_screen);
 }
@@ -249,7 +249,7 @@ void TestDocumentQuery::detailsSave()
         = openDetails({{QStringLiteral("SLBH"), QStringLiteral("SL202604100007")}});
     w->session()->setNetWorking(network);
     ProgressWorld::tap(details->saveButton());
-    QTRY_VERIFY(ProgressWorld::toastShown(toast));
+    QTRY_VERIFY(w->toastLog().contains(toast));
     QCOMPARE(w->env->sentCount(SaveCall), sent ? 1 : 0);
     if (sent) {
         QCOMPARE(w->env->lastSent(SaveCall).info,

@@ -55,7 +55,6 @@ private Q_SLOTS:
 
 private:
     ChurujingViewController *openHub();
-    void logIn();
     void tapEntry(int index);
 
     ChurujingViewController *m_hub = nullptr;
@@ -82,14 +81,6 @@ ChurujingViewController *TestExitEntryHub::openHub()
     return m_hub;
 }
 
-void TestExitEntryHub::logIn()
-{
-    ShareModel *session = ShareModel::shareInstance();
-    session->setMuserid(QStringLiteral("10001"));
-    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("lanhe123")));
-    session->setOnline(true);
-}
-
 void TestExitEntryHub::tapEntry(int index)
 {
     ProgressWorld::tap(m_hub->buttons().at(index));
@@ -110,9 +101,9 @@ void TestExitEntryHub::threeEntries()
     QCOMPARE(m_hub->buttons().at(0)->geometry(), QRect(20, 20, 280, 40));
     QCOMPARE(m_hub->buttons().at(2)->geometry(), QRect(20, 140, 280, 40));
     QCOMPARE(m_hub->buttons().at(1)->fillColor(), QColor(255, 190, 0));
-    QVERIFY(m_analytics->events().contains(QStringLiteral("churu_yewu")));
-    QVERIFY(m_analytics->events().contains(QStringLiteral("exit_entry")));
-    QVERIFY(m_analytics->pagesBegun().contains(QStringLiteral("ChurujingView")));
+    QVERIFY(m_world->analytics->events().contains(QStringLiteral("churu_yewu")));
+    QVERIFY(m_world->analytics->events().contains(QStringLiteral("exit_entry")));
+    QVERIFY(m_world->analytics->pagesBegun().contains(QStringLiteral("ChurujingView")));
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-exitentry-hub"));
 }
 
@@ -137,7 +128,7 @@ void TestExitEntryHub::progressGates()
     QFETCH(bool, checkDue);
     QFETCH(QString, opens);
     if (online)
-        logIn();
+        m_world->logIn();
     if (lockOn)
         QVERIFY(GesturePasswordStore::enableWithPattern(Pattern));
     GesturePasswordStore::setCheckPending(checkDue);
@@ -161,7 +152,7 @@ void TestExitEntryHub::progressGates()
 
 void TestExitEntryHub::verificationThenTheSecondTapOpens()
 {
-    logIn();
+    m_world->logIn();
     QVERIFY(GesturePasswordStore::enableWithPattern(Pattern));
     QVERIFY(openHub());
     tapEntry(1);
@@ -275,7 +266,7 @@ void TestExitEntryHub::booking()
              QStringLiteral("目前您可以使用网页版进行出入境业务预约与查询，"
                             "是否进入公安出入境办事平台？"));
     QCOMPARE(alert->buttonTitles(), QStringList({QStringLiteral("取消"), QStringLiteral("确定")}));
-    QVERIFY(m_analytics->events().contains(QStringLiteral("exitentry_appointment")));
+    QVERIFY(m_world->analytics->events().contains(QStringLiteral("exitentry_appointment")));
     if (button == 1 && server.isEmpty())
         saveScreenshot(Application::shared().window(), QStringLiteral("progress-booking-alert"));
     alert->clickButton(button);

@@ -218,7 +218,8 @@ void TestMyBusiness::refreshEndsOnEveryPath()
     QVERIFY(list);
     const QStringList rows = ProgressWorld::rowTexts(list->tableview());
     QCOMPARE(rows.size(), 1);
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     if (outcome == QLatin1String("offline"))
         w->session()->setNetWorking(false);
     else if (outcome == QLatin1String("500"))
@@ -227,7 +228,7 @@ void TestMyBusiness::refreshEndsOnEveryPath()
         w->server().refuse(ListCall, outcome, QStringLiteral("系统繁忙"));
     const int sent = w->env->sentCount(ListCall);
     list->refreshHeader()->beginRefreshing();
-    QTRY_VERIFY(ProgressWorld::toastShown(toast));
+    QTRY_VERIFY(w->toastLog().contains(toast));
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
     QCOMPARE(w->env->sentCount(ListCall), sent + (outcome == QLatin1String("offline") ? 0 : 1));
     QCOMPARE(ProgressWorld::rowTexts(list->tableview()), rows);
@@ -288,7 +289,7 @@ void TestMyBusiness::recordsBelongToTheirUser()
     w->session()->setMuserid(QString());
     YeWuListViewController *list = showList(0);
     QVERIFY(list);
-    QVERIFY(ProgressWorld::toastShown(QStringLiteral("请先登录")));
+    QVERIFY(w->toastLog().contains(QStringLiteral("请先登录")));
     QCOMPARE(list->tableview()->numberOfRows(0), 0);
 }
 
@@ -353,7 +354,7 @@ void TestMyBusiness::onlineItemDetailsWithoutRecord()
     QVERIFY(w->env->waitForReplies());
     w->settle(0);
     if (!toast.isEmpty())
-        QTRY_VERIFY(ProgressWorld::toastShown(toast));
+        QTRY_VERIFY(w->toastLog().contains(toast));
     QCOMPARE(w->env->sentCount(OnlineCall), outcome == QLatin1String("offline") ? 0 : 1);
     QCOMPARE(details->emptyLabel()->isVisible(), label);
     if (label)
@@ -411,7 +412,7 @@ void TestMyBusiness::idCardDetails()
     QVERIFY(w->env->waitForReplies());
     w->settle(0);
     if (!toast.isEmpty())
-        QTRY_VERIFY(ProgressWorld::toastShown(toast));
+        QTRY_VERIFY(w->toastLog().contains(toast));
     QCOMPARE(details->tableView()->numberOfRows(0), rows);
     QCOMPARE(details->emptyLabel()->isVisible(), label);
     if (rows) {
@@ -479,9 +480,9 @@ void TestMyBusiness::exitEntryDetailsOutcomes()
     QVERIFY(w->env->waitForReplies());
     w->settle(0);
     if (!toast.isEmpty())
-        QTRY_VERIFY(ProgressWorld::toastShown(toast));
+        QTRY_VERIFY(w->toastLog().contains(toast));
     else
-        QVERIFY(!ProgressWorld::toastShown(ServerError));
+        QVERIFY(!w->toastLog().contains(ServerError));
     QCOMPARE(details->tableView()->numberOfSections(), 0);
 }
 

@@ -170,7 +170,7 @@ void TestProgressHub::typing()
     ProgressQueryViewController *screen = showTab(tab);
     typeText(screen->searchBar()->field(), typed);
     QCOMPARE(screen->searchBar()->text(), shown);
-    QCOMPARE(ProgressWorld::toastShown(QStringLiteral("输入字符无效")), warns);
+    QCOMPARE(w->toastLog().contains(QStringLiteral("输入字符无效")), warns);
     QCOMPARE(w->env->sent().size(), 0);
 }
 
@@ -203,10 +203,11 @@ void TestProgressHub::checksSendNothing()
     QFETCH(QString, toast);
     ProgressQueryViewController *screen = showTab(tab);
     typeText(screen->searchBar()->field(), text);
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     w->session()->setNetWorking(network);
     ProgressWorld::tap(screen->searchBar()->button());
-    QVERIFY(ProgressWorld::toastShown(toast));
+    QVERIFY(w->toastLog().contains(toast));
     w->env->advance(100);
     QCOMPARE(w->env->sent().size(), 0);
     QVERIFY(w->analytics->events().count(QStringLiteral("exitentry_progress")) == 0);
@@ -295,17 +296,19 @@ void TestProgressHub::emptyReplyHidesTheResult()
     ProgressQueryViewController *screen = showTab(tab);
     searchFor(screen, number);
     QTRY_VERIFY(screen->tableview()->isVisible());
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     w->server().replyWith(callOfTab(tab), DevServer::success(QJsonArray()));
     ProgressWorld::tap(screen->searchBar()->button());
-    QTRY_VERIFY(ProgressWorld::toastShown(NoProgress));
+    QTRY_VERIFY(w->toastLog().contains(NoProgress));
     QVERIFY(!screen->tableview()->isVisible());
     QVERIFY(screen->resultData().isEmpty());
     // A reply that is not a list finds nothing too.
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     w->server().replyWith(callOfTab(tab), DevServer::success(QStringLiteral("none")));
     ProgressWorld::tap(screen->searchBar()->button());
-    QTRY_VERIFY(ProgressWorld::toastShown(NoProgress));
+    QTRY_VERIFY(w->toastLog().contains(NoProgress));
     QVERIFY(!screen->tableview()->isVisible());
 }
 
@@ -352,11 +355,12 @@ void TestProgressHub::refusalsKeepTheResult()
     QTRY_VERIFY(screen->tableview()->isVisible());
     const QStringList before = ProgressWorld::rowTexts(screen->tableview());
     const QList<QJsonObject> kept = screen->resultData();
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     w->server().refuse(callOfTab(tab), code, msg);
     ProgressWorld::tap(screen->searchBar()->button());
-    QTRY_VERIFY(ProgressWorld::toastShown(toast));
-    QVERIFY(!ProgressWorld::toastShown(NoProgress) || toast == NoProgress);
+    QTRY_VERIFY(w->toastLog().contains(toast));
+    QVERIFY(!w->toastLog().contains(NoProgress) || toast == NoProgress);
     QVERIFY(screen->tableview()->isVisible());
     QCOMPARE(ProgressWorld::rowTexts(screen->tableview()), before);
     QCOMPARE(screen->resultData(), kept);
@@ -367,7 +371,7 @@ void TestProgressHub::transportFailure()
     ProgressQueryViewController *screen = showTab(0);
     w->server().failWithStatus(OnlineCall, 500);
     searchFor(screen, QStringLiteral("KJ20260315001"));
-    QTRY_VERIFY(ProgressWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    QTRY_VERIFY(w->toastLog().contains(QStringLiteral("服务器异常，请稍后再试。")));
     QVERIFY(!screen->tableview()->isVisible());
     QVERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty()
             || ProgressOverlay::overlaysOn(screen->view()).first()->isHiding());
@@ -412,14 +416,15 @@ void TestProgressHub::saveTellsAcceptedFromRefused()
              QStringLiteral("正在保存..."));
     QTRY_COMPARE(w->server().heldCount(SaveCall), 1);
     w->server().release(SaveCall);
-    QTRY_VERIFY(ProgressWorld::toastShown(QStringLiteral("保存成功")));
+    QTRY_VERIFY(w->toastLog().contains(QStringLiteral("保存成功")));
     QVERIFY(screen->tableview()->isVisible());
     // Saving the same number again is sent again, and refused in the server's words.
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     ProgressWorld::tap(screen->footerview()->saveButton());
     QCOMPARE(w->env->sentCount(SaveCall), 2);
-    QTRY_VERIFY(ProgressWorld::toastShown(QStringLiteral("该业务已保存过，请到我的业务中查看")));
-    QVERIFY(!ProgressWorld::toastShown(QStringLiteral("保存成功")));
+    QTRY_VERIFY(w->toastLog().contains(QStringLiteral("该业务已保存过，请到我的业务中查看")));
+    QVERIFY(!w->toastLog().contains(QStringLiteral("保存成功")));
 }
 
 void TestProgressHub::saveNeedsWhatItNeeds_data()
@@ -452,11 +457,12 @@ void TestProgressHub::saveNeedsWhatItNeeds()
         w->session()->setMuserid(QString());
     }
     w->session()->setNetWorking(network);
-    w->clearToasts();
+    w->settle(3000);
+    w->clearToastLog();
     ProgressWorld::tap(screen->footerview()->saveButton());
-    QTRY_VERIFY(ProgressWorld::toastShown(toast));
+    QTRY_VERIFY(w->toastLog().contains(toast));
     QCOMPARE(w->env->sentCount(SaveCall), sent ? 1 : 0);
-    QVERIFY(!ProgressWorld::toastShown(QStringLiteral("保存成功")));
+    QVERIFY(!w->toastLog().contains(QStringLiteral("保存成功")));
 }
 
 void TestProgressHub::saveKeepsTheShownRecord()
@@ -520,7 +526,7 @@ void TestProgressHub::closedHubIgnoresTheReply()
     w->server().release(IdCardCall);
     QVERIFY(w->env->waitForReplies());
     w->settle();
-    QVERIFY(!ProgressWorld::toastShown(NoProgress));
+    QVERIFY(!w->toastLog().contains(NoProgress));
     QCOMPARE(w->nav->topViewController(), w->home);
 }
 

@@ -51,10 +51,7 @@ void TestProgressJourney::init()
     // The exit-entry guide reads the reference database the application ships.
     installBundledReferenceDb();
     registerGuideScreens();
-    ShareModel *session = ShareModel::shareInstance();
-    session->setMuserid(QStringLiteral("10003"));
-    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
-    session->setOnline(true);
+    m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
 }
 
 void TestProgressJourney::cleanup()
@@ -84,7 +81,7 @@ void TestProgressJourney::queryAndSave(BanlijinduViewController *hub,
     saveScreenshot(Application::shared().window(),
                    QStringLiteral("progress-journey-query-%1").arg(tab));
     QTest::mouseClick(screen->footerview()->saveButton(), Qt::LeftButton);
-    QTRY_VERIFY(ProgressWorld::toastShown(QStringLiteral("保存成功")));
+    QTRY_VERIFY(m_world->toastLog().contains(QStringLiteral("保存成功")));
     settle(3000);
 }
 
@@ -172,7 +169,7 @@ void TestProgressJourney::wholeJourney()
     auto *details = qobject_cast<CRJSearchDetailsViewController *>(front()->topViewController());
     QTest::mouseClick(details->saveButton(), Qt::LeftButton);
     // Kept already from the hub's tab: the server says so, and it is no success.
-    QTRY_VERIFY(ProgressWorld::toastShown(QStringLiteral("该业务已保存过，请到我的业务中查看")));
+    QTRY_VERIFY(m_world->toastLog().contains(QStringLiteral("该业务已保存过，请到我的业务中查看")));
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-journey-crj-details"));
     front()->popViewController(true);
     settle();
