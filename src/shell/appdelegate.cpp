@@ -67,7 +67,29 @@ QWidget *AppDelegate::window() const
 
 bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 {
-    Environment &env = Environment::current();
+    observeApplicationEvents();
+    setUpPushNotifications(launchOptions);
+    observeCustomMessages();
+    AnalyticsService::start();
+    setUpSharing();
+    Application::markStartup("kits");
+    applyBarAndWindowLook();
+    Application::markStartup("window");
+    recordLaunch();
+    buildRootScreens();
+    Application::markStartup("root-screens");
+    installRoot();
+    Application::markStartup("root-installed");
+    Application::shared().showWindow();
+    Application::markStartup("window-shown");
+    registerForNotifications();
+    isNetWorkReachable();
+    Application::markStartup("launched");
+    return true;
+}
+
+void AppDelegate::observeApplicationEvents()
+{
     auto &center = NotificationCenter::defaultCenter();
     // The delegate hears the application's events before any screen does.
     center.addObserver(this,
@@ -79,9 +101,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     center.addObserver(this,
                        Application::DidBecomeActiveNotification,
                        [this](const Notification &) { applicationDidBecomeActive(); });
+}
 
-    // 1. Push notifications, tagged with the capital city.
-    PushService &push = env.kit<PushService>();
+// Push notifications, tagged with the capital city.
+void AppDelegate::setUpPushNotifications(const QVariantMap &launchOptions)
+{
+    PushService &push = Environment::current().kit<PushService>();
     push.registerForRemoteNotificationTypes(PushService::TypeBadge | PushService::TypeSound
                                             | PushService::TypeAlert);
     push.setupWithOption(launchOptions);
@@ -92,31 +117,42 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
                      tagsAliasCallback(code, tags, alias);
                  });
     // A local notification that comes due reaches the delegate like the phone's would.
-    QObject::connect(&push, &PushService::localNotificationFired, this,
-                     [this](const PushService::LocalNotification &n) {
-                         didReceiveLocalNotification(n);
-                     });
-    // 2. Custom messages.
-    center.addObserver(this,
-                       PushService::NetworkDidReceiveMessageNotification,
-                       [this](const Notification &n) { networkDidReceiveMessage(n); });
-    // 3. Analytics (key, policy and channel from the settings).
-    AnalyticsService::start();
-    // 4. Sharing: the chat apps' public ids only.
+    QObject::connect(
+        &push,
+        &PushService::localNotificationFired,
+        this,
+        [this](const PushService::LocalNotification &n) { didReceiveLocalNotification(n); });
+}
+
+void AppDelegate::observeCustomMessages()
+{
+    NotificationCenter::defaultCenter().addObserver(
+        this, PushService::NetworkDidReceiveMessageNotification, [this](const Notification &n) {
+            networkDidReceiveMessage(n);
+        });
+}
+
+// Sharing: the chat apps' public ids only.
+void AppDelegate::setUpSharing()
+{
+    Environment &env = Environment::current();
     ShareService &share = env.kit<ShareService>();
     const QString website = env.config().string(ConfigKey::shareWebsite);
     share.setAppKey(env.config().string(ConfigKey::shareAppKey));
     share.setWXAppId(env.config().string(ConfigKey::shareWechatAppId), website);
     share.setQQWithAppId(env.config().string(ConfigKey::shareQqAppId), website);
-    Application::markStartup("kits");
-    // 5. Every navigation bar: the bar artwork and white titles.
-    NavigationBar::setDefaultBackgroundImage(ImageUtil::pixmapNamed(QStringLiteral("BarColor")));
-    // 6. The window, white.
-    Application::shared().setWindowColor(Qt::white);
-    Application::markStartup("window");
+}
 
-    // 8. First launch.
-    UserDefaults &defaults = env.userDefaults();
+// Every navigation bar gets the bar artwork and white titles; the window is white.
+void AppDelegate::applyBarAndWindowLook()
+{
+    NavigationBar::setDefaultBackgroundImage(ImageUtil::pixmapNamed(QStringLiteral("BarColor")));
+    Application::shared().setWindowColor(Qt::white);
+}
+
+void AppDelegate::recordLaunch()
+{
+    UserDefaults &defaults = Environment::current().userDefaults();
     // Written, and the file saved, only when a value changes: a later launch usually finds
     // "firstLaunch" NO already.
     if (defaults.boolValue(ShellKeys::everLaunched)) {
@@ -130,10 +166,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
         defaults.setBool(ShellKeys::firstLaunch, true);
         defaults.synchronize();
     }
+}
 
-    // 9. Root screens. The menu is hidden at start: its screen is made once the first frame is
-    // up, before the other work that waits for that frame (or at once, when the user reaches
-    // for the menu earlier).
+void AppDelegate::buildRootScreens()
+{
+    // The menu is hidden at start: its screen is made once the first frame is up, before the
+    // other work that waits for that frame (or at once, when the user reaches for the menu
+    // earlier).
     auto *menuNav = new NavigationController(nullptr);
     QPointer<NavigationController> menu(menuNav);
     Application::shared().afterFirstFrame(this, [menu] {
@@ -155,47 +194,43 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     m_nav = new NavigationController(container);
     m_nav->setNavigationBarHidden(true);
     m_nav->navigationBar()->setTintColor(Qt::white);
-    Application::markStartup("root-screens");
+}
 
-    // 10. The introduction first, on the first launch.
-    if (!defaults.boolValue(ShellKeys::firstLaunch)) {
+// The introduction comes first on the first launch; the root screens otherwise.
+void AppDelegate::installRoot()
+{
+    if (!Environment::current().userDefaults().boolValue(ShellKeys::firstLaunch)) {
         Application::shared().setRootViewController(m_nav);
-    } else {
-        auto *intro = new IntroPagesController({QStringLiteral("launch00.jpg"),
-                                                QStringLiteral("launch01.jpg"),
-                                                QStringLiteral("launch02.jpg"),
-                                                QStringLiteral("launch03.jpg"),
-                                                QStringLiteral("launch04.jpg")});
-        m_introductionView = intro;
-        QPointer<AppDelegate> weak(this);
-        intro->setDidSelectedEnter([weak] {
-            if (weak)
-                weak->enterMain();
-        });
-        Application::shared().setRootViewController(intro);
+        return;
     }
-    Application::markStartup("root-installed");
-    // 11.
-    Application::shared().showWindow();
-    Application::markStartup("window-shown");
+    auto *intro = new IntroPagesController({QStringLiteral("launch00.jpg"),
+                                            QStringLiteral("launch01.jpg"),
+                                            QStringLiteral("launch02.jpg"),
+                                            QStringLiteral("launch03.jpg"),
+                                            QStringLiteral("launch04.jpg")});
+    m_introductionView = intro;
+    QPointer<AppDelegate> weak(this);
+    intro->setDidSelectedEnter([weak] {
+        if (weak)
+            weak->enterMain();
+    });
+    Application::shared().setRootViewController(intro);
+}
 
-    // 12. Registration with the notification service.
+// Registration with the notification service.
+void AppDelegate::registerForNotifications()
+{
     const bool oldSystem = NSHelper::SysVersion().toDouble() < 8.0;
     if (!oldSystem)
         didRegisterUserNotificationSettings(PushService::TypeBadge | PushService::TypeSound
                                             | PushService::TypeAlert);
-    push.registerForRemoteNotifications(
+    Environment::current().kit<PushService>().registerForRemoteNotifications(
         this, [this](const QByteArray &token, const QString &error) {
             if (error.isEmpty())
                 didRegisterForRemoteNotificationsWithDeviceToken(token);
             else
                 didFailToRegisterForRemoteNotificationsWithError(error);
         });
-
-    // 13. The network state.
-    isNetWorkReachable();
-    Application::markStartup("launched");
-    return true;
 }
 
 void AppDelegate::revealControllerPanGestureBegan(MenuSlideController *)

@@ -89,6 +89,16 @@ public:
 
 private:
     AppDelegate();
+    // The launch, step by step in the order didFinishLaunching takes them.
+    void observeApplicationEvents();
+    void setUpPushNotifications(const QVariantMap &launchOptions);
+    void observeCustomMessages();
+    void setUpSharing();
+    void applyBarAndWindowLook();
+    void recordLaunch();
+    void buildRootScreens();
+    void installRoot();
+    void registerForNotifications();
     void enterMain();
 
     QPointer<NavigationController> m_nav;
