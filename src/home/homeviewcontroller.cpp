@@ -1,6 +1,8 @@
 #include "homeviewcontroller.h"
 
 #include "homeapi.h"
+#include "homeautologin.h"
+#include "homedbupdate.h"
 #include "homelocation.h"
 #include "homerules.h"
 #include "kvfdbtn.h"
@@ -10,25 +12,18 @@
 #include "widgets/popoverview.h"
 
 #include "core/analyticsservice.h"
-#include "core/coreapi.h"
 #include "core/db/cachedatabase.h"
 #include "core/db/referencedatabase.h"
-#include "core/db/referencedbinstaller.h"
-#include "core/nsconfig.h"
-#include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 #include "platform/kits/pushservice.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
-#include "platform/system/scheduler.h"
 #include "platform/system/screenregistry.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
-#include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/navigationcontroller.h"
@@ -122,7 +117,7 @@ HomeViewController::~HomeViewController()
 {
     if (m_Pop)
         m_Pop->dismiss(false);
-    for (AlertView *alert : {m_alert.data(), m_locationAlert.data(), m_updateOffer.data()}) {
+    for (AlertView *alert : {m_alert.data(), m_locationAlert.data()}) {
         if (alert)
             alert->dismiss();
     }
@@ -132,6 +127,11 @@ void HomeViewController::viewDidLoad()
 {
     Base2ViewController::viewDidLoad();
     Application::markStartup("home-base");
+    m_autoLogin = std::make_unique<HomeAutoLogin>();
+    connect(m_autoLogin.get(), &HomeAutoLogin::loggedIn, this, &registerPushTags);
+    m_dbUpdate = std::make_unique<HomeDbUpdate>(view());
+    // The city list reads the new file from now on.
+    connect(m_dbUpdate.get(), &HomeDbUpdate::installed, this, [this] { searchZNlist(); });
     QWidget *root = view();
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
@@ -156,14 +156,12 @@ void HomeViewController::viewDidLoad()
     ShareModel *session = ShareModel::shareInstance();
     requestHeadlines(session->city());
     connect(session, &ShareModel::cityChanged, this, &HomeViewController::cityChanged);
-    if (!session->Online() && !StoredLogin::userName().isEmpty()
-        && !StoredLogin::digest().isEmpty())
-        loginBtnClickEvent();
+    m_autoLogin->start();
     Application::markStartup("home-requests");
     readCache();
     Application::markStartup("home-cache");
     API_HOME_PIC(session->city());
-    Environment::current().scheduler().after(UpdateDelayMs, this, [this] { updatedb(); });
+    m_dbUpdate->scheduleCheck();
     layoutViews();
     Application::markStartup("home-loaded");
 }
@@ -681,133 +679,4 @@ void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &er
     qCInfo(lcNews) << "locating failed:" << error;
     if (AlertView *alert = LocationRefusedAlert::showIfRefused(view(), LocationAlertTag))
         m_locationAlert = alert;
-}
-
-// -- automatic login
-
-void HomeViewController::loginBtnClickEvent()
-{
-    const QString mobile = StoredLogin::userName();
-    const QString digest = StoredLogin::digest();
-    QPointer<HomeViewController> self(this);
-    CoreApi::login(
-        this,
-        mobile,
-        digest,
-        [self, mobile, digest](const CoreApi::LoginUser &user) {
-            if (!self)
-                return;
-            ShareModel *session = ShareModel::shareInstance();
-            // A login by hand, or a logout, since the call went out wins over it.
-            if (session->Online() || StoredLogin::userName() != mobile
-                || StoredLogin::digest() != digest) {
-                qCInfo(lcNews) << "automatic login overtaken: reply dropped";
-                return;
-            }
-            if (user.muserid.isEmpty()) {
-                qCWarning(lcNews) << "automatic login reply without a user id";
-                return;
-            }
-            session->setOnline(true);
-            session->setPasswordWithMd5(digest);
-            session->initWithAttributes(user.attributes);
-            registerPushTags();
-        },
-        [](const ServiceResult &result) {
-            qCInfo(lcNews) << "automatic login refused or failed" << result.errCode;
-        },
-        {.quiet = true});
-}
-
-// -- reference database
-
-void HomeViewController::updatedb()
-{
-    QPointer<HomeViewController> self(this);
-    HomeApi::dbVersion(this, ShareModel::capitalCityName(), [self](const ServiceResult &result) {
-        if (!self)
-            return;
-        // The version check tests no errCode: a reply without one answers.
-        if (!result.okWithoutCode()) {
-            qCInfo(lcNews) << "version check refused or failed" << result.errCode;
-            return;
-        }
-        const std::optional<int> offered = DbUpdate::offeredVersion(result.reply);
-        const QUrl url = DbUpdate::offeredUrl(result.reply);
-        const DbResult<int> inUse = ReferenceDatabase(NSConfig::filePath()).version();
-        const int version = inUse.ok() ? inUse.value() : 0;
-        switch (DbUpdate::check(offered, version, url)) {
-        case DbUpdate::Check::Offer:
-            self->offerUpdate(url, *offered);
-            return;
-        case DbUpdate::Check::UpToDate:
-            qCInfo(lcNews) << "已经更新了" << version;
-            return;
-        case DbUpdate::Check::NoVersion:
-            qCInfo(lcNews) << "version check reply without a version number";
-            return;
-        case DbUpdate::Check::NoAddress:
-            // The address itself stays out of the log.
-            qCWarning(lcNews) << "newer database" << *offered
-                              << "offered without a valid http(s) address";
-            return;
-        }
-    });
-}
-
-void HomeViewController::offerUpdate(const QUrl &url, int version)
-{
-    if (m_updateOffer || (m_installer && m_installer->isRunning()))
-        return;
-    auto *alert = new AlertView(
-        QStringLiteral("更新提示"),
-        QStringLiteral("业务指南数据包更新(数据包大小约为3.0M,建议在Wi-Fi下更新)。"),
-        QString(),
-        {});
-    alert->addButton(QStringLiteral("暂不更新"), AlertView::ButtonType::Default);
-    QPointer<HomeViewController> self(this);
-    alert->addButton(
-        QStringLiteral("现在更新"), AlertView::ButtonType::Default, [self, url, version] {
-            if (self)
-                self->downloadFileURL(url, version);
-        });
-    m_updateOffer = alert;
-    alert->show(view());
-}
-
-void HomeViewController::downloadFileURL(const QUrl &url, int version)
-{
-    if (!m_installer) {
-        m_installer = new ReferenceDbInstaller(this);
-        connect(m_installer, &ReferenceDbInstaller::progress, this, [this](qint64 got, qint64 all) {
-            if (m_downloadProgress && all > 0)
-                m_downloadProgress->setText(
-                    QStringLiteral("正在更新 %1%")
-                        .arg(qBound(qint64(0), got * 100 / all, qint64(100))));
-        });
-        connect(m_installer,
-                &ReferenceDbInstaller::finished,
-                this,
-                &HomeViewController::downloadFinished);
-    }
-    if (m_installer->isRunning())
-        return;
-    m_downloadProgress = ProgressOverlay::show(view(), QStringLiteral("正在更新 0%"));
-    m_installer->start(url, version);
-}
-
-void HomeViewController::downloadFinished(const ReferenceDbInstallResult &result)
-{
-    if (m_downloadProgress)
-        m_downloadProgress->hide(true);
-    if (!result.ok()) {
-        qCWarning(lcNews) << "下载失败" << result.outcome << result.detail;
-        NSHelper::showAlertTitle(
-            QStringLiteral("提示"), updateFailedText(), QStringLiteral("确定"), view());
-        return;
-    }
-    // The city list reads the new file from now on.
-    searchZNlist();
-    NSHelper::showAlertTitle(
-        QStringLiteral("提示"), updateDoneText(), QStringLiteral("确定"), view());
 }

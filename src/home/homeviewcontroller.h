@@ -1,5 +1,8 @@
 #pragma once
 
+#include "homeautologin.h"
+#include "homedbupdate.h"
+
 #include "home/widgets/adscrollview.h"
 #include "home/widgets/pagelabel.h"
 #include "home/widgets/popoverview.h"
@@ -14,16 +17,14 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
-#include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class ImageView;
 class KvBtn;
 class KvFDBtn;
 class QLabel;
-class ReferenceDbInstaller;
-struct ReferenceDbInstallResult;
 struct ServiceResult;
 
 // The home screen, registered as "ViewController" (the name the menu and the start-up use):
@@ -40,7 +41,7 @@ class HomeViewController :
 public:
     static constexpr int BarHeight = 50;
     static constexpr int LocationAlertTag = 201;
-    static constexpr int UpdateDelayMs = 1500;
+    static constexpr int UpdateDelayMs = HomeDbUpdate::DelayMs;
     enum BarTag { MapTag = 111, GuideTag = 112, AlertsTag = 113 };
 
     explicit HomeViewController(QObject *parent = nullptr);
@@ -60,8 +61,11 @@ public:
     QList<CurCity> cityList() const { return m_cityList; }
     PopoverView *Pop() const { return m_Pop; }
     AlertView *alert() const { return m_alert; }
-    AlertView *updateOffer() const { return m_updateOffer; }
-    ProgressOverlay *downloadProgress() const { return m_downloadProgress; }
+    AlertView *updateOffer() const { return m_dbUpdate ? m_dbUpdate->offer() : nullptr; }
+    ProgressOverlay *downloadProgress() const
+    {
+        return m_dbUpdate ? m_dbUpdate->progress() : nullptr;
+    }
 
     // The grid's and the bar's actions, by tag.
     void buttonsClickEvent(int tag);
@@ -83,11 +87,8 @@ public:
                                const ReGeocodeSearchRequest &request,
                                const ReGeocodeSearchResponse &response) override;
 
-    static QString updateDoneText() { return QStringLiteral("业务指南数据包更新完毕"); }
-    static QString updateFailedText()
-    {
-        return QStringLiteral("业务指南数据包更新失败，请稍后再试");
-    }
+    static QString updateDoneText() { return HomeDbUpdate::doneText(); }
+    static QString updateFailedText() { return HomeDbUpdate::failedText(); }
 
 protected:
     void viewDidLoad() override;
@@ -137,15 +138,6 @@ private:
     void getUserLocation();
     void answerLocated(const QString &answerCity, bool hasAddress);
 
-    // Automatic login.
-    void loginBtnClickEvent();
-
-    // Reference database.
-    void updatedb();
-    void offerUpdate(const QUrl &url, int version);
-    void downloadFileURL(const QUrl &url, int version);
-    void downloadFinished(const ReferenceDbInstallResult &result);
-
     QStringList m_classNames;
     ImageView *m_backimage = nullptr;
     AdScrollView *m_bbView = nullptr;
@@ -162,7 +154,6 @@ private:
     QPointer<PopoverView> m_Pop;
     QPointer<AlertView> m_alert;
     QPointer<AlertView> m_locationAlert;
-    QPointer<AlertView> m_updateOffer;
-    QPointer<ProgressOverlay> m_downloadProgress;
-    ReferenceDbInstaller *m_installer = nullptr;
+    std::unique_ptr<HomeAutoLogin> m_autoLogin;
+    std::unique_ptr<HomeDbUpdate> m_dbUpdate;
 };
