@@ -1,25 +1,34 @@
 #pragma once
 
-#include "../vehicles/vehicletesting.h"
+#include "../core/referencedbtesting.h"
+#include "screenworld.h"
 
 #include "account/accountscreens.h"
 #include "core/servicecall.h"
+#include "core/sharemodel.h"
 #include "core/storedlogin.h"
+#include "core/stringhelpers.h"
+#include "devserver.h"
 #include "fixtures.h"
+#include "platform/kits/analytics.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/system/screenregistry.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/feedback/actionsheet.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/progressoverlay.h"
 #include "usercentre/usercentrescreens.h"
+#include "vehicles/vehiclescreens.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPainter>
 
-// The window of the user-centre tests: the vehicle tests' world (a root navigation
-// controller, analytics that keep their reports, the local service) with the user centre's
-// and the account screens registered and a photo picker that answers what the test queues.
-class CentreWorld : public VehicleWorld
+// The window of the user-centre tests: the bundled reference database, the user centre's,
+// the vehicles' and the account screens over a plain root screen, and a photo picker that
+// answers what the test queues.
+class CentreWorld : public ScreenWorld
 {
 public:
     CentreWorld()
@@ -27,8 +36,11 @@ public:
         auto kit = std::make_unique<FakeImagePickerKit>();
         picker = kit.get();
         env->env().setKit<ImagePickerKit>(std::move(kit));
+        installBundledReferenceDb();
+        registerVehicleScreens();
         registerUserCentreScreens();
         registerAccountScreens();
+        showRoot();
     }
 
     // A fixture user logged in as the login screen leaves it: the session filled from the
