@@ -1,27 +1,21 @@
 #include "homeviewcontroller.h"
 
-#include "homeapi.h"
 #include "homeautologin.h"
+#include "homecity.h"
 #include "homedbupdate.h"
-#include "homelocation.h"
+#include "homefeedsource.h"
 #include "homerules.h"
 #include "kvfdbtn.h"
 #include "newsdetailsviewcontroller.h"
 #include "newslog.h"
 #include "rollingnewsviewcontroller.h"
-#include "widgets/popoverview.h"
 
 #include "core/analyticsservice.h"
-#include "core/db/cachedatabase.h"
-#include "core/db/referencedatabase.h"
-#include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/kits/pushservice.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/screenregistry.h"
-#include "platform/system/userdefaults.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/gesturerecognizer.h"
@@ -29,7 +23,6 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 #include "shell/gates.h"
-#include "shell/locationrefusedalert.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -93,45 +86,29 @@ void registerPushTags()
         {session->city()}, session->muserid(), qApp, &tagsAliasCallback);
 }
 
-UserDefaults &defaults()
-{
-    return Environment::current().userDefaults();
-}
-
-// The GUID of a city of the city table; a null text when the table has no such city.
-QString guidOfCity(const QString &name)
-{
-    const DbResult<QString> guid = ReferenceDatabase().cityGuid(name);
-    return guid.ok() ? guid.value() : QString();
-}
-
 } // namespace
 
 HomeViewController::HomeViewController(QObject *parent)
     : Base2ViewController(parent)
+    , m_feeds(std::make_unique<HomeFeedSource>())
 {
+    connect(m_feeds.get(), &HomeFeedSource::picturesChanged, this, [this] { initSlideShow(); });
+    connect(m_feeds.get(), &HomeFeedSource::headlinesChanged, this, [this] { loadPageLabel(); });
     setAnalyticsPageName(QStringLiteral("firstView"));
 }
 
-HomeViewController::~HomeViewController()
-{
-    if (m_Pop)
-        m_Pop->dismiss(false);
-    for (AlertView *alert : {m_alert.data(), m_locationAlert.data()}) {
-        if (alert)
-            alert->dismiss();
-    }
-}
+HomeViewController::~HomeViewController() = default;
 
 void HomeViewController::viewDidLoad()
 {
     Base2ViewController::viewDidLoad();
     Application::markStartup("home-base");
+    m_city = std::make_unique<HomeCity>(view());
     m_autoLogin = std::make_unique<HomeAutoLogin>();
     connect(m_autoLogin.get(), &HomeAutoLogin::loggedIn, this, &registerPushTags);
     m_dbUpdate = std::make_unique<HomeDbUpdate>(view());
     // The city list reads the new file from now on.
-    connect(m_dbUpdate.get(), &HomeDbUpdate::installed, this, [this] { searchZNlist(); });
+    connect(m_dbUpdate.get(), &HomeDbUpdate::installed, this, [this] { m_city->loadCities(); });
     QWidget *root = view();
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
@@ -142,7 +119,7 @@ void HomeViewController::viewDidLoad()
 
     // The list is read for the pop-over, which the first frame does not show (the bar's label
     // comes from the session).
-    Application::shared().afterFirstFrame(this, [this] { searchZNlist(); });
+    Application::shared().afterFirstFrame(this, [this] { m_city->loadCities(); });
     initNavigationItems();
     Application::markStartup("home-baritems");
 
@@ -154,13 +131,13 @@ void HomeViewController::viewDidLoad()
     Application::markStartup("home-grid");
 
     ShareModel *session = ShareModel::shareInstance();
-    requestHeadlines(session->city());
+    m_feeds->requestHeadlines(session->city());
     connect(session, &ShareModel::cityChanged, this, &HomeViewController::cityChanged);
     m_autoLogin->start();
     Application::markStartup("home-requests");
-    readCache();
+    m_feeds->readCache();
     Application::markStartup("home-cache");
-    API_HOME_PIC(session->city());
+    m_feeds->request(session->city());
     m_dbUpdate->scheduleCheck();
     layoutViews();
     Application::markStartup("home-loaded");
@@ -310,7 +287,7 @@ void HomeViewController::viewDidAppear(bool animated)
     // Locating starts once the first frame is up, if the screen is still on show.
     Application::shared().afterFirstFrame(this, [this] {
         if (appearState() == AppearState::Appeared && !ShareModel::shareInstance()->warning())
-            getUserLocation();
+            m_city->startLocating(mapView());
     });
     bbView()->startAnimation();
 }
@@ -349,12 +326,12 @@ AdScrollView *HomeViewController::bbView()
 void HomeViewController::initSlideShow()
 {
     // An empty list shows the placeholder rather than another city's pictures.
-    bbView()->setAdContent(HomeFeeds::carouselRecords(m_news_pic));
+    bbView()->setAdContent(HomeFeeds::carouselRecords(m_feeds->pictures()));
 }
 
 void HomeViewController::loadPageLabel()
 {
-    const QStringList texts = HomeFeeds::headlineTexts(m_rollingNews);
+    const QStringList texts = HomeFeeds::headlineTexts(m_feeds->headlines());
     delete m_page;
     m_page = new PageLabel(QRect(0, 0, view()->width(), 30), this, 3.0, texts, view());
     m_page->show();
@@ -384,72 +361,10 @@ void HomeViewController::touchImageEvents(QObject *object, int index)
     Q_UNUSED(index)
     // The whole list opens at its top, whichever headline was tapped.
     auto *notices = new RollingNewsViewController;
-    notices->setNews(NewsRecords::newsList(m_rollingNews));
+    notices->setNews(NewsRecords::newsList(m_feeds->headlines()));
     auto *nav = new NavigationController(notices);
     nav->navigationBar()->setTintColor(Qt::white);
     present(nav, true);
-}
-
-// -- feeds
-
-void HomeViewController::readCache()
-{
-    const std::optional<QJsonObject> cached
-        = CacheDatabase().readLatest(CacheEntries::homeNews.key);
-    if (!cached)
-        return;
-    m_news_pic = cached->value(QStringLiteral("resultData")).toArray();
-    initSlideShow();
-}
-
-void HomeViewController::API_HOME_PIC(const QString &city)
-{
-    requestCityList(&HomeApi::cityPictures,
-                    city,
-                    "请求失败————API_HOME_PIC",
-                    [this](const ServiceResult &result) {
-                        m_news_pic = result.resultArray();
-                        CacheDatabase().writeCache(CacheEntries::homeNews, result.reply);
-                        initSlideShow();
-                    });
-    requestHeadlines(city);
-}
-
-void HomeViewController::requestHeadlines(const QString &city)
-{
-    // The headlines test no errCode: a reply without one is a list too.
-    requestCityList(
-        &HomeApi::headlines,
-        city,
-        "请求失败————API_NEWS_MSG",
-        [this](const ServiceResult &result) {
-            m_rollingNews = result.resultArray();
-            loadPageLabel();
-        },
-        CodeTest::Optional);
-}
-
-void HomeViewController::requestCityList(CitySender send,
-                                         const QString &city,
-                                         const char *failureLog,
-                                         std::function<void(const ServiceResult &)> onList,
-                                         CodeTest codeTest)
-{
-    QPointer<HomeViewController> self(this);
-    send(this, city, [self, city, failureLog, onList, codeTest](const ServiceResult &result) {
-        if (!self)
-            return;
-        const bool answered = codeTest == CodeTest::Optional ? result.okWithoutCode() : result.ok();
-        // A refused or malformed reply keeps what is on show.
-        if (!answered || !result.resultData().isArray()) {
-            qCInfo(lcNews) << failureLog << result.errCode;
-            return;
-        }
-        // A reply for a city the user has left is not shown, nor kept.
-        if (city != ShareModel::shareInstance()->city())
-            return;
-        onList(result);
-    });
 }
 
 void HomeViewController::cityChanged(const QString &oldCity, const QString &newCity)
@@ -457,7 +372,7 @@ void HomeViewController::cityChanged(const QString &oldCity, const QString &newC
     m_switchAdressBtn->setText(newCity);
     if (newCity == oldCity)
         return;
-    API_HOME_PIC(newCity);
+    m_feeds->request(newCity);
     registerPushTags();
 }
 
@@ -530,153 +445,33 @@ void HomeViewController::setEmptyBackItem()
 
 // -- city
 
-void HomeViewController::searchZNlist()
-{
-    const DbResult<QList<CurCity>> cities = ReferenceDatabase().cities();
-    if (!cities.ok()) {
-        qCWarning(lcNews) << "数据库打开失败";
-        return;
-    }
-    m_cityList = cities.value();
-}
-
 void HomeViewController::handleTapGesture()
 {
     // The list may still be waiting for the first frame.
     Application::shared().finishStartupWork();
-    if (m_Pop && m_Pop->isShow()) {
-        m_Pop->dismiss(true);
-        return;
-    }
     NavigationController *nav = navigationController();
     const int barWidth = nav ? nav->navigationBar()->width() : Application::ScreenWidth;
     // 13 below the bar itself: its 44 points, without the status area above it.
-    const QPoint point(barWidth - 30, NavigationBar::Height - NavigationBar::StatusHeight + 13);
-    QStringList names;
-    for (const CurCity &city : std::as_const(m_cityList))
-        names << city.name;
-    auto *pop = new PopoverView(point, names);
-    QPointer<HomeViewController> self(this);
-    pop->setSelectRowAtIndex([self](int row) {
-        if (self)
-            self->chooseCity(row);
-    });
-    m_Pop = pop;
-    pop->show();
-}
-
-void HomeViewController::chooseCity(int index)
-{
-    if (index < 0 || index >= m_cityList.size())
-        return;
-    const CurCity city = m_cityList.at(index);
-    ShareModel::shareInstance()->setWarning(true);
-    applyCity(city.name, city.GUID, true);
-}
-
-void HomeViewController::applyCity(const QString &name, const QString &guid, bool persist)
-{
-    ShareModel *session = ShareModel::shareInstance();
-    if (persist) {
-        defaults().setValue(SessionKeys::defaultAddress, name);
-        defaults().setValue(SessionKeys::defaultGUID, guid);
-        defaults().synchronize();
-    }
-    // The GUID first: whoever hears of the new city reads its GUID.
-    session->setGUID(guid);
-    session->setCity(name);
-}
-
-void HomeViewController::getUserLocation()
-{
-    HomeLocation::start(mapView());
+    m_city->toggleList(
+        QPoint(barWidth - 30, NavigationBar::Height - NavigationBar::StatusHeight + 13));
 }
 
 void HomeViewController::mapViewDidUpdateUserLocation(MapView *map,
                                                       const MapUserLocation &location,
                                                       bool updatingLocation)
 {
-    if (!updatingLocation || map != mapView() || !HomeLocation::isLocating(map))
-        return;
-    const MapCoordinate at = location.coordinate();
-    qCDebug(lcNews,
-            "%s latitude : %f,longitude: %f",
-            qPrintable(location.title),
-            at.latitude,
-            at.longitude);
-    HomeLocation::reverseGeocode(search(), at);
+    if (updatingLocation && map == mapView())
+        m_city->locationUpdated(map, search(), location);
 }
 
 void HomeViewController::onReGeocodeSearchDone(MapSearch *,
                                                const ReGeocodeSearchRequest &,
                                                const ReGeocodeSearchResponse &response)
 {
-    const HomeLocation::Answer answer = HomeLocation::readAnswer(response);
-    answerLocated(answer.city, answer.hasAddress);
-}
-
-void HomeViewController::answerLocated(const QString &answerCity, bool hasAddress)
-{
-    if (!hasAddress)
-        return;
-    HomeLocation::stop(mapView());
-    ShareModel *session = ShareModel::shareInstance();
-    const QString savedCity = defaults().string(SessionKeys::defaultAddress);
-    const QString savedGuid = defaults().string(SessionKeys::defaultGUID);
-    const QString located = CitySwitch::locatedName(answerCity);
-    const QString locatedGuid = located.trimmed().isEmpty() ? QString() : guidOfCity(located);
-    const CitySwitch::Decision decision = CitySwitch::decide(
-        true, savedCity, answerCity, !locatedGuid.isEmpty(), m_alert && m_alert->isVisible());
-
-    switch (decision.action) {
-    case CitySwitch::Decision::KeepLocating:
-    case CitySwitch::Decision::Stop:
-    case CitySwitch::Decision::AlreadyAsking:
-        return;
-    case CitySwitch::Decision::ResetToCapital:
-        applyCity(ShareModel::capitalCityName(), ShareModel::defaultGUID(), true);
-        return;
-    case CitySwitch::Decision::SettleOnSaved:
-        if (session->city() != savedCity && !savedGuid.isEmpty())
-            applyCity(savedCity, savedGuid, false);
-        session->setWarning(true);
-        return;
-    case CitySwitch::Decision::NotInProvince:
-        qCInfo(lcNews) << "located outside the province's cities: no suggestion";
-        session->setWarning(true);
-        return;
-    case CitySwitch::Decision::Ask:
-        break;
-    }
-
-    auto *alert = new AlertView(QStringLiteral("切换城市"), decision.message, QString(), {});
-    QPointer<HomeViewController> self(this);
-    alert->addButton(
-        QStringLiteral("取消"), AlertView::ButtonType::Default, [self, savedCity, savedGuid] {
-            if (!self)
-                return;
-            if (!savedCity.trimmed().isEmpty() && !savedGuid.trimmed().isEmpty())
-                self->applyCity(savedCity, savedGuid, false);
-            else
-                self->applyCity(ShareModel::capitalCityName(), ShareModel::defaultGUID(), true);
-        });
-    alert->addButton(QStringLiteral("切换"), AlertView::ButtonType::Default, [self, located] {
-        if (!self)
-            return;
-        // Looked up again: the database may have been replaced while the question was up.
-        const QString guid = guidOfCity(located);
-        if (guid.isEmpty())
-            return;
-        self->applyCity(located, guid, true);
-    });
-    m_alert = alert;
-    session->setWarning(true);
-    alert->show(view());
+    m_city->answerArrived(mapView(), response);
 }
 
 void HomeViewController::mapViewDidFailToLocateUser(MapView *, const QString &error)
 {
-    qCInfo(lcNews) << "locating failed:" << error;
-    if (AlertView *alert = LocationRefusedAlert::showIfRefused(view(), LocationAlertTag))
-        m_locationAlert = alert;
+    m_city->locatingFailed(error);
 }

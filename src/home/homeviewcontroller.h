@@ -1,7 +1,9 @@
 #pragma once
 
 #include "homeautologin.h"
+#include "homecity.h"
 #include "homedbupdate.h"
+#include "homefeedsource.h"
 
 #include "home/widgets/adscrollview.h"
 #include "home/widgets/pagelabel.h"
@@ -40,7 +42,7 @@ class HomeViewController :
     Q_OBJECT
 public:
     static constexpr int BarHeight = 50;
-    static constexpr int LocationAlertTag = 201;
+    static constexpr int LocationAlertTag = HomeCity::LocationAlertTag;
     static constexpr int UpdateDelayMs = HomeDbUpdate::DelayMs;
     enum BarTag { MapTag = 111, GuideTag = 112, AlertsTag = 113 };
 
@@ -56,11 +58,12 @@ public:
     QLabel *switchAdressBtn() const { return m_switchAdressBtn; }
     QWidget *cityItem() const { return m_cityItem; }
     ImageView *backimage() const { return m_backimage; }
-    QJsonArray news_pic() const { return m_news_pic; }
-    QJsonArray rollingNews() const { return m_rollingNews; }
-    QList<CurCity> cityList() const { return m_cityList; }
-    PopoverView *Pop() const { return m_Pop; }
-    AlertView *alert() const { return m_alert; }
+    QJsonArray news_pic() const { return m_feeds->pictures(); }
+    QJsonArray rollingNews() const { return m_feeds->headlines(); }
+    QList<CurCity> cityList() const { return m_city ? m_city->cityList() : QList<CurCity>(); }
+    PopoverView *Pop() const { return m_city ? m_city->popover() : nullptr; }
+    // The suggestion to switch to the located city.
+    AlertView *alert() const { return m_city ? m_city->suggestion() : nullptr; }
     AlertView *updateOffer() const { return m_dbUpdate ? m_dbUpdate->offer() : nullptr; }
     ProgressOverlay *downloadProgress() const
     {
@@ -108,35 +111,11 @@ private:
     // Feeds.
     void initSlideShow();
     void loadPageLabel();
-    void readCache();
-    void API_HOME_PIC(const QString &city);
-    void requestHeadlines(const QString &city);
-    // Whether a list's reply must say errCode "0", or may leave the code out.
-    enum class CodeTest { Required, Optional };
-    // One of the home calls that ask for a list of a city (HomeApi::cityPictures, headlines).
-    using CitySender = bool (*)(QObject *context,
-                                const QString &city,
-                                std::function<void(const ServiceResult &result)> onOutcome);
-    // Sends `send` for the list of `city`; `onList` has the reply only while the screen lives,
-    // the reply holds a list and the city is still the session's.
-    void requestCityList(CitySender send,
-                         const QString &city,
-                         const char *failureLog,
-                         std::function<void(const ServiceResult &)> onList,
-                         CodeTest codeTest = CodeTest::Required);
     void cityChanged(const QString &oldCity, const QString &newCity);
 
     // Grid.
     void openFeature(const QString &className);
     void setEmptyBackItem();
-
-    // City.
-    void searchZNlist();
-    void chooseCity(int index);
-    // Makes `name` and `guid` the session's city together; `persist` saves both.
-    void applyCity(const QString &name, const QString &guid, bool persist);
-    void getUserLocation();
-    void answerLocated(const QString &answerCity, bool hasAddress);
 
     QStringList m_classNames;
     ImageView *m_backimage = nullptr;
@@ -148,12 +127,8 @@ private:
     QList<QWidget *> m_separators;
     QWidget *m_cityItem = nullptr;
     QLabel *m_switchAdressBtn = nullptr;
-    QJsonArray m_news_pic;
-    QJsonArray m_rollingNews;
-    QList<CurCity> m_cityList;
-    QPointer<PopoverView> m_Pop;
-    QPointer<AlertView> m_alert;
-    QPointer<AlertView> m_locationAlert;
+    std::unique_ptr<HomeFeedSource> m_feeds;
+    std::unique_ptr<HomeCity> m_city;
     std::unique_ptr<HomeAutoLogin> m_autoLogin;
     std::unique_ptr<HomeDbUpdate> m_dbUpdate;
 };

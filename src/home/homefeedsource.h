@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+
+#include <functional>
+
+struct ServiceResult;
+
+// The home screen's feeds: the city's carousel pictures (also kept in, and first read from,
+// the cache) and its rolling headlines. A reply that fails, holds no list or comes for a
+// city the session has left keeps what is on show.
+class HomeFeedSource : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QJsonArray pictures() const { return m_pictures; }
+    QJsonArray headlines() const { return m_headlines; }
+
+    // The pictures last kept, if any.
+    void readCache();
+    // The pictures and headlines of `city`.
+    void request(const QString &city);
+    void requestHeadlines(const QString &city);
+
+Q_SIGNALS:
+    void picturesChanged();
+    void headlinesChanged();
+
+private:
+    // Whether a list's reply must say errCode "0", or may leave the code out.
+    enum class CodeTest { Required, Optional };
+    // One of the home calls that ask for a list of a city (HomeApi::cityPictures, headlines).
+    using CitySender = bool (*)(QObject *context,
+                                const QString &city,
+                                std::function<void(const ServiceResult &result)> onOutcome);
+    // Sends `send` for the list of `city`; `onList` has the reply only while this source
+    // lives, the reply holds a list and the city is still the session's.
+    void requestCityList(CitySender send,
+                         const QString &city,
+                         const char *failureLog,
+                         std::function<void(const ServiceResult &)> onList,
+                         CodeTest codeTest = CodeTest::Required);
+
+    QJsonArray m_pictures;
+    QJsonArray m_headlines;
+};
