@@ -101,7 +101,8 @@ int main(int argc, char *argv[])
     session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("lanhe123")));
     session->setOnline(true);
     env.advance(0);
-    env.waitForReplies(5000);
+    if (!env.waitForReplies(5000))
+        qWarning("bench_tour: the start-up calls were not all answered");
     env.advance(3000);
 
     auto *front = qobject_cast<NavigationController *>(
@@ -111,7 +112,8 @@ int main(int argc, char *argv[])
     // What a screen leaves behind (replies, toasts, deferred deletes) is let go before the
     // next one opens, so each opening starts from the same place.
     const auto settle = [&env] {
-        env.waitForReplies(2000);
+        // A screen whose call is still held is measured all the same.
+        static_cast<void>(env.waitForReplies(2000));
         env.advance(0);
         env.advance(5000);
         for (AlertView *alert : AlertView::visibleAlerts())
