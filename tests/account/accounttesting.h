@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gesturetesting.h"
-#include "testenvironment.h"
+#include "screenworld.h"
 
 #include "account/accountscreens.h"
 #include "account/creategesturepwdviewcontroller.h"
@@ -31,52 +31,18 @@
 
 #include <memory>
 
-// The window of the account screen tests: a root navigation controller (bar hidden) over a
-// plain screen, as the shell installs it, the account and gesture screens registered, an
-// analytics kit that keeps its reports, and the local service.
-class AccountWorld
+// The window of the account screen tests: the account and gesture screens over a plain root
+// screen, its navigation bar hidden as the shell installs it.
+class AccountWorld : public ScreenWorld
 {
 public:
     AccountWorld()
     {
-        env = std::make_unique<TestEnvironment>();
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        Animator::setInstant(true);
         registerGestureScreens();
         registerAccountScreens();
-        home = new ViewController;
-        nav = new NavigationController(home);
+        showRoot();
         nav->setNavigationBarHidden(true);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        env->advance(0);
-    }
-
-    ~AccountWorld()
-    {
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
-
-    // Lets transitions finish and closed screens go.
-    void settle(qint64 ms = 1000)
-    {
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Pushes `screen` onto the root navigation controller, as the user centre does.
-    template<class T>
-    T *push(T *screen)
-    {
-        nav->pushViewController(screen, false);
         settle(0);
-        return screen;
     }
 
     // The login screen the gate presents over the home screen.
@@ -99,7 +65,7 @@ public:
     }
 
     // Logs in through the login screen and declines the invitation.
-    void logIn(const QString &mobile, const QString &password)
+    void logInOnScreen(const QString &mobile, const QString &password)
     {
         LoginViewController *login = openLogin();
         QVERIFY(login);
@@ -112,15 +78,4 @@ public:
         QTest::mouseClick(invitation()->declineButton(), Qt::LeftButton);
         settle();
     }
-
-    static void type(QLineEdit *field, const QString &text)
-    {
-        typeText(field, text);
-    }
-    static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
-    ViewController *home = nullptr;
-    NavigationController *nav = nullptr;
 };

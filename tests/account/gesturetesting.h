@@ -27,12 +27,6 @@ inline void drawPattern(GesturePasswordView *pad, const QString &pattern)
     QTest::mouseRelease(layer, Qt::LeftButton, {}, last);
 }
 
-// Whether a toast in the application's window reads `text`.
-inline bool toastShown(const QString &text)
-{
-    return Toast::shownOn(Application::shared().window()).contains(text);
-}
-
 // Whether the text of `widget` stands out from what lies behind it, as the user sees the
 // window: enough of its pixels differ clearly from the colour at its corner.
 inline bool readableOnScreen(QWidget *widget)

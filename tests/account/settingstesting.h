@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gesturetesting.h"
-#include "testenvironment.h"
+#include "screenworld.h"
 
 #include "account/gesturescreens.h"
 #include "account/settingsscreens.h"
@@ -36,43 +36,21 @@ public:
 };
 
 // The launched shell (menu, container, root navigation) against the local service, with the
-// settings, feedback and gesture screens registered and an analytics kit that keeps its
-// reports.
-class ShellWorld
+// settings, feedback and gesture screens registered. The shell makes the window.
+class ShellWorld : public ScreenWorld
 {
 public:
+    // The fixture user's mobile.
     static inline const QString Mobile = QStringLiteral("13900000001");
-    static inline const QString Password = QStringLiteral("lanhe123");
 
     ShellWorld()
     {
-        env = std::make_unique<TestEnvironment>();
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        Animator::setInstant(true);
         ScreenRegistry::registerScreen<SettingsTestHome>(QStringLiteral("ViewController"));
         registerGestureScreens();
         registerSettingsScreens();
         env->defaults().setValue(QStringLiteral("everLaunched"), true);
         AppDelegate::shared()->didFinishLaunching();
         settle(0);
-    }
-
-    ~ShellWorld()
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
-
-    void settle(qint64 ms = 1000)
-    {
-        env->settle(ms);
     }
 
     LeftMenuViewController *menu() const
@@ -101,31 +79,12 @@ public:
         return qobject_cast<T *>(front());
     }
 
-    // The session of a user who has logged in with the fixture account.
+    // The session of the fixture user logged in, as the login screen leaves it, name included.
     void logIn()
     {
+        ScreenWorld::logIn();
         const Account *account = server().fixtures().accountByMobile(Mobile);
         QVERIFY(account);
-        QJsonObject reply{{QStringLiteral("muserid"), account->userId},
-                          {QStringLiteral("mobile"), account->mobile},
-                          {QStringLiteral("username"), account->username}};
-        session()->initWithAttributes(reply);
-        session()->setPasswordWithMd5(NSStringEx::md5(Password));
-        session()->setOnline(true);
+        session()->setUsername(account->username);
     }
-
-    static void type(QWidget *field, const QString &text)
-    {
-        typeText(field, text);
-    }
-    static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    static AlertView *topAlert()
-    {
-        const QList<AlertView *> alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? nullptr : alerts.last();
-    }
-
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
 };

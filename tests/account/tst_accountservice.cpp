@@ -102,7 +102,7 @@ void TestAccountService::changesNeedTheOwner()
          *AESForZOR::aes256Encrypt(pw, AESForZOR::configuredKey())}};
     // Logged out, or logged in as somebody else: refused.
     QCOMPARE(call(QStringLiteral("app/user_modifyPassword"), change).errCode, QStringLiteral("6"));
-    w->logIn(QStringLiteral("15800000003"), QStringLiteral("qwerty12"));
+    w->logInOnScreen(QStringLiteral("15800000003"), QStringLiteral("qwerty12"));
     QCOMPARE(call(QStringLiteral("app/user_modifyPassword"), change).errCode, QStringLiteral("6"));
     const QJsonObject move{{QStringLiteral("mobile"), QStringLiteral("13900000001")},
                            {QStringLiteral("newMobile"), QStringLiteral("13300000003")},

@@ -133,7 +133,7 @@ void TestFeedbackScreen::formChecks()
     w->session()->setNetWorking(network);
     ShellWorld::type(screen->tfContent(), text);
     ShellWorld::tap(screen->submitButton());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     w->settle(100);
     QCOMPARE(w->env->sentCount(QStringLiteral("system_feedBack")), 0);
     QCOMPARE(screen->tfContent()->text(), text);
@@ -149,7 +149,7 @@ void TestFeedbackScreen::sendsTheTextUnchanged()
     QVERIFY(!ProgressOverlay::overlaysOn(screen->view()).isEmpty());
     QCOMPARE(ProgressOverlay::overlaysOn(screen->view()).first()->text(),
              QStringLiteral("正在提交中..."));
-    QTRY_VERIFY(toastShown(QStringLiteral("提交成功，感谢您的反馈！")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("提交成功，感谢您的反馈！")));
     const QList<FeedbackService::Feedback> received = FeedbackService::received(w->server());
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.first().context, text);
@@ -181,7 +181,7 @@ void TestFeedbackScreen::textStopsAtItsLimitHoweverItComes()
     content->paste();
     QCOMPARE(content->text(), QString(limit, QChar(0x6587)));
     ShellWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("提交成功，感谢您的反馈！")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("提交成功，感谢您的反馈！")));
     QCOMPARE(w->env->lastSent(QStringLiteral("system_feedBack"))
                  .info.value(QStringLiteral("context"))
                  .toString()
@@ -246,7 +246,7 @@ void TestFeedbackScreen::refusalAndFailureKeepTheText()
     ZORFeedbackViewController *screen = open();
     ShellWorld::type(screen->tfContent(), QStringLiteral("建议"));
     ShellWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(toast));
+    QTRY_VERIFY(ScreenWorld::toastShown(toast));
     QCOMPARE(screen->tfContent()->text(), QStringLiteral("建议"));
     QVERIFY(FeedbackService::received(w->server()).isEmpty());
 }

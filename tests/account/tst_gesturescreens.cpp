@@ -1,5 +1,5 @@
 #include "gesturetesting.h"
-#include "testenvironment.h"
+#include "screenworld.h"
 #include "testmain.h"
 
 #include "account/creategesturepwdviewcontroller.h"
@@ -73,41 +73,27 @@ private:
     VerifyGesturePasswordViewController *presentVerify(const QString &type = {});
     void lockOn();
     QString state(GesturePasswordView *pad) const { return pad->state()->text(); }
-    bool flag(const QString &key) const { return m_env->defaults().boolValue(key); }
-    // Lets transitions finish and closed screens go.
-    void settle(qint64 ms = 1000)
-    {
-        m_env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    bool flag(const QString &key) const { return m_world->env->defaults().boolValue(key); }
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    MemoryAnalytics *m_analytics = nullptr;
-    NavigationController *m_nav = nullptr;
-    ViewController *m_menu = nullptr;
+    // No local service: the gesture screens send nothing. The root screen stands for the menu.
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestGestureScreens::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
-    auto kit = std::make_unique<MemoryAnalytics>();
-    m_analytics = kit.get();
-    m_env->env().setKit<Analytics>(std::move(kit));
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>(
+        ScreenWorld::Options{.environment = {.startServer = false}});
     registerGestureScreens();
-    m_menu = new ViewController;
-    m_nav = new NavigationController(m_menu);
-    m_nav->setNavigationBarHidden(true);
-    Application::shared().setRootViewController(m_nav);
-    Application::shared().showWindow();
-    m_env->advance(0);
+    m_world->showRoot();
+    m_world->nav->setNavigationBarHidden(true);
+    settle(0);
     ShareModel::shareInstance()->setOnline(true);
 }
 
 void TestGestureScreens::cleanup()
 {
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world.reset();
 }
 
 void TestGestureScreens::lockOn()
@@ -117,9 +103,9 @@ void TestGestureScreens::lockOn()
 
 VerifyGesturePasswordViewController *TestGestureScreens::presentVerify(const QString &type)
 {
-    auto *nav
-        = qobject_cast<NavigationController *>(Gates::presentGestureVerification(m_menu, type));
-    m_env->advance(0);
+    auto *nav = qobject_cast<NavigationController *>(
+        Gates::presentGestureVerification(m_world->home, type));
+    m_world->env->advance(0);
     return qobject_cast<VerifyGesturePasswordViewController *>(nav->topViewController());
 }
 
@@ -146,24 +132,25 @@ void TestGestureScreens::invitationLeadsToACreatedPattern()
 {
     QList<bool> answers;
     GestureGate::pushInvitation([&](bool created) { answers << created; });
-    m_env->advance(0);
-    auto *invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    m_world->env->advance(0);
+    auto *invitation
+        = qobject_cast<CreateGesturePwdViewController *>(m_world->nav->topViewController());
     QVERIFY(invitation);
-    QVERIFY(!m_nav->isNavigationBarHidden());
+    QVERIFY(!m_world->nav->isNavigationBarHidden());
     QCOMPARE(invitation->title(), QStringLiteral("创建手势密码"));
-    QCOMPARE(m_analytics->pagesBegun(), QStringList{QStringLiteral("CreateGesturePwdView")});
-    saveScreenshot(m_nav->view(), QStringLiteral("gesture-invitation"));
+    QCOMPARE(m_world->analytics->pagesBegun(), QStringList{QStringLiteral("CreateGesturePwdView")});
+    saveScreenshot(m_world->nav->view(), QStringLiteral("gesture-invitation"));
 
     QTest::mouseClick(invitation->createButton(), Qt::LeftButton);
-    m_env->advance(0);
-    auto *create = qobject_cast<GesturePasswordController *>(m_nav->topViewController());
+    m_world->env->advance(0);
+    auto *create = qobject_cast<GesturePasswordController *>(m_world->nav->topViewController());
     QVERIFY(create);
     QVERIFY(create->isCreationMode());
     GesturePasswordView *pad = create->gesturePasswordView();
     QVERIFY(!pad->forgetButton()->isVisible());
 
     drawPattern(pad, QStringLiteral("012"));
-    QVERIFY(toastShown(QStringLiteral("请连接至少4个点作为密码")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("请连接至少4个点作为密码")));
     QVERIFY(!create->holdsFirstEntry());
 
     drawPattern(pad, Pattern);
@@ -179,17 +166,17 @@ void TestGestureScreens::invitationLeadsToACreatedPattern()
     QCOMPARE(state(pad), QStringLiteral("两次密码不一致，请重新输入"));
     QVERIFY(!create->holdsFirstEntry());
     QVERIFY(!pad->buttons().at(0)->success());
-    saveScreenshot(m_nav->view(), QStringLiteral("gesture-create-mismatch"));
+    saveScreenshot(m_world->nav->view(), QStringLiteral("gesture-create-mismatch"));
     QVERIFY(answers.isEmpty());
     QVERIFY(!GesturePasswordStore::hasPattern());
 
     drawPattern(pad, Pattern);
     drawPattern(pad, Pattern);
     QCOMPARE(state(pad), QStringLiteral("已保存手势密码"));
-    m_env->advance(NavigationController::TransitionMs);
+    m_world->env->advance(NavigationController::TransitionMs);
     QCOMPARE(answers, QList<bool>{true});
-    QCOMPARE(m_nav->topViewController(), m_menu);
-    QVERIFY(m_nav->isNavigationBarHidden());
+    QCOMPARE(m_world->nav->topViewController(), m_world->home);
+    QVERIFY(m_world->nav->isNavigationBarHidden());
     QVERIFY(flag(GesturePasswordStore::LockEnabledKey));
     QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
     QVERIFY(GesturePasswordStore::verify(Pattern));
@@ -201,37 +188,38 @@ void TestGestureScreens::declineErasesAndAnswersNo()
     lockOn();
     QList<bool> answers;
     GestureGate::pushInvitation([&](bool created) { answers << created; });
-    m_env->advance(0);
-    auto *invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    m_world->env->advance(0);
+    auto *invitation
+        = qobject_cast<CreateGesturePwdViewController *>(m_world->nav->topViewController());
     QVERIFY(invitation);
     QTest::mouseClick(invitation->declineButton(), Qt::LeftButton);
-    m_env->advance(NavigationController::TransitionMs);
+    m_world->env->advance(NavigationController::TransitionMs);
     QCOMPARE(answers, QList<bool>{false});
-    QCOMPARE(m_nav->topViewController(), m_menu);
+    QCOMPARE(m_world->nav->topViewController(), m_world->home);
     QVERIFY(!GesturePasswordStore::hasPattern());
     QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
     QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
 
     // Without a block nothing is called, and nothing breaks.
     GestureGate::pushInvitation();
-    m_env->advance(0);
-    invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    m_world->env->advance(0);
+    invitation = qobject_cast<CreateGesturePwdViewController *>(m_world->nav->topViewController());
     QVERIFY(invitation && !invitation->hasBlock());
     QTest::mouseClick(invitation->declineButton(), Qt::LeftButton);
-    m_env->advance(NavigationController::TransitionMs);
-    QCOMPARE(m_nav->topViewController(), m_menu);
+    m_world->env->advance(NavigationController::TransitionMs);
+    QCOMPARE(m_world->nav->topViewController(), m_world->home);
 }
 
 void TestGestureScreens::refusedStoreLeavesTheLockOff()
 {
     auto *create = new GesturePasswordController;
-    m_nav->pushViewController(create, false);
-    m_env->advance(0);
-    m_env->secureStore().setFailWrites(true);
+    m_world->nav->pushViewController(create, false);
+    m_world->env->advance(0);
+    m_world->env->secureStore().setFailWrites(true);
     drawPattern(create->gesturePasswordView(), Pattern);
     drawPattern(create->gesturePasswordView(), Pattern);
     QCOMPARE(state(create->gesturePasswordView()), QStringLiteral("手势密码保存失败，请重试"));
-    QCOMPARE(m_nav->topViewController(), create);
+    QCOMPARE(m_world->nav->topViewController(), create);
     QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
     QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
     QVERIFY(!Gates::gestureCheckDue());
@@ -245,15 +233,15 @@ void TestGestureScreens::enablingScreenAlwaysCreatesAndHasNoWayBack()
         auto *enable = new EnableUserGesturePasswordController;
         enable->setBlock([&] { ++saved; });
         enable->clear();
-        m_menu->present(new NavigationController(enable), true);
-        m_env->advance(0);
+        m_world->home->present(new NavigationController(enable), true);
+        m_world->env->advance(0);
         return enable;
     };
     QPointer<EnableUserGesturePasswordController> enable = open();
     QVERIFY(!GesturePasswordStore::hasPattern());
     QVERIFY(!flag(GesturePasswordStore::LockEnabledKey));
     QVERIFY(enable->isCreationMode());
-    QCOMPARE(m_analytics->pagesBegun().last(), QStringLiteral("EnableUserGesturePassword"));
+    QCOMPARE(m_world->analytics->pagesBegun().last(), QStringLiteral("EnableUserGesturePassword"));
 
     // No back control: an empty left item and no back arrow.
     BarButtonItem *left = enable->navigationItem()->leftBarButtonItem();
@@ -266,13 +254,13 @@ void TestGestureScreens::enablingScreenAlwaysCreatesAndHasNoWayBack()
     // It closes once a pattern is saved, and only then.
     drawPattern(enable->gesturePasswordView(), Pattern);
     QCOMPARE(state(enable->gesturePasswordView()), QStringLiteral("请验证输入密码"));
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     QVERIFY(enable);
     QCOMPARE(saved, 0);
     drawPattern(enable->gesturePasswordView(), Pattern);
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     QCOMPARE(saved, 1);
-    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QCOMPARE(Application::shared().topViewController(), m_world->nav);
     QVERIFY(GesturePasswordStore::isLockOn());
     QVERIFY(GesturePasswordStore::verify(Pattern));
 
@@ -309,7 +297,7 @@ void TestGestureScreens::correctPatternClosesAndRestoresTheTries()
     QVERIFY(flag(GesturePasswordStore::LockEnabledKey));
     settle();
     QVERIFY(!guard);
-    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QCOMPARE(Application::shared().topViewController(), m_world->nav);
     QVERIFY(!Gates::gestureCheckDue());
 }
 
@@ -326,9 +314,9 @@ void TestGestureScreens::fiveWrongPatternsLockThePadForTheCountdown()
     QVERIFY(!session->timerEnd());
     QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
 
-    m_env->advance(0);
+    m_world->env->advance(0);
     QCOMPARE(state(pad), QStringLiteral("180 秒后重试"));
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     QCOMPARE(state(pad), QStringLiteral("179 秒后重试"));
     saveScreenshot(Application::shared().window(), QStringLiteral("gesture-verify-locked"));
     // Even the right pattern does nothing while locked, and the count stays at 0.
@@ -336,10 +324,10 @@ void TestGestureScreens::fiveWrongPatternsLockThePadForTheCountdown()
     QCOMPARE(session->Num(), 0u);
     QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
 
-    m_env->advance(179 * 1000);
+    m_world->env->advance(179 * 1000);
     QCOMPARE(state(pad), QStringLiteral("0 秒后重试"));
     QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     QVERIFY(session->timerEnd());
     QCOMPARE(session->Num(), 5u);
     QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
@@ -355,13 +343,13 @@ void TestGestureScreens::screenOpenedDuringLockoutStaysOffUntilItEnds()
     ShareModel *session = ShareModel::shareInstance();
     session->setNum(0);
     session->startTimer({}, {});
-    m_env->advance(180 * 1000 + 500);
+    m_world->env->advance(180 * 1000 + 500);
     // Between the last tick and the end of the lock-out.
     VerifyGesturePasswordViewController *verify = presentVerify();
     GesturePasswordView *pad = verify->gesturePasswordView();
     QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
     QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     QVERIFY(session->timerEnd());
     QVERIFY(pad->tentacleView()->isUserInteractionEnabled());
     drawPattern(pad, Pattern);
@@ -404,7 +392,7 @@ void TestGestureScreens::forgetOpensTheLoginAndThenTheInvitation()
 
     // No login screen yet: nothing happens.
     QTest::mousePress(verify->gesturePasswordView()->forgetButton(), Qt::LeftButton);
-    m_env->advance(0);
+    m_world->env->advance(0);
     QCOMPARE(verifyNav->topViewController(), verify);
 
     ScreenRegistry::registerScreen<FakeLogin>(QStringLiteral("LoginViewController"));
@@ -412,7 +400,7 @@ void TestGestureScreens::forgetOpensTheLoginAndThenTheInvitation()
         static_cast<FakeLogin *>(login)->online = std::move(block);
     });
     QTest::mousePress(verify->gesturePasswordView()->forgetButton(), Qt::LeftButton);
-    m_env->advance(0);
+    m_world->env->advance(0);
     auto *login = qobject_cast<FakeLogin *>(verifyNav->topViewController());
     QVERIFY(login);
     QVERIFY(login->online);
@@ -423,11 +411,12 @@ void TestGestureScreens::forgetOpensTheLoginAndThenTheInvitation()
     const auto block = login->online;
     login->dismiss(true);
     block(true);
-    m_env->advance(1000);
-    auto *invitation = qobject_cast<CreateGesturePwdViewController *>(m_nav->topViewController());
+    m_world->env->advance(1000);
+    auto *invitation
+        = qobject_cast<CreateGesturePwdViewController *>(m_world->nav->topViewController());
     QVERIFY(invitation);
     QVERIFY(!invitation->hasBlock());
-    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QCOMPARE(Application::shared().topViewController(), m_world->nav);
 }
 
 void TestGestureScreens::noPatternReachesTheLog()
@@ -437,17 +426,17 @@ void TestGestureScreens::noPatternReachesTheLog()
     g_previous = qInstallMessageHandler(captureMessage);
 
     auto *create = new GesturePasswordController;
-    m_nav->pushViewController(create, false);
-    m_env->advance(0);
+    m_world->nav->pushViewController(create, false);
+    m_world->env->advance(0);
     drawPattern(create->gesturePasswordView(), Pattern);
     drawPattern(create->gesturePasswordView(), QStringLiteral("48073"));
     drawPattern(create->gesturePasswordView(), Pattern);
     drawPattern(create->gesturePasswordView(), Pattern);
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     VerifyGesturePasswordViewController *verify = presentVerify();
     for (int i = 0; i < 5; ++i)
         drawPattern(verify->gesturePasswordView(), QStringLiteral("48073"));
-    m_env->advance(2000);
+    m_world->env->advance(2000);
 
     qInstallMessageHandler(g_previous);
     QLoggingCategory::setFilterRules(QString());
@@ -471,7 +460,7 @@ void TestGestureScreens::everyTextStandsOutFromThePad()
     for (int i = 0; i < 5; ++i)
         drawPattern(pad, Wrong);
     QVERIFY(readableOnScreen(pad->state()));
-    m_env->advance(181 * 1000);
+    m_world->env->advance(181 * 1000);
     QVERIFY(session->timerEnd());
     QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
     QVERIFY(readableOnScreen(pad->state()));
@@ -481,7 +470,7 @@ void TestGestureScreens::everyTextStandsOutFromThePad()
     settle();
     GesturePasswordStore::resetForLogin();
     auto *create = new GesturePasswordController;
-    m_nav->pushViewController(create, false);
+    m_world->nav->pushViewController(create, false);
     settle();
     drawPattern(create->gesturePasswordView(), Pattern);
     QCOMPARE(state(create->gesturePasswordView()), QStringLiteral("请再次输入密码"));
@@ -497,8 +486,8 @@ void TestGestureScreens::aCheckPassedAboveClosesTheOneBelow()
     lockOn();
     QPointer<VerifyGesturePasswordViewController> below = presentVerify();
     auto *aboveNav = qobject_cast<NavigationController *>(
-        Gates::presentGestureVerification(m_menu, QStringLiteral("我的众安行")));
-    m_env->advance(0);
+        Gates::presentGestureVerification(m_world->home, QStringLiteral("我的众安行")));
+    m_world->env->advance(0);
     auto *above
         = qobject_cast<VerifyGesturePasswordViewController *>(aboveNav->topViewController());
     QVERIFY(above);
@@ -506,15 +495,15 @@ void TestGestureScreens::aCheckPassedAboveClosesTheOneBelow()
     settle();
     // One correct pattern is enough: the check below does not ask again.
     QVERIFY(!below);
-    QCOMPARE(Application::shared().topViewController(), m_nav);
+    QCOMPARE(Application::shared().topViewController(), m_world->nav);
     QVERIFY(!Gates::gestureCheckDue());
 
     // While the check is still due, a check that comes back into view stays.
     GesturePasswordStore::setCheckPending(true);
     below = presentVerify();
     aboveNav = qobject_cast<NavigationController *>(
-        Gates::presentGestureVerification(m_menu, QString()));
-    m_env->advance(0);
+        Gates::presentGestureVerification(m_world->home, QString()));
+    m_world->env->advance(0);
     above = qobject_cast<VerifyGesturePasswordViewController *>(aboveNav->topViewController());
     QTest::mouseClick(
         qobject_cast<QAbstractButton *>(above->navigationItem()->leftBarButtonItem()->customView()),

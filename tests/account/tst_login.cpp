@@ -105,7 +105,7 @@ void TestLogin::formChecks()
     AccountWorld::type(login->account(), account);
     AccountWorld::type(login->password(), password);
     AccountWorld::tap(login->loginButton());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(login->account()->text(), account);
@@ -289,7 +289,7 @@ void TestLogin::refusalsAndFailuresLeaveEverythingAlone()
     AccountWorld::type(login->account(), mobile);
     AccountWorld::type(login->password(), password);
     AccountWorld::tap(login->loginButton());
-    QTRY_VERIFY(toastShown(toast));
+    QTRY_VERIFY(ScreenWorld::toastShown(toast));
     w->settle();
     QCOMPARE(w->presentedLogin(), login);
     QCOMPARE(login->account()->text(), mobile);
@@ -314,7 +314,7 @@ void TestLogin::replyWithoutUserIdIsNoLogin()
     AccountWorld::type(login->account(), Mobile);
     AccountWorld::type(login->password(), Password);
     AccountWorld::tap(login->loginButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("登录失败")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("登录失败")));
     w->settle();
     QVERIFY(!w->session()->Online());
     QVERIFY(!completed);
@@ -368,7 +368,7 @@ void TestLogin::forgottenGestureLogsInAgain()
 
 void TestLogin::noWayPastTheGestureCheckOfAProtectedScreen()
 {
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     auto *centre = new BaseViewController;
     centre->setTitle(QStringLiteral("我的众安行"));
     centre->setGestureProtected(true);
@@ -468,7 +468,7 @@ void TestLogin::noSecretReachesTheLog()
     QLoggingCategory::setFilterRules(QStringLiteral("zor.*=true"));
     g_messages.clear();
     g_previous = qInstallMessageHandler(captureMessage);
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     qInstallMessageHandler(g_previous);
     QLoggingCategory::setFilterRules(QString());
     QVERIFY(!g_messages.isEmpty());

@@ -141,7 +141,7 @@ void TestPasswords::forgottenFormChecks()
     AccountWorld::type(screen->yzm(), code);
     AccountWorld::type(screen->password02(), password);
     AccountWorld::tap(screen->submitButton());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_retrieve_password")), 0);
     QVERIFY(!w->analytics->events().contains(QStringLiteral("change_password")));
@@ -169,7 +169,7 @@ void TestPasswords::forgottenCodeChecks()
     w->session()->setNetWorking(network);
     AccountWorld::type(screen->mobile(), mobile);
     AccountWorld::tap(screen->loginBtn());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
@@ -192,7 +192,7 @@ void TestPasswords::forgottenRoundTrip()
     AccountWorld::type(screen->password02(), NewPassword);
     saveScreenshot(Application::shared().window(), QStringLiteral("password-forgotten"));
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("密码重置成功，请使用新密码登录")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("密码重置成功，请使用新密码登录")));
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_retrieve_password"));
     QVERIFY(request.authOk);
     QCOMPARE(request.info.value(QStringLiteral("newPassword")).toString(),
@@ -210,7 +210,7 @@ void TestPasswords::forgottenRoundTrip()
     QCOMPARE(loginNav->topViewController(), screen);
     w->settle(200);
     QCOMPARE(loginNav->topViewController(), w->presentedLogin());
-    w->logIn(Mobile, NewPassword);
+    w->logInOnScreen(Mobile, NewPassword);
     QVERIFY(w->session()->Online());
 }
 
@@ -221,7 +221,7 @@ void TestPasswords::forgottenWrongCodeStays()
     AccountWorld::type(screen->yzm(), QStringLiteral("1234"));
     AccountWorld::type(screen->password02(), NewPassword);
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("验证码错误或已失效")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("验证码错误或已失效")));
     w->settle(3000);
     QCOMPARE(screen->navigationController()->topViewController(), screen);
     QCOMPARE(w->server().fixtures().accountByMobile(Mobile)->passwordMd5,
@@ -261,14 +261,14 @@ void TestPasswords::changeFormChecks()
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag), fresh);
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), again);
     AccountWorld::tap(screen->submitButton());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_modifyPassword")), 0);
 }
 
 void TestPasswords::changeRoundTripLogsInAgain()
 {
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     ChangePWDViewController *screen = openChange();
     QCOMPARE(screen->fieldWithTag(ChangePWDViewController::OldPasswordTag)->property("tag"),
              QVariant(99));
@@ -278,7 +278,7 @@ void TestPasswords::changeRoundTripLogsInAgain()
     saveScreenshot(Application::shared().window(), QStringLiteral("password-change"));
     AccountWorld::tap(screen->submitButton());
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("密码修改成功，请重新登录")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("密码修改成功，请重新登录")));
     QCOMPARE(w->env->sentCount(QStringLiteral("user_modifyPassword")), 1);
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_modifyPassword"));
     QVERIFY(request.authOk);
@@ -313,13 +313,13 @@ void TestPasswords::changeRoundTripLogsInAgain()
 
 void TestPasswords::wrongOldPasswordStays()
 {
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     ChangePWDViewController *screen = openChange();
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag), NewPassword);
     AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), NewPassword);
     // The old password is the server's to check: an empty one is sent.
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("原密码错误")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("原密码错误")));
     QCOMPARE(w->server()
                  .lastRequest(QStringLiteral("user_modifyPassword"))
                  .info.value(QStringLiteral("password"))
@@ -333,7 +333,7 @@ void TestPasswords::wrongOldPasswordStays()
 
 void TestPasswords::fieldLabelsStandOffTheBorder()
 {
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     ChangePWDViewController *change = openChange();
     saveScreenshot(change->view(), QStringLiteral("password-change-empty"));
     for (int tag : {ChangePWDViewController::OldPasswordTag,

@@ -73,7 +73,7 @@ void TestPhone::codeRequestChecks()
     AccountWorld::type(screen->newMobile(), fresh);
     AccountWorld::type(screen->oldMobile(), old);
     AccountWorld::tap(screen->btnGetCode());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("msg_selectCaptcha")), 0);
@@ -109,7 +109,7 @@ void TestPhone::changeChecks()
     AccountWorld::type(screen->newMobile(), fresh);
     AccountWorld::type(screen->oldMobile(), old);
     AccountWorld::tap(screen->submitButton());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("msg_modifyMobile")), 0);
     QVERIFY(!w->analytics->events().contains(QStringLiteral("change_phone")));
@@ -117,7 +117,7 @@ void TestPhone::changeChecks()
 
 void TestPhone::changeRoundTrip()
 {
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     ZORPhoneViewController *screen = open();
     QCOMPARE(screen->title(), QStringLiteral("手机号码修改"));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("ZORPhoneView")));
@@ -127,14 +127,14 @@ void TestPhone::changeRoundTrip()
     AccountWorld::tap(screen->btnGetCode());
     w->env->advance(0);
     QCOMPARE(screen->btnGetCode()->text(), QStringLiteral("59"));
-    QTRY_VERIFY(toastShown(QStringLiteral("短信已发送您手机")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("短信已发送您手机")));
     const QString code = AccountService::issuedCaptcha(w->server(), NewMobile);
     QVERIFY(!code.isEmpty());
     AccountWorld::type(screen->oldMobile(), Mobile);
     AccountWorld::type(screen->vCode(), code);
     saveScreenshot(Application::shared().window(), QStringLiteral("phone-change"));
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(QStringLiteral("修改成功")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("修改成功")));
     QVERIFY(w->analytics->events().contains(QStringLiteral("change_phone")));
     const CallRequest request = w->server().lastRequest(QStringLiteral("msg_modifyMobile"));
     QVERIFY(request.authOk);
@@ -151,7 +151,7 @@ void TestPhone::changeRoundTrip()
 
     // The next login with the new number works.
     w->session()->Logout();
-    w->logIn(NewMobile, Password);
+    w->logInOnScreen(NewMobile, Password);
     QVERIFY(w->session()->Online());
     QCOMPARE(w->session()->muserid(), QStringLiteral("10001"));
 }
@@ -174,7 +174,7 @@ void TestPhone::refusalsKeepTheOldNumber()
     QFETCH(QString, old);
     QFETCH(bool, withCode);
     QFETCH(QString, toast);
-    w->logIn(Mobile, Password);
+    w->logInOnScreen(Mobile, Password);
     ZORPhoneViewController *screen = open();
     AccountWorld::type(screen->newMobile(), fresh);
     AccountWorld::type(screen->oldMobile(), old);
@@ -184,7 +184,7 @@ void TestPhone::refusalsKeepTheOldNumber()
         AccountWorld::type(screen->vCode(), AccountService::issuedCaptcha(w->server(), fresh));
     }
     AccountWorld::tap(screen->submitButton());
-    QTRY_VERIFY(toastShown(toast));
+    QTRY_VERIFY(ScreenWorld::toastShown(toast));
     QCOMPARE(w->server()
                  .lastRequest(QStringLiteral("msg_modifyMobile"))
                  .info.value(QStringLiteral("captcha"))

@@ -100,7 +100,7 @@ void TestRegistration::formChecks()
     AccountWorld::type(screen->password02(), second);
     AccountWorld::type(screen->captcha(), code);
     AccountWorld::tap(screen->registerButton());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     w->env->advance(200);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_register")), 0);
     QCOMPARE(screen->password01()->text(), first);
@@ -128,7 +128,7 @@ void TestRegistration::codeRequestChecks()
     w->session()->setNetWorking(network);
     AccountWorld::type(screen->mobile(), mobile);
     AccountWorld::tap(screen->getCodeBtn());
-    QVERIFY(toastShown(toast));
+    QVERIFY(ScreenWorld::toastShown(toast));
     QCOMPARE(screen->getCodeBtn()->text(), QStringLiteral("获取验证码"));
     QVERIFY(!screen->countdown()->isCounting());
     w->env->advance(200);
@@ -162,7 +162,7 @@ void TestRegistration::countdownRunsFiftyNineSecondsWhateverTheReply()
     QCOMPARE(button->text(), QStringLiteral("59"));
     QVERIFY(button->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(button->isEnabled());
-    QTRY_VERIFY(toastShown(toast));
+    QTRY_VERIFY(ScreenWorld::toastShown(toast));
     const CallRequest request = w->server().lastRequest(QStringLiteral("msg_selectCaptcha"));
     QCOMPARE(request.info, (QJsonObject{{QStringLiteral("mobile"), NewMobile}}));
     saveScreenshot(Application::shared().window(), QStringLiteral("register-countdown"));
@@ -233,7 +233,7 @@ void TestRegistration::registrationRoundTripThenLogin()
     QCOMPARE(request.info.value(QStringLiteral("captcha")).toString(), code);
     QCOMPARE(request.info.value(QStringLiteral("mobile")).toString(), NewMobile);
 
-    QTRY_VERIFY(toastShown(QStringLiteral("注册成功")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("注册成功")));
     QVERIFY(w->analytics->events().contains(QStringLiteral("household_registration")));
     w->settle();
     QCOMPARE(loginNav->topViewController(), w->presentedLogin());
@@ -241,7 +241,7 @@ void TestRegistration::registrationRoundTripThenLogin()
     QVERIFY(!w->env->defaults().contains(QStringLiteral("UserName")));
     // The code is used up, and the new account logs in.
     QVERIFY(AccountService::issuedCaptcha(w->server(), NewMobile).isEmpty());
-    w->logIn(NewMobile, Password);
+    w->logInOnScreen(NewMobile, Password);
     QVERIFY(w->session()->Online());
     QCOMPARE(w->session()->mobile(), NewMobile);
 }
@@ -271,7 +271,7 @@ void TestRegistration::serverRefusalsKeepTheForm()
         = code == QStringLiteral("123456") ? QStringLiteral("654321") : QStringLiteral("123456");
     AccountWorld::type(screen->captcha(), rightCode ? code : wrong);
     AccountWorld::tap(screen->registerButton());
-    QTRY_VERIFY(toastShown(toast));
+    QTRY_VERIFY(ScreenWorld::toastShown(toast));
     w->settle();
     QCOMPARE(screen->navigationController()->topViewController(), screen);
     QCOMPARE(screen->mobile()->text(), mobile);

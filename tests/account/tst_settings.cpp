@@ -152,7 +152,7 @@ void TestSettings::opensFromTheMenu()
     // "推送设置": the desktop offers no such page; the user is told where to change it.
     table->tapRow({0, 0});
     QVERIFY(opened.isEmpty());
-    QVERIFY(toastShown(ZORSettingViewController::pushSettingsHint()));
+    QVERIFY(ScreenWorld::toastShown(ZORSettingViewController::pushSettingsHint()));
     saveScreenshot(Application::shared().window(), QStringLiteral("settings-push-hint"));
     w->settle();
     QCOMPARE(w->front(), screen);
@@ -170,7 +170,7 @@ void TestSettings::switchWhileLoggedOutRestoresIt()
 {
     ZORSettingViewController *screen = open();
     QVERIFY(!flipSwitch(screen));
-    QVERIFY(toastShown(QStringLiteral("您还未登录")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("您还未登录")));
     QVERIFY(!screen->mySwitch2()->isOn());
     QVERIFY(AlertView::visibleAlerts().isEmpty());
 }
@@ -380,7 +380,7 @@ void TestSettings::doubleConfirmSendsOneCheck()
     ShellWorld::type(screen->passWord(), ShellWorld::Password);
     alert->clickButton(1);
     alert->clickButton(1);
-    QTRY_VERIFY(toastShown(QStringLiteral("密码错误")));
+    QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("密码错误")));
     w->settle(100);
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
 }
