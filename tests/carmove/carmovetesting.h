@@ -1,8 +1,7 @@
 #pragma once
 
 #include "../core/referencedbtesting.h"
-#include "testenvironment.h"
-#include "toasttesting.h"
+#include "screenworld.h"
 
 #include "carmove/carmovescreens.h"
 #include "core/nshelper.h"
@@ -33,18 +32,16 @@ inline MapCoordinate bureauPlace()
 }
 
 // The window of the move-my-car tests: the bundled reference database, a device that is at
-// `bureauPlace()` (or has no position), a photo picker that answers with queued pictures, an
-// analytics kit that keeps its reports, a root navigation controller over a plain screen, and
-// the local service with user 10003 logged in.
-class CarMoveWorld
+// `bureauPlace()` (or has no position), a photo picker that answers with queued pictures, a
+// sound player, the move-my-car screens over a plain root screen, and user 10003 logged in.
+class CarMoveWorld : public ScreenWorld
 {
 public:
     explicit CarMoveWorld(bool located = true)
         : m_located(located)
     {
-        env = std::make_unique<TestEnvironment>();
-        installApplication();
-        logIn();
+        installKits();
+        logInDriver();
         showRoot();
     }
 
@@ -52,38 +49,34 @@ public:
     // kits of the world again, the root screen, and nobody logged in.
     void restart()
     {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        env->restartApplication();
-        installApplication();
+        restartApplication();
+        installKits();
         showRoot();
     }
 
     // User 10003 logs in, as the login screen leaves the session.
-    void logIn()
+    void logInDriver() { logIn(QStringLiteral("10003"), QStringLiteral("qwerty12")); }
+
+    // A picture file in the upload folder, as another screen keeps one there.
+    static QString uploadFile(const QString &name)
     {
-        ShareModel *s = ShareModel::shareInstance();
-        s->setMuserid(QStringLiteral("10003"));
-        s->setMobile(QStringLiteral("15800000003"));
-        s->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
-        s->setOnline(true);
+        return NSHelper::readDocumentsWithFileName(name);
     }
 
-    ~CarMoveWorld()
+    static QImage picture(const QColor &color)
     {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QImage image(200, 150, QImage::Format_RGB32);
+        image.fill(color);
+        return image;
     }
 
-    DevServer &server() { return env->server(); }
+    FakeImagePickerKit *picker = nullptr;
+    FakeAudioPlayerKit *audio = nullptr;
+    ReplayLocationProvider *location = nullptr;
 
-    void installApplication()
+private:
+    void installKits()
     {
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
         auto pickers = std::make_unique<FakeImagePickerKit>();
         picker = pickers.get();
         env->env().setKit<ImagePickerKit>(std::move(pickers));
@@ -100,86 +93,9 @@ public:
         auto provider = std::make_unique<ReplayLocationProvider>(track);
         location = provider.get();
         env->env().setKit<LocationProvider>(std::move(provider));
-        Animator::setInstant(true);
         installBundledReferenceDb();
         registerCarMoveScreens();
     }
 
-    void showRoot()
-    {
-        home = new ViewController;
-        nav = new NavigationController(home);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        env->advance(0);
-    }
-
-    ShareModel *session() { return ShareModel::shareInstance(); }
-
-    // Lets transitions, queued answers and closed screens finish.
-    void settle(qint64 ms = 1000)
-    {
-        for (int i = 0; i < 6; ++i)
-            env->advance(0);
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    template<class T>
-    T *push(T *screen)
-    {
-        nav->pushViewController(screen, false);
-        settle(0);
-        return screen;
-    }
-
-    template<class T>
-    T *top() const
-    {
-        return qobject_cast<T *>(nav->topViewController());
-    }
-
-    // A picture file in the upload folder, as another screen keeps one there.
-    static QString uploadFile(const QString &name)
-    {
-        return NSHelper::readDocumentsWithFileName(name);
-    }
-
-    static QImage picture(const QColor &color)
-    {
-        QImage image(200, 150, QImage::Format_RGB32);
-        image.fill(color);
-        return image;
-    }
-
-    static bool toastShown(const QString &text) { return shownToasts().contains(text); }
-
-    static AlertView *alert()
-    {
-        const auto alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? nullptr : alerts.last();
-    }
-
-    // The one alert shown now reads `message`; it is closed with its button `index`.
-    static bool answerAlert(const QString &message, int index)
-    {
-        AlertView *a = alert();
-        if (!a || a->message() != message)
-            return false;
-        a->clickButton(index);
-        return true;
-    }
-
-    static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
-    FakeImagePickerKit *picker = nullptr;
-    FakeAudioPlayerKit *audio = nullptr;
-    ReplayLocationProvider *location = nullptr;
-    ViewController *home = nullptr;
-    NavigationController *nav = nullptr;
-
-private:
     bool m_located = true;
 };

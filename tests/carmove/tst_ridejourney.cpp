@@ -140,7 +140,7 @@ void TestRideJourney::registerRestartAndEnd()
     Application::shared().enterBackground();
     Application::shared().enterForeground();
     QCOMPARE(pendingReminders().size(), 1);
-    m_world->logIn();
+    m_world->logInDriver();
     pass(30'000);
     QCOMPARE(pointsAtService(guid), 4);
 

@@ -375,7 +375,7 @@ void TestRideService::restartedApplicationResumesOnceTheUserIsBack()
     cycle(30'000);
     QCOMPARE(m_world->env->sentCount(pointCall), 0);
 
-    m_world->logIn();
+    m_world->logInDriver();
     cycle(30'000);
     QCOMPARE(m_world->env->sentCount(pointCall), 1);
     cycle(30'000);
@@ -421,7 +421,7 @@ void TestRideService::unreadableRideFileTakesNothingUp()
     file.write(contents);
     file.close();
     m_world->restart();
-    m_world->logIn();
+    m_world->logInDriver();
     startRideService();
     QVERIFY(!RideService::shared()->isRunning());
     QCOMPARE(!RideService::shared()->restoreProblem().isEmpty(), reported);

@@ -42,11 +42,25 @@ ScreenWorld::ScreenWorld()
 ScreenWorld::ScreenWorld(const Options &options)
     : env(std::make_unique<TestEnvironment>(options.environment))
     , m_toastLog(std::make_unique<ToastLog>())
+    , m_instantAnimations(options.instantAnimations)
+{
+    installAnalytics();
+}
+
+void ScreenWorld::installAnalytics()
 {
     auto kit = std::make_unique<MemoryAnalytics>();
     analytics = kit.get();
     env->env().setKit<Analytics>(std::move(kit));
-    Animator::setInstant(options.instantAnimations);
+    Animator::setInstant(m_instantAnimations);
+}
+
+void ScreenWorld::restartApplication()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
+    env->restartApplication();
+    installAnalytics();
 }
 
 ScreenWorld::~ScreenWorld()

@@ -56,6 +56,11 @@ public:
     DevServer &server();
     static ShareModel *session();
 
+    // A new run of the application over the same files and against the same service: the
+    // environment installed again with a new analytics kit and the animations as before,
+    // nobody logged in. The area installs its own kits and shows its root again.
+    void restartApplication();
+
     // Puts a root navigation controller over a plain screen titled `title` in the window and
     // shows it. An area registers its screens before.
     void showRoot(const QString &title = {});
@@ -132,6 +137,9 @@ public:
     NavigationController *nav = nullptr;
 
 private:
+    void installAnalytics();
+
     class ToastLog;
     std::unique_ptr<ToastLog> m_toastLog;
+    bool m_instantAnimations = true;
 };
