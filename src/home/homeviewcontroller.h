@@ -27,13 +27,13 @@ class ImageView;
 class KvBtn;
 class KvFDBtn;
 class QLabel;
-struct ServiceResult;
 
 // The home screen, registered as "ViewController" (the name the menu and the start-up use):
 // the city's picture carousel under its rolling headlines, the six feature buttons behind the
-// login and gesture gates, the bottom bar, the city in the bar with its pop-over list, the
-// city suggestion after locating the device, the automatic login with the stored login and
-// the offer of a newer reference database.
+// login and gesture gates, the bottom bar and the city in the bar. It builds and lays out the
+// views and starts, in the start-up's order, the helpers it owns: the feeds, the city (its
+// pop-over list and the suggestion after locating the device), the automatic login with the
+// stored login and the offer of a newer reference database.
 class HomeViewController :
     public Base2ViewController,
     public AdScrollViewDelegate,
