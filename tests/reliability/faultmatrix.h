@@ -55,9 +55,11 @@ public:
     }
 
     // Lets every reply on its way arrive and what it starts run, without moving the clock.
+    // Replies at the size cap take a while to arrive under the sanitizers on a busy two-core
+    // machine: the wait ends as soon as they are in, so it may be long.
     void settleReplies() const
     {
-        QVERIFY(m_env->waitForReplies());
+        QVERIFY(m_env->waitForReplies(30000));
         m_env->runQueued();
     }
 
