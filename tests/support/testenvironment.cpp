@@ -3,6 +3,7 @@
 #include "core/sharemodel.h"
 #include "core/startup.h"
 #include "devserver.h"
+#include "platform/net/webaddresspolicy.h"
 #include "platform/system/deviceinfo.h"
 #include "platform/system/reachability.h"
 #include "platform/system/scheduler.h"
@@ -80,6 +81,10 @@ void TestEnvironment::installEnvironment(const QVariantMap &defaultValues)
     m_network = network.get();
     env->setNetwork(std::move(network));
     env->setScheduler(m_clock, m_clock);
+    // No name is looked up in tests: a name no test gave addresses to leads nowhere (a page
+    // outside the configured server is then refused), answered at once, with no lookup left
+    // pending when the test ends.
+    env->setKit<HostLookup>(std::make_unique<FixedHostLookup>());
 
     StartupOptions startup;
     QString error;
