@@ -23,7 +23,7 @@
 
 namespace {
 // The sanitizer builds start and run several times slower than the plain one.
-constexpr int StartMs = 60000;
+constexpr int StartMs = 120000;
 constexpr int StepMs = 90000;
 
 QString tail(const QString &file, int lines = 40)
