@@ -84,8 +84,7 @@ PageScrollView *TestPageScrollView::carousel(int records, double interval)
     view->show();
     m_world->env->advance(0);
     // The weather and the pictures arrive (a failure is recorded when they do not).
-    QTest::qVerify(m_world->env->waitForReplies(), "waitForReplies()", "", __FILE__, __LINE__);
-    m_world->env->advance(0);
+    QTest::qVerify(m_world->replies(), "replies()", "", __FILE__, __LINE__);
     return view;
 }
 
@@ -102,8 +101,7 @@ void TestPageScrollView::twoRecordsCycleFromTheWeatherPage()
     QCOMPARE(view->pageControl()->numberOfPages(), 3);
     QCOMPARE(view->pageControl()->geometry(), QRect(0, 197, 320, 30));
     QCOMPARE(view->title()->geometry(), QRect(10, 0, 270, 30));
-    QVERIFY(m_world->env->waitForReplies());
-    m_world->env->advance(0);
+    QVERIFY(m_world->replies());
     saveScreenshot(m_world->window.get(), QStringLiteral("pagescrollview-weather"));
 
     QTest::mouseClick(view->contentViews().at(1), Qt::LeftButton);

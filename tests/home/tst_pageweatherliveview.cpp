@@ -103,8 +103,7 @@ void TestPageWeatherLiveView::carouselSearchesTheSessionCity()
     const SentRequest asked = m_world->weatherRequests().first();
     QCOMPARE(asked.value(QStringLiteral("city")), QStringLiteral("澜州市"));
     QCOMPARE(asked.value(QStringLiteral("type")), QStringLiteral("live"));
-    QVERIFY(m_world->env->waitForReplies());
-    m_world->env->advance(0);
+    QVERIFY(m_world->replies());
     // The first live record fills the panel, which is not placed anywhere.
     PageWeatherLiveView *panel = carousel.weatherLiveView();
     QCOMPARE(textsOf(panel), QStringList({"澜州市", "多云", "23°", "东南风 3级  湿度60%"}));
@@ -118,8 +117,7 @@ void TestPageWeatherLiveView::carouselSearchesTheSessionCity()
     second.city = QStringLiteral("别的城市");
     m_world->server().replyWith(kWeatherCall, liveReply({second, kLanzhou}));
     carousel.searchLiveWeather();
-    QVERIFY(m_world->env->waitForReplies());
-    m_world->env->advance(0);
+    QVERIFY(m_world->replies());
     QCOMPARE(panel->city()->text(), QStringLiteral("别的城市"));
     QCOMPARE(carousel.search(), search);
 }
@@ -135,8 +133,7 @@ void TestPageWeatherLiveView::forecastEmptyAndFailedAnswersChangeNothing()
     // A city the service does not know: no live record.
     ShareModel::shareInstance()->setCity(QStringLiteral("不存在市"));
     carousel.searchLiveWeather();
-    QVERIFY(m_world->env->waitForReplies());
-    m_world->env->advance(0);
+    QVERIFY(m_world->replies());
     QCOMPARE(textsOf(panel), shown);
 
     // A forecast of another city.
@@ -144,8 +141,7 @@ void TestPageWeatherLiveView::forecastEmptyAndFailedAnswersChangeNothing()
     forecast.city = QStringLiteral("禾阳市");
     forecast.type = WeatherSearchRequest::Type::Forecast;
     carousel.search()->weatherSearch(forecast);
-    QVERIFY(m_world->env->waitForReplies());
-    m_world->env->advance(0);
+    QVERIFY(m_world->replies());
     QCOMPARE(m_world->weatherRequests().size(), 2);
     QCOMPARE(textsOf(panel), shown);
 
@@ -155,8 +151,7 @@ void TestPageWeatherLiveView::forecastEmptyAndFailedAnswersChangeNothing()
     AdScrollView failing(nullptr, 3.0, m_world->window.get());
     failing.weatherLiveView()->updateWeatherWithInfo(kLanzhou);
     failing.searchLiveWeather();
-    QVERIFY(m_world->env->waitForReplies());
-    m_world->env->advance(0);
+    QVERIFY(m_world->replies());
     QCOMPARE(textsOf(failing.weatherLiveView()),
              QStringList({"澜州市", "多云", "23°", "东南风 3级  湿度60%"}));
 }

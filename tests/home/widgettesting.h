@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testenvironment.h"
+#include "screenworld.h"
 
 #include "devserver.h"
 #include "home/newsrecords.h"
@@ -18,31 +18,22 @@
 
 #include <memory>
 
-// What the home widgets' tests share: the test environment with the local service serving
-// fixture pictures, instant animations, and a phone-sized window of their own for the widget.
-class WidgetWorld
+// What the home widgets' tests share: the local service serving fixture pictures, and a
+// phone-sized window of their own for the widget.
+class WidgetWorld : public ScreenWorld
 {
 public:
     WidgetWorld()
-        : env(std::make_unique<TestEnvironment>())
     {
-        Animator::setInstant(true);
         window = std::make_unique<QWidget>();
         window->setObjectName(QStringLiteral("widgetWindow"));
         window->resize(320, 568);
         window->setStyleSheet(QStringLiteral("#widgetWindow { background: #eef1f5; }"));
         window->show();
-        env->advance(0);
+        settle(0);
     }
 
-    ~WidgetWorld()
-    {
-        window.reset();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
+    ~WidgetWorld() override { window.reset(); }
 
     // A fixture picture: a coloured scene with its number, as PNG bytes.
     static QByteArray picture(int number)
@@ -136,6 +127,5 @@ public:
         env->advance(0);
     }
 
-    std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<QWidget> window;
 };
