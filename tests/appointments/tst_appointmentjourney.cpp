@@ -1,4 +1,5 @@
 #include "appointmenttesting.h"
+#include "launchedshell.h"
 #include "testmain.h"
 
 #include "appointments/huzhengdetailsviewcontroller.h"
@@ -18,23 +19,15 @@
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 #include "query/deptpicklist.h"
-#include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
-#include "shell/leftmenuviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
 #include "usercentre/usercentrescreens.h"
 #include "widgets/borderedbutton.h"
 #include "widgets/filledkvbtn.h"
 #include "widgets/searchbar.h"
 
-namespace {
-// The front screen the shell starts with, standing in for the home screen.
-class JourneyHome : public Base2ViewController
-{
-public:
-    JourneyHome() { setTitle(QStringLiteral("首页")); }
-};
+using LaunchedShell::front;
 
+namespace {
 const QString Father = QStringLiteral("110105198506210013");
 const QString Mother = QStringLiteral("110105198803150029");
 } // namespace
@@ -51,49 +44,26 @@ private Q_SLOTS:
     void bookFindAndOpen();
 
 private:
-    ViewController *front() const;
-    void settle(qint64 ms = 1000);
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
     void choose(HuzhengViewController *screen, int level, const QString &name);
 
-    std::unique_ptr<TestEnvironment> m_env;
+    // The shell makes the window: the world shows no root of its own.
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestAppointmentJourney::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>();
     installBundledReferenceDb();
-    ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
     registerAppointmentScreens();
     registerUserCentreScreens();
-    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
-    AppDelegate::shared()->didFinishLaunching();
-    settle(0);
-    ShareModel *session = ShareModel::shareInstance();
-    session->setMuserid(QStringLiteral("10003"));
-    session->setMobile(QStringLiteral("13900000003"));
-    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
-    session->setOnline(true);
+    LaunchedShell::launch(*m_world);
+    m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
 }
 
 void TestAppointmentJourney::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestAppointmentJourney::settle(qint64 ms)
-{
-    m_env->settle(ms);
-}
-
-ViewController *TestAppointmentJourney::front() const
-{
-    auto *nav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
-    return nav ? nav->topViewController() : nullptr;
+    m_world.reset();
 }
 
 void TestAppointmentJourney::choose(HuzhengViewController *screen, int level, const QString &name)
@@ -106,7 +76,7 @@ void TestAppointmentJourney::choose(HuzhengViewController *screen, int level, co
     list->open(level);
     settle(300);
     QueryTesting::tapPickerRow(list->picker(level), row);
-    QVERIFY(m_env->waitForReplies());
+    QVERIFY(m_world->env->waitForReplies());
     settle(300);
     QCOMPARE(list->field(level)->text(), name);
 }
@@ -159,21 +129,14 @@ void TestAppointmentJourney::bookFindAndOpen()
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
     QTRY_COMPARE(list->tableview()->numberOfRows(0), 1);
     settle();
-    const QJsonArray kept = AppointmentService::billsOf(m_env->server(), QStringLiteral("10003"));
+    const QJsonArray kept = AppointmentService::billsOf(m_world->server(), QStringLiteral("10003"));
     QCOMPARE(kept.size(), 1);
     const QString billId = kept.at(0)[QStringLiteral("billId")].toString();
     QCOMPARE(list->YuYueArray().at(0).billId, billId);
     saveScreenshot(Application::shared().window(), QStringLiteral("journey-booked"));
 
     // Later, from the menu: the user centre, its row "我的预约", a search by the number.
-    AppDelegate::shared()->viewController()->revealToggle();
-    settle(0);
-    auto *menuNav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->rearViewController());
-    auto *menu = qobject_cast<LeftMenuViewController *>(menuNav->topViewController());
-    menu->tableview()->tapRow({0, 1});
-    settle();
-    auto *centre = qobject_cast<MyZORViewController *>(front());
+    auto *centre = qobject_cast<MyZORViewController *>(LaunchedShell::chooseInMenu(*m_world, 1));
     QVERIFY(centre);
     const int row = MyZORViewController::rowTitles().indexOf(QStringLiteral("我的预约"));
     QVERIFY(row >= 0);

@@ -1,6 +1,6 @@
 #include "../core/referencedbtesting.h"
 #include "../query/querytesting.h"
-#include "testenvironment.h"
+#include "launchedshell.h"
 #include "testmain.h"
 
 #include "core/db/referencedatabase.h"
@@ -14,19 +14,13 @@
 #include "guide/yewuviewcontroller.h"
 #include "guide/zhinanviewcontroller.h"
 #include "guide/zndetailscontroller.h"
-#include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/application.h"
 #include "platform/system/screenregistry.h"
-#include "platform/system/userdefaults.h"
-#include "platform/ui/animation.h"
-#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/webview.h"
 #include "query/deptpicklist.h"
 #include "query/switchcityviewcontroller.h"
-#include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
 #include "widgets/borderedbutton.h"
 
 #include <QLabel>
@@ -34,14 +28,7 @@
 
 #include <memory>
 
-namespace {
-// The front screen the shell starts with, standing in for the home screen.
-class JourneyHome : public Base2ViewController
-{
-public:
-    JourneyHome() { setTitle(QStringLiteral("首页")); }
-};
-} // namespace
+using LaunchedShell::front;
 
 // A user in the launched application, against the local service: browses every police type
 // of the guide, switches the guide's city, opens items from the database and from the
@@ -57,46 +44,27 @@ private Q_SLOTS:
     void offline();
 
 private:
-    ViewController *front() const;
-    void settle(qint64 ms = 1000);
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
     YewuViewController *openGuide();
     // Shows tab `index` of the guide.
     ViewController *showTab(YewuViewController *guide, int index);
     void back();
 
-    std::unique_ptr<TestEnvironment> m_env;
+    // The shell makes the window: the world shows no root of its own.
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestGuideJourney::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>();
     installBundledReferenceDb();
-    ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
     registerGuideScreens();
-    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
-    AppDelegate::shared()->didFinishLaunching();
-    settle(0);
+    LaunchedShell::launch(*m_world);
 }
 
 void TestGuideJourney::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestGuideJourney::settle(qint64 ms)
-{
-    m_env->settle(ms);
-}
-
-ViewController *TestGuideJourney::front() const
-{
-    auto *nav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
-    return nav ? nav->topViewController() : nullptr;
+    m_world.reset();
 }
 
 YewuViewController *TestGuideJourney::openGuide()
@@ -110,7 +78,7 @@ YewuViewController *TestGuideJourney::openGuide()
 
 ViewController *TestGuideJourney::showTab(YewuViewController *guide, int index)
 {
-    QTest::mouseClick(guide->tabButton(index), Qt::LeftButton);
+    ScreenWorld::tap(guide->tabButton(index));
     settle(0);
     return guide->selectedViewController();
 }
@@ -136,7 +104,7 @@ void TestGuideJourney::online()
     }
     auto *categories = qobject_cast<zhiNanViewController *>(showTab(guide, 0));
     QCOMPARE(categories->tableview()->numberOfRows(0), 11);
-    QCOMPARE(m_env->sentCount(QStringLiteral("case_selectCaseListByTypeQuery")), 0);
+    QCOMPARE(m_world->env->sentCount(QStringLiteral("case_selectCaseListByTypeQuery")), 0);
 
     // A category's guide from the database, then the traffic police's offices of the city.
     categories->tableview()->tapRow({0, 7});
@@ -165,8 +133,7 @@ void TestGuideJourney::online()
     settle();
     QCOMPARE(front(), guide);
     QCOMPARE(ShareModel::shareInstance()->switchcity(), QStringLiteral("青屿市公安局"));
-    QVERIFY(m_env->waitForReplies());
-    settle(0);
+    QVERIFY(m_world->replies());
     auto *exitEntry = qobject_cast<YeWuTableView *>(showTab(guide, 1));
     QCOMPARE(exitEntry->newsArray().last().name, QStringLiteral("青屿市口岸签证申请"));
 
@@ -234,7 +201,7 @@ void TestGuideJourney::offline()
     ShareModel::shareInstance()->setSwitchcity(QStringLiteral("禾阳市公安局"));
     settle();
     // No service call at all (the shell's map may still fetch its tiles).
-    for (const SentRequest &sent : m_env->sent())
+    for (const SentRequest &sent : m_world->env->sent())
         QVERIFY2(sent.call.isEmpty(), qPrintable(sent.call));
     QCOMPARE(
         household->newsArray().size(),

@@ -1,5 +1,5 @@
 #include "../query/querytesting.h"
-#include "testenvironment.h"
+#include "launchedshell.h"
 #include "testmain.h"
 
 #include "core/sharemodel.h"
@@ -11,8 +11,6 @@
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
 #include "platform/system/screenregistry.h"
-#include "platform/system/userdefaults.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
@@ -20,10 +18,7 @@
 #include "platform/ui/viewhelpers.h"
 #include "query/deptpicklist.h"
 #include "query/switchcityviewcontroller.h"
-#include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
 #include "shell/gates.h"
-#include "shell/leftmenuviewcontroller.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -36,12 +31,6 @@ namespace {
 
 const QString Call = QStringLiteral("name_QuerySameName");
 const QString DeptCall = QStringLiteral("dept_selectChildDept");
-
-class TestHome : public Base2ViewController
-{
-public:
-    TestHome() { setTitle(QStringLiteral("首页")); }
-};
 
 } // namespace
 
@@ -72,61 +61,36 @@ private Q_SLOTS:
 private:
     SameNameViewController *open();
     switchCityViewController *openPicker(SameNameViewController *screen);
-    void settle(qint64 ms = 1000);
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
     void query(SameNameViewController *screen, const QString &name);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    MemoryAnalytics *m_analytics = nullptr;
+    // The shell makes the window: the world shows no root of its own.
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestSameName::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    auto kit = std::make_unique<MemoryAnalytics>();
-    m_analytics = kit.get();
-    m_env->env().setKit<Analytics>(std::move(kit));
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>();
     Gates::setLoginGate({});
-    ScreenRegistry::registerScreen<TestHome>(QStringLiteral("ViewController"));
     registerGuideScreens();
-    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
-    AppDelegate::shared()->didFinishLaunching();
-    settle(0);
+    LaunchedShell::launch(*m_world);
 }
 
 void TestSameName::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestSameName::settle(qint64 ms)
-{
-    m_env->settle(ms);
+    m_world.reset();
 }
 
 SameNameViewController *TestSameName::open()
 {
     // The menu's fifth row, "趣查".
-    AppDelegate::shared()->viewController()->revealToggle();
-    settle(0);
-    auto *menuNav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->rearViewController());
-    auto *menu = qobject_cast<LeftMenuViewController *>(menuNav->topViewController());
-    menu->tableview()->tapRow({0, 4});
-    settle();
-    auto *front = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
-    return front ? qobject_cast<SameNameViewController *>(front->topViewController()) : nullptr;
+    return qobject_cast<SameNameViewController *>(LaunchedShell::chooseInMenu(*m_world, 4));
 }
 
 switchCityViewController *TestSameName::openPicker(SameNameViewController *screen)
 {
     screen->tableview()->tapRow({1, 0});
     settle();
-    Q_UNUSED(screen)
     auto *nav = qobject_cast<NavigationController *>(Application::shared().topViewController());
     return nav ? qobject_cast<switchCityViewController *>(nav->topViewController()) : nullptr;
 }
@@ -242,14 +206,14 @@ void TestSameName::answers()
     QFETCH(QString, alert);
     QFETCH(QString, toast);
     if (override == QLatin1String("notanumber"))
-        m_env->server().replyWith(Call, DevServer::success(QStringLiteral("许多")));
+        m_world->server().replyWith(Call, DevServer::success(QStringLiteral("许多")));
     else if (override == QLatin1String("refuse"))
-        m_env->server().refuse(Call, QStringLiteral("1"), QStringLiteral("今日查询次数已用完"));
+        m_world->server().refuse(Call, QStringLiteral("1"), QStringLiteral("今日查询次数已用完"));
     else if (override == QLatin1String("notjson"))
-        m_env->server().replyNotJson(Call);
+        m_world->server().replyNotJson(Call);
     SameNameViewController *screen = open();
     query(screen, name);
-    const SentRequest sent = m_env->lastSent(Call);
+    const SentRequest sent = m_world->env->lastSent(Call);
     QCOMPARE(sent.info.value(QStringLiteral("guid")).toString(), QStringLiteral("990000000000"));
     QCOMPARE(sent.info.value(QStringLiteral("name")).toString(), name);
     if (!alert.isEmpty()) {
@@ -287,8 +251,8 @@ void TestSameName::refusedBeforeSending()
     ShareModel::shareInstance()->setNetWorking(network);
     query(screen, name);
     QVERIFY(ScreenWorld::toastShown(toast));
-    m_env->advance(200);
-    QCOMPARE(m_env->sentCount(Call), 0);
+    m_world->env->advance(200);
+    QCOMPARE(m_world->env->sentCount(Call), 0);
 }
 
 void TestSameName::namesGoAsTyped_data()
@@ -306,10 +270,11 @@ void TestSameName::namesGoAsTyped()
     QFETCH(QString, name);
     SameNameViewController *screen = open();
     query(screen, name);
-    QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("name")).toString(), name);
+    QCOMPARE(m_world->env->lastSent(Call).info.value(QStringLiteral("name")).toString(), name);
     QTRY_VERIFY(ScreenWorld::alert());
-    QCOMPARE(m_env->server().lastRequest(Call).info.value(QStringLiteral("name")).toString(), name);
-    QVERIFY(m_env->server().lastRequest(Call).authOk);
+    const CallRequest served = m_world->server().lastRequest(Call);
+    QCOMPARE(served.info.value(QStringLiteral("name")).toString(), name);
+    QVERIFY(served.authOk);
 }
 
 void TestSameName::regionFromThePicker()
@@ -337,7 +302,7 @@ void TestSameName::regionFromThePicker()
                  ->inherits("switchCityViewController"));
     QCOMPARE(screen->regionLabel()->text(), QStringLiteral("城东分局"));
     query(screen, QStringLiteral("张伟"));
-    QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("guid")).toString(),
+    QCOMPARE(m_world->env->lastSent(Call).info.value(QStringLiteral("guid")).toString(),
              QStringLiteral("990120000000"));
     QTRY_VERIFY(ScreenWorld::alert());
     QCOMPARE(ScreenWorld::alert()->message(),
@@ -347,7 +312,7 @@ void TestSameName::regionFromThePicker()
 void TestSameName::pickerHandingBackNothing()
 {
     SameNameViewController *screen = open();
-    m_env->server().hold(DeptCall);
+    m_world->server().hold(DeptCall);
     switchCityViewController *picker = openPicker(screen);
     QVERIFY(picker);
     picker->selectInformation();
@@ -356,9 +321,9 @@ void TestSameName::pickerHandingBackNothing()
     QCOMPARE(screen->regionLabel()->text(), QString());
     query(screen, QStringLiteral("张伟"));
     QVERIFY(ScreenWorld::toastShown(QStringLiteral("请选择要查询的范围")));
-    m_env->advance(200);
-    QCOMPARE(m_env->sentCount(Call), 0);
-    m_env->server().release(DeptCall);
+    m_world->env->advance(200);
+    QCOMPARE(m_world->env->sentCount(Call), 0);
+    m_world->server().release(DeptCall);
 }
 
 void TestSameName::focusedNameDoesNotOpenThePicker()
@@ -366,7 +331,7 @@ void TestSameName::focusedNameDoesNotOpenThePicker()
     SameNameViewController *screen = open();
     typeText(screen->textField(), QStringLiteral("张伟"));
     QVERIFY(screen->textField()->hasFocus());
-    m_env->server().hold(DeptCall);
+    m_world->server().hold(DeptCall);
     switchCityViewController *picker = openPicker(screen);
     QVERIFY(picker);
     settle(300);
@@ -374,7 +339,7 @@ void TestSameName::focusedNameDoesNotOpenThePicker()
     QVERIFY(!ScreenWorld::alert());
     QVERIFY(!picker->textFieldGAJ()->isInputPanelVisible());
     saveScreenshot(Application::shared().window(), QStringLiteral("samename_picker"));
-    m_env->server().release(DeptCall);
+    m_world->server().release(DeptCall);
 }
 
 void TestSameName::tapsOutsideTheFieldEndEditing()
@@ -402,22 +367,14 @@ void TestSameName::closedScreenIgnoresTheReply()
 {
     SameNameViewController *screen = open();
     QPointer<SameNameViewController> guard(screen);
-    m_env->server().hold(Call);
+    m_world->server().hold(Call);
     query(screen, QStringLiteral("张伟"));
-    QTRY_COMPARE(m_env->server().heldCount(Call), 1);
+    QTRY_COMPARE(m_world->server().heldCount(Call), 1);
     // The user goes back to the home screen from the menu.
-    AppDelegate::shared()->viewController()->revealToggle();
-    settle(0);
-    auto *menuNav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->rearViewController());
-    qobject_cast<LeftMenuViewController *>(menuNav->topViewController())
-        ->tableview()
-        ->tapRow({0, 0});
-    settle();
+    QVERIFY(LaunchedShell::chooseInMenu(*m_world, 0));
     QVERIFY(!guard);
-    m_env->server().release(Call);
-    QVERIFY(m_env->waitForReplies());
-    settle(0);
+    m_world->server().release(Call);
+    QVERIFY(m_world->replies());
     QVERIFY(!ScreenWorld::alert());
 }
 
@@ -426,9 +383,7 @@ void TestSameName::funnySearchesTabs()
     auto *screen = qobject_cast<FunnySearchesViewController *>(
         ScreenRegistry::create(QStringLiteral("FunnySearchesViewController")));
     QVERIFY(screen);
-    auto *front = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
-    front->pushViewController(screen, false);
+    LaunchedShell::frontNavigation()->pushViewController(screen, false);
     settle();
     QCOMPARE(screen->title(), QStringLiteral("趣查"));
     QCOMPARE(screen->tabCount(), 2);
@@ -439,8 +394,8 @@ void TestSameName::funnySearchesTabs()
     QCOMPARE(screen->selectedIndex(), 0);
     QCOMPARE(screen->indicator()->palette().color(QPalette::Window),
              QColor::fromRgbF(1, 0, 0, 0.64));
-    QVERIFY(m_analytics->events().contains(QStringLiteral("bussiness_guid")));
-    QVERIFY(m_analytics->pagesBegun().contains(QStringLiteral("YewuView")));
+    QVERIFY(m_world->analytics->events().contains(QStringLiteral("bussiness_guid")));
+    QVERIFY(m_world->analytics->pagesBegun().contains(QStringLiteral("YewuView")));
     // Each page is a same-name query; its own loading names it "查同名".
     QCOMPARE(screen->Views().at(1)->title(), QStringLiteral("同生日"));
     QTest::mouseClick(screen->tabButton(1), Qt::LeftButton);

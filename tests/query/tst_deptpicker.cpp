@@ -1,15 +1,12 @@
 #include "../core/referencedbtesting.h"
 #include "querytesting.h"
-#include "testenvironment.h"
 #include "testmain.h"
 
 #include "core/db/referencedatabase.h"
 #include "core/sharemodel.h"
 #include "devserver.h"
 #include "fixtures.h"
-#include "platform/kits/analytics.h"
 #include "platform/system/application.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
@@ -63,40 +60,24 @@ private Q_SLOTS:
 
 private:
     switchCityViewController *present();
-    void settle(qint64 ms = 1000);
+    void settle(qint64 ms = 1000) { m_world->settle(ms); }
     // Opens the field of `level` and turns its picker to `row`.
     void choose(switchCityViewController *picker, int level, int row);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    NavigationController *m_nav = nullptr;
+    std::unique_ptr<ScreenWorld> m_world;
     std::optional<std::optional<GAModel>> m_returned;
 };
 
 void TestDeptPicker::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_env->env().setKit<Analytics>(std::make_unique<MemoryAnalytics>());
-    Animator::setInstant(true);
-    m_nav = new NavigationController(new ViewController);
-    Application::shared().setRootViewController(m_nav);
-    Application::shared().showWindow();
+    m_world = std::make_unique<ScreenWorld>();
+    m_world->showRoot();
     m_returned.reset();
-    settle(0);
 }
 
 void TestDeptPicker::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestDeptPicker::settle(qint64 ms)
-{
-    m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world.reset();
 }
 
 switchCityViewController *TestDeptPicker::present()
@@ -104,7 +85,7 @@ switchCityViewController *TestDeptPicker::present()
     auto *picker = new switchCityViewController;
     picker->setReturnCity([this](const std::optional<GAModel> &chosen) { m_returned = chosen; });
     auto *navigation = new NavigationController(picker);
-    m_nav->topViewController()->present(navigation, true);
+    m_world->nav->topViewController()->present(navigation, true);
     settle();
     return picker;
 }
@@ -160,7 +141,7 @@ void TestDeptPicker::confirmWithoutPicking()
     QFETCH(bool, arrived);
     QFETCH(QString, returned);
     if (!arrived)
-        m_env->server().hold(Call);
+        m_world->server().hold(Call);
     switchCityViewController *picker = present();
     if (arrived)
         QTRY_COMPARE(picker->Items1().size(), 14);
@@ -174,8 +155,8 @@ void TestDeptPicker::confirmWithoutPicking()
     if (m_returned->has_value())
         QCOMPARE((*m_returned)->ORGID, QStringLiteral("990000000000"));
     // Presented: closed.
-    QVERIFY(!m_nav->topViewController()->presentedViewController());
-    const SentRequest sent = m_env->lastSent(Call);
+    QVERIFY(!m_world->nav->topViewController()->presentedViewController());
+    const SentRequest sent = m_world->env->lastSent(Call);
     QCOMPARE(sent.info.value(QStringLiteral("PBMBH")).toString(), QStringLiteral("990000000000"));
     QCOMPARE(sent.info.value(QStringLiteral("type")).toString(), QStringLiteral("6"));
 }
@@ -188,7 +169,7 @@ void TestDeptPicker::pickBureauAndUnit()
              QStringList({"澜禾省", "澜州市公安局", "禾阳市公安局"}));
     choose(picker, 0, 1);
     QCOMPARE(picker->textFieldGAJ()->text(), QStringLiteral("澜州市公安局"));
-    QCOMPARE(m_env->lastSent(Call).info.value(QStringLiteral("PBMBH")).toString(),
+    QCOMPARE(m_world->env->lastSent(Call).info.value(QStringLiteral("PBMBH")).toString(),
              QStringLiteral("990100000000"));
     QTRY_VERIFY(picker->textFieldPCS()->isVisible());
     QCOMPARE(names(picker->Items2()),
@@ -199,7 +180,7 @@ void TestDeptPicker::pickBureauAndUnit()
     QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城东分局"));
     QCOMPARE(picker->tmpGAmodel()->ORGID, QStringLiteral("990120000000"));
     // Only two levels here: no third list is asked for.
-    QCOMPARE(m_env->sentCount(Call), 2);
+    QCOMPARE(m_world->env->sentCount(Call), 2);
     QVERIFY(!picker->textFidld3()->isVisible());
     saveScreenshot(Application::shared().window(), QStringLiteral("deptpicker_presented"));
     picker->selectInformation();
@@ -230,14 +211,13 @@ void TestDeptPicker::lateReplyOfAnEarlierBureauIsDropped()
 {
     switchCityViewController *picker = present();
     QTRY_COMPARE(picker->Items1().size(), 14);
-    m_env->server().hold(Call);
+    m_world->server().hold(Call);
     choose(picker, 0, 1); // 澜州
     choose(picker, 0, 3); // 青屿
-    QCOMPARE(m_env->sentCount(Call), 3);
-    QTRY_COMPARE(m_env->server().heldCount(Call), 2);
-    m_env->server().release(Call);
-    QVERIFY(m_env->waitForReplies());
-    settle(0);
+    QCOMPARE(m_world->env->sentCount(Call), 3);
+    QTRY_COMPARE(m_world->server().heldCount(Call), 2);
+    m_world->server().release(Call);
+    QVERIFY(m_world->replies());
     QCOMPARE(names(picker->Items2()), QStringList({"江北派出所", "高新派出所", "滨江派出所"}));
     QVERIFY(picker->textFieldPCS()->isVisible());
     QVERIFY(ProgressOverlay::overlaysOn(picker->view()).isEmpty());
@@ -245,20 +225,19 @@ void TestDeptPicker::lateReplyOfAnEarlierBureauIsDropped()
 
 void TestDeptPicker::emptyFirstLevelRefusesToOpen()
 {
-    m_env->server().replyWith(Call, DevServer::success(QJsonArray()));
+    m_world->server().replyWith(Call, DevServer::success(QJsonArray()));
     switchCityViewController *picker = present();
-    QVERIFY(m_env->waitForReplies());
-    settle(0);
+    QVERIFY(m_world->replies());
     QCOMPARE(names(picker->Items1()), QStringList({"澜禾省"}));
     QVERIFY(picker->pickList()->levels().canBeginEditing(0));
-    m_env->server().clearOverrides();
+    m_world->server().clearOverrides();
 
     // Nothing arrived at all: a tap on the field refuses with "暂无数据".
-    m_env->server().replyNotJson(Call);
-    m_env->server().hold(Call);
+    m_world->server().replyNotJson(Call);
+    m_world->server().hold(Call);
     switchCityViewController *second = present();
-    QTRY_COMPARE(m_env->server().heldCount(Call), 1);
-    m_env->server().release(Call);
+    QTRY_COMPARE(m_world->server().heldCount(Call), 1);
+    m_world->server().release(Call);
     QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
     settle(0);
     QVERIFY(second->Items1().isEmpty());
@@ -282,10 +261,10 @@ void TestDeptPicker::noNetworkWhileALevelLoads()
     switchCityViewController *picker = present();
     QTRY_COMPARE(picker->Items1().size(), 14);
     ShareModel::shareInstance()->setNetWorking(false);
-    m_env->clearSent();
+    m_world->env->clearSent();
     choose(picker, 0, 2);
     QVERIFY(ScreenWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
-    QCOMPARE(m_env->sentCount(Call), 0);
+    QCOMPARE(m_world->env->sentCount(Call), 0);
     QVERIFY(picker->Items2().isEmpty());
     QVERIFY(!picker->textFieldPCS()->isVisible());
     QCOMPARE(picker->tmpGAmodel()->ORGNAME, QStringLiteral("禾阳市公安局"));
@@ -295,7 +274,7 @@ void TestDeptPicker::refusalShowsTheMessage()
 {
     switchCityViewController *picker = present();
     QTRY_COMPARE(picker->Items1().size(), 14);
-    m_env->server().refuse(Call, QStringLiteral("3"), QStringLiteral("部门数据维护中"));
+    m_world->server().refuse(Call, QStringLiteral("3"), QStringLiteral("部门数据维护中"));
     choose(picker, 0, 1);
     QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("部门数据维护中")));
     QVERIFY(picker->Items2().isEmpty());
@@ -306,7 +285,7 @@ void TestDeptPicker::pushedFormClosesToo()
 {
     auto *picker = new switchCityViewController;
     picker->setReturnCity([this](const std::optional<GAModel> &chosen) { m_returned = chosen; });
-    m_nav->pushViewController(picker, false);
+    m_world->nav->pushViewController(picker, false);
     settle();
     QTRY_COMPARE(picker->Items1().size(), 14);
     choose(picker, 0, 4);
@@ -316,20 +295,19 @@ void TestDeptPicker::pushedFormClosesToo()
     picker->navigationItem()->rightBarButtonItem()->trigger();
     settle();
     QCOMPARE((*m_returned)->ORGNAME, QStringLiteral("溪宁市公安局"));
-    QCOMPARE(m_nav->viewControllers().size(), 1);
+    QCOMPARE(m_world->nav->viewControllers().size(), 1);
 }
 
 void TestDeptPicker::closedPickerIgnoresItsReply()
 {
-    m_env->server().hold(Call);
+    m_world->server().hold(Call);
     switchCityViewController *picker = present();
     QPointer<switchCityViewController> guard(picker);
     picker->selectInformation();
     settle();
     QVERIFY(!guard);
-    m_env->server().release(Call);
-    QVERIFY(m_env->waitForReplies());
-    settle(0);
+    m_world->server().release(Call);
+    QVERIFY(m_world->replies());
     QVERIFY(!m_returned->has_value());
 }
 
