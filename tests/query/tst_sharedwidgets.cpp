@@ -1,8 +1,6 @@
-#include "testenvironment.h"
+#include "screenworld.h"
 #include "testmain.h"
 
-#include "platform/system/application.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/viewcontroller.h"
 #include "widgets/captioncolumncell.h"
@@ -29,29 +27,28 @@ private Q_SLOTS:
     void emptyStateLabel();
     void rowHeights_data();
     void rowHeights();
+    void captionColumns_data();
     void captionColumns();
     void captionOverDetail_data();
     void captionOverDetail();
 
 private:
-    std::unique_ptr<TestEnvironment> m_env;
+    // The widgets stand on the root screen; they ask nothing of the service.
+    std::unique_ptr<ScreenWorld> m_world;
     ViewController *m_screen = nullptr;
 };
 
 void TestSharedWidgets::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
-    Animator::setInstant(true);
-    m_screen = new ViewController;
-    Application::shared().setRootViewController(m_screen);
-    Application::shared().showWindow();
-    m_env->advance(0);
+    m_world = std::make_unique<ScreenWorld>(
+        ScreenWorld::Options{.environment = {.startServer = false}});
+    m_world->showRoot();
+    m_screen = m_world->home;
 }
 
 void TestSharedWidgets::cleanup()
 {
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world.reset();
 }
 
 void TestSharedWidgets::searchBar()
@@ -160,74 +157,156 @@ void TestSharedWidgets::rowHeights()
     QCOMPARE(TextRowHeight::measured(QString(4000, QChar(0x6C49))), 2000.0);
 }
 
+namespace {
+int rightOf(const QRect &r)
+{
+    return r.x() + r.width();
+}
+int bottomOf(const QRect &r)
+{
+    return r.y() + r.height();
+}
+} // namespace
+
+void TestSharedWidgets::captionColumns_data()
+{
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<int>("rightInset");
+    QTest::addColumn<QSize>("size");
+    // The appointment rows: three pairs in rows 90 high, values to the cell's right edge.
+    QTest::newRow("appointments") << 3 << 0 << QSize(320, 90);
+    QTest::newRow("appointments, wider list") << 3 << 0 << QSize(375, 90);
+    // The business-record rows: two pairs in rows 60 high, values 30 short of the right edge.
+    QTest::newRow("business records") << 2 << 30 << QSize(320, 60);
+    QTest::newRow("business records, wider list") << 2 << 30 << QSize(414, 60);
+}
+
 void TestSharedWidgets::captionColumns()
 {
-    CaptionColumnCell cell(3, QStringLiteral("Cell"));
+    QFETCH(int, pairs);
+    QFETCH(int, rightInset);
+    QFETCH(QSize, size);
+    CaptionColumnCell cell(pairs, QStringLiteral("Cell"), 0.25, rightInset);
     cell.setCaptions(
         {QStringLiteral("预约信息:"), QStringLiteral("预约编号:"), QStringLiteral("预约时间:")});
+    // A missing value leaves its label empty.
     cell.setValues({QStringLiteral("暂无信息"), QStringLiteral("YY2024001")});
-    cell.resize(320, 90);
+    cell.resize(size);
     cell.show();
-    QCOMPARE(cell.caption(1)->geometry(), QRect(10, 30, 80, 30));
-    QCOMPARE(cell.value(1)->geometry(), QRect(90, 30, 230, 30));
+    const QRect bounds(QPoint(0, 0), size);
+    const QFont defaultFont = QLabel().font();
+    for (int i = 0; i < pairs; ++i) {
+        const QRect caption = cell.caption(i)->geometry();
+        const QRect value = cell.value(i)->geometry();
+        // The captions: a column 10 from the left edge, a quarter of the cell's width wide,
+        // stacked from the top to the bottom in equal heights.
+        QCOMPARE(caption.x(), 10);
+        QVERIFY2(qAbs(caption.width() - size.width() / 4.0) <= 0.5,
+                 qPrintable(QString::number(caption.width())));
+        QCOMPARE(caption.height(), size.height() / pairs);
+        QCOMPARE(caption.y(), i * size.height() / pairs);
+        // Each value runs from its caption's right edge, level with it, to the right inset.
+        QCOMPARE(value.x(), rightOf(caption));
+        QCOMPARE(value.y(), caption.y());
+        QCOMPARE(value.height(), caption.height());
+        QCOMPARE(rightOf(value), size.width() - rightInset);
+        QVERIFY(bounds.contains(caption) && bounds.contains(value));
+        QVERIFY(!caption.intersects(value));
+        if (i > 0)
+            QCOMPARE(caption.y(), bottomOf(cell.caption(i - 1)->geometry()));
+        QCOMPARE(cell.caption(i)->font(), defaultFont);
+        QCOMPARE(cell.value(i)->font(), defaultFont);
+    }
+    QCOMPARE(bottomOf(cell.caption(pairs - 1)->geometry()), size.height());
     QCOMPARE(cell.value(1)->text(), QStringLiteral("YY2024001"));
-    QCOMPARE(cell.value(2)->text(), QString());
-
-    CaptionColumnCell two(2, QStringLiteral("Cell"), 0.25, 30);
-    two.resize(320, 60);
-    two.show();
-    QCOMPARE(two.caption(1)->geometry(), QRect(10, 30, 80, 30));
-    QCOMPARE(two.value(0)->geometry(), QRect(90, 0, 200, 30));
+    if (pairs > 2)
+        QCOMPARE(cell.value(2)->text(), QString());
 }
 
 void TestSharedWidgets::captionOverDetail_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QRect>("detail");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("titleTop");
+    QTest::addColumn<int>("titleHeight"); // 0: one line of the caption's font
+    QTest::addColumn<int>("gap");         // from the caption's bottom to the detail's top
+    QTest::addColumn<int>("detailLeft");
+    QTest::addColumn<int>("detailBottom"); // kept free under the detail
+    QTest::addColumn<int>("fontPx");       // 0: the default font
     QTest::addColumn<Qt::Alignment>("alignment");
-    QTest::addColumn<int>("fontPx");
-    QTest::newRow("guide") << 0 << QRect(50, 0, 260, 0)
-                           << Qt::Alignment(Qt::AlignLeft | Qt::AlignTop) << 16;
-    QTest::newRow("details") << 1 << QRect(50, 30, 260, 50)
-                             << Qt::Alignment(Qt::AlignLeft | Qt::AlignTop) << 16;
-    QTest::newRow("stacked") << 2 << QRect(10, 0, 300, 0)
-                             << Qt::Alignment(Qt::AlignRight | Qt::AlignTop) << -1;
+    QTest::addColumn<bool>("blueCaption");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    // The guide details and service addresses: a blue caption 5 below the top, the detail in
+    // 16 points 10 under it, 50 in from the left, 15 kept free below.
+    QTest::newRow("guide") << 0 << QSize(320, 120) << 5 << 0 << 10 << 50 << 15 << 16 << left
+                           << true;
+    QTest::newRow("guide, wider list")
+        << 0 << QSize(375, 120) << 5 << 0 << 10 << 50 << 15 << 16 << left << true;
+    // The two-label details row: a caption 30 high on the top edge, the detail in 16 points
+    // from under it to the bottom, 50 in from the left.
+    QTest::newRow("details") << 1 << QSize(320, 80) << 0 << 30 << 0 << 50 << 0 << 16 << left
+                             << false;
+    // The exit-entry record rows, 60 high: a one-line caption on the top edge, the detail 5
+    // under it to the bottom, right-aligned, 10 in from either side.
+    QTest::newRow("exit-entry record") << 2 << QSize(320, 60) << 0 << 0 << 5 << 10 << 0 << 0
+                                       << Qt::Alignment(Qt::AlignRight | Qt::AlignTop) << false;
+    QTest::newRow("exit-entry record, wider list")
+        << 2 << QSize(375, 60) << 0 << 0 << 5 << 10 << 0 << 0
+        << Qt::Alignment(Qt::AlignRight | Qt::AlignTop) << false;
 }
 
 void TestSharedWidgets::captionOverDetail()
 {
     QFETCH(int, kind);
-    QFETCH(QRect, detail);
-    QFETCH(Qt::Alignment, alignment);
+    QFETCH(QSize, size);
+    QFETCH(int, titleTop);
+    QFETCH(int, titleHeight);
+    QFETCH(int, gap);
+    QFETCH(int, detailLeft);
+    QFETCH(int, detailBottom);
     QFETCH(int, fontPx);
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(bool, blueCaption);
     const CaptionDetailCell::Layout layouts[] = {CaptionDetailCell::Layout::guide(),
                                                  CaptionDetailCell::Layout::details(),
                                                  CaptionDetailCell::Layout::stacked()};
     CaptionDetailCell cell(layouts[kind], QStringLiteral("Cell"));
     cell.setTitle(QStringLiteral("办理时间:"));
     cell.setDetail(QStringLiteral("周一至周五"));
-    cell.resize(320, 80);
+    cell.resize(size);
     cell.show();
-    QLabel *title = cell.titleLab();
+    QLabel *titleLab = cell.titleLab();
     QLabel *detailLab = cell.detailLab();
-    QCOMPARE(title->x(), 10);
-    QCOMPARE(title->width(), 300);
-    // The detail starts under the caption and keeps its bottom margin.
-    const int gap = kind == 0 ? 10 : (kind == 2 ? 5 : 0);
-    const int bottom = kind == 0 ? 15 : 0;
-    QCOMPARE(detailLab->y(), title->geometry().bottom() + 1 + gap);
-    QCOMPARE(detailLab->geometry().bottom() + 1, 80 - bottom);
-    QCOMPARE(detailLab->x(), detail.x());
-    QCOMPARE(detailLab->width(), detail.width());
-    if (kind == 1) {
-        QCOMPARE(title->geometry(), QRect(10, 0, 300, 30));
-        QCOMPARE(detailLab->geometry(), detail);
-    }
+    const QRect content = cell.contentView()->rect();
+    QCOMPARE(content.size(), size);
+    const QRect title = titleLab->geometry();
+    const QRect detail = detailLab->geometry();
+    // The caption: 10 in from the left and right edges.
+    QCOMPARE(title.x(), 10);
+    QCOMPARE(rightOf(title), size.width() - 10);
+    QCOMPARE(title.y(), titleTop);
+    if (titleHeight > 0)
+        QCOMPARE(title.height(), titleHeight);
+    else // one whole line, not two
+        QVERIFY2(title.height() >= titleLab->fontMetrics().height()
+                     && title.height() < 2 * titleLab->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(title.height())));
+    QVERIFY(!titleLab->wordWrap());
+    // The detail: under the caption, 10 in from the right, down to its bottom margin.
+    QCOMPARE(detail.y(), bottomOf(title) + gap);
+    QCOMPARE(detail.x(), detailLeft);
+    QCOMPARE(rightOf(detail), size.width() - 10);
+    QCOMPARE(bottomOf(detail), size.height() - detailBottom);
+    QVERIFY(content.contains(title) && content.contains(detail));
+    QVERIFY(!title.intersects(detail));
     QCOMPARE(detailLab->alignment(), alignment);
     QVERIFY(detailLab->wordWrap());
     if (fontPx > 0)
         QCOMPARE(detailLab->font().pixelSize(), fontPx);
-    QCOMPARE(title->palette().color(QPalette::WindowText) == QColor(0, 128, 255), kind == 0);
+    else
+        QCOMPARE(detailLab->font(), QLabel().font());
+    QCOMPARE(titleLab->font(), QLabel().font());
+    QCOMPARE(titleLab->palette().color(QPalette::WindowText) == QColor(0, 128, 255), blueCaption);
 }
 
 ZOR_TEST_MAIN(TestSharedWidgets)
