@@ -1,7 +1,6 @@
 #pragma once
 
-#include "testenvironment.h"
-#include "toasttesting.h"
+#include "screenworld.h"
 
 #include "core/db/cachedatabase.h"
 #include "core/sharemodel.h"
@@ -25,48 +24,21 @@
 
 #include <memory>
 
-// The window of the news screen tests: a root navigation controller over a plain screen, the
-// home area's screens registered, an analytics kit that keeps its reports, and the local
-// service.
-class NewsWorld
+// The window of the news screen tests: the home area's screens over a root screen titled as
+// the home screen, with animations on the manual clock, so a toast stays until the test lets
+// it fade.
+class NewsWorld : public ScreenWorld
 {
 public:
     NewsWorld()
+        : ScreenWorld(onTheClock())
     {
-        env = std::make_unique<TestEnvironment>();
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        // Animations run on the manual clock, so a toast stays until the test lets it fade.
-        Animator::setInstant(false);
         registerHomeScreens();
-        root = new ViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new NavigationController(root);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        env->advance(0);
+        showRoot(QStringLiteral("首页"));
     }
 
-    ~NewsWorld()
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
-
-    // Lets transitions finish, queued work run and closed screens go.
-    void settle(qint64 ms = 0)
-    {
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Creates a screen by class name, as the menu and the home screen do.
+    // Creates a screen by class name, as the menu and the home screen do, for the test to
+    // push or present.
     template<class T>
     T *create(const QString &className)
     {
@@ -76,18 +48,12 @@ public:
         return screen;
     }
 
-    template<class T>
-    T *push(T *screen)
+    // Lets every toast fade out, and forgets them.
+    void clearToasts()
     {
-        nav->pushViewController(screen, false);
-        settle();
-        return screen;
+        settle(3000);
+        clearToastLog();
     }
-
-    // The texts of the toasts now on screen.
-    static QStringList toasts() { return shownToasts(); }
-    // Lets every toast fade out.
-    void clearToasts() { settle(3000); }
 
     static QString overlayText(QWidget *view)
     {
@@ -109,10 +75,13 @@ public:
         env->drag(table, {160, table->height() - 20}, {160, table->height() - 220}, 8, 16);
     }
 
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
-    ViewController *root = nullptr;
-    NavigationController *nav = nullptr;
+private:
+    static Options onTheClock()
+    {
+        Options options;
+        options.instantAnimations = false;
+        return options;
+    }
 };
 
 // A reply object of the news service from JSON text.

@@ -116,7 +116,7 @@ void TestNewsAlerts::eachTabShowsItsKind()
         if (i > 0) {
             w->server().hold(kAnnounce);
             QTest::mouseClick(m_centre->tabButton(i), Qt::LeftButton);
-            w->settle();
+            w->settle(0);
         }
         PolicePromptViewController *list = m_centre->Views().at(i);
         QCOMPARE(list->title(), tabs.at(i).title);
@@ -133,7 +133,7 @@ void TestNewsAlerts::eachTabShowsItsKind()
         saveScreenshot(Application::shared().window(), QStringLiteral("police-alerts-%1").arg(i));
     }
     QTest::mouseClick(m_centre->tabButton(0), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     auto *cell
         = qobject_cast<JQcenterCell *>(m_centre->Views().at(0)->tableView()->cellForRow({0, 0}));
     QVERIFY(cell);
@@ -182,7 +182,7 @@ void TestNewsAlerts::outcomesThatKeepTheRows()
     }
     w->pullDown(list->tableView());
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
-    QTRY_COMPARE(NewsWorld::toasts(), QStringList{toast});
+    QTRY_COMPARE(w->toastLog(), QStringList{toast});
     QCOMPARE(list->newsArray().size(), 3);
     QCOMPARE(w->env->sentCount(kAnnounce), outcome == 4 ? 1 : 2);
     QVERIFY(!list->emptyLabel()->isVisible());
@@ -211,7 +211,7 @@ void TestNewsAlerts::rowOpensTheNewsPage()
 {
     openCentre();
     QTest::mouseClick(m_centre->tabButton(2), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     PolicePromptViewController *list = m_centre->Views().at(2);
     QTRY_COMPARE(list->newsArray().size(), 2);
     list->tableView()->tapRow({0, 0});

@@ -124,7 +124,7 @@ void TestNewsLists::menuOpensTheCentreOnProvincialNews()
     ScreenRegistry::registerScreen<ViewController>(QStringLiteral("ViewController"));
     w->env->defaults().setValue(ShellKeys::everLaunched, true);
     QVERIFY(AppDelegate::shared()->didFinishLaunching());
-    w->settle();
+    w->settle(0);
     MenuSlideController *container = AppDelegate::shared()->viewController();
     container->revealToggle();
     w->settle(1000);
@@ -197,7 +197,7 @@ void TestNewsLists::pagesToTheEndAndRefreshesFromTheFirstPage()
     QCOMPARE(l->page(), 4);
     QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::NoMoreData);
     w->pullUp(table);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->env->sentCount(kPage), 4);
     QCOMPARE(titles(l->newsArray()).at(10), QStringLiteral("省公安厅发布冬季消防安全提示"));
     // Each further page was kept under its own key; the tab's entry is still the first page.
@@ -247,8 +247,7 @@ void TestNewsLists::refreshDropsALoadMoreStillOnItsWay()
     QTRY_COMPARE(w->server().heldCount(kPage), 2);
     w->server().release(kPage);
     QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
-    QVERIFY(w->env->waitForReplies());
-    w->settle();
+    QVERIFY(w->replies());
     // The old page never lands after the new first page.
     QCOMPARE(l->newsArray().size(), 5);
     QCOMPARE(l->page(), 2);
@@ -267,7 +266,7 @@ void TestNewsLists::offlineStartShowsTheCachedList()
     NewslistViewController *l = list(0);
     QCOMPARE(titles(l->newsArray()), (QStringList{"缓存1", "缓存2"}));
     QCOMPARE(l->tableView()->numberOfRows(0), 2);
-    QCOMPARE(NewsWorld::toasts(), QStringList{"网络不可用，请检查网络连接。"});
+    QCOMPARE(w->toastLog(), QStringList{"网络不可用，请检查网络连接。"});
     QCOMPARE(w->env->sentCount(kPage), 0);
     // The control does not spin on with nothing on its way.
     QVERIFY(!l->refreshHeader()->isRefreshing());
@@ -278,7 +277,7 @@ void TestNewsLists::offlineStartShowsTheCachedList()
     // A load-more without a network: the same toast, nothing sent, the rows stay.
     w->clearToasts();
     l->refreshFooter()->beginRefreshing();
-    QCOMPARE(NewsWorld::toasts(), QStringList{"网络不可用，请检查网络连接。"});
+    QCOMPARE(w->toastLog(), QStringList{"网络不可用，请检查网络连接。"});
     QVERIFY(!l->refreshFooter()->isRefreshing());
     QCOMPARE(w->env->sentCount(kPage), 0);
     QCOMPARE(l->newsArray().size(), 2);
@@ -287,7 +286,7 @@ void TestNewsLists::offlineStartShowsTheCachedList()
     w->session()->setNetWorking(true);
     w->server().hold(kPage);
     w->nav->popViewController(false);
-    w->settle();
+    w->settle(0);
     openCentre();
     l = list(0);
     QCOMPARE(l->newsArray().size(), 2);
@@ -312,7 +311,7 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
     w->settle(1000);
     w->pullDown(l->tableView());
     QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
-    QCOMPARE(NewsWorld::toasts(), QStringList{"服务器异常，请稍后再试。"});
+    QCOMPARE(w->toastLog(), QStringList{"服务器异常，请稍后再试。"});
     // The first page of the last good refresh, and the pages after it can come again.
     QCOMPARE(l->newsArray().size(), 5);
     QCOMPARE(l->page(), 2);
@@ -322,7 +321,7 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
     w->clearToasts();
     w->pullUp(l->tableView());
     QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
-    QCOMPARE(NewsWorld::toasts(), QStringList{"服务器异常，请稍后再试。"});
+    QCOMPARE(w->toastLog(), QStringList{"服务器异常，请稍后再试。"});
     QCOMPARE(l->newsArray().size(), 5);
     QCOMPARE(l->page(), 2);
 
@@ -331,7 +330,7 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
     w->server().refuse(kPage, QStringLiteral("3"), QStringLiteral("系统维护"));
     w->pullUp(l->tableView());
     QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
-    QCOMPARE(NewsWorld::toasts(), QStringList{"获取新闻失败，请稍后重试"});
+    QCOMPARE(w->toastLog(), QStringList{"获取新闻失败，请稍后重试"});
     QCOMPARE(l->page(), 2);
     QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4", "1", "2", "2"}));
 }
@@ -369,7 +368,7 @@ void TestNewsLists::successNeedsErrCodeZero()
     QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
     const QString kept = success ? QStringLiteral("新") : QStringLiteral("旧1");
     QCOMPARE(titles(l->newsArray()).value(0), kept);
-    QCOMPARE(NewsWorld::toasts(), success ? QStringList() : QStringList{"获取失败"});
+    QCOMPARE(w->toastLog(), success ? QStringList() : QStringList{"获取失败"});
     const auto cached = CacheDatabase().readLatest(CacheEntries::provinceNews.key);
     QCOMPARE(cached->value("resultData").toArray().size(), success ? 1 : 2);
 }
@@ -408,7 +407,7 @@ void TestNewsLists::badItemsAndABadCacheEntry()
 
     // A cached entry that is not JSON: an empty list, no crash.
     w->nav->popViewController(false);
-    w->settle();
+    w->settle(0);
     {
         Database db;
         QVERIFY(db.open(CacheDatabase::defaultPath(), Database::ReadWriteCreate).ok());
@@ -465,7 +464,7 @@ void TestNewsLists::cityListAsksForTheCurrentCity()
     QCOMPARE(w->env->sentCount(kPage), 1);
 
     QTest::mouseClick(m_centre->tabButton(1), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     NewslistViewController *l = list(1);
     QVERIFY(l->isViewLoaded());
     QCOMPARE(w->env->lastSent(kPage).info, jsonObject(R"({"city": "禾阳", "page": "1"})"));
@@ -484,7 +483,7 @@ void TestNewsLists::cityListAsksForTheCurrentCity()
     QCOMPARE(l->newsArray().size(), 3);
     // Turning back does not load the first list again.
     QTest::mouseClick(m_centre->tabButton(0), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->env->sentCount(kPage), 3);
 }
 
@@ -510,10 +509,9 @@ void TestNewsLists::leavingBeforeTheReplyChangesNothing()
     w->settle(1000);
     QVERIFY(!l);
     w->server().release(kPage);
-    QVERIFY(w->env->waitForReplies());
-    w->settle();
+    QVERIFY(w->replies());
     QVERIFY(!CacheDatabase().readLatest(CacheEntries::provinceNews.key));
-    QVERIFY(NewsWorld::toasts().isEmpty());
+    QVERIFY(w->toastLog().isEmpty());
 }
 
 ZOR_TEST_MAIN(TestNewsLists)

@@ -92,7 +92,7 @@ void TestNewsMessages::openingMakesTheMessageTableReady()
                     .ok());
     }
     w->nav->popViewController(false);
-    w->settle();
+    w->settle(0);
     centre = open();
     QCOMPARE(centre->tableView()->numberOfRows(0), 0);
     QVERIFY(centre->msgs().isEmpty());
@@ -135,7 +135,7 @@ void TestNewsMessages::plainNoticesShowTheReplyMessage()
         QTRY_COMPARE(w->server().heldCount(kPlainInfo), 1);
         w->server().release(kPlainInfo);
     }
-    QTRY_COMPARE(NewsWorld::toasts(), QStringList{toast});
+    QTRY_COMPARE(w->toastLog(), QStringList{toast});
     QTRY_VERIFY(ProgressOverlay::overlaysOn(centre->view()).isEmpty());
     QCOMPARE(centre->tableView()->numberOfRows(0), 0);
 }

@@ -116,7 +116,7 @@ void TestNewsPages::pageShowsTheBodyWithItsPictures()
 
     // The same page from a carousel record.
     w->nav->popViewController(false);
-    w->settle();
+    w->settle(0);
     QVERIFY(w->analytics->pagesEnded().contains("NewsDetailsView"));
     auto *fromAd
         = w->create<NewsDetailsViewController>(QStringLiteral("NewsDetailsViewController"));
@@ -151,14 +151,14 @@ void TestNewsPages::pageRunsNoScriptAndOpensOnlyWebLinks()
     w->env->clearSent();
     web->activateLink(QUrl("file:///etc/hostname"));
     web->activateLink(QUrl("javascript:alert(1)"));
-    w->settle();
+    w->settle(0);
     QVERIFY(!web->isLoading());
     QVERIFY(w->env->sent().isEmpty());
     QCOMPARE(web->url(), QUrl());
 
     // A web link opens in the page, with the overlay again while it loads.
     web->activateLink(QUrl(other));
-    w->settle();
+    w->settle(0);
     QTRY_COMPARE(web->url(), QUrl(other));
     QCOMPARE(m_overlaysAtStart, (QStringList{"正在加载...", "正在加载..."}));
     QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
@@ -174,7 +174,7 @@ void TestNewsPages::failedLoadAlertsAndFreesThePage()
     QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
     page->webView()->activateLink(
         QUrl(w->server().baseUrl().toString() + "/zor/files/news/missing.html"));
-    w->settle();
+    w->settle(0);
     QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
     QCOMPARE(m_overlaysAtStart, (QStringList{"正在加载...", "正在加载..."}));
     AlertView *alert = AlertView::visibleAlerts().constFirst();
@@ -258,7 +258,7 @@ void TestNewsPages::noticesListAndPage()
     auto *list = w->create<RollingNewsViewController>(QStringLiteral("RollingNewsViewController"));
     list->setNews(NewsRecords::newsList(items));
     auto *listNav = new NavigationController(list);
-    w->root->present(listNav, false);
+    w->home->present(listNav, false);
     w->settle(1000);
     QCOMPARE(list->title(), QStringLiteral("消息公告"));
     QVERIFY(w->analytics->pagesBegun().contains("RollingNewsView"));
@@ -304,19 +304,19 @@ void TestNewsPages::noticesListAndPage()
 
     // "取消" closes the whole list.
     listNav->popViewController(false);
-    w->settle();
+    w->settle(0);
     list->navigationItem()->leftBarButtonItem()->trigger();
     w->settle(1000);
-    QCOMPARE(w->root->presentedViewController(), nullptr);
+    QCOMPARE(w->home->presentedViewController(), nullptr);
 
     // An empty list still closes.
     auto *empty = w->create<RollingNewsViewController>(QStringLiteral("RollingNewsViewController"));
-    w->root->present(new NavigationController(empty), false);
+    w->home->present(new NavigationController(empty), false);
     w->settle(1000);
     QCOMPARE(empty->tableView()->numberOfRows(0), 0);
     empty->cancel();
     w->settle(1000);
-    QCOMPARE(w->root->presentedViewController(), nullptr);
+    QCOMPARE(w->home->presentedViewController(), nullptr);
 }
 
 ZOR_TEST_MAIN(TestNewsPages)
