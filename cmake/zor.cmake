@@ -27,13 +27,14 @@ function(zor_bench name)
     zor_pch(${name})
 endfunction()
 
-# zor_tests([NAME <program>] [TESTS <files...>] [SOURCES <files...>] [LIBS <deps...>]): every
-# tst_*.cpp of the current folder (or the TESTS given) and the helper SOURCES in one QtTest
-# program (tests_<folder> unless NAME is given) with the shared main of tests/support/testmain;
-# each test file is registered with CTest under its own name (tst_login) and runs alone in its
-# own process.
+# zor_tests([NAME <program>] [PARTS <n>] [TESTS <files...>] [SOURCES <files...>]
+#           [LIBS <deps...>]): every tst_*.cpp of the current folder (or the TESTS given) and
+# the helper SOURCES in one QtTest program (tests_<folder> unless NAME is given) with the
+# shared main of tests/support/testmain; each test file is registered with CTest under its own
+# name (tst_login) and runs alone in its own process (as <n> tests with PARTS, see
+# zor_test_parts).
 function(zor_tests)
-    cmake_parse_arguments(ARG "" "NAME" "TESTS;SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;PARTS" "TESTS;SOURCES;LIBS" ${ARGN})
     if(ARG_TESTS)
         set(tests ${ARG_TESTS})
     else()
@@ -51,8 +52,26 @@ function(zor_tests)
     zor_pch(${program} TEST)
     foreach(source ${tests})
         get_filename_component(name ${source} NAME_WE)
-        add_test(NAME ${name} COMMAND ${program} ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        if(ARG_PARTS)
+            zor_test_parts(${name} ${ARG_PARTS} COMMAND ${program} ${name})
+        else()
+            add_test(NAME ${name} COMMAND ${program} ${name})
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        endif()
+    endforeach()
+endfunction()
+
+# zor_test_parts(<name> <n> COMMAND <command...>): a long data-driven test as <n> CTest tests,
+# <name>_1of<n> … <name>_<n>of<n>, each running its share of the rows (tests/support/testparts.h).
+# They start before the others, so the run does not end waiting for one long test.
+function(zor_test_parts name count)
+    cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+    math(EXPR last "${count} - 1")
+    foreach(k RANGE ${last})
+        math(EXPR shown "${k} + 1")
+        add_test(NAME ${name}_${shown}of${count} COMMAND ${ARG_COMMAND})
+        set_tests_properties(${name}_${shown}of${count} PROPERTIES COST 1000
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOR_TEST_PART=${k}/${count}")
     endforeach()
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "../core/referencedbtesting.h"
+#include "../support/testparts.h"
 
 #include "carmove/ridefile.h"
 #include "core/db/database.h"
@@ -212,10 +213,12 @@ void TestCrashSafety::killWhileWriting_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("delayUs");
     // Kills at points spread over a write: right after a state was reported, and later.
+    int index = 0;
     for (const FileKind &kind : fileKinds()) {
         for (int delay : {0, 100, 400, 1500, 4000}) {
-            QTest::addRow("%s, %d us after a write", qPrintable(kind.name), delay)
-                << kind.name << delay;
+            if (TestParts::keeps(index++))
+                QTest::addRow("%s, %d us after a write", qPrintable(kind.name), delay)
+                    << kind.name << delay;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "faultmatrix.h"
 #include "testmain.h"
+#include "testparts.h"
 #include "toasttesting.h"
 
 #include "app/apicalls.h"
@@ -407,9 +408,13 @@ void TestFaultMatrix::cell_data()
     QTest::addColumn<int>("rowIndex");
     QTest::addColumn<int>("faultIndex");
     const QList<Row> all = allRows();
+    int index = 0;
     for (int r = 0; r < all.size(); ++r) {
-        for (int f = 0; f < kFaults.size(); ++f)
-            QTest::addRow("%s / %s", qPrintable(all.at(r).call), kFaults.at(f).second) << r << f;
+        for (int f = 0; f < kFaults.size(); ++f) {
+            if (TestParts::keeps(index++))
+                QTest::addRow("%s / %s", qPrintable(all.at(r).call), kFaults.at(f).second)
+                    << r << f;
+        }
     }
 }
 
