@@ -31,6 +31,12 @@
 
 #include <memory>
 
+// The fixture user the account screens log in as (user 10001 of the local service).
+namespace AccountFixture {
+inline const QString Mobile = QStringLiteral("13900000001");
+inline const QString Password = ScreenWorld::Password;
+} // namespace AccountFixture
+
 // The window of the account screen tests: the account and gesture screens over a plain root
 // screen, its navigation bar hidden as the shell installs it.
 class AccountWorld : public ScreenWorld

@@ -1,4 +1,5 @@
 #include "accounttesting.h"
+#include "logcapture.h"
 #include "testmain.h"
 
 #include "account/gesturepasswordcontroller.h"
@@ -13,21 +14,11 @@
 #include "shell/gates.h"
 #include "widgets/borderedbutton.h"
 
-#include <QLoggingCategory>
 #include <QToolButton>
 
 namespace {
-const QString Mobile = QStringLiteral("13900000001");
-const QString Password = QStringLiteral("lanhe123");
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_messages << message;
-    if (g_previous && type >= QtWarningMsg)
-        g_previous(type, context, message);
-}
+using AccountFixture::Mobile;
+using AccountFixture::Password;
 } // namespace
 
 class TestLogin : public QObject
@@ -465,14 +456,14 @@ void TestLogin::screensOpenedFromTheLogin()
 
 void TestLogin::noSecretReachesTheLog()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("zor.*=true"));
-    g_messages.clear();
-    g_previous = qInstallMessageHandler(captureMessage);
-    w->logInOnScreen(Mobile, Password);
-    qInstallMessageHandler(g_previous);
-    QLoggingCategory::setFilterRules(QString());
-    QVERIFY(!g_messages.isEmpty());
-    const QString all = g_messages.join(QLatin1Char('\n'));
+    QStringList lines;
+    {
+        const LogCapture log;
+        w->logInOnScreen(Mobile, Password);
+        lines = log.lines();
+    }
+    QVERIFY(!lines.isEmpty());
+    const QString all = lines.join(QLatin1Char('\n'));
     QVERIFY(!all.contains(Password));
     QVERIFY(!all.contains(NSStringEx::md5(Password), Qt::CaseInsensitive));
     QVERIFY(!all.contains(QStringLiteral("110105198803150029")));

@@ -9,8 +9,8 @@
 #include "core/stringhelpers.h"
 
 namespace {
-const QString Mobile = QStringLiteral("13900000001");
-const QString Password = QStringLiteral("lanhe123");
+using AccountFixture::Mobile;
+using AccountFixture::Password;
 const QString NewPassword = QStringLiteral("Hehe_2027");
 } // namespace
 

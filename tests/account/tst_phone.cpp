@@ -6,9 +6,9 @@
 #include "core/storedlogin.h"
 
 namespace {
-const QString Mobile = QStringLiteral("13900000001");
-const QString Password = QStringLiteral("lanhe123");
-const QString NewMobile = QStringLiteral("19900000009");
+using AccountFixture::Mobile;
+using AccountFixture::Password;
+const QString ChangedMobile = QStringLiteral("19900000009");
 } // namespace
 
 class TestPhone : public QObject
@@ -85,7 +85,8 @@ void TestPhone::changeChecks_data()
     QTest::addColumn<QString>("fresh");
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("no network") << false << NewMobile << Mobile << "网络不可用，请检查网络连接。";
+    QTest::newRow("no network") << false << ChangedMobile << Mobile
+                                << "网络不可用，请检查网络连接。";
     QTest::newRow("both empty") << true << ""
                                 << ""
                                 << "旧的手机号码不能为空!";
@@ -94,7 +95,7 @@ void TestPhone::changeChecks_data()
                                        << "123"
                                        << "新旧手机号码相同，不必进行修改。";
     QTest::newRow("bad new number") << true << "12900000009" << Mobile << "请检查输入的新手机号码";
-    QTest::newRow("bad old number") << true << NewMobile << "1390000000"
+    QTest::newRow("bad old number") << true << ChangedMobile << "1390000000"
                                     << "请检查输入的旧手机号码";
 }
 
@@ -121,14 +122,14 @@ void TestPhone::changeRoundTrip()
     ZORPhoneViewController *screen = open();
     QCOMPARE(screen->title(), QStringLiteral("手机号码修改"));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("ZORPhoneView")));
-    AccountWorld::type(screen->newMobile(), NewMobile + QStringLiteral("1"));
-    QCOMPARE(screen->newMobile()->text(), NewMobile);
+    AccountWorld::type(screen->newMobile(), ChangedMobile + QStringLiteral("1"));
+    QCOMPARE(screen->newMobile()->text(), ChangedMobile);
     // The old number may still be empty when the code is asked for.
     AccountWorld::tap(screen->btnGetCode());
     w->env->advance(0);
     QCOMPARE(screen->btnGetCode()->text(), QStringLiteral("59"));
     QTRY_VERIFY(ScreenWorld::toastShown(QStringLiteral("短信已发送您手机")));
-    const QString code = AccountService::issuedCaptcha(w->server(), NewMobile);
+    const QString code = AccountService::issuedCaptcha(w->server(), ChangedMobile);
     QVERIFY(!code.isEmpty());
     AccountWorld::type(screen->oldMobile(), Mobile);
     AccountWorld::type(screen->vCode(), code);
@@ -141,17 +142,17 @@ void TestPhone::changeRoundTrip()
     QCOMPARE(request.info,
              (QJsonObject{{QStringLiteral("captcha"), code},
                           {QStringLiteral("mobile"), Mobile},
-                          {QStringLiteral("newMobile"), NewMobile}}));
-    QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, NewMobile);
+                          {QStringLiteral("newMobile"), ChangedMobile}}));
+    QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, ChangedMobile);
     // The session and the login kept for the next start carry the new number.
-    QCOMPARE(w->session()->mobile(), NewMobile);
-    QCOMPARE(StoredLogin::userName(), NewMobile);
+    QCOMPARE(w->session()->mobile(), ChangedMobile);
+    QCOMPARE(StoredLogin::userName(), ChangedMobile);
     w->settle();
     QCOMPARE(w->nav->topViewController(), screen);
 
     // The next login with the new number works.
     w->session()->Logout();
-    w->logInOnScreen(NewMobile, Password);
+    w->logInOnScreen(ChangedMobile, Password);
     QVERIFY(w->session()->Online());
     QCOMPARE(w->session()->muserid(), QStringLiteral("10001"));
 }
@@ -162,9 +163,9 @@ void TestPhone::refusalsKeepTheOldNumber_data()
     QTest::addColumn<QString>("old");
     QTest::addColumn<bool>("withCode");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("empty code") << NewMobile << Mobile << false << "验证码错误或已失效";
+    QTest::newRow("empty code") << ChangedMobile << Mobile << false << "验证码错误或已失效";
     QTest::newRow("someone else's old number")
-        << NewMobile << "13900000002" << true << "旧手机号码不正确";
+        << ChangedMobile << "13900000002" << true << "旧手机号码不正确";
     QTest::newRow("number in use") << "15800000003" << Mobile << true << "该手机号已被使用";
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 const QString NewMobile = QStringLiteral("16600000008");
-const QString Password = QStringLiteral("Lan_he2026");
+const QString SignUpPassword = QStringLiteral("Lan_he2026");
 } // namespace
 
 class TestRegistration : public QObject
@@ -60,13 +60,13 @@ void TestRegistration::formChecks_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("no network") << false << NewMobile << Password << Password << "1"
+    QTest::newRow("no network") << false << NewMobile << SignUpPassword << SignUpPassword << "1"
                                 << "网络不可用，请检查网络连接。";
-    QTest::newRow("no mobile") << true << "" << Password << Password << "1"
+    QTest::newRow("no mobile") << true << "" << SignUpPassword << SignUpPassword << "1"
                                << "请输入手机号码";
-    QTest::newRow("bad mobile") << true << "12600000008" << Password << Password << "1"
+    QTest::newRow("bad mobile") << true << "12600000008" << SignUpPassword << SignUpPassword << "1"
                                 << "请检查输入的手机号码";
-    QTest::newRow("no password") << true << NewMobile << "" << Password << "1"
+    QTest::newRow("no password") << true << NewMobile << "" << SignUpPassword << "1"
                                  << "密码不能为空";
     QTest::newRow("short and different") << true << NewMobile << "abc"
                                          << "abd"
@@ -80,7 +80,7 @@ void TestRegistration::formChecks_data()
                              << "abc&12+"
                              << "1"
                              << "密码含有特殊字符";
-    QTest::newRow("no code") << true << NewMobile << Password << Password << ""
+    QTest::newRow("no code") << true << NewMobile << SignUpPassword << SignUpPassword << ""
                              << "验证码不能为空!";
 }
 
@@ -214,8 +214,8 @@ void TestRegistration::registrationRoundTripThenLogin()
     AccountWorld::tap(screen->getCodeBtn());
     QTRY_VERIFY(!AccountService::issuedCaptcha(w->server(), NewMobile).isEmpty());
     const QString code = AccountService::issuedCaptcha(w->server(), NewMobile);
-    AccountWorld::type(screen->password01(), Password);
-    AccountWorld::type(screen->password02(), Password);
+    AccountWorld::type(screen->password01(), SignUpPassword);
+    AccountWorld::type(screen->password02(), SignUpPassword);
     AccountWorld::type(screen->captcha(), code);
     saveScreenshot(Application::shared().window(), QStringLiteral("register"));
     AccountWorld::tap(screen->registerButton());
@@ -225,10 +225,11 @@ void TestRegistration::registrationRoundTripThenLogin()
 
     const CallRequest request = w->server().lastRequest(QStringLiteral("user_register"));
     QVERIFY2(request.authOk, qPrintable(request.authError));
-    QCOMPARE(request.info.value(QStringLiteral("password")).toString(), NSStringEx::MD5(Password));
+    QCOMPARE(request.info.value(QStringLiteral("password")).toString(),
+             NSStringEx::MD5(SignUpPassword));
     QCOMPARE(AccountService::decipherPassword(
                  request.info.value(QStringLiteral("AESPassword")).toString()),
-             Password);
+             SignUpPassword);
     QCOMPARE(request.info.value(QStringLiteral("username")), QJsonValue(QString()));
     QCOMPARE(request.info.value(QStringLiteral("captcha")).toString(), code);
     QCOMPARE(request.info.value(QStringLiteral("mobile")).toString(), NewMobile);
@@ -241,7 +242,7 @@ void TestRegistration::registrationRoundTripThenLogin()
     QVERIFY(!w->env->defaults().contains(QStringLiteral("UserName")));
     // The code is used up, and the new account logs in.
     QVERIFY(AccountService::issuedCaptcha(w->server(), NewMobile).isEmpty());
-    w->logInOnScreen(NewMobile, Password);
+    w->logInOnScreen(NewMobile, SignUpPassword);
     QVERIFY(w->session()->Online());
     QCOMPARE(w->session()->mobile(), NewMobile);
 }
@@ -265,8 +266,8 @@ void TestRegistration::serverRefusalsKeepTheForm()
     AccountWorld::tap(screen->getCodeBtn());
     QTRY_VERIFY(!AccountService::issuedCaptcha(w->server(), mobile).isEmpty());
     const QString code = AccountService::issuedCaptcha(w->server(), mobile);
-    AccountWorld::type(screen->password01(), Password);
-    AccountWorld::type(screen->password02(), Password);
+    AccountWorld::type(screen->password01(), SignUpPassword);
+    AccountWorld::type(screen->password02(), SignUpPassword);
     const QString wrong
         = code == QStringLiteral("123456") ? QStringLiteral("654321") : QStringLiteral("123456");
     AccountWorld::type(screen->captcha(), rightCode ? code : wrong);

@@ -2,6 +2,7 @@
 #include "appointments/yuyuedetailsviewcontroller.h"
 #include "appointments/yuyueform.h"
 #include "appointments/yuyuesearch.h"
+#include "appointmenttesting.h"
 #include "testmain.h"
 
 #include <QJsonArray>
@@ -12,8 +13,8 @@ using YuYueForm::Kind;
 Q_DECLARE_METATYPE(Kind)
 
 namespace {
-const QString Father = QStringLiteral("110105198506210013");
-const QString Mother = QStringLiteral("110105198803150029");
+using AppointmentFixture::Father;
+using AppointmentFixture::Mother;
 const QString Short = QStringLiteral("110105880315002"); // 15 characters
 const QString BadCheck = QStringLiteral("110105198803150028");
 const QString Incomplete = QStringLiteral("请完善信息,重新提交。");
@@ -113,8 +114,8 @@ void TestAppointmentRules::formChecks_data()
         << Kind::Birth << false << with(birth(), 150, {}) << NoNetwork;
     QTest::newRow("father's name blanks only")
         << Kind::Birth << true << with(birth(), 150, QStringLiteral("  \n ")) << Incomplete;
-    QTest::newRow("no date of birth") << Kind::Birth << true << with(birth(), 153, {})
-                                      << Incomplete;
+    QTest::newRow("no date of birth")
+        << Kind::Birth << true << with(birth(), 153, {}) << Incomplete;
     QTest::newRow("empty field comes before a bad ID number")
         << Kind::Birth << true << with(with(birth(), 154, BadCheck), 152, {}) << Incomplete;
     QTest::newRow("mother's ID invalid after a valid father's")
@@ -125,8 +126,8 @@ void TestAppointmentRules::formChecks_data()
         << Kind::Birth << true << with(birth(), 156, {}) << "";
 
     QTest::newRow("couple complete, fifth field empty") << Kind::Couple << true << couple() << "";
-    QTest::newRow("woman's ID invalid") << Kind::Couple << true << with(couple(), 103, BadCheck)
-                                        << BadId;
+    QTest::newRow("woman's ID invalid")
+        << Kind::Couple << true << with(couple(), 103, BadCheck) << BadId;
     QTest::newRow("man's ID of the wrong length")
         << Kind::Couple << true << with(couple(), 102, QStringLiteral("12345")) << BadId;
     QTest::newRow("woman's name missing")
@@ -134,8 +135,8 @@ void TestAppointmentRules::formChecks_data()
 
     QTest::newRow("applicant complete") << Kind::Applicant << true << applicant() << "";
     QTest::newRow("applicant's ID with a small x")
-        << Kind::Applicant << true
-        << with(applicant(), 201, QStringLiteral("31010419920815002x")) << "";
+        << Kind::Applicant << true << with(applicant(), 201, QStringLiteral("31010419920815002x"))
+        << "";
     QTest::newRow("applicant's ID with blanks")
         << Kind::Applicant << true << with(applicant(), 201, Mother + QStringLiteral(" ")) << BadId;
     QTest::newRow("applicant fields missing")
@@ -179,8 +180,8 @@ void TestAppointmentRules::bookingFieldsAreSentUnchanged()
     const QJsonObject coupleInfo = YuYueForm::bookingInfo(
         {item, Kind::Couple, with(couple(), 104, QStringLiteral("东门")), {}, {}});
     QCOMPARE(coupleInfo.keys(),
-             (QStringList{"apptype", "guid", "mobile", "pcs1", "sfzh1", "sfzh2", "userId", "xm1",
-                          "xm2"}));
+             (QStringList{
+                 "apptype", "guid", "mobile", "pcs1", "sfzh1", "sfzh2", "userId", "xm1", "xm2"}));
     QCOMPARE(coupleInfo.value("apptype").toString(), QStringLiteral("5"));
     QCOMPARE(YuYueForm::dateText(QDate(2000, 1, 1)), QStringLiteral("2000-01-01"));
 }
@@ -193,9 +194,8 @@ void TestAppointmentRules::lookupFieldsOnlyWhenKnown_data()
     QTest::newRow("list, no user") << AppointmentsApi::appointmentsInfo(QString()) << QJsonObject();
     QTest::newRow("list, blank user")
         << AppointmentsApi::appointmentsInfo(QLatin1String("")) << QJsonObject{{"userId", ""}};
-    QTest::newRow("list, a user")
-        << AppointmentsApi::appointmentsInfo(QStringLiteral("10001"))
-        << QJsonObject{{"userId", "10001"}};
+    QTest::newRow("list, a user") << AppointmentsApi::appointmentsInfo(QStringLiteral("10001"))
+                                  << QJsonObject{{"userId", "10001"}};
     QTest::newRow("items, no office") << AppointmentsApi::itemsInfo(std::nullopt) << QJsonObject();
     QTest::newRow("items, blank office")
         << AppointmentsApi::itemsInfo(QString()) << QJsonObject{{"pcs", ""}};
@@ -216,13 +216,20 @@ void TestAppointmentRules::searchInput_data()
     QTest::addColumn<QString>("billId");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("invalidTyping");
-    QTest::newRow("a number") << true << "YY202602180001" << "" << false;
-    QTest::newRow("underscore") << true << "YY_1" << "" << false;
-    QTest::newRow("empty") << true << "" << "请输入预约编号" << false;
-    QTest::newRow("blanks only") << true << "   " << "请输入预约编号" << true;
-    QTest::newRow("blanks around are kept") << true << " YY1 " << "" << true;
-    QTest::newRow("a hyphen") << true << "YY-1" << "" << true;
-    QTest::newRow("Chinese") << true << "预约" << "" << true;
+    QTest::newRow("a number") << true << "YY202602180001"
+                              << "" << false;
+    QTest::newRow("underscore") << true << "YY_1"
+                                << "" << false;
+    QTest::newRow("empty") << true << ""
+                           << "请输入预约编号" << false;
+    QTest::newRow("blanks only") << true << "   "
+                                 << "请输入预约编号" << true;
+    QTest::newRow("blanks around are kept") << true << " YY1 "
+                                            << "" << true;
+    QTest::newRow("a hyphen") << true << "YY-1"
+                              << "" << true;
+    QTest::newRow("Chinese") << true << "预约"
+                             << "" << true;
     QTest::newRow("no network comes first") << false << "" << NoNetwork << false;
 }
 
@@ -243,18 +250,21 @@ void TestAppointmentRules::searchOutcome_data()
     QTest::addColumn<QString>("toast");
     const QJsonObject record{{"billId", "YY1"}, {"billTime", "2026-03-02"}, {"msg", QJsonValue()}};
     QTest::newRow("found") << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", record}}
-                           << "YY1" << "";
+                           << "YY1"
+                           << "";
     QTest::newRow("another message opens nothing")
         << QJsonObject{{"errCode", "0"}, {"msg", "该预约已取消"}, {"resultData", record}} << ""
         << "该预约已取消";
     QTest::newRow("success without a record")
-        << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << "" << "查询失败";
+        << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << ""
+        << "查询失败";
     QTest::newRow("success with a list")
         << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", QJsonArray{record}}} << ""
         << "查询失败";
     QTest::newRow("success with a record without number")
         << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", QJsonObject{{"msg", "x"}}}}
-        << "" << "查询失败";
+        << ""
+        << "查询失败";
     QTest::newRow("no message") << QJsonObject{{"errCode", "0"}, {"resultData", record}} << ""
                                 << "查询失败";
 }

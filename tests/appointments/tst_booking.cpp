@@ -34,9 +34,9 @@ namespace {
 const QString Items = QStringLiteral("yuyue_getYYItmesByGuid");
 const QString AddBill = QStringLiteral("yuyue_addBill");
 const QString Levels = QStringLiteral("dept_selectChildDept");
-const QString ServerError = QStringLiteral("服务器异常，请稍后再试。");
+using AppointmentFixture::ServerError;
 const QString Station = QStringLiteral("990101000000"); // 澜州市公安局城关派出所
-const QString Mother = QStringLiteral("110105198803150029");
+using AppointmentFixture::Mother;
 
 int rowNamed(const QList<GAModel> &list, const QString &name)
 {
@@ -79,10 +79,10 @@ void tapWheelRow(PickerView *picker, int component, int row)
         wheel->viewport(), Qt::LeftButton, {}, wheel->visualItemRect(wheel->item(row)).center());
 }
 
-enum class Reply { Normal, NoNetwork, Refused, Status500 };
+enum class BookingReply { Normal, NoNetwork, Refused, Status500 };
 } // namespace
 
-Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(BookingReply)
 
 // The booking chain against the local service: the bureau and station, the station's items,
 // each appointment type's form, and the booking with what follows it.
@@ -343,36 +343,38 @@ void TestBooking::itemsOfAStation()
 void TestBooking::itemsOutcomes_data()
 {
     QTest::addColumn<QString>("pcs");
-    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<BookingReply>("reply");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("emptyLabel");
     QTest::addColumn<int>("sent");
 
-    QTest::newRow("a bureau offers two") << "990100000000" << Reply::Normal << "" << false << 1;
-    QTest::newRow("a sub-bureau offers none") << "990120000000" << Reply::Normal << "" << true << 1;
-    QTest::newRow("no network") << Station << Reply::NoNetwork << "网络不可用，请检查网络连接。"
-                                << false << 0;
-    QTest::newRow("refused") << Station << Reply::Refused << "系统维护中" << false << 1;
-    QTest::newRow("status 500") << Station << Reply::Status500 << ServerError << false << 1;
+    QTest::newRow("a bureau offers two")
+        << "990100000000" << BookingReply::Normal << "" << false << 1;
+    QTest::newRow("a sub-bureau offers none")
+        << "990120000000" << BookingReply::Normal << "" << true << 1;
+    QTest::newRow("no network") << Station << BookingReply::NoNetwork
+                                << "网络不可用，请检查网络连接。" << false << 0;
+    QTest::newRow("refused") << Station << BookingReply::Refused << "系统维护中" << false << 1;
+    QTest::newRow("status 500") << Station << BookingReply::Status500 << ServerError << false << 1;
 }
 
 void TestBooking::itemsOutcomes()
 {
     QFETCH(QString, pcs);
-    QFETCH(Reply, reply);
+    QFETCH(BookingReply, reply);
     QFETCH(QString, toast);
     QFETCH(bool, emptyLabel);
     QFETCH(int, sent);
     switch (reply) {
-    case Reply::Normal:
+    case BookingReply::Normal:
         break;
-    case Reply::NoNetwork:
+    case BookingReply::NoNetwork:
         w->session()->setNetWorking(false);
         break;
-    case Reply::Refused:
+    case BookingReply::Refused:
         w->server().refuse(Items, QStringLiteral("1"), toast);
         break;
-    case Reply::Status500:
+    case BookingReply::Status500:
         w->server().failWithStatus(Items, 500);
         break;
     }

@@ -20,12 +20,12 @@
 namespace {
 const QString List = QStringLiteral("user_selectBiLLList");
 const QString Search = QStringLiteral("yuyue_selectBillById");
-const QString ServerError = QStringLiteral("服务器异常，请稍后再试。");
+using AppointmentFixture::ServerError;
 
-enum class Reply { Normal, Given, Refused, Status500, NotJson };
+enum class ListReply { Normal, Given, Refused, Status500, NotJson };
 } // namespace
 
-Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(ListReply)
 
 // My appointments: the list, the search by number and the details, against the local service.
 class TestMyYuYue : public QObject
@@ -218,63 +218,64 @@ void TestMyYuYue::sessionWithoutUserId()
 void TestMyYuYue::searchOutcomes_data()
 {
     QTest::addColumn<QString>("billId");
-    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<ListReply>("reply");
     QTest::addColumn<QJsonObject>("given");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<QString>("opened"); // the number of the details opened, if any
 
-    QTest::newRow("own appointment") << "YY202602180001" << Reply::Normal << QJsonObject() << ""
+    QTest::newRow("own appointment") << "YY202602180001" << ListReply::Normal << QJsonObject() << ""
                                      << "YY202602180001";
     QTest::newRow("unknown number: code 2")
-        << "YY209901010001" << Reply::Normal << QJsonObject() << "查询失败"
+        << "YY209901010001" << ListReply::Normal << QJsonObject() << "查询失败"
         << "";
     QTest::newRow("another user's appointment")
-        << "YY202601090003" << Reply::Normal << QJsonObject() << "查询失败"
+        << "YY202601090003" << ListReply::Normal << QJsonObject() << "查询失败"
         << "";
     QTest::newRow("success with another message")
-        << "YY1" << Reply::Given
+        << "YY1" << ListReply::Given
         << QJsonObject{{"errCode", "0"},
                        {"msg", "该预约已过期"},
                        {"resultData", QJsonObject{{"billId", "YY1"}}}}
         << "该预约已过期"
         << "";
     QTest::newRow("success without a record")
-        << "YY1" << Reply::Given << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << "查询失败"
+        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << "查询失败"
         << "";
     QTest::newRow("a number as errCode 2")
-        << "YY1" << Reply::Given << QJsonObject{{"errCode", 2}, {"msg", "x"}} << "查询失败"
+        << "YY1" << ListReply::Given << QJsonObject{{"errCode", 2}, {"msg", "x"}} << "查询失败"
         << "";
     QTest::newRow("another code shows its message")
-        << "YY1" << Reply::Refused << QJsonObject() << "系统维护中"
+        << "YY1" << ListReply::Refused << QJsonObject() << "系统维护中"
         << "";
     QTest::newRow("another code without message")
-        << "YY1" << Reply::Given << QJsonObject{{"errCode", "1"}} << ServerError << "";
-    QTest::newRow("status 500") << "YY1" << Reply::Status500 << QJsonObject() << ServerError << "";
-    QTest::newRow("not JSON") << "YY1" << Reply::NotJson << QJsonObject() << ServerError << "";
+        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "1"}} << ServerError << "";
+    QTest::newRow("status 500") << "YY1" << ListReply::Status500 << QJsonObject() << ServerError
+                                << "";
+    QTest::newRow("not JSON") << "YY1" << ListReply::NotJson << QJsonObject() << ServerError << "";
 }
 
 void TestMyYuYue::searchOutcomes()
 {
     QFETCH(QString, billId);
-    QFETCH(Reply, reply);
+    QFETCH(ListReply, reply);
     QFETCH(QJsonObject, given);
     QFETCH(QString, toast);
     QFETCH(QString, opened);
     w->logIn();
     QVERIFY(open());
     switch (reply) {
-    case Reply::Normal:
+    case ListReply::Normal:
         break;
-    case Reply::Given:
+    case ListReply::Given:
         w->server().replyWith(Search, given);
         break;
-    case Reply::Refused:
+    case ListReply::Refused:
         w->server().refuse(Search, QStringLiteral("1"), toast);
         break;
-    case Reply::Status500:
+    case ListReply::Status500:
         w->server().failWithStatus(Search, 500);
         break;
-    case Reply::NotJson:
+    case ListReply::NotJson:
         w->server().replyNotJson(Search);
         break;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+// The call that gives a camera's snapshot address.
+inline const QString kSnapshotCall = QStringLiteral("bmfw_querySxtjtUrl");
+
 // The window of the maps screens' tests: a recorded location source (silent until a test
 // gives it a track), the session's city, and the map screens over a root screen titled as the
 // home screen.

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 
 namespace {
-const QString kSnapshot = QStringLiteral("bmfw_querySxtjtUrl");
 
 QJsonObject addressReply(const QString &url)
 {
@@ -59,7 +58,7 @@ void TestPlayerView::showsTheCamerasPicture()
         = present(QStringLiteral("长澜路与滨江大道交叉口"), QStringLiteral("SXT990101"));
     QCOMPARE(player->title(), QStringLiteral("长澜路与滨江大道交叉口"));
     QCOMPARE(player->navigationItem()->leftBarButtonItem()->title(), QStringLiteral("取消"));
-    const SentRequest sent = m_world->env->lastSent(kSnapshot);
+    const SentRequest sent = m_world->env->lastSent(kSnapshotCall);
     QCOMPARE(sent.info, QJsonObject({{QStringLiteral("sxtbm"), QStringLiteral("SXT990101")}}));
     QVERIFY(m_world->replies());
     ImageView *image = player->imageView();
@@ -88,7 +87,7 @@ void TestPlayerView::unusablePicture()
     QFETCH(bool, loads);
     m_world->server().addFile(QStringLiteral("note.txt"), "not a picture", "text/plain");
     address.replace(QStringLiteral("{server}"), m_world->server().baseUrl().toString());
-    m_world->server().replyWith(kSnapshot, addressReply(address));
+    m_world->server().replyWith(kSnapshotCall, addressReply(address));
     PlayerViewController *player = present(QStringLiteral("某路口"), QStringLiteral("SXT990101"));
     QVERIFY(m_world->replies());
     QVERIFY(m_world->replies());
@@ -111,7 +110,7 @@ void TestPlayerView::refusedAndFailedQueries()
     player->cancelBtn();
     m_world->settle(1000);
 
-    m_world->server().failWithStatus(kSnapshot, 500);
+    m_world->server().failWithStatus(kSnapshotCall, 500);
     player = present(QStringLiteral("某路口"), QStringLiteral("SXT990101"));
     QVERIFY(m_world->replies());
     QCOMPARE(m_world->takeToastLog(), QStringList{QStringLiteral("服务器异常，请稍后再试。")});
@@ -122,23 +121,23 @@ void TestPlayerView::refusedAndFailedQueries()
     ShareModel::shareInstance()->setNetWorking(false);
     player = present(QStringLiteral("某路口"), QStringLiteral("SXT990101"));
     QCOMPARE(m_world->takeToastLog(), QStringList{QStringLiteral("网络不可用，请检查网络连接。")});
-    QCOMPARE(m_world->env->sentCount(kSnapshot), 2);
+    QCOMPARE(m_world->env->sentCount(kSnapshotCall), 2);
     QVERIFY(player->imageView()->image().isNull());
     ShareModel::shareInstance()->setNetWorking(true);
 }
 
 void TestPlayerView::cancelWhileLoading()
 {
-    m_world->server().hold(kSnapshot);
+    m_world->server().hold(kSnapshotCall);
     QPointer<PlayerViewController> player
         = present(QStringLiteral("某路口"), QStringLiteral("SXT990101"));
-    QTRY_COMPARE(m_world->server().heldCount(kSnapshot), 1);
+    QTRY_COMPARE(m_world->server().heldCount(kSnapshotCall), 1);
     player->cancelBtn();
     m_world->settle(1000);
     QTRY_VERIFY(!player);
     QCOMPARE(Application::shared().topViewController(), m_world->nav);
     m_world->takeToastLog();
-    m_world->server().release(kSnapshot);
+    m_world->server().release(kSnapshotCall);
     QVERIFY(m_world->replies());
     QVERIFY(m_world->takeToastLog().isEmpty());
 }

@@ -60,7 +60,7 @@ MapCoordinate endOfJoin(const MapOverlayPtr &overlay, bool last)
     return last ? points.last() : points.first();
 }
 
-bool near(const MapCoordinate &a, const MapCoordinate &b)
+bool samePoint(const MapCoordinate &a, const MapCoordinate &b)
 {
     return metersBetweenCoordinates(a, b) < 0.01;
 }
@@ -150,8 +150,8 @@ void TestRouteUtility::stepRoutes()
     if (kinds.contains(QStringLiteral("dash"))) {
         // The join runs from the end of the step before to the start of the next.
         const auto overlays = *CommonUtility::polylinesForWalking(&walk);
-        QVERIFY(near(endOfJoin(overlays.at(2), false), {2, 2}));
-        QVERIFY(near(endOfJoin(overlays.at(2), true), {2.5, 2.5}));
+        QVERIFY(samePoint(endOfJoin(overlays.at(2), false), {2, 2}));
+        QVERIFY(samePoint(endOfJoin(overlays.at(2), true), {2.5, 2.5}));
     }
 }
 
@@ -176,12 +176,13 @@ void TestRouteUtility::transitJoins()
     transit.segments << joined << second;
     const auto overlays = CommonUtility::polylinesForTransit(&transit);
     QCOMPARE(kindsOf(overlays), Kinds({"line 2", "line 2", "line 2", "dash"}));
-    QVERIFY(near(endOfJoin(overlays->last(), false), {7, 7}));
+    QVERIFY(samePoint(endOfJoin(overlays->last(), false), {7, 7}));
     // Without a bus line the previous segment ends at its walk's destination.
     MapSegment walkOnly;
     walkOnly.walking = walking({"1,1;2,2"}, {2, 2});
     transit.segments = {walkOnly, second};
-    QVERIFY(near(endOfJoin(CommonUtility::polylinesForTransit(&transit)->last(), false), {2, 2}));
+    QVERIFY(
+        samePoint(endOfJoin(CommonUtility::polylinesForTransit(&transit)->last(), false), {2, 2}));
     // A segment with neither walk nor bus line: no join.
     transit.segments = {MapSegment(), second};
     QCOMPARE(kindsOf(CommonUtility::polylinesForTransit(&transit)), Kinds({"line 2"}));

@@ -15,7 +15,6 @@
 
 namespace {
 const QString kCameras = QStringLiteral("bmfw_queryBmfwByList");
-const QString kSnapshot = QStringLiteral("bmfw_querySxtjtUrl");
 
 QJsonObject row(const QString &code, const QJsonValue &x, const QJsonValue &y)
 {
@@ -369,7 +368,7 @@ void TestTrafficMap::tappedPinOpensItsOwnCamera()
     QVERIFY(player);
     QCOMPARE(player->title(), pin->title());
     QCOMPARE(player->eyeID(), pin->eyeId());
-    QCOMPARE(m_world->env->lastSent(kSnapshot).info,
+    QCOMPARE(m_world->env->lastSent(kSnapshotCall).info,
              QJsonObject({{QStringLiteral("sxtbm"), pin->eyeId()}}));
     QVERIFY(m_world->replies());
     QTRY_VERIFY(!player->imageView()->image().isNull()

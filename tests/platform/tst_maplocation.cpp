@@ -13,7 +13,7 @@ const MapCoordinate kA{25.8000, 123.4000};
 const MapCoordinate kB{25.8006, 123.4000}; // about 67 m north of A
 const MapCoordinate kC{25.8007, 123.4000}; // about 11 m north of B
 
-class Recorder : public QObject, public LocationServiceDelegate
+class LocationRecorder : public QObject, public LocationServiceDelegate
 {
     Q_OBJECT
 public:
@@ -131,7 +131,7 @@ void TestMapLocation::trackIsReplayedOnTheClock()
 {
     install({step(0, kA), step(10000, kB, 90), step(20000, kC)});
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.setDistanceFilter(50);
     service.start();
@@ -165,7 +165,7 @@ void TestMapLocation::lateStartGetsWhereTheDeviceIsNow()
     install({step(0, kA), step(10000, kB)});
     m_env->advance(15000);
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     m_env->advance(0);
@@ -191,7 +191,7 @@ void TestMapLocation::refusedLocationFailsWithoutFix()
     install({step(0, kA), step(1000, kB)})->setAuthorizationStatus(status);
     QCOMPARE(LocationService::authorizationStatus(), status);
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     QCOMPARE(recorder.take(), QStringList{"start"});
@@ -205,7 +205,7 @@ void TestMapLocation::machineWithoutSourceNeverGivesAFix()
     m_env->env().setKit<LocationProvider>(std::make_unique<QtLocationProvider>(nullptr));
     QCOMPARE(LocationService::authorizationStatus(), LocationAuthorization::Restricted);
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     m_env->advance(120000);
@@ -223,7 +223,7 @@ void TestMapLocation::sourceWithoutPositionStaysQuiet()
     // A source that never gets a fix: no place, and no failure either.
     install({});
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     m_env->advance(600000);
@@ -237,7 +237,7 @@ void TestMapLocation::qtSourceFixesAndErrors()
     m_env->env().setKit<LocationProvider>(std::make_unique<QtLocationProvider>(source));
     QCOMPARE(LocationService::authorizationStatus(), LocationAuthorization::AuthorizedWhenInUse);
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     QVERIFY(source->running);
@@ -276,7 +276,7 @@ void TestMapLocation::silentSourceFailsAfterAWhile()
     auto *source = new HandSource;
     m_env->env().setKit<LocationProvider>(std::make_unique<QtLocationProvider>(source));
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     m_env->advance(QtLocationProvider::FirstFixTimeoutMs - 1);
@@ -319,7 +319,7 @@ void TestMapLocation::sourceRunsWhileAnyServiceIsStarted()
     // A service that joins a running source starts from the place it last reported; once the
     // source has stopped that place is forgotten.
     install({step(0, kA), step(5000, kB)});
-    Recorder recorder;
+    LocationRecorder recorder;
     first.start();
     m_env->advance(6000);
     second.setDelegate(&recorder);
@@ -336,7 +336,7 @@ void TestMapLocation::closedDelegateHearsNothing()
 {
     install({step(1000, kA)});
     LocationService service;
-    auto *screen = new Recorder;
+    auto *screen = new LocationRecorder;
     service.setDelegate(screen);
     service.start();
     delete screen;
@@ -382,7 +382,7 @@ void TestMapLocation::trackFiles()
     // Replayed in time order: the failure comes after the later fix.
     ReplayLocationProvider *provider = install(track);
     LocationService service;
-    Recorder recorder;
+    LocationRecorder recorder;
     service.setDelegate(&recorder);
     service.start();
     m_env->advance(1000);

@@ -16,7 +16,7 @@ namespace {
 const MapCoordinate kPoliceStation{25.8012, 123.4008};
 
 // Records each answer with the request it came with.
-class Recorder : public QObject, public MapSearchDelegate
+class SearchRecorder : public QObject, public MapSearchDelegate
 {
     Q_OBJECT
 public:
@@ -140,7 +140,7 @@ private Q_SLOTS:
     void geocoderAnswersOncePerQuestion();
 
 private:
-    bool waitFor(Recorder &recorder, int events);
+    bool waitFor(SearchRecorder &recorder, int events);
 
     std::unique_ptr<TestEnvironment> m_env;
 };
@@ -155,7 +155,7 @@ void TestMapSearch::cleanup()
     m_env.reset();
 }
 
-bool TestMapSearch::waitFor(Recorder &recorder, int events)
+bool TestMapSearch::waitFor(SearchRecorder &recorder, int events)
 {
     return QTest::qWaitFor([&] {
         m_env->advance(0);
@@ -166,7 +166,7 @@ bool TestMapSearch::waitFor(Recorder &recorder, int events)
 void TestMapSearch::reverseGeocodesFromTheFixtures()
 {
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     search.reGeocodeSearch(regeoAt(kPoliceStation));
     QVERIFY(waitFor(recorder, 1));
@@ -223,7 +223,7 @@ void TestMapSearch::everyCityHasAnAddressAndWeather()
 {
     QFETCH(QString, city);
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     GeocodeSearchRequest geo;
     geo.address = city;
@@ -253,7 +253,7 @@ void TestMapSearch::everyCityHasAnAddressAndWeather()
 void TestMapSearch::liveAndForecastWeather()
 {
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     search.weatherSearch(weatherOf(QStringLiteral("澜州"), WeatherSearchRequest::Type::Live));
     QVERIFY(waitFor(recorder, 1));
@@ -293,7 +293,7 @@ void TestMapSearch::liveAndForecastWeather()
 void TestMapSearch::placesPoisTipsAndBusStops()
 {
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
 
     GeocodeSearchRequest geo;
@@ -463,7 +463,7 @@ void TestMapSearch::badRepliesFail()
         m_env->server().replyWith(call, doc.object());
     }
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     search.weatherSearch(weatherOf(QStringLiteral("澜州"), WeatherSearchRequest::Type::Live));
     QVERIFY(waitFor(recorder, 1));
@@ -487,7 +487,7 @@ void TestMapSearch::unusableRequestsAreNotSent()
 {
     QFETCH(QString, kind);
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     if (kind == QLatin1String("regeo")) {
         search.reGeocodeSearch(regeoAt({91, 0}));
@@ -511,7 +511,7 @@ void TestMapSearch::unusableRequestsAreNotSent()
 void TestMapSearch::valuesAreSentAsTyped()
 {
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     PoiKeywordsSearchRequest words;
     words.keywords = QStringLiteral("A+B&C=澜");
@@ -545,7 +545,7 @@ void TestMapSearch::overlappingSearchesKeepTheirOwnAnswers()
     serve(b, QStringLiteral("乙地"));
 
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     search.reGeocodeSearch(regeoAt(a));
     search.reGeocodeSearch(regeoAt(b));
@@ -562,7 +562,7 @@ void TestMapSearch::unansweredSearchTimesOutOnTheClock()
 {
     m_env->server().hold(QStringLiteral("maps/weather"));
     MapSearch search;
-    Recorder recorder;
+    SearchRecorder recorder;
     search.setDelegate(&recorder);
     search.weatherSearch(weatherOf(QStringLiteral("澜州"), WeatherSearchRequest::Type::Live));
     QTRY_COMPARE(m_env->server().heldCount(QStringLiteral("maps/weather")), 1);
@@ -582,7 +582,7 @@ void TestMapSearch::closedScreenHearsNothing()
 {
     m_env->server().hold(QStringLiteral("maps/regeo"));
     MapSearch search;
-    auto *screen = new Recorder;
+    auto *screen = new SearchRecorder;
     search.setDelegate(screen);
     search.reGeocodeSearch(regeoAt(kPoliceStation));
     QTRY_COMPARE(m_env->server().heldCount(QStringLiteral("maps/regeo")), 1);
@@ -593,7 +593,7 @@ void TestMapSearch::closedScreenHearsNothing()
 
     // A search object closed with its screen drops what is on its way.
     m_env->server().hold(QStringLiteral("maps/regeo"));
-    Recorder recorder;
+    SearchRecorder recorder;
     auto *owned = new MapSearch;
     owned->setDelegate(&recorder);
     owned->reGeocodeSearch(regeoAt(kPoliceStation));

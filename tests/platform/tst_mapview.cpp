@@ -27,7 +27,7 @@ namespace {
 const MapCoordinate kCapital{25.800, 123.400};
 
 // Records what the map tells its delegate, one line per call.
-class Recorder : public QObject, public MapViewDelegate
+class MapViewRecorder : public QObject, public MapViewDelegate
 {
     Q_OBJECT
 public:
@@ -136,7 +136,7 @@ void turnWheel(QWidget *widget, QPoint at, int delta)
     QApplication::sendEvent(widget, &event);
 }
 
-bool near(const MapCoordinate &a, const MapCoordinate &b, double metres = 0.5)
+bool sameSpot(const MapCoordinate &a, const MapCoordinate &b, double metres = 0.5)
 {
     return metersBetweenCoordinates(a, b) < metres;
 }
@@ -211,7 +211,7 @@ void TestMapView::showsTilesPinsLineTrafficAndUserDot()
     m_env->advance(0);
     MapView *map = screen->map;
     QVERIFY(map);
-    Recorder recorder;
+    MapViewRecorder recorder;
     recorder.customViews = true;
     map->setDelegate(&recorder);
     map->setCenterCoordinate(kCapital);
@@ -240,7 +240,7 @@ void TestMapView::showsTilesPinsLineTrafficAndUserDot()
     QCOMPARE(map->baseLayer()->failedCount(), 0);
     QCOMPARE(map->trafficLayer()->failedCount(), 0);
     QVERIFY(map->hasUserLocation());
-    QVERIFY(near(map->userLocation().coordinate(), me));
+    QVERIFY(sameSpot(map->userLocation().coordinate(), me));
     QVERIFY(map->viewForAnnotation(pins.at(2)));
     QVERIFY(map->calloutView());
     QCOMPARE(map->calloutView()->title(), QStringLiteral("澜州市公安局"));
@@ -317,7 +317,7 @@ void TestMapView::hiddenMapLoadsNoTiles()
 void TestMapView::regionChangesAreReportedOncePerChange()
 {
     MapView *map = makeMap();
-    Recorder recorder;
+    MapViewRecorder recorder;
     map->setDelegate(&recorder);
 
     // The first centring, animated, with a zoom level set in the same turn: one change.
@@ -325,7 +325,7 @@ void TestMapView::regionChangesAreReportedOncePerChange()
     map->setZoomLevel(16, true);
     m_env->advance(1000);
     QCOMPARE(recorder.take(), (QStringList{"will 1", "did 1"}));
-    QVERIFY(near(map->centerCoordinate(), {0, 0}));
+    QVERIFY(sameSpot(map->centerCoordinate(), {0, 0}));
     QCOMPARE(map->zoomLevel(), 16.0);
 
     // Without animation, a centre and a zoom level in one go: one change.
@@ -364,12 +364,12 @@ void TestMapView::panMovesTheMapUnderTheFinger()
     m_env->drag(map, QPoint(100, 100), QPoint(180, 160), 8, 16);
     m_env->advance(0);
     // The place that was under the finger is under it still.
-    QVERIFY(near(map->convertPoint(QPointF(180, 160)), under));
-    QVERIFY(!near(map->centerCoordinate(), kCapital, 10));
+    QVERIFY(sameSpot(map->convertPoint(QPointF(180, 160)), under));
+    QVERIFY(!sameSpot(map->centerCoordinate(), kCapital, 10));
     // A tap without moving does not move the map.
     const MapCoordinate before = map->centerCoordinate();
     QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(50, 50));
-    QVERIFY(near(map->centerCoordinate(), before, 0.01));
+    QVERIFY(sameSpot(map->centerCoordinate(), before, 0.01));
 }
 
 void TestMapView::pannedPictureIsWhatARedrawShows()
@@ -460,12 +460,12 @@ void TestMapView::wheelZoomsAroundThePointer()
     turnWheel(map, pointer, 120);
     m_env->advance(1000);
     QCOMPARE(map->zoomLevel(), 15.0);
-    QVERIFY(near(map->convertPoint(pointer), under));
+    QVERIFY(sameSpot(map->convertPoint(pointer), under));
     // A double click zooms in around its point too.
     QTest::mouseDClick(map, Qt::LeftButton, {}, pointer);
     m_env->advance(1000);
     QCOMPARE(map->zoomLevel(), 16.0);
-    QVERIFY(near(map->convertPoint(pointer), under));
+    QVERIFY(sameSpot(map->convertPoint(pointer), under));
 }
 
 void TestMapView::visibleRectFitsTheView()
@@ -552,7 +552,7 @@ void TestMapView::tileOverlayLoadsTileByTile()
 void TestMapView::tapSelectsPinAndCalloutReports()
 {
     MapView *map = makeMap();
-    Recorder recorder;
+    MapViewRecorder recorder;
     recorder.customViews = true;
     map->setDelegate(&recorder);
     map->setCenterCoordinate(kCapital);
@@ -600,7 +600,7 @@ void TestMapView::tapSelectsPinAndCalloutReports()
 void TestMapView::viewsAreReusedAndBoundToTheirNewAnnotation()
 {
     MapView *map = makeMap();
-    Recorder recorder;
+    MapViewRecorder recorder;
     recorder.customViews = true;
     map->setDelegate(&recorder);
     map->setCenterCoordinate(kCapital);
@@ -649,7 +649,7 @@ void TestMapView::followingTheUserCentresTheMapUntilADrag()
     m_env->env().setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>(
         QList<TrackPoint>{fixAt(0, start), fixAt(5000, later, 20, 90)}));
     MapView *map = makeMap();
-    Recorder recorder;
+    MapViewRecorder recorder;
     map->setCenterCoordinate({25.7, 123.3});
     map->setDelegate(&recorder);
     map->setShowsUserLocation(true);
@@ -657,12 +657,12 @@ void TestMapView::followingTheUserCentresTheMapUntilADrag()
     QCOMPARE(recorder.take(), QStringList{"mode 1"});
     m_env->advance(1000);
     QVERIFY(map->hasUserLocation());
-    QVERIFY(near(map->centerCoordinate(), start));
+    QVERIFY(sameSpot(map->centerCoordinate(), start));
     QVERIFY(recorder.take().contains("location 1"));
 
     m_env->advance(5000);
-    QVERIFY(near(map->centerCoordinate(), later));
-    QVERIFY(near(map->userLocation().coordinate(), later));
+    QVERIFY(sameSpot(map->centerCoordinate(), later));
+    QVERIFY(sameSpot(map->userLocation().coordinate(), later));
     QCOMPARE(map->userLocation().heading, 90.0);
     const QStringList events = recorder.take();
     QVERIFY(events.contains("location 1"));
@@ -687,9 +687,9 @@ void TestMapView::withoutLocationSourceNoFixIsEverShown()
     // delegate hears of the failure, and no position is made up.
     m_env->env().setKit<LocationProvider>(std::make_unique<QtLocationProvider>(nullptr));
     MapView *map = makeMap();
-    Recorder recorder;
+    MapViewRecorder recorder;
     map->setDelegate(&recorder);
-    QVERIFY(near(map->centerCoordinate(), kCapital));
+    QVERIFY(sameSpot(map->centerCoordinate(), kCapital));
     map->setShowsUserLocation(true);
     map->setUserTrackingMode(UserTrackingMode::Follow);
     m_env->advance(60000);
@@ -697,7 +697,7 @@ void TestMapView::withoutLocationSourceNoFixIsEverShown()
     QCOMPARE(LocationService::authorizationStatus(), LocationAuthorization::Restricted);
     QVERIFY(!map->hasUserLocation());
     QVERIFY(!map->userLocation().isValid());
-    QVERIFY(near(map->centerCoordinate(), kCapital));
+    QVERIFY(sameSpot(map->centerCoordinate(), kCapital));
 }
 
 void TestMapView::closedDelegateHearsNothing()
@@ -705,7 +705,7 @@ void TestMapView::closedDelegateHearsNothing()
     m_env->env().setKit<LocationProvider>(
         std::make_unique<ReplayLocationProvider>(QList<TrackPoint>{fixAt(1000, kCapital)}));
     MapView *map = makeMap();
-    auto *recorder = new Recorder;
+    auto *recorder = new MapViewRecorder;
     map->setDelegate(recorder);
     map->setShowsUserLocation(true);
     map->setCenterCoordinate({25.9, 123.5}, true);
@@ -715,7 +715,7 @@ void TestMapView::closedDelegateHearsNothing()
     QCOMPARE(map->delegate(), nullptr);
     m_env->advance(2000);
     QVERIFY(map->hasUserLocation());
-    QVERIFY(near(map->centerCoordinate(), {25.9, 123.5}));
+    QVERIFY(sameSpot(map->centerCoordinate(), {25.9, 123.5}));
 }
 
 ZOR_TEST_MAIN(TestMapView)

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Recorder : public MenuSlideControllerDelegate
+class SlideRecorder : public MenuSlideControllerDelegate
 {
 public:
     QStringList log;
@@ -67,7 +67,7 @@ private:
     void click(QPoint windowPoint);
     void drag(QPoint from, int dx, int stepPx, int stepMs, int dy = 0);
     std::unique_ptr<TestEnvironment> m_env;
-    Recorder m_recorder;
+    SlideRecorder m_recorder;
     MenuSlideController *m_c = nullptr;
     ViewController *m_rear = nullptr;
     NavigationController *m_front = nullptr;

@@ -1,3 +1,4 @@
+#include "picturetesting.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -5,27 +6,7 @@
 #include "platform/kits/boundedimage.h"
 #include "platform/kits/imageloader.h"
 
-#include <QBuffer>
 #include <QTest>
-
-namespace {
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-// Large in pixels, a few kilobytes in bytes.
-QByteArray largePng(int width, int height)
-{
-    QImage image(width, height, QImage::Format_Mono);
-    image.fill(1);
-    return encoded(image, "PNG");
-}
-} // namespace
 
 // Outside pictures are decoded within a budget of pixels, at the size they are shown.
 class TestPictures : public QObject
@@ -48,7 +29,7 @@ void TestPictures::decodedWithinBudgetAndBound_data()
     QTest::newRow("wide picture scaled to the bound")
         << largePng(2000, 1000) << QSize(320, 0) << QSize(320, 160) << false;
     QTest::newRow("a photo scaled while it is decoded")
-        << encoded(photo, "JPG") << QSize(640, 1136) << QSize(640, 480) << false;
+        << encodedImage(photo, "JPG") << QSize(640, 1136) << QSize(640, 480) << false;
     QTest::newRow("never made larger")
         << largePng(100, 50) << QSize(320, 0) << QSize(100, 50) << false;
     QTest::newRow("no bound") << largePng(300, 200) << QSize() << QSize(300, 200) << false;

@@ -1,4 +1,5 @@
 #include "fakenetwork.h"
+#include "picturetesting.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -10,7 +11,6 @@
 #include "platform/ui/webview.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
@@ -23,28 +23,11 @@
 #include <QtMath>
 
 namespace {
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QByteArray pngBytes(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(Qt::red);
-    return pngBytes(image);
-}
-
-// A large picture in few bytes: one bit a pixel, all of one colour.
-QByteArray largePng(int width, int height)
-{
-    QImage image(width, height, QImage::Format_Mono);
-    image.fill(1);
-    return pngBytes(image);
+    return encodedImage(image);
 }
 
 // Each picture of the page as it is laid out, in document order.
@@ -71,7 +54,7 @@ QImage shownPicture(WebView *view, const QString &url)
     return data.userType() == QMetaType::QImage ? data.value<QImage>() : QImage();
 }
 
-struct Recorder : WebViewDelegate
+struct WebRecorder : WebViewDelegate
 {
     QStringList events;
     bool allow = true;
@@ -163,7 +146,7 @@ void TestWebView::escapeAndFill()
 void TestWebView::htmlStringReportsStartAndFinishLater()
 {
     WebView view;
-    Recorder rec;
+    WebRecorder rec;
     view.setDelegate(&rec);
     int finished = 0;
     view.onDidFinishLoad = [&](WebView *) {
@@ -197,7 +180,7 @@ void TestWebView::onlyWebResourcesAreFetched()
 
     WebView view;
     view.resize(320, 480);
-    Recorder rec;
+    WebRecorder rec;
     view.setDelegate(&rec);
     view.loadHTMLString(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" "
                                        "href=\"https://img.example/style.css\"></head>"
@@ -342,7 +325,7 @@ void TestWebView::linkLoadsInViewWhenAsked()
                  "text/html; charset=utf-8",
                  QStringLiteral("<p>下一页</p>").toUtf8());
     WebView view;
-    Recorder rec;
+    WebRecorder rec;
     view.setDelegate(&rec);
     view.setLinkPolicy(WebView::LinkPolicy::LoadInView);
     view.loadHTMLString(QStringLiteral("<a href=\"next.html\">下一页</a>"),

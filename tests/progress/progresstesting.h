@@ -24,6 +24,16 @@
 
 #include <memory>
 
+// The progress calls and the texts the progress tests meet.
+namespace ProgressFixture {
+inline const QString OnlineCall = QStringLiteral("projectAndIdCardQuery_selectBanJianInfo");
+inline const QString IdCardCall = QStringLiteral("projectAndIdCardQuery_selectSFZBLStatus");
+inline const QString ExitCall = QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo");
+inline const QString SaveCall = QStringLiteral("user_saveBussToUser");
+inline const QString NoProgress = QStringLiteral("没有查到相关证件办理进度信息");
+inline const QString NoNet = QStringLiteral("网络不可用，请检查网络连接。");
+} // namespace ProgressFixture
+
 // The window of the progress screen tests: the progress screens over a plain root screen, as
 // the home screen pushes the hubs.
 class ProgressWorld : public ScreenWorld

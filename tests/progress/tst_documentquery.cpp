@@ -9,10 +9,10 @@
 #include <QJsonArray>
 
 namespace {
-const QString ExitCall = QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo");
-const QString SaveCall = QStringLiteral("user_saveBussToUser");
-const QString NoProgress = QStringLiteral("没有查到相关证件办理进度信息");
-const QString NoNet = QStringLiteral("网络不可用，请检查网络连接。");
+using ProgressFixture::ExitCall;
+using ProgressFixture::NoNet;
+using ProgressFixture::NoProgress;
+using ProgressFixture::SaveCall;
 } // namespace
 
 // The exit-entry document query of the exit-entry hub and the details it opens, with their

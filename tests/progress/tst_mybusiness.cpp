@@ -17,10 +17,10 @@
 
 namespace {
 const QString ListCall = QStringLiteral("user_selectBussList");
-const QString OnlineCall = QStringLiteral("projectAndIdCardQuery_selectBanJianInfo");
-const QString IdCardCall = QStringLiteral("projectAndIdCardQuery_selectSFZBLStatus");
-const QString ExitCall = QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo");
-const QString NoNet = QStringLiteral("网络不可用，请检查网络连接。");
+using ProgressFixture::ExitCall;
+using ProgressFixture::IdCardCall;
+using ProgressFixture::NoNet;
+using ProgressFixture::OnlineCall;
 const QString ServerError = QStringLiteral("服务器异常，请稍后再试。");
 
 YwModel saved(const QString &type, const QString &number)

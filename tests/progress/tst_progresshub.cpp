@@ -15,12 +15,12 @@
 #include <QPushButton>
 
 namespace {
-const QString OnlineCall = QStringLiteral("projectAndIdCardQuery_selectBanJianInfo");
-const QString IdCardCall = QStringLiteral("projectAndIdCardQuery_selectSFZBLStatus");
-const QString ExitCall = QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo");
-const QString SaveCall = QStringLiteral("user_saveBussToUser");
-const QString NoProgress = QStringLiteral("没有查到相关证件办理进度信息");
-const QString NoNet = QStringLiteral("网络不可用，请检查网络连接。");
+using ProgressFixture::ExitCall;
+using ProgressFixture::IdCardCall;
+using ProgressFixture::NoNet;
+using ProgressFixture::NoProgress;
+using ProgressFixture::OnlineCall;
+using ProgressFixture::SaveCall;
 
 QString callOfTab(int tab)
 {

@@ -20,7 +20,7 @@ using namespace FaultMatrix;
 namespace {
 
 // The user's appointments, listed.
-MyYuYueViewController *openList(Stage &s)
+MyYuYueViewController *openBookings(Stage &s)
 {
     AppointmentWorld &w = s.make<AppointmentWorld>();
     w.logIn();
@@ -58,7 +58,7 @@ QList<Row> FaultMatrix::appointmentRows()
         {QStringLiteral("yuyue_selectBillById"),
          QStringLiteral("appointment search"),
          [](Stage &s) -> Trigger {
-             MyYuYueViewController *list = openList(s);
+             MyYuYueViewController *list = openBookings(s);
              typeText(list->searchText(), QStringLiteral("YY202602180001"));
              return [list] {
                  tap(list->searchBar()->button());

@@ -18,7 +18,7 @@ using namespace FaultMatrix;
 namespace {
 
 // The guide with the list of `code` shown.
-YeWuTableView *openList(Stage &s, YewuViewController **guideOut = nullptr)
+YeWuTableView *openGuideList(Stage &s, YewuViewController **guideOut = nullptr)
 {
     GuideWorld &w = s.make<GuideWorld>();
     w.session()->setCity(QStringLiteral("澜州"));
@@ -43,7 +43,7 @@ QList<Row> FaultMatrix::guideRows()
         {QStringLiteral("case_selectCaseDetail"),
          QStringLiteral("guide item's details"),
          [](Stage &s) -> Trigger {
-             YeWuTableView *list = openList(s);
+             YeWuTableView *list = openGuideList(s);
              if (!list)
                  return {};
              return [list] {
@@ -54,7 +54,7 @@ QList<Row> FaultMatrix::guideRows()
          QStringLiteral("guide lists of another city"),
          [](Stage &s) -> Trigger {
              YewuViewController *guide = nullptr;
-             if (!openList(s, &guide))
+             if (!openGuideList(s, &guide))
                  return {};
              guide->navigationItem()->rightBarButtonItem()->trigger();
              s.settle();

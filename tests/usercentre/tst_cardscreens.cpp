@@ -23,7 +23,6 @@ const QString AddIdCard = QStringLiteral("card_addCard");
 const QString AddLicence = QStringLiteral("card_addDriverLicense");
 const QString Modify = QStringLiteral("card_modifyCard");
 const QString Licence = QStringLiteral("trafficInfo_selectJSYWZXX");
-const QString List = QStringLiteral("card_selectCards");
 // A second ID card the user keeps (a valid number, a man's).
 const QString OtherId = QStringLiteral("110105199001010037");
 } // namespace
@@ -139,12 +138,12 @@ void TestCardScreens::idCardFormSendsTheSexChosen()
     CentreWorld::tap(form->confirmButton());
     QCOMPARE(w->env->sentCount(AddIdCard), 1);
     QTRY_COMPARE(w->server().heldCount(AddIdCard), 1);
-    const int reads = w->env->sentCount(List);
+    const int reads = w->env->sentCount(kCardsCall);
     w->server().release(AddIdCard);
     QTRY_VERIFY(toast(QStringLiteral("添加成功")));
     w->settle();
     QVERIFY(!w->presentedTop<addCardViewController>());
-    QCOMPARE(w->env->sentCount(List), reads + 1);
+    QCOMPARE(w->env->sentCount(kCardsCall), reads + 1);
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 3);
     const QJsonArray kept = UserCentreService::cardsOf(w->server(), QStringLiteral("10002"));
     QCOMPARE(kept.at(1)[QStringLiteral("ckname")].toString(), name);
@@ -294,9 +293,9 @@ void TestCardScreens::addedWhileTheFormWasClosedStillReloadsTheList()
     form->navigationItem()->leftBarButtonItem()->trigger();
     w->settle();
     QVERIFY(!w->presentedTop<addCardViewController>());
-    const int reads = w->env->sentCount(List);
+    const int reads = w->env->sentCount(kCardsCall);
     w->server().release(AddLicence);
-    QTRY_COMPARE(w->env->sentCount(List), reads + 1);
+    QTRY_COMPARE(w->env->sentCount(kCardsCall), reads + 1);
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 3);
     QVERIFY(toast(QStringLiteral("添加成功")));
 }

@@ -16,7 +16,6 @@
 #include <QJsonArray>
 
 namespace {
-const QString List = QStringLiteral("card_selectCards");
 const QString Delete = QStringLiteral("card_delCard");
 const QString Certify = QStringLiteral("card_handAuth");
 const QString IdCardRow = QStringLiteral(" 身份证: 310104199007120035");
@@ -116,21 +115,21 @@ void TestMyCards::release(int row)
 void TestMyCards::listShowsTheUsersDocuments()
 {
     w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe#2026"));
-    w->server().hold(List);
+    w->server().hold(kCardsCall);
     auto *centre = w->push(new MyZORViewController);
     centre->openRow(1);
     w->settle();
     m_list = w->top<MyCardViewController>();
     QVERIFY(m_list);
     QCOMPARE(m_list->title(), QStringLiteral("我的证件"));
-    QCOMPARE(w->env->sentCount(List), 1);
-    QCOMPARE(w->env->lastSent(List).info,
+    QCOMPARE(w->env->sentCount(kCardsCall), 1);
+    QCOMPARE(w->env->lastSent(kCardsCall).info,
              QJsonObject({{QStringLiteral("userId"), QStringLiteral("10002")}}));
     const auto overlays = ProgressOverlay::overlaysOn(m_list->view());
     QCOMPARE(overlays.size(), 1);
     QCOMPARE(overlays.first()->text(), QStringLiteral("正在刷新..."));
-    QTRY_COMPARE(w->server().heldCount(List), 1);
-    w->server().release(List);
+    QTRY_COMPARE(w->server().heldCount(kCardsCall), 1);
+    w->server().release(kCardsCall);
     QVERIFY(refreshed());
 
     QCOMPARE(rowTexts(), QStringList({IdCardRow, LicenceRow}));
@@ -142,7 +141,7 @@ void TestMyCards::listShowsTheUsersDocuments()
     QVERIFY(ProgressOverlay::overlaysOn(m_list->view()).isEmpty());
     QVERIFY(w->analytics->events().contains(QStringLiteral("my_documents")));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("MyCardView")));
-    QCOMPARE(w->env->sentCount(List), 1);
+    QCOMPARE(w->env->sentCount(kCardsCall), 1);
     saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-mycards"));
 }
 
@@ -169,13 +168,15 @@ void TestMyCards::emptyListAndFailedReads()
         QString toast;
     };
     const QList<Failure> failures{
-        {[this] { w->server().refuse(List, QStringLiteral("2"), QStringLiteral("x")); },
+        {[this] { w->server().refuse(kCardsCall, QStringLiteral("2"), QStringLiteral("x")); },
          QStringLiteral("获取失败")},
-        {[this] { w->server().refuse(List, QStringLiteral("1"), QStringLiteral("稍后再试")); },
-         QStringLiteral("稍后再试")},
-        {[this] { w->server().failWithStatus(List, 500); }, ServiceCall::serverErrorText()},
         {[this] {
-             w->server().replyWith(List, {{QStringLiteral("cards"), QJsonArray()}});
+             w->server().refuse(kCardsCall, QStringLiteral("1"), QStringLiteral("稍后再试"));
+         },
+         QStringLiteral("稍后再试")},
+        {[this] { w->server().failWithStatus(kCardsCall, 500); }, ServiceCall::serverErrorText()},
+        {[this] {
+             w->server().replyWith(kCardsCall, {{QStringLiteral("cards"), QJsonArray()}});
          },
          QString()},
     };
@@ -197,7 +198,8 @@ void TestMyCards::emptyListAndFailedReads()
     QJsonArray cards{7, QStringLiteral("S1"), QJsonValue(), QJsonArray{}};
     cards.insert(2, UserCentreService::cardsOf(w->server(), QStringLiteral("10002")).first());
     w->server().replyWith(
-        List, {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("cards"), cards}});
+        kCardsCall,
+        {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("cards"), cards}});
     m_list->refreshHeader()->beginRefreshing();
     QVERIFY(refreshed());
     QCOMPARE(rowTexts(), QStringList{IdCardRow});
@@ -205,10 +207,10 @@ void TestMyCards::emptyListAndFailedReads()
 
     // Without the network nothing is sent and the pull ends.
     w->session()->setNetWorking(false);
-    const int sent = w->env->sentCount(List);
+    const int sent = w->env->sentCount(kCardsCall);
     m_list->refreshHeader()->beginRefreshing();
     QVERIFY(CentreWorld::toastShown(ServiceCall::noNetworkText()));
-    QCOMPARE(w->env->sentCount(List), sent);
+    QCOMPARE(w->env->sentCount(kCardsCall), sent);
     QVERIFY(refreshed());
 }
 
@@ -293,11 +295,11 @@ void TestMyCards::deleteAfterConfirmation()
                           {QStringLiteral("cardId"), cell(1)->data()->cardId}}));
     QCOMPARE(ProgressOverlay::overlaysOn(m_list->view()).first()->text(),
              QStringLiteral("正在删除..."));
-    const int reads = w->env->sentCount(List);
+    const int reads = w->env->sentCount(kCardsCall);
     QTRY_COMPARE(w->server().heldCount(Delete), 1);
     w->server().release(Delete);
     QTRY_VERIFY(CentreWorld::toastShown(QStringLiteral("删除成功")));
-    QCOMPARE(w->env->sentCount(List), reads + 1);
+    QCOMPARE(w->env->sentCount(kCardsCall), reads + 1);
     QVERIFY(refreshed());
     QCOMPARE(rowTexts(), QStringList{IdCardRow});
     QVERIFY(VehicleService::driverLicencesOf(w->server(), QStringLiteral("10002")).isEmpty());
@@ -309,13 +311,13 @@ void TestMyCards::deleteOfADocumentTheServerNoLongerHas()
     // Taken away elsewhere after the list was read.
     VehicleService::removeDriverLicence(
         w->server(), QStringLiteral("10002"), QStringLiteral("310104199007120035"));
-    const int reads = w->env->sentCount(List);
+    const int reads = w->env->sentCount(kCardsCall);
     pressLong(1);
     release(1);
     CentreWorld::alert()->clickButton(1);
     QTRY_VERIFY(CentreWorld::toastShown(QStringLiteral("该证件不存在或已被删除，请下拉刷新。")));
     w->settle();
-    QCOMPARE(w->env->sentCount(List), reads);
+    QCOMPARE(w->env->sentCount(kCardsCall), reads);
     QCOMPARE(rowTexts(), QStringList({IdCardRow, LicenceRow}));
 }
 

@@ -25,6 +25,9 @@
 #include <QImage>
 #include <QPainter>
 
+// The call that lists the user's documents.
+inline const QString kCardsCall = QStringLiteral("card_selectCards");
+
 // The window of the user-centre tests: the bundled reference database, the user centre's,
 // the vehicles' and the account screens over a plain root screen, and a photo picker that
 // answers what the test queues.
