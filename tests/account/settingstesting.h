@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A stand-in home screen: the front screen the shell starts with.
@@ -44,14 +45,8 @@ public:
     static inline const QString Mobile = QStringLiteral("13900000001");
 
     ShellWorld()
-    {
-        ScreenRegistry::registerScreen<SettingsTestHome>(QStringLiteral("ViewController"));
-        registerGestureScreens();
-        registerSettingsScreens();
-        env->defaults().setValue(QStringLiteral("everLaunched"), true);
-        AppDelegate::shared()->didFinishLaunching();
-        settle(0);
-    }
+        : ShellWorld([] {})
+    {}
 
     LeftMenuViewController *menu() const
     {
@@ -60,11 +55,15 @@ public:
         return qobject_cast<LeftMenuViewController *>(nav->topViewController());
     }
 
-    // The screen in front of the container.
+    // The navigation controller in front of the container, and the screen on its top.
+    static NavigationController *frontNav()
+    {
+        return qobject_cast<NavigationController *>(
+            AppDelegate::shared()->viewController()->frontViewController());
+    }
     ViewController *front() const
     {
-        auto *nav = qobject_cast<NavigationController *>(
-            AppDelegate::shared()->viewController()->frontViewController());
+        NavigationController *nav = frontNav();
         return nav ? nav->topViewController() : nullptr;
     }
 
@@ -86,5 +85,18 @@ public:
         const Account *account = server().fixtures().accountByMobile(Mobile);
         QVERIFY(account);
         session()->setUsername(account->username);
+    }
+
+protected:
+    // `install` runs before the launch: what a larger world registers or puts in place.
+    explicit ShellWorld(const std::function<void()> &install)
+    {
+        ScreenRegistry::registerScreen<SettingsTestHome>(QStringLiteral("ViewController"));
+        registerGestureScreens();
+        registerSettingsScreens();
+        install();
+        env->defaults().setValue(QStringLiteral("everLaunched"), true);
+        AppDelegate::shared()->didFinishLaunching();
+        settle(0);
     }
 };

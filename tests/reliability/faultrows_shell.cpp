@@ -1,6 +1,6 @@
+#include "../account/settingstesting.h"
 #include "../core/referencedbtesting.h"
 #include "faultmatrix.h"
-#include "testenvironment.h"
 
 #include "account/accountscreens.h"
 #include "account/changepwdviewcontroller.h"
@@ -77,8 +77,8 @@ using namespace FaultMatrix;
 
 namespace {
 
-const QString kMobile = QStringLiteral("13900000001");
-const QString kPassword = QStringLiteral("lanhe123");
+const QString kMobile = ShellWorld::Mobile;
+const QString kPassword = ShellWorld::Password;
 
 // A stand-in home screen, so the shell starts without the home screen's own calls.
 class MatrixHome : public Base2ViewController
@@ -88,60 +88,28 @@ public:
 };
 
 // The launched shell against the local service, every screen in main registered.
-class World
+class World : public ShellWorld
 {
 public:
     World()
+        : ShellWorld([] {
+            installBundledReferenceDb();
+            // The cache database as an earlier start left it: a failed call must not change
+            // it.
+            CacheDatabase().ensureTables();
+            Gates::setLoginGate({});
+            registerHomeScreens();
+            registerAccountScreens();
+            registerVehicleScreens();
+            registerQueryScreens();
+            registerGuideScreens();
+            ScreenRegistry::registerScreen<MatrixHome>(QStringLiteral("ViewController"));
+        })
     {
-        env = std::make_unique<TestEnvironment>();
-        env->env().setKit<Analytics>(std::make_unique<MemoryAnalytics>());
-        Animator::setInstant(true);
-        installBundledReferenceDb();
-        // The cache database as an earlier start left it: a failed call must not change it.
-        CacheDatabase().ensureTables();
-        Gates::setLoginGate({});
-        registerHomeScreens();
-        registerGestureScreens();
-        registerAccountScreens();
-        registerSettingsScreens();
-        registerVehicleScreens();
-        registerQueryScreens();
-        registerGuideScreens();
-        ScreenRegistry::registerScreen<MatrixHome>(QStringLiteral("ViewController"));
-        env->defaults().setValue(QStringLiteral("everLaunched"), true);
-        AppDelegate::shared()->didFinishLaunching();
         settle();
     }
 
-    ~World()
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
-
-    void settle(qint64 ms = 1000)
-    {
-        env->settle(ms);
-    }
-
-    // The replies of everything sent so far, and what they lead to.
-    void settleReplies()
-    {
-        QVERIFY(env->waitForReplies());
-        env->runQueued();
-    }
-
-    NavigationController *frontNav() const
-    {
-        return qobject_cast<NavigationController *>(
-            AppDelegate::shared()->viewController()->frontViewController());
-    }
-
+    // Pushes `screen` onto the front navigation controller and lets a second go by.
     template<class T>
     T *push(T *screen)
     {
@@ -166,48 +134,12 @@ public:
         return qobject_cast<T *>(ScreenRegistry::create(QString::fromLatin1(className)));
     }
 
-    // The top screen of the navigation controller presented over the window.
-    template<class T>
-    T *presentedTop() const
-    {
-        auto *nav = qobject_cast<NavigationController *>(Application::shared().topViewController());
-        return nav ? qobject_cast<T *>(nav->topViewController()) : nullptr;
-    }
-
-    template<class T>
-    T *choose(int menuRow)
-    {
-        AppDelegate::shared()->viewController()->revealToggle();
-        settle(0);
-        auto *menuNav = qobject_cast<NavigationController *>(
-            AppDelegate::shared()->viewController()->rearViewController());
-        qobject_cast<LeftMenuViewController *>(menuNav->topViewController())
-            ->tableview()
-            ->tapRow({0, menuRow});
-        settle();
-        return qobject_cast<T *>(frontNav()->topViewController());
-    }
-
-    // The fixture user, logged in.
-    void logIn()
-    {
-        const Account *account = server().fixtures().accountByMobile(kMobile);
-        QVERIFY(account);
-        session()->initWithAttributes({{QStringLiteral("muserid"), account->userId},
-                                       {QStringLiteral("mobile"), account->mobile},
-                                       {QStringLiteral("username"), account->username}});
-        session()->setPasswordWithMd5(NSStringEx::md5(kPassword));
-        session()->setOnline(true);
-    }
-
     LoginViewController *openLogin()
     {
         LoginGate::loginOnline(frontNav()->topViewController(), {});
         settle();
         return presentedTop<LoginViewController>();
     }
-
-    std::unique_ptr<TestEnvironment> env;
 };
 
 // The registration screen, opened from the login screen.
@@ -227,7 +159,8 @@ MyCarViewController *openVehicles(World &w)
 {
     w.logIn();
     auto *list = w.push(new MyCarViewController);
-    w.settleReplies();
+    if (!w.replies())
+        QTest::qFail("the vehicle list's reply did not come", __FILE__, __LINE__);
     return list;
 }
 
