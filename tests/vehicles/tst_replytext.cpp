@@ -104,13 +104,20 @@ void TestReplyText::shownAsItReads()
     saveScreenshot(Application::shared().window(),
                    QStringLiteral("replytext-details-%1").arg(QTest::currentDataTag()));
 
-    // Back on the list, it asks again: the reply's message, refused.
+    // Back on the list, it asks again: the reply's message, refused. The toast may come and go
+    // within one settle, so it is read from the toast log; the reply waits until the list has
+    // asked, so that the picture below still shows the toast.
     w->server().refuse(List, QStringLiteral("6"), text);
+    w->server().hold(List);
     w->env->clearSent();
+    w->clearToastLog();
     w->nav->popViewController(false);
     w->settle();
     QCOMPARE(w->env->sentCount(List), 1);
-    QTRY_VERIFY(VehicleWorld::toastShown(shown));
+    QTRY_COMPARE(w->server().heldCount(List), 1);
+    w->server().release(List);
+    QTRY_VERIFY(!w->toastLog().isEmpty());
+    QVERIFY2(w->toastLog() == QStringList{shown}, "one toast: the reply's message as it reads");
     QVERIFY2(timer.elapsed() < 20000, "a long text shows as fast as a short one");
     saveScreenshot(Application::shared().window(),
                    QStringLiteral("replytext-toast-%1").arg(QTest::currentDataTag()));

@@ -4,6 +4,7 @@
 #include "account/gesturescreens.h"
 #include "core/gesturepasswordstore.h"
 #include "handlers_vehicles.h"
+#include "launchedshell.h"
 #include "vehicles/addcarviewcontroller.h"
 #include "vehicles/cardetailsviewcontroller.h"
 #include "vehicles/carviewcontroller.h"
@@ -15,22 +16,38 @@
 #include "widgets/accountform.h"
 #include "widgets/borderedbutton.h"
 
-#include "platform/system/screenregistry.h"
-#include "platform/system/userdefaults.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
-#include "shell/leftmenuviewcontroller.h"
 
 namespace {
-// The front screen the shell starts with, standing in for the home screen.
-class JourneyHome : public Base2ViewController
+// The launched application with the vehicle and gesture screens, and user 10003 logged in.
+class JourneyWorld : public ScreenWorld
 {
 public:
-    JourneyHome() { setTitle(QStringLiteral("首页")); }
+    static inline const QString Driver = QStringLiteral("10003");
+
+    JourneyWorld()
+    {
+        installBundledReferenceDb();
+        registerVehicleScreens();
+        registerGestureScreens();
+        LaunchedShell::launch(*this);
+        logIn(Driver, QStringLiteral("qwerty12"));
+    }
+
+    ViewController *front() const { return LaunchedShell::front(); }
+
+    // My vehicles, chosen in the menu as the user does, once the list has loaded.
+    MyCarViewController *openFromMenu()
+    {
+        auto *cars = qobject_cast<MyCarViewController *>(LaunchedShell::chooseInMenu(*this, 2));
+        if (cars && !QTest::qWaitFor([cars] { return !cars->refreshHeader()->isRefreshing(); }))
+            return nullptr;
+        settle();
+        return cars;
+    }
 };
 } // namespace
 
@@ -41,170 +58,113 @@ class TestVehicleJourney : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { w = std::make_unique<JourneyWorld>(); }
+    void cleanup() { w.reset(); }
     void wholeJourney();
     void myVehiclesAskForThePatternOnReturn();
 
 private:
-    MyCarViewController *openFromMenu();
-    ViewController *front() const;
-    void settle(qint64 ms = 1000);
-
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<JourneyWorld> w;
 };
-
-void TestVehicleJourney::init()
-{
-    m_env = std::make_unique<TestEnvironment>();
-    Animator::setInstant(true);
-    installBundledReferenceDb();
-    ScreenRegistry::registerScreen<JourneyHome>(QStringLiteral("ViewController"));
-    registerVehicleScreens();
-    registerGestureScreens();
-    m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
-    AppDelegate::shared()->didFinishLaunching();
-    settle(0);
-    ShareModel *session = ShareModel::shareInstance();
-    session->setMuserid(QStringLiteral("10003"));
-    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
-    session->setOnline(true);
-}
-
-void TestVehicleJourney::cleanup()
-{
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestVehicleJourney::settle(qint64 ms)
-{
-    m_env->settle(ms);
-}
-
-ViewController *TestVehicleJourney::front() const
-{
-    auto *nav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->frontViewController());
-    return nav ? nav->topViewController() : nullptr;
-}
-
-MyCarViewController *TestVehicleJourney::openFromMenu()
-{
-    AppDelegate::shared()->viewController()->revealToggle();
-    settle(0);
-    auto *nav = qobject_cast<NavigationController *>(
-        AppDelegate::shared()->viewController()->rearViewController());
-    auto *menu = qobject_cast<LeftMenuViewController *>(nav->topViewController());
-    menu->tableview()->tapRow({0, 2});
-    settle();
-    auto *cars = qobject_cast<MyCarViewController *>(front());
-    if (cars && !QTest::qWaitFor([cars] { return !cars->refreshHeader()->isRefreshing(); }))
-        return nullptr;
-    settle();
-    return cars;
-}
 
 void TestVehicleJourney::wholeJourney()
 {
-    MyCarViewController *cars = openFromMenu();
+    MyCarViewController *cars = w->openFromMenu();
     QVERIFY(cars);
     QVERIFY(cars->emptyLabel()->isVisible());
 
     // Add a vehicle.
-    VehicleWorld::tap(cars->addButton());
-    settle();
+    w->tap(cars->addButton());
+    w->settle();
     auto *formNav = qobject_cast<NavigationController *>(Application::shared().topViewController());
     auto *form = qobject_cast<AddCarViewController *>(formNav->topViewController());
     QVERIFY(form);
     typeText(form->HPHM(), QStringLiteral("6p30q"));
     typeText(form->CLSBDH(), QStringLiteral("lhgcr2650n8061630"));
-    VehicleWorld::tap(form->confirmButton());
-    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
-    settle(AddCarViewController::CloseDelayMs);
+    w->tap(form->confirmButton());
+    QTRY_VERIFY(w->toastShown(QStringLiteral("添加成功")));
+    w->settle(AddCarViewController::CloseDelayMs);
     QTRY_COMPARE(cars->tableview()->numberOfRows(0), 1);
     QTRY_VERIFY(!cars->refreshHeader()->isRefreshing());
     QVERIFY(!cars->emptyLabel()->isVisible());
 
     // Its violations, and one of them.
     cars->tableview()->tapRow({0, 0});
-    settle();
-    auto *details = qobject_cast<CarDetailsViewController *>(front());
+    w->settle();
+    auto *details = qobject_cast<CarDetailsViewController *>(w->front());
     QVERIFY(details);
-    VehicleWorld::tap(details->queryButton());
-    QTRY_VERIFY(qobject_cast<WeiZhangViewController *>(front()));
-    settle();
-    auto *list = qobject_cast<WeiZhangViewController *>(front());
+    w->tap(details->queryButton());
+    QTRY_VERIFY(qobject_cast<WeiZhangViewController *>(w->front()));
+    w->settle();
+    auto *list = qobject_cast<WeiZhangViewController *>(w->front());
     QCOMPARE(list->tableView()->numberOfRows(0), 1);
     list->tableView()->tapRow({0, 0});
-    settle();
-    auto *violation = qobject_cast<wzDetailsViewController *>(front());
+    w->settle();
+    auto *violation = qobject_cast<wzDetailsViewController *>(w->front());
     QVERIFY(violation);
     QCOMPARE(violation->valueForRow(1), QStringLiteral("澜A6P30Q"));
-    front()->navigationController()->popViewController(false);
-    settle();
-    front()->navigationController()->popViewController(false);
-    settle();
-    QCOMPARE(front(), details);
+    w->front()->navigationController()->popViewController(false);
+    w->settle();
+    w->front()->navigationController()->popViewController(false);
+    w->settle();
+    QCOMPARE(w->front(), details);
 
     // Subscribe, then cancel.
-    VehicleWorld::tap(details->cancelBtn());
+    w->tap(details->cancelBtn());
     QTRY_COMPARE(details->cancelBtn()->text(), QStringLiteral("取消订阅"));
-    QVERIFY(!VehicleService::vehiclesOf(m_env->server(), QStringLiteral("10003"))
+    QVERIFY(!VehicleService::vehiclesOf(w->server(), JourneyWorld::Driver)
                  .at(0)[QStringLiteral("feedId")]
                  .toString()
                  .isEmpty());
-    VehicleWorld::tap(details->cancelBtn());
+    w->tap(details->cancelBtn());
     QTRY_COMPARE(details->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
     details->navigationController()->popViewController(false);
-    settle();
+    w->settle();
     QTRY_VERIFY(!cars->refreshHeader()->isRefreshing());
     QCOMPARE(cars->tableview()->numberOfRows(0), 1);
 
     // Delete it.
     QWidget *content = cars->tableview()->cellForRow({0, 0})->contentView();
     QTest::mousePress(content, Qt::LeftButton, {}, content->rect().center());
-    m_env->advance(VehicleCell::LongPressMs);
-    QVERIFY(VehicleWorld::alert());
+    w->env->advance(VehicleCell::LongPressMs);
+    QVERIFY(w->alert());
     QTest::mouseRelease(content, Qt::LeftButton, {}, content->rect().center());
-    VehicleWorld::alert()->clickButton(1);
-    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("删除成功")));
+    w->alert()->clickButton(1);
+    QTRY_VERIFY(w->toastShown(QStringLiteral("删除成功")));
     QTRY_COMPARE(cars->tableview()->numberOfRows(0), 0);
     QTRY_VERIFY(cars->emptyLabel()->isVisible());
-    QVERIFY(VehicleService::vehiclesOf(m_env->server(), QStringLiteral("10003")).isEmpty());
+    QVERIFY(VehicleService::vehiclesOf(w->server(), JourneyWorld::Driver).isEmpty());
 
     // The licence query, opened by class name as the home grid does.
     auto *query = qobject_cast<JiashizhengViewController *>(
         ScreenRegistry::create(QStringLiteral("JiashizhengViewController")));
     QVERIFY(query);
     cars->navigationController()->pushViewController(query, false);
-    settle();
+    w->settle();
     typeText(query->Account(), QStringLiteral("440305197511230011"));
     typeText(query->CLSBDH(), QStringLiteral("990300770215"));
-    VehicleWorld::tap(query->queryButton());
-    QTRY_VERIFY(qobject_cast<JiaShiDetailsViewController *>(front()));
-    settle();
-    QCOMPARE(qobject_cast<JiaShiDetailsViewController *>(front())->valueForRow(0),
+    w->tap(query->queryButton());
+    QTRY_VERIFY(qobject_cast<JiaShiDetailsViewController *>(w->front()));
+    w->settle();
+    QCOMPARE(qobject_cast<JiaShiDetailsViewController *>(w->front())->valueForRow(0),
              QStringLiteral("陈澜"));
-    front()->navigationController()->popViewController(false);
-    settle();
-    VehicleWorld::tap(query->addButton());
-    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
-    QCOMPARE(VehicleService::driverLicencesOf(m_env->server(), QStringLiteral("10003")),
+    w->front()->navigationController()->popViewController(false);
+    w->settle();
+    w->tap(query->addButton());
+    QTRY_VERIFY(w->toastShown(QStringLiteral("添加成功")));
+    QCOMPARE(VehicleService::driverLicencesOf(w->server(), JourneyWorld::Driver),
              QStringList{QStringLiteral("440305197511230011")});
 }
 
 void TestVehicleJourney::myVehiclesAskForThePatternOnReturn()
 {
-    MyCarViewController *cars = openFromMenu();
+    MyCarViewController *cars = w->openFromMenu();
     QVERIFY(cars);
     QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
-    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
+    w->env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
     Application::shared().enterBackground();
     Application::shared().enterForeground();
-    m_env->advance(0);
+    w->env->advance(0);
     auto *verify = qobject_cast<NavigationController *>(cars->nav());
     QVERIFY(verify);
     QCOMPARE(verify->topViewController()->metaObject()->className(),

@@ -1,130 +1,28 @@
 #pragma once
 
 #include "../core/referencedbtesting.h"
-#include "testenvironment.h"
+#include "screenworld.h"
 
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "devserver.h"
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/navigationcontroller.h"
 #include "vehicles/vehiclescreens.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QLabel>
 #include <QTest>
 
-#include <memory>
-
-// The window of the vehicle screen tests: the bundled reference database, a root navigation
-// controller over a plain screen (as the home screen pushes the queries), an analytics kit
-// that keeps its reports, and the local service.
-class VehicleWorld
+// The window of the vehicle screen tests: the bundled reference database and the vehicle
+// screens over a plain root screen, as the home screen pushes the queries.
+class VehicleWorld : public ScreenWorld
 {
 public:
     VehicleWorld()
     {
-        env = std::make_unique<TestEnvironment>();
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        Animator::setInstant(true);
         installBundledReferenceDb();
         registerVehicleScreens();
-        home = new ViewController;
-        nav = new NavigationController(home);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        env->advance(0);
+        showRoot();
     }
-
-    ~VehicleWorld()
-    {
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
-
-    // A fixture user logged in: the session signs with the user's password digest.
-    void logIn(const QString &userId = QStringLiteral("10001"),
-               const QString &password = QStringLiteral("lanhe123"))
-    {
-        session()->setOnline(true);
-        session()->setMuserid(userId);
-        session()->setPasswordWithMd5(NSStringEx::md5(password));
-    }
-
-    // Lets transitions finish and closed screens go.
-    void settle(qint64 ms = 1000)
-    {
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    template<class T>
-    T *push(T *screen)
-    {
-        nav->pushViewController(screen, false);
-        settle(0);
-        return screen;
-    }
-
-    template<class T>
-    T *top() const
-    {
-        return qobject_cast<T *>(nav->topViewController());
-    }
-
-    // The screen at the top of the navigation controller presented over the window, if any.
-    template<class T>
-    T *presentedTop() const
-    {
-        auto *presented
-            = qobject_cast<NavigationController *>(Application::shared().topViewController());
-        return presented && presented != nav ? qobject_cast<T *>(presented->topViewController())
-                                             : nullptr;
-    }
-
-    // Whether a toast reads `text` now.
-    static bool toastShown(const QString &text)
-    {
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            auto *label = qobject_cast<QLabel *>(w);
-            if (label && label->objectName() == QLatin1String("toast") && label->text() == text
-                && label->isVisible())
-                return true;
-        }
-        return false;
-    }
-    static int toastCount()
-    {
-        int count = 0;
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets) {
-            if (w->objectName() == QLatin1String("toast") && w->isVisible())
-                ++count;
-        }
-        return count;
-    }
-
-    static AlertView *alert()
-    {
-        const auto alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? nullptr : alerts.last();
-    }
-
-    static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
-    ViewController *home = nullptr;
-    NavigationController *nav = nullptr;
 };
