@@ -158,7 +158,10 @@ void TestSameName::openedFromTheMenu()
     const QColor edge = window->grab(QRect(top, QSize(1, 1))).toImage().pixelColor(0, 0);
     QVERIFY2(edge.red() > 128 && edge.red() < 255, qPrintable(edge.name()));
     QCOMPARE(screen->queryButton()->fillColor(), QColor(255, 190, 0));
-    QCOMPARE(screen->queryButton()->width(), 320 - 60);
+    // The button row: 30 in from the row's left and right, 5 from its top and bottom.
+    const QRect button = screen->queryButton()->geometry();
+    const QRect buttonRow = screen->queryButton()->parentWidget()->rect();
+    QCOMPARE(buttonRow.adjusted(30, 5, -30, -5), button);
     typeText(screen->textField(), QStringLiteral("张伟"));
     saveScreenshot(Application::shared().window(), QStringLiteral("samename"));
 }

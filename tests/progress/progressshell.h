@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launchedshell.h"
 #include "progresstesting.h"
 
 #include "account/accountscreens.h"
@@ -7,20 +8,11 @@
 #include "account/gesturescreens.h"
 #include "account/logingate.h"
 #include "platform/system/screenregistry.h"
-#include "platform/system/userdefaults.h"
 #include "shell/appdelegate.h"
-#include "shell/base2viewcontroller.h"
 #include "shell/gates.h"
 #include "usercentre/usercentrescreens.h"
 
 #include <QUrl>
-
-// The front screen the shell starts with, standing in for the home screen.
-class ShellStandInHome : public Base2ViewController
-{
-public:
-    ShellStandInHome() { setTitle(QStringLiteral("首页")); }
-};
 
 // Stands in for the exit-entry guide list, which another library registers.
 class GuideStandIn : public ViewController
@@ -44,20 +36,17 @@ protected:
             ScreenRegistry::registerScreen<GuideStandIn>(guideName);
         else
             ScreenRegistry::unregisterScreen(guideName);
-        ScreenRegistry::registerScreen<ShellStandInHome>(QStringLiteral("ViewController"));
         registerProgressScreens();
         registerUserCentreScreens();
         registerAccountScreens();
         registerGestureScreens();
         Gates::setLoginGate(&LoginGate::loginOnline);
         GestureGate::setRootNavigationProvider([] { return AppDelegate::shared()->nav(); });
-        m_world->env->defaults().setValue(QStringLiteral("everLaunched"), true);
-        AppDelegate::shared()->didFinishLaunching();
+        LaunchedShell::launch(*m_world);
         Application::shared().setUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
-        settle(0);
     }
 
     void stopShell()
@@ -72,11 +61,7 @@ protected:
     void settle(qint64 ms = 1000) { m_world->settle(ms); }
 
     // The navigation controller in front of the side-menu container.
-    static NavigationController *front()
-    {
-        return qobject_cast<NavigationController *>(
-            AppDelegate::shared()->viewController()->frontViewController());
-    }
+    static NavigationController *front() { return LaunchedShell::frontNavigation(); }
 
     // The top screen of what is presented over the application, if anything is.
     static ViewController *presentedTop()
