@@ -1,6 +1,6 @@
 #include "platform/system/scheduler.h"
+#include "screenworld.h"
 #include "tabletesting.h"
-#include "testenvironment.h"
 #include "testmain.h"
 
 #include "core/gesturepasswordstore.h"
@@ -89,12 +89,6 @@ ViewController *frontTop(MenuSlideController *c)
     return nav ? nav->topViewController() : nullptr;
 }
 
-// The toasts shown anywhere in the application's window.
-QStringList toastTexts()
-{
-    return Toast::shownOn(Application::shared().window());
-}
-
 } // namespace
 
 class TestShell : public QObject
@@ -127,17 +121,14 @@ private:
     LeftMenuViewController *menu();
     void openMenu();
     void selectRow(int row);
-    std::unique_ptr<TestEnvironment> m_env;
-    MemoryAnalytics *m_analytics = nullptr;
+    // No local service: the shell's stand-in screens send nothing. The shell makes the window.
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestShell::init()
 {
-    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{.startServer = false});
-    auto analytics = std::make_unique<MemoryAnalytics>();
-    m_analytics = analytics.get();
-    m_env->env().setKit<Analytics>(std::move(analytics));
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>(
+        ScreenWorld::Options{.environment = {.startServer = false}});
     // The registry belongs to the environment: each test registers its stand-ins.
     ScreenRegistry::registerScreen<FakeHome>(QStringLiteral("ViewController"));
     ScreenRegistry::registerScreen<Titled<kCentre>>(QStringLiteral("MyZORViewController"));
@@ -150,17 +141,16 @@ void TestShell::init()
 
 void TestShell::cleanup()
 {
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world.reset();
 }
 
 void TestShell::launch(bool firstLaunch)
 {
     if (!firstLaunch)
-        m_env->defaults().setValue(ShellKeys::everLaunched, true);
+        m_world->env->defaults().setValue(ShellKeys::everLaunched, true);
     QVERIFY(AppDelegate::shared()->didFinishLaunching());
     for (int i = 0; i < 5; ++i)
-        m_env->advance(0);
+        m_world->env->advance(0);
 }
 
 LeftMenuViewController *TestShell::menu()
@@ -174,19 +164,19 @@ void TestShell::openMenu()
 {
     AppDelegate::shared()->viewController()->revealToggle();
     for (int i = 0; i < 5; ++i)
-        m_env->advance(0);
+        m_world->env->advance(0);
 }
 
 void TestShell::selectRow(int row)
 {
     menu()->tableview()->tapRow({0, row});
-    m_env->runQueued();
+    m_world->env->runQueued();
 }
 
 void TestShell::firstLaunchShowsTheIntroduction()
 {
     launch(true);
-    UserDefaults &d = m_env->defaults();
+    UserDefaults &d = m_world->env->defaults();
     QVERIFY(d.boolValue(ShellKeys::everLaunched));
     QVERIFY(d.boolValue(ShellKeys::firstLaunch));
     AppDelegate *app = AppDelegate::shared();
@@ -202,7 +192,7 @@ void TestShell::firstLaunchShowsTheIntroduction()
     QCOMPARE(app->nav()->topViewController(), app->viewController());
 
     intro->enterButton()->click();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(!app->introductionView());
     QCOMPARE(Application::shared().rootViewController(), app->nav());
     QVERIFY(app->nav()->isNavigationBarHidden());
@@ -213,7 +203,7 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
 {
     launch(false);
     AppDelegate *app = AppDelegate::shared();
-    QVERIFY(!m_env->defaults().boolValue(ShellKeys::firstLaunch));
+    QVERIFY(!m_world->env->defaults().boolValue(ShellKeys::firstLaunch));
     QVERIFY(!app->introductionView());
     QCOMPARE(Application::shared().rootViewController(), app->nav());
     MenuSlideController *c = app->viewController();
@@ -224,7 +214,7 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
     QCOMPARE(c->panGestureRecognizer()->view(), home->view());
     QVERIFY(home->mapView()->isHidden());
     // Its map was never shown: no tile was asked for.
-    for (const SentRequest &sent : m_env->sent())
+    for (const SentRequest &sent : m_world->env->sent())
         QVERIFY2(!sent.path.contains(QLatin1String("/maps/")), qPrintable(sent.path));
     QVERIFY(!home->navigationController()->isInteractivePopEnabled());
     QVERIFY(home->navigationItem()->leftBarButtonItem());
@@ -238,14 +228,14 @@ void TestShell::laterLaunchShowsTheContainerAtOnce()
 
     // The menu button opens the menu.
     home->navigationItem()->leftBarButtonItem()->trigger();
-    m_env->advance(0);
-    m_env->advance(0);
+    m_world->env->advance(0);
+    m_world->env->advance(0);
     QCOMPARE(c->frontViewPosition(), FrontViewPositionRight);
     QCOMPARE(menu()->nameLab()->text(), QStringLiteral("未登录"));
     // The avatar is rounded by its 45-point corner radius, not cut by a jagged mask.
     QCOMPARE(menu()->headImage()->cornerRadius(), 45.0);
     QVERIFY(menu()->headImage()->mask().isEmpty());
-    QCOMPARE(m_analytics->pagesBegun(), QStringList({"LeftMenuView"}));
+    QCOMPARE(m_world->analytics->pagesBegun(), QStringList({"LeftMenuView"}));
     // Its list ends on the window's bottom: scrolled to its end, "退出登录" shows whole.
     QVERIFY(lastRowShowsWhole(menu()->tableview()));
     saveScreenshot(Application::shared().window(), QStringLiteral("menu-open"));
@@ -260,15 +250,15 @@ void TestShell::introductionPagesAndSwipeToEnter()
     QCOMPARE(scroll->contentSize(), QSizeF(5 * 320, 568));
     scroll->setContentOffset(QPointF(4 * 320, 0));
     QCOMPARE(intro->pageControl()->currentPage(), 4);
-    m_env->advance(450);
+    m_world->env->advance(450);
     QCOMPARE(ViewProps::alpha(intro->enterButton()), 1.0);
     QCOMPARE(ViewProps::alpha(intro->pageControl()), 0.0);
     // Back to page four: the dots return.
     scroll->setContentOffset(QPointF(3 * 320, 0));
-    m_env->advance(450);
+    m_world->env->advance(450);
     QCOMPARE(ViewProps::alpha(intro->enterButton()), 0.0);
     scroll->setContentOffset(QPointF(4 * 320, 0));
-    m_env->advance(450);
+    m_world->env->advance(450);
 
     // A rightward swipe on the last page stays; a leftward one enters.
     auto swipe = [&](int dx) {
@@ -277,18 +267,18 @@ void TestShell::introductionPagesAndSwipeToEnter()
         const QPoint start = target->mapFrom(scroll->contentView(), QPoint(4 * 320 + 160, 300));
         QTest::mousePress(target, Qt::LeftButton, {}, start);
         for (int i = 1; i <= 4; ++i) {
-            m_env->advance(16);
+            m_world->env->advance(16);
             QTest::mouseMove(target, start + QPoint(dx * i / 4, 0));
         }
         QTest::mouseRelease(target, Qt::LeftButton, {}, start + QPoint(dx, 0));
-        m_env->advance(1000);
+        m_world->env->advance(1000);
     };
     swipe(80);
     QVERIFY(AppDelegate::shared()->introductionView());
     // It paged back: return to the last page.
     QCOMPARE(intro->pageControl()->currentPage(), 3);
     scroll->setContentOffset(QPointF(4 * 320, 0));
-    m_env->advance(450);
+    m_world->env->advance(450);
     swipe(-80);
     QVERIFY(!AppDelegate::shared()->introductionView());
     QCOMPARE(Application::shared().rootViewController(), AppDelegate::shared()->nav());
@@ -297,16 +287,16 @@ void TestShell::introductionPagesAndSwipeToEnter()
 void TestShell::launchConfiguresTheKits()
 {
     launch();
-    PushService &push = m_env->env().kit<PushService>();
+    PushService &push = m_world->env->env().kit<PushService>();
     QCOMPARE(push.registeredTypes(), 7);
     QVERIFY(push.isSetUp());
     QCOMPARE(push.badge(), 0);
     QCOMPARE(push.tags(), QSet<QString>({ShareModel::capitalCityName()}));
     QVERIFY(!push.deviceToken().isEmpty());
-    QCOMPARE(m_analytics->appKey(), QStringLiteral("0f1e2d3c4b5a69788796a5b4"));
-    QCOMPARE(m_analytics->reportPolicy(), 1);
-    QCOMPARE(m_analytics->names(QStringLiteral("start")), QStringList({"NO_Store"}));
-    ShareService &share = m_env->env().kit<ShareService>();
+    QCOMPARE(m_world->analytics->appKey(), QStringLiteral("0f1e2d3c4b5a69788796a5b4"));
+    QCOMPARE(m_world->analytics->reportPolicy(), 1);
+    QCOMPARE(m_world->analytics->names(QStringLiteral("start")), QStringList({"NO_Store"}));
+    ShareService &share = m_world->env->env().kit<ShareService>();
     QCOMPARE(share.wxAppId(), QStringLiteral("wx3f0e9d2c7b4a1e8f"));
     QCOMPARE(share.qqAppId(), QStringLiteral("1987263504"));
     // Call-backs of the chat apps reach the share kit; others are refused.
@@ -414,13 +404,13 @@ void TestShell::loginGateOpensTheRowAfterLogin()
     // The avatar: logged in, a new user centre every time, with the row set to 1.
     openMenu();
     menu()->login();
-    m_env->runQueued();
+    m_world->env->runQueued();
     ViewController *first = c->frontViewController();
     QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
     QCOMPARE(menu()->presentedRow(), 1);
     openMenu();
     menu()->login();
-    m_env->runQueued();
+    m_world->env->runQueued();
     QVERIFY(c->frontViewController() != first);
     QCOMPARE(asked, 1);
 }
@@ -430,8 +420,8 @@ void TestShell::gestureGateTakesPrecedence()
     launch();
     ShareModel::shareInstance()->setOnline(true);
     QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
-    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
-    m_env->defaults().setBool(GesturePasswordStore::CheckPendingKey, true);
+    m_world->env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
+    m_world->env->defaults().setBool(GesturePasswordStore::CheckPendingKey, true);
     MenuSlideController *c = AppDelegate::shared()->viewController();
     ViewController *home = c->frontViewController();
     openMenu();
@@ -443,10 +433,10 @@ void TestShell::gestureGateTakesPrecedence()
     QVERIFY(verify->type.isEmpty());
     QCOMPARE(c->frontViewController(), home);
     modal->dismiss(false);
-    m_env->advance(0);
+    m_world->env->advance(0);
 
     // With the lock off the row opens at once; rows other than 1 and 2 never meet the gate.
-    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, false);
+    m_world->env->defaults().setBool(GesturePasswordStore::LockEnabledKey, false);
     selectRow(1);
     QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
 }
@@ -457,12 +447,12 @@ void TestShell::logoutClearsTheStoredLogin()
     ShareModel *session = ShareModel::shareInstance();
     session->setOnline(true);
     session->setUsername(QStringLiteral("13800000000"));
-    UserDefaults &d = m_env->defaults();
+    UserDefaults &d = m_world->env->defaults();
     d.setValue(StoredLogin::UserNameKey, QStringLiteral("13800000000"));
     d.setValue(StoredLogin::LegacyPasswordKey, QStringLiteral("x"));
     d.setBool(GesturePasswordStore::LockEnabledKey, true);
     d.setBool(GesturePasswordStore::CheckPendingKey, true);
-    SecureStore &store = m_env->secureStore();
+    SecureStore &store = m_world->env->secureStore();
     store.write(StoredLogin::Service, StoredLogin::Account, "digest");
     store.write(GesturePasswordStore::Service, GesturePasswordStore::Account, "0125");
     MenuSlideController *c = AppDelegate::shared()->viewController();
@@ -475,7 +465,7 @@ void TestShell::logoutClearsTheStoredLogin()
     QCOMPARE(alert->title(), QStringLiteral("退出登录"));
     QCOMPARE(alert->buttonTitles(), QStringList({"取消", "确定"}));
     alert->clickButton(1);
-    m_env->runQueued();
+    m_world->env->runQueued();
 
     QVERIFY(!d.contains(StoredLogin::UserNameKey));
     QVERIFY(!d.contains(StoredLogin::LegacyPasswordKey));
@@ -497,7 +487,8 @@ void TestShell::logoutWhileLoggedOutOnlyToasts()
     openMenu();
     selectRow(8);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
-    QCOMPARE(toastTexts(), QStringList({"您还未登录"}));
+    QCOMPARE(ScreenWorld::toastCount(), 1);
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("您还未登录")));
 }
 
 void TestShell::shareReportsAndToasts()
@@ -506,7 +497,7 @@ void TestShell::shareReportsAndToasts()
     MenuSlideController *c = AppDelegate::shared()->viewController();
     openMenu();
     selectRow(7);
-    ShareService &share = m_env->env().kit<ShareService>();
+    ShareService &share = m_world->env->env().kit<ShareService>();
     QVERIFY(share.sheet());
     QCOMPARE(share.sheetPlatforms(),
              QStringList(
@@ -515,14 +506,13 @@ void TestShell::shareReportsAndToasts()
     // The menu stays open under the sheet.
     QCOMPARE(c->frontViewPosition(), FrontViewPositionRight);
     share.sheet()->clickButton(0);
-    m_env->advance(0);
+    m_world->env->advance(0);
     QCOMPARE(share.shares().size(), 1);
     QVERIFY(share.shares().first().text.startsWith(QStringLiteral("澜禾公安众安行")));
     QVERIFY(
         share.shares().first().text.endsWith(QStringLiteral("http://www.lanhe-gat.example/zor")));
-    QVERIFY(toastTexts()
-                .contains(QStringLiteral("成功分享到微信朋友")));
-    QCOMPARE(m_analytics->events(), QStringList({"share"}));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("成功分享到微信朋友")));
+    QCOMPARE(m_world->analytics->events(), QStringList({"share"}));
     // On the menu, inside the part the front screen leaves uncovered.
     QWidget *window = Application::shared().window();
     const QList<QLabel *> shown = window->findChildren<QLabel *>(QStringLiteral("toast"));
@@ -539,14 +529,13 @@ void TestShell::shareReportsAndToasts()
     sina.responseCode = ShareService::Success;
     sina.data.insert(QStringLiteral("sina"), QString());
     menu()->didFinishGetUMSocialDataInViewController(sina);
-    QVERIFY(
-        toastTexts().contains(QStringLiteral("sina 分享成功")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("sina 分享成功")));
     saveScreenshot(window, QStringLiteral("menu-share-toast"));
     // A cancelled share: only the event.
-    const int toasts = int(toastTexts().size());
+    const int toasts = ScreenWorld::toastCount();
     menu()->didFinishGetUMSocialDataInViewController(ShareService::Response());
-    QCOMPARE(toastTexts().size(), toasts);
-    QCOMPARE(m_analytics->events().size(), 3);
+    QCOMPARE(ScreenWorld::toastCount(), toasts);
+    QCOMPARE(m_world->analytics->events().size(), 3);
 }
 
 void TestShell::networkAlertOnlyWhenStillOffline()
@@ -559,28 +548,28 @@ void TestShell::networkAlertOnlyWhenStillOffline()
         return opens;
     });
     ShareModel *session = ShareModel::shareInstance();
-    FakeReachability &net = m_env->reachability();
+    FakeReachability &net = m_world->env->reachability();
 
     // Back within 2.0 s: no alert.
     net.setStatus(Reachability::NotReachable);
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(!session->NetWorking());
-    m_env->advance(1500);
+    m_world->env->advance(1500);
     net.setStatus(Reachability::ReachableViaWiFi);
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(session->NetWorking());
-    m_env->advance(1000);
+    m_world->env->advance(1000);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
 
     // Gone for longer, twice in a row: one alert.
     net.setStatus(Reachability::NotReachable);
-    m_env->advance(100);
+    m_world->env->advance(100);
     net.setStatus(Reachability::NotReachable);
-    m_env->advance(1899);
+    m_world->env->advance(1899);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
-    m_env->advance(1);
+    m_world->env->advance(1);
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
-    m_env->advance(200);
+    m_world->env->advance(200);
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     AlertView *alert = AlertView::visibleAlerts().first();
     QCOMPARE(alert->message(), QStringLiteral("请为众安行打开网络服务"));
@@ -588,16 +577,17 @@ void TestShell::networkAlertOnlyWhenStillOffline()
     QCOMPARE(alert->tag(), 100);
     alert->clickButton(0);
     QCOMPARE(opened, QUrl(QStringLiteral("prefs:root")));
-    QVERIFY(toastTexts().isEmpty());
+    QCOMPARE(ScreenWorld::toastCount(), 0);
 
     // Where the system has no settings page to open, the user is told where to go.
     opens = false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     net.setStatus(Reachability::NotReachable);
-    m_env->advance(2000);
+    m_world->env->advance(2000);
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     AlertView::visibleAlerts().first()->clickButton(0);
-    QCOMPARE(toastTexts(), QStringList{AppDelegate::networkSettingsHint()});
+    QCOMPARE(ScreenWorld::toastCount(), 1);
+    QVERIFY(ScreenWorld::toastShown(AppDelegate::networkSettingsHint()));
 }
 
 void TestShell::backgroundAndForeground()
@@ -605,18 +595,18 @@ void TestShell::backgroundAndForeground()
     launch();
     Application &app = Application::shared();
     app.setBadgeNumber(3);
-    PushService &push = m_env->env().kit<PushService>();
+    PushService &push = m_world->env->env().kit<PushService>();
     // One delivered while away, one still pending (a ride's reminder).
     push.scheduleLocalNotification({QStringLiteral("提醒"), QDateTime(), {}});
     push.scheduleLocalNotification(
-        {QStringLiteral("稍后"), m_env->clock().now().addSecs(3600), {}});
+        {QStringLiteral("稍后"), m_world->env->clock().now().addSecs(3600), {}});
     QVERIFY(!ShareModel::shareInstance()->Online());
     app.enterBackground();
-    QVERIFY(m_env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
-    QVERIFY(m_env->defaults().synchronizeCount() > 0);
+    QVERIFY(m_world->env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
+    QVERIFY(m_world->env->defaults().synchronizeCount() > 0);
     QCOMPARE(app.badgeNumber(), 0);
     QVERIFY(AppDelegate::shared()->backgroundTask() != 0);
-    m_env->advance(0);
+    m_world->env->advance(0);
     QCOMPARE(push.deliveredLocalNotifications().size(), 1);
     app.setBadgeNumber(2);
     app.enterForeground();
@@ -624,19 +614,17 @@ void TestShell::backgroundAndForeground()
     QVERIFY(push.deliveredLocalNotifications().isEmpty());
     QCOMPARE(push.scheduledLocalNotifications().size(), 1);
     QCOMPARE(push.scheduledLocalNotifications().first().alertBody, QStringLiteral("稍后"));
-    QCOMPARE(m_env->env().kit<ShareService>().activations(), 1);
+    QCOMPARE(m_world->env->env().kit<ShareService>().activations(), 1);
     // A local notification in the foreground shows as a toast.
     AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});
-    QVERIFY(toastTexts().contains(QStringLiteral("该挪车了")));
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("该挪车了")));
     // One that comes due while the application runs reaches the delegate the same way.
     push.scheduleLocalNotification(
-        {QStringLiteral("行程已超过30分钟"), m_env->clock().now().addSecs(60), {}});
-    m_env->advance(59'000);
-    QVERIFY(!toastTexts()
-                 .contains(QStringLiteral("行程已超过30分钟")));
-    m_env->advance(1'000);
-    QVERIFY(toastTexts()
-                .contains(QStringLiteral("行程已超过30分钟")));
+        {QStringLiteral("行程已超过30分钟"), m_world->env->clock().now().addSecs(60), {}});
+    m_world->env->advance(59'000);
+    QVERIFY(!ScreenWorld::toastShown(QStringLiteral("行程已超过30分钟")));
+    m_world->env->advance(1'000);
+    QVERIFY(ScreenWorld::toastShown(QStringLiteral("行程已超过30分钟")));
 }
 
 void TestShell::protectedScreenAsksForThePatternOnReturn()
@@ -656,14 +644,14 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     // Lock off: nothing on return.
     app.enterBackground();
     app.enterForeground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(!centre->nav());
 
     QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
-    m_env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
+    m_world->env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
     app.enterBackground();
     app.enterForeground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(centre->nav());
     auto *verifyNav = qobject_cast<NavigationController *>(centre->nav());
     QCOMPARE(qobject_cast<FakeVerify *>(verifyNav->topViewController())->type,
@@ -671,21 +659,21 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     // Going to the background dismisses it; the next return presents a new one.
     QPointer<ViewController> first = centre->nav();
     app.enterBackground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
     app.enterForeground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(centre->nav());
 
     // Logged out: nothing.
     centre->nav()->dismiss(false);
-    m_env->advance(0);
+    m_world->env->advance(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ShareModel::shareInstance()->setOnline(false);
     app.enterBackground();
     app.enterForeground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(!centre->nav());
 
     // The screen's flag decides, not its title.
@@ -693,20 +681,20 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     centre->setGestureProtected(false);
     app.enterBackground();
     app.enterForeground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(!centre->nav());
     centre->setTitle(QStringLiteral("另一个标题"));
     centre->setGestureProtected(true);
     app.enterBackground();
     app.enterForeground();
-    m_env->advance(0);
+    m_world->env->advance(0);
     QVERIFY(centre->nav());
 }
 
 void TestShell::customMessageShowsItsTitle()
 {
     launch();
-    PushService &push = m_env->env().kit<PushService>();
+    PushService &push = m_world->env->env().kit<PushService>();
     push.deliverCustomMessage(
         {{QStringLiteral("extras"),
           QVariantMap{{QStringLiteral("title"), QStringLiteral("违法提醒")}}}});
@@ -730,7 +718,7 @@ void TestShell::remoteNotificationShowsNothing()
         [&](AppDelegate::FetchResult r) { result = r; });
     QCOMPARE(result, int(AppDelegate::FetchResultNewData));
     QVERIFY(AlertView::visibleAlerts().isEmpty());
-    QCOMPARE(m_env->env().kit<PushService>().handledNotifications().size(), 1);
+    QCOMPARE(m_world->env->env().kit<PushService>().handledNotifications().size(), 1);
 }
 
 ZOR_TEST_MAIN(TestShell)
