@@ -218,7 +218,7 @@ void TestLicence::queryWithoutLicence()
     w->server().replyWith(Query, reply);
     VehicleWorld::tap(m_screen->queryButton());
     QTRY_VERIFY(VehicleWorld::toastShown(NotFound));
-    QVERIFY(!VehicleWorld::toastShown(QStringLiteral("服务端说明")));
+    QVERIFY(!w->toastLog().contains(QStringLiteral("服务端说明")));
     w->settle();
     QCOMPARE(w->top<JiashizhengViewController>(), m_screen);
 }

@@ -446,7 +446,7 @@ void TestMyCars::detailsQueryFailures()
     w->server().refuse(Violations, QStringLiteral("2"), QStringLiteral("服务端说明"));
     VehicleWorld::tap(screen->queryButton());
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("查询失败")));
-    QVERIFY(!VehicleWorld::toastShown(QStringLiteral("服务端说明")));
+    QVERIFY(!w->toastLog().contains(QStringLiteral("服务端说明")));
 
     // A time-out on the client's clock, while the service holds the reply.
     w->server().clearOverrides();
