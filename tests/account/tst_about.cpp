@@ -1,7 +1,8 @@
-#include "testenvironment.h"
+#include "screenworld.h"
 #include "testmain.h"
 
 #include "account/aboutviewcontroller.h"
+#include "account/gesturescreens.h"
 #include "core/nshelper.h"
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
@@ -39,28 +40,22 @@ void TestAbout::textHasTheVersionAndTheQuotedName()
 
 void TestAbout::tappingTheAddressOpensTheBrowser()
 {
-    TestEnvironment env(TestEnvironment::Options{.startServer = false});
-    auto kit = std::make_unique<MemoryAnalytics>();
-    MemoryAnalytics *analytics = kit.get();
-    env.env().setKit<Analytics>(std::move(kit));
-    Animator::setInstant(true);
+    // No local service: the about screen sends nothing.
+    ScreenWorld w(ScreenWorld::Options{.environment = {.startServer = false}});
     QList<QUrl> opened;
     Application::shared().setUrlOpener([&](const QUrl &url) {
         opened << url;
         return true;
     });
 
-    auto *root = new ViewController;
-    auto *nav = new NavigationController(root);
-    Application::shared().setRootViewController(nav);
-    Application::shared().showWindow();
-    env.advance(0);
-    auto *about = new AboutViewController;
-    nav->pushViewController(about, true);
-    env.advance(1000);
+    registerGestureScreens();
+    w.showRoot();
+    auto *about = w.open<AboutViewController>(QStringLiteral("AboutViewController"));
+    QVERIFY(about);
+    w.settle();
     QCOMPARE(about->title(), QStringLiteral("关于"));
-    QCOMPARE(analytics->names(QStringLiteral("event")), QStringList{QStringLiteral("about")});
-    QCOMPARE(analytics->pagesBegun(), QStringList{QStringLiteral("AboutView")});
+    QCOMPARE(w.analytics->names(QStringLiteral("event")), QStringList{QStringLiteral("about")});
+    QCOMPARE(w.analytics->pagesBegun(), QStringList{QStringLiteral("AboutView")});
     QCOMPARE(about->titleLabel()->text(), QStringLiteral("澜禾众安行"));
     QCOMPARE(about->titleLabel()->geometry(), QRect(20, 20, 280, 40));
     QCOMPARE(about->emojiLabel()->geometry(), QRect(20, 70, 280, 290));
@@ -79,7 +74,7 @@ void TestAbout::tappingTheAddressOpensTheBrowser()
     QVERIFY(opened.isEmpty());
     QTest::mouseClick(label, Qt::LeftButton, {}, label->itemPosition(0).toPoint());
     QCOMPARE(opened, QList<QUrl>{QUrl(website)});
-    QCOMPARE(nav->topViewController(), about);
+    QCOMPARE(w.top<AboutViewController>(), about);
 }
 
 void TestAbout::labelFindsEachKindOfItem_data()
