@@ -28,8 +28,8 @@
 using LaunchedShell::front;
 
 namespace {
-const QString Father = QStringLiteral("110105198506210013");
-const QString Mother = QStringLiteral("110105198803150029");
+using AppointmentFixture::Father;
+using AppointmentFixture::Mother;
 } // namespace
 
 // A logged-in user, in the launched application against the local service: books a birth

@@ -1,3 +1,4 @@
+#include "progresstesting.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -14,7 +15,7 @@
 using namespace ProgressQueries;
 
 namespace {
-const QString NoNet = QStringLiteral("网络不可用，请检查网络连接。");
+using ProgressFixture::NoNet;
 // A valid ID number whose check character is X, a valid 15-character one, and 18 characters
 // that fail the check.
 const QString IdWithX = QStringLiteral("11010519491231002X");
