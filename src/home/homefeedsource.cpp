@@ -1,21 +1,65 @@
 #include "homefeedsource.h"
 
 #include "homeapi.h"
+#include "homerules.h"
 #include "newslog.h"
+#include "newsrecords.h"
 
 #include "core/db/cachedatabase.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
+#include "platform/kits/imageloader.h"
 
 #include <QPointer>
+#include <QThreadPool>
+
+HomeFeedSource::~HomeFeedSource()
+{
+    // A read still under way uses nothing of this source's, but is waited for all the same.
+    if (m_ahead.valid())
+        m_ahead.wait();
+}
+
+HomeFeedSource::CachedPictures HomeFeedSource::readCachedPictures(const QString &path)
+{
+    const std::optional<QJsonObject> cached
+        = CacheDatabase(path).readLatest(CacheEntries::homeNews.key);
+    if (!cached)
+        return {};
+    return {cached->value(QStringLiteral("resultData")).toArray(), {}, {}};
+}
+
+void HomeFeedSource::readCacheAhead(const QSize &cover)
+{
+    if (m_ahead.valid())
+        return;
+    m_aheadCover = cover;
+    auto task = std::make_shared<std::packaged_task<CachedPictures()>>(
+        [path = CacheDatabase::defaultPath(), decode = ImageLoader::shared().diskDecoder(), cover] {
+            CachedPictures cached = readCachedPictures(path);
+            if (!cached.pictures)
+                return cached;
+            const QList<AdModel> records = HomeFeeds::carouselRecords(*cached.pictures);
+            // The carousel shows the first picture first.
+            if (!records.isEmpty() && records.first().pictureUrl().isValid()) {
+                cached.first = records.first().pictureUrl();
+                cached.firstImage = decode(cached.first, cover);
+            }
+            return cached;
+        });
+    m_ahead = task->get_future();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
 
 void HomeFeedSource::readCache()
 {
-    const std::optional<QJsonObject> cached
-        = CacheDatabase().readLatest(CacheEntries::homeNews.key);
-    if (!cached)
+    const CachedPictures cached
+        = m_ahead.valid() ? m_ahead.get() : readCachedPictures(CacheDatabase::defaultPath());
+    if (!cached.firstImage.isNull())
+        ImageLoader::shared().keepDecoded(cached.first, m_aheadCover, cached.firstImage);
+    if (!cached.pictures)
         return;
-    m_pictures = cached->value(QStringLiteral("resultData")).toArray();
+    m_pictures = *cached.pictures;
     Q_EMIT picturesChanged();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonArray>
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
+#include <future>
+#include <optional>
 
 struct ServiceResult;
 
@@ -15,10 +19,15 @@ class HomeFeedSource : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
+    ~HomeFeedSource() override;
 
     QJsonArray pictures() const { return m_pictures; }
     QJsonArray headlines() const { return m_headlines; }
 
+    // Starts reading the pictures last kept on a worker thread, with the first of them decoded
+    // from the picture cache at `cover` device pixels (the carousel's size); readCache takes
+    // the result, so that the screen's build does not wait for the file and the picture.
+    void readCacheAhead(const QSize &cover);
     // The pictures last kept, if any.
     void readCache();
     // The pictures and headlines of `city`.
@@ -44,6 +53,17 @@ private:
                          std::function<void(const ServiceResult &)> onList,
                          CodeTest codeTest = CodeTest::Required);
 
+    // What the cache holds: the pictures' list and the first picture, decoded.
+    struct CachedPictures
+    {
+        std::optional<QJsonArray> pictures;
+        QUrl first;
+        QImage firstImage;
+    };
+    static CachedPictures readCachedPictures(const QString &path);
+
     QJsonArray m_pictures;
     QJsonArray m_headlines;
+    std::future<CachedPictures> m_ahead;
+    QSize m_aheadCover;
 };

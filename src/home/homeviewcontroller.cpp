@@ -72,6 +72,12 @@ public:
     QSize sizeHint() const override { return {90, 30}; }
 };
 
+// The carousel and the background behind it: the top 40 % of the window, full width.
+int homePictureHeight()
+{
+    return qRound(Application::ScreenHeight * 0.4);
+}
+
 void tagsAliasCallback(int code, const QSet<QString> &tags, const QString &)
 {
     // The alias is the user id: it stays out of the log.
@@ -102,6 +108,10 @@ HomeViewController::~HomeViewController() = default;
 void HomeViewController::viewDidLoad()
 {
     Base2ViewController::viewDidLoad();
+    // The kept pictures are read, and the first decoded at the carousel's size, on a worker
+    // thread while the rest of the screen is built.
+    m_feeds->readCacheAhead(
+        (QSizeF(view()->width(), homePictureHeight()) * view()->devicePixelRatioF()).toSize());
     Application::markStartup("home-base");
     m_city = std::make_unique<HomeCity>(view());
     m_autoLogin = std::make_unique<HomeAutoLogin>();
@@ -247,7 +257,7 @@ void HomeViewController::layoutViews()
     QWidget *root = view();
     const int w = root->width();
     const int h = root->height();
-    const int pictureHeight = qRound(Application::ScreenHeight * 0.4);
+    const int pictureHeight = homePictureHeight();
     m_backimage->setGeometry(0, 0, w, pictureHeight);
     if (m_bbView)
         m_bbView->setGeometry(0, 0, w, pictureHeight);

@@ -26,6 +26,11 @@ AdModel AdModel::initWithAttributes(const QJsonObject &attributes)
     return ad;
 }
 
+QUrl AdModel::pictureUrl() const
+{
+    return QUrl(NewsRecords::text(url));
+}
+
 newsModel newsModel::initWithAttributes(const QJsonObject &attributes)
 {
     newsModel news;

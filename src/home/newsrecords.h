@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 // The items the department publishes, as the replies carry them. Every field keeps the reply's
 // value unchanged: a missing key stays undefined, a null stays null, a number stays a number.
@@ -21,6 +22,8 @@ struct AdModel
     QJsonValue status;
 
     static AdModel initWithAttributes(const QJsonObject &attributes);
+    // The address the carousel loads the picture from.
+    QUrl pictureUrl() const;
     bool operator==(const AdModel &) const = default;
 };
 

@@ -129,7 +129,7 @@ void AdScrollView::setAdContent(const QList<AdModel> &records)
         const AdModel &record = records.at(pager.itemOfView(k));
         auto *view = new ImageView;
         view->setContentMode(ImageView::ContentMode::AspectFill);
-        const QUrl url(NewsRecords::text(record.url));
+        const QUrl url = record.pictureUrl();
         // Decoded at the size the carousel shows it, filling the whole carousel.
         const QSize cover = (QSizeF(size()) * devicePixelRatioF()).toSize();
         // The pictures beside the one on show wait for the window's first frame.

@@ -66,8 +66,13 @@ ImageLoader &ImageLoader::shared()
 
 QString ImageLoader::fileFor(const QUrl &url) const
 {
+    return fileIn(m_folder, url);
+}
+
+QString ImageLoader::fileIn(const QString &folder, const QUrl &url)
+{
     const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Md5);
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
+    return folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
 }
 
 void ImageLoader::remember(const QString &key, const QImage &image)
@@ -81,9 +86,23 @@ QImage ImageLoader::cachedImage(const QUrl &url, const QSize &cover)
     const QString key = memoryKey(url.toString(), cover);
     if (QImage *img = m_memory.object(key))
         return *img;
-    const QImage img = BoundedImage::decodeFile(fileFor(url), boundFor(cover), fitFor(cover)).image;
+    const QImage img = diskDecoder()(url, cover);
     remember(key, img);
     return img;
+}
+
+ImageLoader::DiskDecoder ImageLoader::diskDecoder() const
+{
+    // The window's size is read here, on the main thread.
+    return [folder = m_folder, window = windowBound()](const QUrl &url, const QSize &cover) {
+        const QSize bound = cover.isEmpty() ? window : cover;
+        return BoundedImage::decodeFile(fileIn(folder, url), bound, fitFor(cover)).image;
+    };
+}
+
+void ImageLoader::keepDecoded(const QUrl &url, const QSize &cover, const QImage &image)
+{
+    remember(memoryKey(url.toString(), cover), image);
 }
 
 bool ImageLoader::isCached(const QUrl &url) const

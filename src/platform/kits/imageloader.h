@@ -34,6 +34,13 @@ public:
     QImage cachedImage(const QUrl &url, const QSize &cover = {});
     // Whether the picture at `url` is kept, in memory or on disk (so no request is needed).
     bool isCached(const QUrl &url) const;
+    // Decodes the disk copy of a picture as cachedImage does, on any thread (it holds a copy of
+    // the folder, nothing else of the loader): a picture needed early is decoded ahead on a
+    // worker thread and handed back through keepDecoded.
+    using DiskDecoder = std::function<QImage(const QUrl &url, const QSize &cover)>;
+    DiskDecoder diskDecoder() const;
+    // Keeps a picture decoded ahead, so cachedImage and load find it in memory.
+    void keepDecoded(const QUrl &url, const QSize &cover, const QImage &image);
 
     // Bytes the disk cache takes.
     qint64 diskCacheSize() const;
@@ -43,6 +50,7 @@ public:
 
 private:
     QString fileFor(const QUrl &url) const;
+    static QString fileIn(const QString &folder, const QUrl &url);
     void finished(const QString &url, const BoundedGet::Result &result);
     void remember(const QString &key, const QImage &image);
 
