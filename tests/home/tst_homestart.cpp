@@ -1,15 +1,22 @@
 #include "hometesting.h"
 #include "testmain.h"
 
+#include "core/db/cachedatabase.h"
 #include "core/db/referencedatabase.h"
 #include "core/nsconfig.h"
+#include "home/widgets/adscrollview.h"
+#include "platform/kits/imageloader.h"
 #include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/securestore.h"
+#include "platform/ui/controls/imageview.h"
 #include "shell/appdelegate.h"
 #include "shell/leftmenuviewcontroller.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 
 // What the home screen does at start besides its feeds: the automatic login with the stored
@@ -36,6 +43,8 @@ private Q_SLOTS:
     void badDownloadKeepsTheOldDatabase();
 
     void hiddenWorkFollowsTheFirstFrame();
+    void keptPicturesShowInTheFirstFrame_data();
+    void keptPicturesShowInTheFirstFrame();
     void aTapBeforeTheFirstFrameWaitsForItsWork_data();
     void aTapBeforeTheFirstFrameWaitsForItsWork();
 
@@ -358,6 +367,66 @@ void TestHomeStart::hiddenWorkFollowsTheFirstFrame()
     QVERIFY(qobject_cast<LeftMenuViewController *>(menuNav()->topViewController()));
     QCOMPARE(home->cityList().size(), ReferenceDatabase().cities().value().size());
     QVERIFY(HomeLocation::isLocating(home->mapView()));
+}
+
+void TestHomeStart::keptPicturesShowInTheFirstFrame_data()
+{
+    QTest::addColumn<bool>("pictureKept");
+    QTest::newRow("its picture kept too") << true;
+    QTest::newRow("its picture not kept") << false;
+}
+
+void TestHomeStart::keptPicturesShowInTheFirstFrame()
+{
+    QFETCH(bool, pictureKept);
+    // A wide picture, cut at both sides to fill the 320 × 227 carousel.
+    QImage wide(1600, 400, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&buffer, "PNG"));
+    w->server().addFile(QStringLiteral("first.png"), bytes, "image/png");
+    const QString url = w->server().baseUrl().toString() + QStringLiteral("/zor/files/first.png");
+    if (pictureKept) {
+        // The last launch fetched it into the picture cache.
+        bool fetched = false;
+        const auto fetch = [&](const QImage &image) {
+            fetched = !image.isNull();
+        };
+        ImageLoader::shared().load(QUrl(url), nullptr, fetch);
+        QVERIFY(w->env->waitForReplies());
+        QVERIFY(fetched);
+        ImageLoader::shared().clearMemory();
+    }
+    const QJsonObject reply{
+        {QStringLiteral("errCode"), QStringLiteral("0")},
+        {QStringLiteral("resultData"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                {QStringLiteral("title"), QStringLiteral("昨天的新闻")},
+                                {QStringLiteral("url"), url}}}}};
+    QVERIFY(CacheDatabase().writeCache(CacheEntries::homeNews, reply).ok());
+    // The kept list stays on show.
+    w->server().failWithStatus(QStringLiteral("mediaNews_sendNews"), 500);
+    const qsizetype sentBefore = w->env->sent().size();
+
+    HomeViewController *home = launch();
+    QVERIFY(home);
+    // Built with the screen, before any reply and before the first frame.
+    const QPointer<ImageView> view
+        = home->bbView()->Views().size() == 1 ? home->bbView()->Views().at(0) : nullptr;
+    QVERIFY(view);
+    // The placeholder until the picture comes, when it is not kept.
+    QCOMPARE(view->image().size() == QSize(908, 227), pictureKept);
+    QVERIFY(w->env->waitForReplies());
+    w->env->advance(0);
+    QVERIFY(view);
+    QCOMPARE(view->image().size(), QSize(908, 227));
+    // The picture is asked for only when it is not kept.
+    bool asked = false;
+    for (qsizetype i = sentBefore; i < w->env->sent().size(); ++i)
+        asked = asked || w->env->sent().at(i).url.path().endsWith(QLatin1String("first.png"));
+    QCOMPARE(asked, !pictureKept);
 }
 
 void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork_data()
