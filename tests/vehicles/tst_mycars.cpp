@@ -22,7 +22,6 @@
 #include <QJsonArray>
 
 namespace {
-const QString List = QStringLiteral("vehicle_selectVehicle");
 const QString Delete = QStringLiteral("vehicle_delVehicle");
 const QString Subscribe = QStringLiteral("feeder_addRss");
 const QString Unsubscribe = QStringLiteral("feeder_delRss");
@@ -133,7 +132,7 @@ void TestMyCars::listShowsTheServersVehicles()
     QVERIFY(m_list->isGestureProtected());
     QVERIFY(w->analytics->events().contains(QStringLiteral("my_vehicle")));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("MyCarView")));
-    const SentRequest sent = w->env->lastSent(List);
+    const SentRequest sent = w->env->lastSent(kVehiclesCall);
     QCOMPARE(sent.info, QJsonObject({{QStringLiteral("userId"), QStringLiteral("10001")}}));
     QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
     QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A8K261"));
@@ -189,7 +188,7 @@ void TestMyCars::emptyListAndRefusals()
     // Entries that are not objects describe no vehicle: no blank rows.
     const QJsonObject one{{QStringLiteral("vehicleNum"), QStringLiteral("澜C3M915")},
                           {QStringLiteral("vehicleId"), QStringLiteral("V9")}};
-    w->server().replyWith(List,
+    w->server().replyWith(kVehiclesCall,
                           {{QStringLiteral("errCode"), QStringLiteral("0")},
                            {QStringLiteral("vehicles"),
                             QJsonArray{7, one, QStringLiteral("V8"), QJsonValue(), QJsonArray{}}}});
@@ -199,14 +198,14 @@ void TestMyCars::emptyListAndRefusals()
     QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("还未订阅"));
 
     // A refusal leaves the rows that were there.
-    w->server().refuse(List, QStringLiteral("6"), QStringLiteral("请先登录"));
+    w->server().refuse(kVehiclesCall, QStringLiteral("6"), QStringLiteral("请先登录"));
     m_list->refreshHeader()->beginRefreshing();
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("请先登录")));
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
     QCOMPARE(m_list->tableview()->numberOfRows(0), 1);
     QVERIFY(!m_list->emptyLabel()->isVisible());
 
-    w->server().replyWith(List, {{QStringLiteral("errCode"), QStringLiteral("0")}});
+    w->server().replyWith(kVehiclesCall, {{QStringLiteral("errCode"), QStringLiteral("0")}});
     m_list->refreshHeader()->beginRefreshing();
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 0);
     QVERIFY(m_list->emptyLabel()->isVisible());
@@ -220,7 +219,7 @@ void TestMyCars::noNetworkEndsTheRefresh()
     m_list->refreshHeader()->beginRefreshing();
     QVERIFY(VehicleWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
-    QCOMPARE(w->env->sentCount(List), 0);
+    QCOMPARE(w->env->sentCount(kVehiclesCall), 0);
     QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
 }
 
@@ -267,7 +266,7 @@ void TestMyCars::deleteOfAnUnsubscribedVehicle()
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("删除成功")));
     // The list is not edited in place: it reloads from the server.
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
-    QCOMPARE(calls(w->env->sent()), QStringList({Delete, List}));
+    QCOMPARE(calls(w->env->sent()), QStringList({Delete, kVehiclesCall}));
     QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A8K261"));
 }
 
@@ -285,7 +284,7 @@ void TestMyCars::deleteOfASubscribedVehicleCancelsFirst()
     QTRY_COMPARE(w->server().heldCount(Unsubscribe), 1);
     w->server().release(Unsubscribe);
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
-    QCOMPARE(calls(w->env->sent()), QStringList({Unsubscribe, Delete, List}));
+    QCOMPARE(calls(w->env->sent()), QStringList({Unsubscribe, Delete, kVehiclesCall}));
     QCOMPARE(VehicleService::vehiclesOf(w->server(), QStringLiteral("10001")).size(), 1);
 }
 
@@ -318,7 +317,7 @@ void TestMyCars::secondOfTheTwoCallsFailing()
     confirmDelete(0);
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("车辆删除失败")));
     // The subscription is gone on the server: the list reloads and says so.
-    QTRY_COMPARE(calls(w->env->sent()), QStringList({Unsubscribe, Delete, List}));
+    QTRY_COMPARE(calls(w->env->sent()), QStringList({Unsubscribe, Delete, kVehiclesCall}));
     QTRY_VERIFY(!m_list->refreshHeader()->isRefreshing());
     QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
     QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("还未订阅"));
@@ -583,7 +582,7 @@ void TestMyCars::addedVehicleShowsInTheList()
     QVERIFY(!w->presentedTop<AddCarViewController>());
     // Back on screen, the list reloads with the new vehicle.
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
-    QCOMPARE(w->env->sentCount(List), 1);
+    QCOMPARE(w->env->sentCount(kVehiclesCall), 1);
     QVERIFY(!m_list->emptyLabel()->isVisible());
     QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A6P30Q"));
 }

@@ -14,7 +14,6 @@
 #include <QLabel>
 
 namespace {
-const QString List = QStringLiteral("vehicle_selectVehicle");
 
 // What no text on the screen may hold once a reply is shown.
 bool holdsControls(const QString &text)
@@ -74,7 +73,7 @@ void TestReplyText::shownAsItReads()
     QFETCH(QString, text);
     const QString shown = DisplayText::neutralised(text);
     w->logIn();
-    w->server().replyWith(List,
+    w->server().replyWith(kVehiclesCall,
                           {{QStringLiteral("errCode"), QStringLiteral("0")},
                            {QStringLiteral("vehicles"),
                             QJsonArray{QJsonObject{{QStringLiteral("vehicleNum"), text},
@@ -107,15 +106,15 @@ void TestReplyText::shownAsItReads()
     // Back on the list, it asks again: the reply's message, refused. The toast may come and go
     // within one settle, so it is read from the toast log; the reply waits until the list has
     // asked, so that the picture below still shows the toast.
-    w->server().refuse(List, QStringLiteral("6"), text);
-    w->server().hold(List);
+    w->server().refuse(kVehiclesCall, QStringLiteral("6"), text);
+    w->server().hold(kVehiclesCall);
     w->env->clearSent();
     w->clearToastLog();
     w->nav->popViewController(false);
     w->settle();
-    QCOMPARE(w->env->sentCount(List), 1);
-    QTRY_COMPARE(w->server().heldCount(List), 1);
-    w->server().release(List);
+    QCOMPARE(w->env->sentCount(kVehiclesCall), 1);
+    QTRY_COMPARE(w->server().heldCount(kVehiclesCall), 1);
+    w->server().release(kVehiclesCall);
     QTRY_VERIFY(!w->toastLog().isEmpty());
     QVERIFY2(w->toastLog() == QStringList{shown}, "one toast: the reply's message as it reads");
     QVERIFY2(timer.elapsed() < 20000, "a long text shows as fast as a short one");

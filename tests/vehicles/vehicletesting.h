@@ -14,6 +14,9 @@
 
 #include <QTest>
 
+// The call that lists the user's vehicles.
+inline const QString kVehiclesCall = QStringLiteral("vehicle_selectVehicle");
+
 // The window of the vehicle screen tests: the bundled reference database and the vehicle
 // screens over a plain root screen, as the home screen pushes the queries.
 class VehicleWorld : public ScreenWorld
