@@ -40,23 +40,22 @@
 
 TourWorld::TourWorld(bool firstLaunch)
 {
-    m_env = std::make_unique<TestEnvironment>();
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>();
     installBundledReferenceDb();
     // A device that stays silent where the user is: the city stays the saved one.
-    m_env->env().setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>());
+    env().env().setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>());
     auto album = std::make_unique<FakeImagePickerKit>();
     picker = album.get();
-    m_env->env().setKit<ImagePickerKit>(std::move(album));
+    env().env().setKit<ImagePickerKit>(std::move(album));
 
     // The fixture user, logged in on an earlier start, with the gesture lock on: the check
     // is due, as after every start.
     StoredLogin::save(Mobile, NSStringEx::md5(Password));
     GesturePasswordStore::save(Pattern);
-    m_env->defaults().setBool(QStringLiteral("PWDEnabled"), true);
-    m_env->defaults().setBool(QStringLiteral("userGesturePasswordEnabled"), true);
+    env().defaults().setBool(QStringLiteral("PWDEnabled"), true);
+    env().defaults().setBool(QStringLiteral("userGesturePasswordEnabled"), true);
     if (!firstLaunch)
-        m_env->defaults().setValue(QStringLiteral("everLaunched"), true);
+        env().defaults().setValue(QStringLiteral("everLaunched"), true);
 
     installApplicationScreens();
     AppDelegate::shared()->didFinishLaunching();
@@ -66,30 +65,24 @@ TourWorld::TourWorld(bool firstLaunch)
 
 TourWorld::~TourWorld()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
     Gates::setLoginGate({});
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world.reset();
 }
 
 void TourWorld::settle(qint64 ms)
 {
-    m_env->runQueued();
+    env().runQueued();
     if (m_waitForReplies)
-        QVERIFY2(m_env->waitForReplies(3000), "a reply did not come");
-    for (int i = 0; i < 4; ++i)
-        m_env->advance(0);
-    m_env->advance(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_env->advance(0);
+        QVERIFY2(m_world->replies(), "a reply did not come");
+    m_world->settle(ms);
+    env().advance(0);
 }
 
 bool TourWorld::waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     return QTest::qWaitFor(
         [&] {
-            m_env->advance(0);
+            env().advance(0);
             return done();
         },
         timeoutMs);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../core/referencedbtesting.h"
-#include "testenvironment.h"
+#include "screenworld.h"
 #include "tourguide.h"
 
 #include <QImage>
@@ -16,7 +16,8 @@ class QWidget;
 // The launched application against the local service, as the user finds it: every screen
 // registered as the application registers them, the gates wired, the fixture user's stored
 // login (the home screen logs in with it) and a gesture lock with the user's pattern. Time is
-// the test environment's manual clock.
+// the test environment's manual clock. A screen world holds the environment and settles; the
+// application makes its own window, so the world shows no root of its own.
 class TourWorld final : public TourGuide
 {
 public:
@@ -24,7 +25,7 @@ public:
     explicit TourWorld(bool firstLaunch);
     ~TourWorld() override;
 
-    TestEnvironment &env() { return *m_env; }
+    TestEnvironment &env() { return *m_world->env; }
 
     // Lets transitions, replies and what they start run; `ms` on the manual clock.
     void settle(qint64 ms = 1000) override;
@@ -41,7 +42,7 @@ protected:
     void tapAt(QWidget *widget, QPoint pos) override;
 
 private:
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScreenWorld> m_world;
     bool m_waitForReplies = true;
 };
 
