@@ -1,8 +1,7 @@
 #pragma once
 
 #include "../core/referencedbtesting.h"
-#include "testenvironment.h"
-#include "toasttesting.h"
+#include "screenworld.h"
 
 #include "core/db/cachedatabase.h"
 #include "core/gesturepasswordstore.h"
@@ -37,15 +36,16 @@
 #include <memory>
 #include <optional>
 
-// The window of the home screen tests: the bundled reference database, the home area's
-// screens with stand-ins for the screens the grid, the bar and the gesture gate open (each
-// named after its class), a login gate that keeps its completion, and the local service.
-// The home screen itself is made by start(), so a test can prepare the stored state first.
-class HomeWorld
+// The window of the home screen tests: the bundled reference database, a location source
+// that stays silent until a test places the device, the home area's screens with stand-ins
+// for the screens the grid, the bar and the gesture gate open (each named after its class),
+// and a login gate that keeps its completion. The home screen itself is made by start(), so a
+// test can prepare the stored state first.
+class HomeWorld : public ScreenWorld
 {
 public:
+    // The fixture user's mobile.
     static inline const QString Mobile = QStringLiteral("13900000001");
-    static inline const QString Password = QStringLiteral("lanhe123");
 
     static QStringList standInNames()
     {
@@ -60,15 +60,10 @@ public:
                 QStringLiteral("VerifyGesturePasswordViewController")};
     }
 
-    explicit HomeWorld(const TestEnvironment::Options &options = {})
+    explicit HomeWorld(const TestEnvironment::Options &environment = {})
+        : ScreenWorld(Options{environment, true})
     {
-        env = std::make_unique<TestEnvironment>(options);
-        auto kit = std::make_unique<MemoryAnalytics>();
-        analytics = kit.get();
-        env->env().setKit<Analytics>(std::move(kit));
-        Animator::setInstant(true);
         installBundledReferenceDb();
-        // A device that stays silent until a test places it.
         env->env().setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>());
         registerHomeScreens();
         for (const QString &name : standInNames()) {
@@ -86,52 +81,19 @@ public:
         });
     }
 
-    ~HomeWorld()
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismiss();
-        Gates::setLoginGate({});
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~HomeWorld() override { Gates::setLoginGate({}); }
 
+    // The home screen, made by its class name as the app makes its root, in the window.
     HomeViewController *start()
     {
         home = qobject_cast<HomeViewController *>(
             ScreenRegistry::create(QStringLiteral("ViewController")));
-        nav = new NavigationController(home);
-        Application::shared().setRootViewController(nav);
-        Application::shared().showWindow();
-        settle();
+        showRoot(home);
         return home;
     }
 
-    DevServer &server() { return env->server(); }
-    ShareModel *session() { return ShareModel::shareInstance(); }
     UserDefaults &defaults() { return env->env().userDefaults(); }
-    PushService &push() { return env->env().kit<PushService>(); }
-
-    void settle(qint64 ms = 0)
-    {
-        for (int i = 0; i < 4; ++i)
-            env->advance(0);
-        env->advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Lets the replies in and what they start run.
-    void replies()
-    {
-        QVERIFY(env->waitForReplies());
-        settle();
-    }
-
-    void logIn(const QString &userId = QStringLiteral("10001"))
-    {
-        session()->setOnline(true);
-        session()->setMuserid(userId);
-        session()->setPasswordWithMd5(NSStringEx::md5(Password));
-    }
+    PushService &pushService() { return env->env().kit<PushService>(); }
 
     void setGestureFlags(bool pending, bool lockOn)
     {
@@ -142,9 +104,8 @@ public:
             QVERIFY(GesturePasswordStore::save(QStringLiteral("01258")));
     }
 
-    // The screen on top of the home screen's navigation controller.
-    ViewController *top() const { return nav->topViewController(); }
-    // The screen on top of what is presented over the window, if anything is.
+    // The screen presented over the window, or the top of the navigation controller
+    // presented, if anything is.
     ViewController *presented() const
     {
         ViewController *top = Application::shared().topViewController();
@@ -153,14 +114,6 @@ public:
         auto *presentedNav = qobject_cast<NavigationController *>(top);
         return presentedNav ? presentedNav->topViewController() : top;
     }
-
-    static AlertView *alert()
-    {
-        const auto alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? nullptr : alerts.constLast();
-    }
-
-    static bool toastShown(const QString &text) { return shownToasts().contains(text); }
 
     KvFDBtn *featureButton(int tag) const { return home->featureButtons().value(tag - 101); }
 
@@ -205,13 +158,11 @@ public:
             response.regeocode->addressComponent.city = *city;
         }
         home->onReGeocodeSearchDone(home->search(), ReGeocodeSearchRequest(), response);
-        settle();
+        settle(0);
     }
 
-    std::unique_ptr<TestEnvironment> env;
-    MemoryAnalytics *analytics = nullptr;
+    // The home screen once start() has made it (the world's root screen, by its own type).
     HomeViewController *home = nullptr;
-    NavigationController *nav = nullptr;
     ViewController *loginPresenter = nullptr;
     Gates::Completion loginCompletion;
     int loginGateCalls = 0;

@@ -58,7 +58,7 @@ void TestHomeCity::saveCity(const QString &city, const QString &guid)
 PopoverView *TestHomeCity::openList()
 {
     QTest::mouseClick(w->home->cityItem(), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     return w->home->Pop();
 }
 
@@ -72,7 +72,7 @@ const MapCoordinate kNowhere{31.5, 110.0};
 void TestHomeCity::chooseFromTheList()
 {
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(home->switchAdressBtn()->text(), QStringLiteral("澜州"));
     PopoverView *pop = openList();
     QVERIFY(pop && pop->isShow());
@@ -87,7 +87,7 @@ void TestHomeCity::chooseFromTheList()
 
     w->env->clearSent();
     pop->tableView()->tapRow({0, 1});
-    w->settle();
+    w->settle(0);
     QVERIFY(!home->Pop() || !home->Pop()->isShow());
     QCOMPARE(w->session()->city(), QStringLiteral("禾阳"));
     QCOMPARE(w->session()->GUID(), QStringLiteral("990200000000"));
@@ -95,7 +95,7 @@ void TestHomeCity::chooseFromTheList()
     QCOMPARE(w->defaults().string(QStringLiteral("defaultAddress")), QStringLiteral("禾阳"));
     QCOMPARE(w->defaults().string(QStringLiteral("defaultGUID")), QStringLiteral("990200000000"));
     QCOMPARE(home->switchAdressBtn()->text(), QStringLiteral("禾阳"));
-    QCOMPARE(w->push().tags(), QSet<QString>{QStringLiteral("禾阳")});
+    QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("禾阳")});
     // The feeds of the new city.
     QCOMPARE(w->env->lastSent(QStringLiteral("mediaNews_sendNews")).info.value("city").toString(),
              QStringLiteral("禾阳"));
@@ -107,7 +107,7 @@ void TestHomeCity::chooseFromTheList()
     // The same city again sends nothing.
     w->env->clearSent();
     openList()->tableView()->tapRow({0, 1});
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->env->sentCount(QStringLiteral("mediaNews_sendNews")), 0);
 }
 
@@ -139,7 +139,7 @@ void TestHomeCity::suggestionSwitches()
     w->server().release(QStringLiteral("maps/regeo"));
     // The device's place, its address from the map search service, then the question.
     QTRY_VERIFY(HomeWorld::alert());
-    w->replies();
+    QVERIFY(w->replies());
     AlertView *alert = HomeWorld::alert();
     QVERIFY(alert);
     QCOMPARE(alert->message(), QStringLiteral("您当前的位置在青屿市是否需要切换到该城市？"));
@@ -152,14 +152,14 @@ void TestHomeCity::suggestionSwitches()
 
     w->env->clearSent();
     alert->clickButton(1);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->session()->city(), QStringLiteral("青屿"));
     QCOMPARE(w->session()->GUID(), QStringLiteral("990300000000"));
     QCOMPARE(w->defaults().string(QStringLiteral("defaultAddress")), QStringLiteral("青屿"));
     QCOMPARE(w->defaults().string(QStringLiteral("defaultGUID")), QStringLiteral("990300000000"));
     QCOMPARE(home->switchAdressBtn()->text(), QStringLiteral("青屿"));
     // The push tag follows this change too.
-    QCOMPARE(w->push().tags(), QSet<QString>{QStringLiteral("青屿")});
+    QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("青屿")});
     QCOMPARE(w->env->lastSent(QStringLiteral("mediaNews_sendNews")).info.value("city").toString(),
              QStringLiteral("青屿"));
 }
@@ -187,12 +187,12 @@ void TestHomeCity::suggestionCancelled()
     HomeViewController *home = w->start();
     w->session()->setGUID(QStringLiteral("990200000000"));
     w->session()->setCity(QStringLiteral("禾阳"));
-    w->replies();
+    QVERIFY(w->replies());
     saveCity(QStringLiteral("禾阳"), savedGuid);
     w->answerLocated(QStringLiteral("青屿市"));
     QVERIFY(HomeWorld::alert());
     HomeWorld::alert()->clickButton(0);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->session()->city(), city);
     QCOMPARE(w->session()->GUID(), guid);
     QCOMPARE(w->defaults().string(QStringLiteral("defaultAddress")), city);
@@ -223,7 +223,7 @@ void TestHomeCity::answersThatAskNothing()
     w->session()->setGUID(QStringLiteral("990200000000"));
     w->session()->setCity(QStringLiteral("禾阳"));
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     w->env->clearSent();
     QVERIFY(home->mapView()->showsUserLocation());
     w->answerLocated(answer);
@@ -241,7 +241,7 @@ void TestHomeCity::answersThatAskNothing()
 void TestHomeCity::oneQuestionAtATime()
 {
     w->start();
-    w->replies();
+    QVERIFY(w->replies());
     w->answerLocated(QStringLiteral("青屿市"));
     w->answerLocated(QStringLiteral("青屿市"));
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
@@ -255,9 +255,9 @@ void TestHomeCity::noAddressOutsideTheProvince()
 {
     w->placeDevice(kNowhere);
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     w->settle(1000);
-    w->replies();
+    QVERIFY(w->replies());
     QVERIFY(!HomeWorld::alert());
     // Still looking for an address.
     QVERIFY(home->mapView()->showsUserLocation());
@@ -269,7 +269,7 @@ void TestHomeCity::nothingSavedFallsBackToTheCapital()
     HomeViewController *home = w->start();
     w->session()->setGUID(QStringLiteral("990200000000"));
     w->session()->setCity(QStringLiteral("禾阳"));
-    w->replies();
+    QVERIFY(w->replies());
     w->defaults().remove(QStringLiteral("defaultAddress"));
     w->defaults().remove(QStringLiteral("defaultGUID"));
     w->answerLocated(QStringLiteral("青屿市"));
@@ -294,9 +294,9 @@ void TestHomeCity::locatedOnlyUntilAsked()
     QVERIFY(!home->mapView()->showsUserLocation());
     QVERIFY(!HomeWorld::alert());
     w->nav->pushViewController(ScreenRegistry::create(QStringLiteral("YewuViewController")), false);
-    w->settle();
+    w->settle(0);
     w->nav->popViewController(false);
-    w->settle();
+    w->settle(0);
     QVERIFY(!home->mapView()->showsUserLocation());
 }
 
@@ -328,7 +328,7 @@ void TestHomeCity::otherLocationFailuresSayNothing()
 {
     HomeViewController *home = w->start();
     home->mapViewDidFailToLocateUser(home->mapView(), QStringLiteral("timeout"));
-    w->settle();
+    w->settle(0);
     QVERIFY(!HomeWorld::alert());
 }
 

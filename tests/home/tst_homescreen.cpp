@@ -72,7 +72,7 @@ void TestHomeScreen::startsWithTheCityFeeds()
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 0);
     QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 0);
 
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(w->carouselTitles().size(), 4);
     QCOMPARE(w->carouselTitles().first(), QStringLiteral("众安行客户端全新上线"));
     QCOMPARE(w->strips().size(), 1);
@@ -119,7 +119,7 @@ void TestHomeScreen::cachedPicturesShowWhileTheServiceFails()
     w->server().replyNotJson(QStringLiteral("rollingNews_selectRollingNews"));
     w->start();
     QCOMPARE(w->carouselTitles(), QStringList({"昨天的新闻", "前天的新闻"}));
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(w->carouselTitles(), QStringList({"昨天的新闻", "前天的新闻"}));
     QVERIFY(w->strips().isEmpty());
     // Nothing is said about it.
@@ -129,7 +129,7 @@ void TestHomeScreen::cachedPicturesShowWhileTheServiceFails()
 void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
 {
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(w->carouselTitles().size(), 4);
     const QJsonArray headlines = home->rollingNews();
     QVERIFY(!headlines.isEmpty());
@@ -139,7 +139,7 @@ void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
                        QStringLiteral("1"),
                        QStringLiteral("请选择城市"));
     w->session()->setCity(QStringLiteral("禾阳"));
-    w->replies();
+    QVERIFY(w->replies());
     // No pictures: the placeholder, not the previous city's pictures.
     QVERIFY(w->carouselTitles().isEmpty());
     QVERIFY(home->bbView()->placeholder()->isVisible());
@@ -152,7 +152,7 @@ void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
     w->server().replyWith(QStringLiteral("rollingNews_selectRollingNews"),
                           DevServer::success(QJsonObject{{"title", "x"}}));
     w->session()->setCity(QStringLiteral("青屿"));
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(home->rollingNews(), headlines);
     QCOMPARE(w->carouselTitles().size(), 4);
 
@@ -161,14 +161,14 @@ void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
     w->server().replyWith(QStringLiteral("rollingNews_selectRollingNews"),
                           QJsonObject{{"resultData", uncoded}});
     w->session()->setCity(QStringLiteral("禾阳"));
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(home->rollingNews(), uncoded);
 }
 
 void TestHomeScreen::repliesForAnOldCityAreIgnored()
 {
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     const QJsonArray headlines = home->rollingNews();
     w->server().replyWith(QStringLiteral("mediaNews_sendNews"),
                           DevServer::success(QJsonArray{QJsonObject{{"title", "禾阳的新闻"}}}));
@@ -184,7 +184,7 @@ void TestHomeScreen::repliesForAnOldCityAreIgnored()
     }
     w->server().release(QStringLiteral("mediaNews_sendNews"));
     w->server().release(QStringLiteral("rollingNews_selectRollingNews"));
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(w->carouselTitles().size(), 4);
     QCOMPARE(home->rollingNews(), headlines);
     QCOMPARE(CacheDatabase()
@@ -232,7 +232,7 @@ void TestHomeScreen::gridGates()
     w->setGestureFlags(pending, lockOn);
 
     QTest::mouseClick(w->featureButton(tag), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     const QString target = home->classNames().at(tag - 101);
     if (expected == QLatin1String("open")) {
         QCOMPARE(w->top()->objectName(), target);
@@ -258,13 +258,13 @@ void TestHomeScreen::loginThenTheFeature()
 {
     HomeViewController *home = w->start();
     QTest::mouseClick(w->featureButton(105), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->loginGateCalls, 1);
     QCOMPARE(w->top(), home);
     // The gate answers after the login and the gesture invitation, whatever the answer.
     w->logIn();
     w->loginCompletion(false);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->top()->objectName(), QStringLiteral("CarMovingViewController"));
     QCOMPARE(home->navigationItem()->backBarButtonItem()->title(), QString());
 }
@@ -275,7 +275,7 @@ void TestHomeScreen::targetNotBuiltLeavesTheHomeScreen()
     HomeViewController *home = w->start();
     w->logIn();
     QTest::mouseClick(w->featureButton(103), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->top(), home);
     QVERIFY(!w->presented());
     // The same through the login.
@@ -283,7 +283,7 @@ void TestHomeScreen::targetNotBuiltLeavesTheHomeScreen()
     QTest::mouseClick(w->featureButton(103), Qt::LeftButton);
     w->logIn();
     w->loginCompletion(true);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->top(), home);
 }
 
@@ -304,7 +304,7 @@ void TestHomeScreen::bottomBar()
     // No login needed, and no gesture check either.
     w->setGestureFlags(true, true);
     QTest::mouseClick(home->barButtons().at(index), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     QVERIFY(w->top() != home);
     QVERIFY(w->top()->objectName() == target || w->top()->inherits(qPrintable(target)));
     QCOMPARE(home->navigationItem()->backBarButtonItem()->title(), QString());
@@ -315,22 +315,22 @@ void TestHomeScreen::bottomBar()
 void TestHomeScreen::carouselAndHeadlineTaps()
 {
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     AdScrollView *carousel = home->bbView();
     QTest::mouseClick(carousel->contentViews().at(1), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     auto *details = qobject_cast<NewsDetailsViewController *>(w->top());
     QVERIFY(details);
     QVERIFY(w->analytics->events().contains(QStringLiteral("teletext_news")));
     // The news page keeps the home screen's back item, titled "首页" until a button set it.
     QVERIFY(!home->navigationItem()->backBarButtonItem());
     w->nav->popViewController(false);
-    w->settle();
+    w->settle(0);
 
     // Any headline opens the whole list from its top.
     PageLabel *strip = w->strips().first();
     QTest::mouseClick(strip->contentViews().at(1), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     auto *notices = qobject_cast<RollingNewsViewController *>(w->presented());
     QVERIFY(notices);
     QCOMPARE(notices->news().size(), home->rollingNews().size());
@@ -339,7 +339,7 @@ void TestHomeScreen::carouselAndHeadlineTaps()
 void TestHomeScreen::carouselRunsOnlyWhileShown()
 {
     HomeViewController *home = w->start();
-    w->replies();
+    QVERIFY(w->replies());
     AdScrollView *carousel = home->bbView();
     const auto pageNow = [carousel] {
         return carousel->currentPageIndex();
@@ -350,7 +350,7 @@ void TestHomeScreen::carouselRunsOnlyWhileShown()
     QVERIFY(pageNow() != first);
 
     Application::shared().enterBackground();
-    w->settle();
+    w->settle(0);
     const int paused = pageNow();
     w->settle(9000);
     QCOMPARE(pageNow(), paused);
@@ -360,7 +360,7 @@ void TestHomeScreen::carouselRunsOnlyWhileShown()
 
     // Off screen it waits too.
     w->nav->pushViewController(ScreenRegistry::create(QStringLiteral("YewuViewController")), false);
-    w->settle();
+    w->settle(0);
     const int hidden = pageNow();
     w->settle(9000);
     QCOMPARE(pageNow(), hidden);

@@ -88,15 +88,15 @@ void TestHomeStart::startsWithAStoredLogin()
     QCOMPARE(w->session()->username(), QStringLiteral("林晓岚"));
     // Later calls are signed for the user, as after a login by hand.
     QCOMPARE(w->session()->passwordWithMd5(), digest);
-    QCOMPARE(w->push().tags(), QSet<QString>{QStringLiteral("澜州")});
-    QCOMPARE(w->push().alias(), QStringLiteral("10001"));
+    QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("澜州")});
+    QCOMPARE(w->pushService().alias(), QStringLiteral("10001"));
     // Nothing shown, nothing stored anew.
     QVERIFY(!w->presented());
     QCOMPARE(StoredLogin::userName(), HomeWorld::Mobile);
 
     // Logged in, a gated feature opens at once.
     QTest::mouseClick(w->featureButton(101), Qt::LeftButton);
-    w->settle();
+    w->settle(0);
     QCOMPARE(w->top()->objectName(), QStringLiteral("CarViewController"));
     QCOMPARE(w->loginGateCalls, 0);
 }
@@ -135,7 +135,7 @@ void TestHomeStart::refusedAutomaticLoginStaysLoggedOut()
     QVERIFY(StoredLogin::save(HomeWorld::Mobile, NSStringEx::md5(QStringLiteral("changed"))));
     w->start();
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
-    w->replies();
+    QVERIFY(w->replies());
     QVERIFY(!w->session()->Online());
     QVERIFY(w->session()->muserid().isEmpty());
     QVERIFY(!w->presented());
@@ -156,14 +156,15 @@ void TestHomeStart::lateReplyAfterAManualLogin()
     w->session()->setPasswordWithMd5(otherDigest);
     QVERIFY(StoredLogin::save(QStringLiteral("13900000002"), otherDigest));
     w->server().release(QStringLiteral("user_login"));
-    w->replies();
+    QVERIFY(w->replies());
     QCOMPARE(w->session()->muserid(), QStringLiteral("10002"));
     QCOMPARE(w->session()->passwordWithMd5(), otherDigest);
 }
 
 AlertView *TestHomeStart::waitForOffer()
 {
-    w->replies();
+    if (!QTest::qVerify(w->replies(), "replies()", "", __FILE__, __LINE__))
+        return nullptr;
     w->settle(HomeViewController::UpdateDelayMs);
     const auto offer = [] {
         AlertView *alert = HomeWorld::alert();
@@ -171,7 +172,7 @@ AlertView *TestHomeStart::waitForOffer()
     };
     if (!QTest::qVerify(w->env->waitForReplies(), "waitForReplies()", "", __FILE__, __LINE__))
         return nullptr;
-    w->settle();
+    w->settle(0);
     return offer();
 }
 
@@ -354,7 +355,7 @@ void TestHomeStart::hiddenWorkFollowsTheFirstFrame()
     qApp->installEventFilter(&state);
     HomeViewController *home = launch();
     QVERIFY(home);
-    w->settle();
+    w->settle(0);
     qApp->removeEventFilter(&state);
     QVERIFY(state.taken());
     // The first frame waits for none of it: the menu is hidden, the list is the pop-over's,
@@ -450,7 +451,7 @@ void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork()
         QTest::mouseClick(button, Qt::LeftButton);
         // The menu it opens is there at once.
         QVERIFY(qobject_cast<LeftMenuViewController *>(menuNav()->topViewController()));
-        w->settle();
+        w->settle(0);
         QCOMPARE(AppDelegate::shared()->viewController()->frontViewPosition(),
                  FrontViewPositionRight);
     } else {

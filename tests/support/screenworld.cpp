@@ -84,9 +84,15 @@ ShareModel *ScreenWorld::session()
 
 void ScreenWorld::showRoot(const QString &title)
 {
-    home = new ViewController;
+    auto *root = new ViewController;
     if (!title.isEmpty())
-        home->setTitle(title);
+        root->setTitle(title);
+    showRoot(root);
+}
+
+void ScreenWorld::showRoot(ViewController *root)
+{
+    home = root;
     nav = new NavigationController(home);
     Application::shared().setRootViewController(nav);
     Application::shared().showWindow();

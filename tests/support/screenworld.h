@@ -64,6 +64,8 @@ public:
     // Puts a root navigation controller over a plain screen titled `title` in the window and
     // shows it. An area registers its screens before.
     void showRoot(const QString &title = {});
+    // The same over the area's own root screen (the home screen, say).
+    void showRoot(ViewController *root);
 
     void settle(qint64 ms = 1000);
     // Waits for the replies on their way, then settles without moving the clock. False when a
@@ -97,7 +99,7 @@ public:
     }
 
     // The screen on top of the root navigation controller, if it is a T.
-    template<class T>
+    template<class T = ViewController>
     T *top() const
     {
         return qobject_cast<T *>(nav->topViewController());
