@@ -31,6 +31,7 @@ namespace {
 const QString kEcho = QStringLiteral("core_echo");
 const QString kEchoPath = QStringLiteral("app/core_echo");
 const QString kInfoText = QStringLiteral("{\"a\":\"1\"}");
+const ApiCall kUpload{QStringLiteral("app/core_upload"), ApiCall::Transport::Upload};
 
 // Answers every connection with one fixed raw HTTP response.
 class RawServer : public QTcpServer
@@ -95,11 +96,10 @@ Outcome call(QWidget *view,
              const QString &path = kEchoPath)
 {
     auto outcome = std::make_shared<Outcome>();
-    outcome->sent = ServiceCall::get(
+    outcome->sent = ServiceCall::send(
         view,
-        path,
-        info,
-        options,
+        {path, ApiCall::Transport::Get, options},
+        {info},
         [outcome](const QJsonObject &reply) {
             outcome->done = outcome->success = true;
             outcome->reply = reply;
@@ -459,11 +459,14 @@ void TestServiceClient::timeout()
         auto done = std::make_shared<ServiceResult>();
         auto finished = std::make_shared<int>(0);
         const ServiceCall::Options options{.timeoutText = ownText};
-        ServiceCall::get(
-            m_view.get(), kEchoPath, {}, options, {}, [done, finished](const ServiceResult &r) {
-                *done = r;
-                ++*finished;
-            });
+        ServiceCall::send(m_view.get(),
+                          {kEchoPath, ApiCall::Transport::Get, options},
+                          {},
+                          {},
+                          [done, finished](const ServiceResult &r) {
+                              *done = r;
+                              ++*finished;
+                          });
         QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
         m_te->advance(14999);
         QCOMPARE(*finished, 0);
@@ -486,11 +489,10 @@ void TestServiceClient::closedScreenGetsNothing()
     m_te->server().hold(kEcho);
     auto *screen = new QWidget;
     bool called = false;
-    ServiceCall::get(
+    ServiceCall::send(
         screen,
-        kEchoPath,
+        {kEchoPath, ApiCall::Transport::Get, {.overlayText = QStringLiteral("正在查询...")}},
         {},
-        {.overlayText = QStringLiteral("正在查询...")},
         [&](const QJsonObject &) { called = true; },
         [&](const ServiceResult &) { called = true; });
     QTRY_COMPARE(m_te->server().heldCount(kEcho), 1);
@@ -527,7 +529,10 @@ void TestServiceClient::oneAtATime()
     ServiceCall::Options options{.overlayText = QStringLiteral("正在提交..."), .oneAtATime = true};
     int replies = 0;
     auto send = [&](QWidget *view, const QString &path = kEchoPath) {
-        return ServiceCall::get(view, path, {}, options, [&](const QJsonObject &) { ++replies; });
+        return ServiceCall::send(view,
+                                 {path, ApiCall::Transport::Get, options},
+                                 {},
+                                 [&](const QJsonObject &) { ++replies; });
     };
     QVERIFY(send(m_view.get()));
     QCOMPARE(m_te->sentCount(kEcho), 1);
@@ -579,15 +584,15 @@ void TestServiceClient::oneAtATime()
 void TestServiceClient::oneAtATimeReleasedWhenTheScreenGoes()
 {
     m_te->server().hold(kEcho);
-    const ServiceCall::Options options{.oneAtATime = true};
+    const ApiCall call{kEchoPath, ApiCall::Transport::Get, {.oneAtATime = true}};
     auto *screen = new QWidget;
-    QVERIFY(ServiceCall::get(screen, kEchoPath, {}, options, {}));
+    QVERIFY(ServiceCall::send(screen, call, {}, {}));
     QVERIFY(ServiceCall::inFlight(screen, kEchoPath));
     delete screen;
     // A new screen, whatever its address, starts free.
     QWidget next;
     QVERIFY(!ServiceCall::inFlight(&next, kEchoPath));
-    QVERIFY(ServiceCall::get(&next, kEchoPath, {}, options, {}));
+    QVERIFY(ServiceCall::send(&next, call, {}, {}));
     QCOMPARE(m_te->sentCount(kEcho), 2);
 }
 
@@ -635,18 +640,16 @@ void TestServiceClient::upload()
     m_te->server().replyWithContentType(call, "application/json");
     bool done = false;
     ServiceResult failure;
-    ServiceCall::upload(m_view.get(),
-                        QStringLiteral("app/core_upload"),
-                        {{QStringLiteral("note"), QStringLiteral("a+b")}},
-                        {},
-                        {{QStringLiteral("file"), QStringLiteral("photo1.png")}},
-                        {},
-                        {},
-                        {},
-                        [&](const ServiceResult &r) {
-                            failure = r;
-                            done = true;
-                        });
+    ServiceCall::send(m_view.get(),
+                      kUpload,
+                      {{{QStringLiteral("note"), QStringLiteral("a+b")}},
+                       {},
+                       {{QStringLiteral("file"), QStringLiteral("photo1.png")}}},
+                      {},
+                      [&](const ServiceResult &r) {
+                          failure = r;
+                          done = true;
+                      });
     QTRY_VERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::ContentType);
 
@@ -655,18 +658,17 @@ void TestServiceClient::upload()
     done = false;
     bool succeeded = false;
     qint64 lastSent = 0;
-    ServiceCall::upload(
+    ServiceCall::send(
         m_view.get(),
-        QStringLiteral("app/core_upload"),
-        {{QStringLiteral("note"), QStringLiteral("a+b")}},
-        {{QStringLiteral("kind"), QStringLiteral("1")}},
-        {{QStringLiteral("file"), QStringLiteral("photo1.png")},
-         {QStringLiteral("file"), QStringLiteral("photo2.png")}},
-        {.overlayText = QStringLiteral("正在上传...")},
-        [&](qint64 sent, qint64 total) {
-            QVERIFY(total > 0);
-            lastSent = sent;
-        },
+        kUpload.with({.overlayText = QStringLiteral("正在上传...")}),
+        {{{QStringLiteral("note"), QStringLiteral("a+b")}},
+         {{QStringLiteral("kind"), QStringLiteral("1")}},
+         {{QStringLiteral("file"), QStringLiteral("photo1.png")},
+          {QStringLiteral("file"), QStringLiteral("photo2.png")}},
+         [&](qint64 sent, qint64 total) {
+             QVERIFY(total > 0);
+             lastSent = sent;
+         }},
         [&](const QJsonObject &) { succeeded = done = true; },
         [&](const ServiceResult &) { done = true; });
     QVERIFY(overlayShown(m_view.get()));
@@ -689,18 +691,14 @@ void TestServiceClient::uploadWithMissingPhoto()
 {
     bool done = false;
     ServiceResult failure;
-    ServiceCall::upload(m_view.get(),
-                        QStringLiteral("app/core_upload"),
-                        {},
-                        {},
-                        {{QStringLiteral("file"), QStringLiteral("gone.png")}},
-                        {},
-                        {},
-                        {},
-                        [&](const ServiceResult &r) {
-                            failure = r;
-                            done = true;
-                        });
+    ServiceCall::send(m_view.get(),
+                      kUpload,
+                      {{}, {}, {{QStringLiteral("file"), QStringLiteral("gone.png")}}},
+                      {},
+                      [&](const ServiceResult &r) {
+                          failure = r;
+                          done = true;
+                      });
     QVERIFY(done);
     QCOMPARE(failure.error.kind, ServiceError::FileUnreadable);
     QCOMPARE(Toast::shownOn(m_view.get()), QStringList{ServiceCall::serverErrorText()});

@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "core/apicall.h"
 #include "core/servicecall.h"
 #include "devserver.h"
 
@@ -31,11 +32,10 @@ ServiceResult TestNewsService::call(const QString &path, const QJsonObject &info
     QWidget view;
     ServiceResult result;
     bool done = false;
-    ServiceCall::get(
+    ServiceCall::send(
         &view,
-        path,
-        info,
-        {},
+        {path, ApiCall::Transport::Get},
+        {info},
         [&](const QJsonObject &reply) {
             result = ServiceResult::fromReply(reply);
             done = true;

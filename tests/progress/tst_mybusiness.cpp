@@ -3,6 +3,7 @@
 
 #include "core/servicecall.h"
 #include "platform/ui/refreshcontrol.h"
+#include "progress/progressapi.h"
 #include "progress/woywviewcontroller.h"
 #include "progress/wssxxqviewcontroller.h"
 #include "progress/yewulistviewcontroller.h"
@@ -270,17 +271,15 @@ void TestMyBusiness::recordsBelongToTheirUser()
     bool refused = false;
     QString msg;
     QWidget *view = w->home->view();
-    ServiceCall::get(view,
-                     QStringLiteral("app/user_saveBussToUser"),
-                     {{QStringLiteral("projectBillID"), QStringLiteral("KJ20260315001")},
-                      {QStringLiteral("type"), QStringLiteral("2")},
-                      {QStringLiteral("userId"), QStringLiteral("10002")}},
-                     {},
-                     {},
-                     [&](const ServiceResult &result) {
-                         refused = result.kind == ServiceResult::Refused;
-                         msg = result.msg;
-                     });
+    ProgressApi::saveBusiness(view,
+                              QStringLiteral("KJ20260315001"),
+                              QStringLiteral("2"),
+                              QStringLiteral("10002"),
+                              {},
+                              [&](const ServiceResult &result) {
+                                  refused = result.kind == ServiceResult::Refused;
+                                  msg = result.msg;
+                              });
     QTRY_VERIFY(refused);
     QCOMPARE(msg, QStringLiteral("请先登录"));
 

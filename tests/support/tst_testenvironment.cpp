@@ -2,6 +2,8 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "core/apicall.h"
+#include "core/coreapi.h"
 #include "core/db/referencedbinstaller.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
@@ -18,7 +20,12 @@ namespace {
 enum Way { ServiceGet, Image, WebPage, WebResource, ReferenceDb, StoreVersion };
 
 const QString kLogin = QStringLiteral("user_login");
-const QString kLoginPath = QStringLiteral("app/user_login");
+
+// The login as the table lists it, shown as `options` say.
+ApiCall loginCall(const ServiceCall::Options &options = {})
+{
+    return CoreApi::call(CoreApi::Call::Login).with(options);
+}
 
 QJsonObject loginInfo(const QString &mobile)
 {
@@ -29,11 +36,10 @@ QJsonObject loginInfo(const QString &mobile)
 // Sends a login for `mobile` and notes its outcome in `outcomes` under that number.
 void sendLogin(QWidget *view, const QString &mobile, QStringList *outcomes)
 {
-    ServiceCall::get(
+    ServiceCall::send(
         view,
-        kLoginPath,
-        loginInfo(mobile),
-        {.refusalToast = false},
+        loginCall({.refusalToast = false}),
+        {loginInfo(mobile)},
         [=](const QJsonObject &) { *outcomes << mobile; },
         [=](const ServiceResult &) { *outcomes << mobile; });
 }
@@ -92,14 +98,12 @@ void TestTestEnvironment::anUploadIsRecordedPartByPart()
     image.fill(Qt::blue);
     QVERIFY(NSHelper::saveImage(image, QStringLiteral("photo.png")));
     QWidget view;
-    QVERIFY(ServiceCall::upload(&view,
-                                QStringLiteral("app/move_upload"),
-                                {{QStringLiteral("userId"), QStringLiteral("10001")}},
-                                {{QStringLiteral("CPHM"), QStringLiteral("澜A12345")}},
-                                {{QStringLiteral("file"), QStringLiteral("photo.png")}},
-                                {},
-                                {},
-                                {}));
+    QVERIFY(ServiceCall::send(&view,
+                              {QStringLiteral("app/move_upload"), ApiCall::Transport::Upload},
+                              {{{QStringLiteral("userId"), QStringLiteral("10001")}},
+                               {{QStringLiteral("CPHM"), QStringLiteral("澜A12345")}},
+                               {{QStringLiteral("file"), QStringLiteral("photo.png")}}},
+                              {}));
     const SentRequest sent = te.lastSent(QStringLiteral("move_upload"));
     QCOMPARE(sent.method, QByteArray("POST"));
     QVERIFY(sent.contentType.startsWith("multipart/form-data; boundary="));
@@ -146,7 +150,7 @@ void TestTestEnvironment::everyWayOutGoesThroughTheRecording()
     ReferenceDbInstaller installer;
     switch (way) {
     case ServiceGet:
-        ServiceCall::get(&view, kLoginPath, {}, {}, {});
+        ServiceCall::send(&view, loginCall(), {}, {});
         break;
     case Image:
         ImageLoader::shared().load(QUrl(base + path), &view, [](const QImage &) {});
@@ -185,8 +189,11 @@ void TestTestEnvironment::heldRepliesWaitForTheirRelease()
     // manual clock runs on without them.
     QCOMPARE(te.server().requestCount(kLogin), 2);
     bool probed = false;
-    ServiceCall::get(
-        &view, QStringLiteral("app/core_probe"), {}, {}, {}, [&](const auto &) { probed = true; });
+    ServiceCall::send(&view,
+                      {QStringLiteral("app/core_probe"), ApiCall::Transport::Get},
+                      {},
+                      {},
+                      [&](const auto &) { probed = true; });
     QTRY_VERIFY(probed);
     te.advance(10000);
     QVERIFY(outcomes.isEmpty());
@@ -210,12 +217,11 @@ void TestTestEnvironment::aTimeOutFiresWhileTheReplyIsHeld()
     QWidget view;
     te.server().hold(kLogin);
     QList<ServiceResult> results;
-    ServiceCall::get(&view,
-                     kLoginPath,
-                     loginInfo(QStringLiteral("13900000001")),
-                     {},
-                     {},
-                     [&](const ServiceResult &r) { results << r; });
+    ServiceCall::send(&view,
+                      loginCall(),
+                      {loginInfo(QStringLiteral("13900000001"))},
+                      {},
+                      [&](const ServiceResult &r) { results << r; });
     QTRY_COMPARE(te.server().heldCount(kLogin), 1);
     te.advance(14999);
     QVERIFY(results.isEmpty());
