@@ -174,6 +174,54 @@ struct Ending
     void error(const ServiceError &error) const { (*this)(ServiceResult::fromError(error)); }
 };
 
+// The body of an upload: `info` and `auth`, `fields`, then one "image/png" part per photo.
+// Null, with `error` set, when a photo cannot be read.
+QHttpMultiPart *multipartBody(const QJsonObject &info,
+                              const QMap<QString, QString> &fields,
+                              const QList<UploadPhoto> &photos,
+                              ServiceError *error)
+{
+    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    auto addField = [&multi](const QString &name, const QByteArray &value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value);
+        multi->append(part);
+    };
+    const QueryItems items = ServiceCall::envelope(info);
+    for (const auto &item : items)
+        addField(item.first, item.second.toUtf8());
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        addField(it.key(), it.value().toUtf8());
+    for (const UploadPhoto &photo : photos) {
+        QFile file(NSHelper::readDocumentsWithFileName(photo.fileName));
+        if (photo.fileName.contains(QLatin1Char('/')) || !file.open(QIODevice::ReadOnly)) {
+            error->kind = ServiceError::FileUnreadable;
+            error->detail = photo.fileName;
+            qCWarning(lcService) << "upload photo unreadable:" << photo.fileName;
+            return nullptr;
+        }
+        QHttpPart part;
+        // Declared as PNG whatever the data is: the server expects this type.
+        part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("image/png"));
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                .arg(photo.partName, photo.sentName.isEmpty() ? photo.fileName : photo.sentName));
+        part.setBody(file.readAll());
+        multi->append(part);
+    }
+    return multi.release();
+}
+
+// The full address of a call that does not go through the shared client: the base address
+// text followed by the call's path.
+QUrl fullUrl(const ServiceClient &client, const QString &path)
+{
+    return QUrl(client.options().baseUrl.toString() + path);
+}
+
 } // namespace
 
 bool ServiceCall::inFlight(const QWidget *view, const QString &path)
@@ -225,80 +273,4 @@ bool ServiceCall::send(QObject *context,
     }
     }
     return true;
-}
-
-bool ServiceCall::get(QWidget *view,
-                      const QString &path,
-                      const QJsonObject &info,
-                      const Options &options,
-                      Success onSuccess,
-                      Failure onFailure)
-{
-    return send(view,
-                {path, ApiCall::Transport::Get, options},
-                {info},
-                std::move(onSuccess),
-                std::move(onFailure));
-}
-
-bool ServiceCall::upload(QWidget *view,
-                         const QString &path,
-                         const QJsonObject &info,
-                         const QMap<QString, QString> &fields,
-                         const QList<UploadPhoto> &photos,
-                         const Options &options,
-                         Progress onProgress,
-                         Success onSuccess,
-                         Failure onFailure)
-{
-    return send(view,
-                {path, ApiCall::Transport::Upload, options},
-                {info, fields, photos, std::move(onProgress)},
-                std::move(onSuccess),
-                std::move(onFailure));
-}
-
-QHttpMultiPart *ServiceCall::multipartBody(const QJsonObject &info,
-                                           const QMap<QString, QString> &fields,
-                                           const QList<UploadPhoto> &photos,
-                                           ServiceError *error)
-{
-    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    auto addField = [&multi](const QString &name, const QByteArray &value) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value);
-        multi->append(part);
-    };
-    const QueryItems items = envelope(info);
-    for (const auto &item : items)
-        addField(item.first, item.second.toUtf8());
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-        addField(it.key(), it.value().toUtf8());
-    for (const UploadPhoto &photo : photos) {
-        QFile file(NSHelper::readDocumentsWithFileName(photo.fileName));
-        if (photo.fileName.contains(QLatin1Char('/')) || !file.open(QIODevice::ReadOnly)) {
-            error->kind = ServiceError::FileUnreadable;
-            error->detail = photo.fileName;
-            qCWarning(lcService) << "upload photo unreadable:" << photo.fileName;
-            return nullptr;
-        }
-        QHttpPart part;
-        // Declared as PNG whatever the data is: the server expects this type.
-        part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("image/png"));
-        part.setHeader(
-            QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                .arg(photo.partName, photo.sentName.isEmpty() ? photo.fileName : photo.sentName));
-        part.setBody(file.readAll());
-        multi->append(part);
-    }
-    return multi.release();
-}
-
-QUrl ServiceCall::fullUrl(const ServiceClient &client, const QString &path)
-{
-    // The base address text followed by the call's path.
-    return QUrl(client.options().baseUrl.toString() + path);
 }

@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class QHttpMultiPart;
 class QWidget;
 struct ApiCall;
 struct ApiRequest;
@@ -102,37 +101,6 @@ public:
                      Success onSuccess,
                      Failure onFailure = {});
 
-    // GET `path` (app/<call>) through the shared client with `info`. Returns false when
-    // nothing was sent: network flag off, or a oneAtATime call of `path` from `view` still on
-    // its way (then nothing is shown and no handler runs).
-    static bool get(QWidget *view,
-                    const QString &path,
-                    const QJsonObject &info,
-                    const Options &options,
-                    Success onSuccess,
-                    Failure onFailure = {});
-
-    // A multipart POST to the full URL on a new client: `info` and `auth`, `fields`, then one
-    // "image/png" part per photo of the upload folder; only "text/html" replies are accepted.
-    static bool upload(QWidget *view,
-                       const QString &path,
-                       const QJsonObject &info,
-                       const QMap<QString, QString> &fields,
-                       const QList<UploadPhoto> &photos,
-                       const Options &options,
-                       Progress onProgress,
-                       Success onSuccess,
-                       Failure onFailure = {});
-
-    // The body of an upload: `info` and `auth`, `fields`, then one "image/png" part per
-    // photo. Null, with `error` set, when a photo cannot be read.
-    static QHttpMultiPart *multipartBody(const QJsonObject &info,
-                                         const QMap<QString, QString> &fields,
-                                         const QList<UploadPhoto> &photos,
-                                         ServiceError *error);
-    // The full address of a call that does not go through the shared client.
-    static QUrl fullUrl(const ServiceClient &client, const QString &path);
-
     // Whether a oneAtATime call of `path` from `view` is on its way: lets a screen skip the
     // work ahead of a call a second tap would not send.
     static bool inFlight(const QWidget *view, const QString &path);
@@ -143,8 +111,8 @@ public:
     static QString infoText(const QJsonObject &info);
 
     // Handles a finished call for `view`: hides nothing, shows the toast the outcome asks
-    // for and calls the matching handler. Shared by get() and upload(); screens that send on
-    // their own (the location upload) may use it too.
+    // for and calls the matching handler. Used by send(); screens that send on their own (the
+    // location upload) may use it too.
     static void deliver(QWidget *view,
                         const ServiceResult &result,
                         const Options &options,
