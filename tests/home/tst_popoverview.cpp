@@ -1,4 +1,4 @@
-#include "testenvironment.h"
+#include "screenworld.h"
 #include "testmain.h"
 
 #include "home/widgets/popoverview.h"
@@ -49,24 +49,23 @@ private Q_SLOTS:
 private:
     QWidget *window() { return Application::shared().window(); }
 
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestPopoverView::init()
 {
-    TestEnvironment::Options options;
-    options.startServer = false;
-    m_env = std::make_unique<TestEnvironment>(options);
-    Animator::setInstant(true);
+    ScreenWorld::Options options;
+    options.environment.startServer = false;
+    m_world = std::make_unique<ScreenWorld>(options);
+    // A bare screen under the menu, which lies on the window itself.
     Application::shared().setRootViewController(new ViewController);
     Application::shared().showWindow();
-    m_env->advance(0);
+    m_world->settle(0);
 }
 
 void TestPopoverView::cleanup()
 {
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world.reset();
 }
 
 void TestPopoverView::boxKeepsInsideTheWindow_data()
@@ -130,7 +129,7 @@ void TestPopoverView::growsFromTheArrowOverTheVeil()
     QVERIFY(!menu->isShow());
     menu->show();
     QVERIFY(menu->isShow());
-    m_env->advance(0);
+    m_world->settle(0);
     QAbstractButton *veil = menu->handerView();
     QCOMPARE(veil->parentWidget(), window());
     QCOMPARE(veil->geometry(), window()->rect());
@@ -160,15 +159,14 @@ void TestPopoverView::tappingTheVeilClosesWithoutPicking()
     QList<int> picked;
     menu->setSelectRowAtIndex([&](int row) { picked << row; });
     menu->show();
-    m_env->advance(0);
+    m_world->settle(0);
     // A tap on the box itself (its arrow strip) is not a tap on the veil.
     QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(4, 5));
     QVERIFY(menu->isShow());
     QTest::mouseClick(menu->handerView(), Qt::LeftButton, {}, QPoint(160, 400));
     QVERIFY(!menu->isShow());
     QVERIFY(picked.isEmpty());
-    m_env->advance(300);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world->settle(300);
     QVERIFY(!menu);
     QVERIFY(window()->findChildren<QAbstractButton *>(QStringLiteral("popoverVeil")).isEmpty());
 }
@@ -180,9 +178,9 @@ void TestPopoverView::pickingARowCallsTheBlockBeforeClosing()
     QList<QPair<int, bool>> picked;
     menu->setSelectRowAtIndex([&](int row) { picked.append({row, menu->isShow()}); });
     menu->show();
-    m_env->advance(100);
+    m_world->env->advance(100);
     QVERIFY(menu->scale() > 0.1 && menu->scale() < 1.05);
-    m_env->advance(150);
+    m_world->env->advance(150);
     QCOMPARE(menu->scale(), 1.05);
     TableView *table = menu->tableView();
     QTest::mouseClick(table->cellForRow({0, 2})->contentView(), Qt::LeftButton, {}, QPoint(30, 20));
@@ -190,10 +188,9 @@ void TestPopoverView::pickingARowCallsTheBlockBeforeClosing()
     QVERIFY(!menu->isShow());
     QVERIFY(!table->indexPathForSelectedRow().isValid());
     // It shrinks into the tip over 0.3 s, then goes.
-    m_env->advance(150);
+    m_world->env->advance(150);
     QVERIFY(menu && menu->scale() < 1.0 && menu->scale() > 0.1);
-    m_env->advance(200);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_world->settle(200);
     QVERIFY(!menu);
 }
 
@@ -204,12 +201,12 @@ void TestPopoverView::moreRowsThanFitScroll()
         titles << QStringLiteral("城市%1").arg(i);
     QPointer<PopoverView> menu = new PopoverView(QPoint(160, 64), titles);
     menu->show();
-    m_env->advance(0);
+    m_world->settle(0);
     TableView *table = menu->tableView();
     QCOMPARE(table->contentSize().height(), 20 * 44.0);
     QVERIFY(table->height() < 20 * 44);
-    m_env->drag(table, QPoint(60, 300), QPoint(60, 100), 8, 16);
-    m_env->advance(1000);
+    m_world->env->drag(table, QPoint(60, 300), QPoint(60, 100), 8, 16);
+    m_world->env->advance(1000);
     QVERIFY(table->contentOffset().y() > 0);
     QVERIFY(menu->isShow());
     saveScreenshot(window(), QStringLiteral("popoverview-long"));
