@@ -1,4 +1,5 @@
 #include "gesturetesting.h"
+#include "logcapture.h"
 #include "screenworld.h"
 #include "testmain.h"
 
@@ -21,23 +22,12 @@
 #include "widgets/borderedbutton.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 const QString Pattern = QStringLiteral("84073");
 const QString Wrong = QStringLiteral("0124");
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_messages << QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ')
-                      + message;
-    if (g_previous && type >= QtWarningMsg)
-        g_previous(type, context, message);
-}
 
 // Stands in for the login screen: the test plays the successful login.
 class FakeLogin : public ViewController
@@ -421,27 +411,26 @@ void TestGestureScreens::forgetOpensTheLoginAndThenTheInvitation()
 
 void TestGestureScreens::noPatternReachesTheLog()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("zor.*=true"));
-    g_messages.clear();
-    g_previous = qInstallMessageHandler(captureMessage);
+    QStringList lines;
+    {
+        const LogCapture log;
+        auto *create = new GesturePasswordController;
+        m_world->nav->pushViewController(create, false);
+        m_world->env->advance(0);
+        drawPattern(create->gesturePasswordView(), Pattern);
+        drawPattern(create->gesturePasswordView(), QStringLiteral("48073"));
+        drawPattern(create->gesturePasswordView(), Pattern);
+        drawPattern(create->gesturePasswordView(), Pattern);
+        m_world->env->advance(1000);
+        VerifyGesturePasswordViewController *verify = presentVerify();
+        for (int i = 0; i < 5; ++i)
+            drawPattern(verify->gesturePasswordView(), QStringLiteral("48073"));
+        m_world->env->advance(2000);
 
-    auto *create = new GesturePasswordController;
-    m_world->nav->pushViewController(create, false);
-    m_world->env->advance(0);
-    drawPattern(create->gesturePasswordView(), Pattern);
-    drawPattern(create->gesturePasswordView(), QStringLiteral("48073"));
-    drawPattern(create->gesturePasswordView(), Pattern);
-    drawPattern(create->gesturePasswordView(), Pattern);
-    m_world->env->advance(1000);
-    VerifyGesturePasswordViewController *verify = presentVerify();
-    for (int i = 0; i < 5; ++i)
-        drawPattern(verify->gesturePasswordView(), QStringLiteral("48073"));
-    m_world->env->advance(2000);
-
-    qInstallMessageHandler(g_previous);
-    QLoggingCategory::setFilterRules(QString());
-    QVERIFY(!g_messages.isEmpty());
-    for (const QString &line : std::as_const(g_messages)) {
+        lines = log.lines();
+    }
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : std::as_const(lines)) {
         QVERIFY2(!line.contains(Pattern) && !line.contains(QStringLiteral("48073")),
                  qPrintable(line));
     }
