@@ -9,6 +9,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/kits/imageloader.h"
+#include "platform/system/application.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -70,7 +71,11 @@ void HomeFeedSource::request(const QString &city)
                     "请求失败————API_HOME_PIC",
                     [this](const ServiceResult &result) {
                         m_pictures = result.resultArray();
-                        CacheDatabase().writeCache(CacheEntries::homeNews, result.reply);
+                        // Kept for the next start: the first frame need not wait for the file.
+                        Application &application = Application::shared();
+                        application.afterFirstFrame(&application, [reply = result.reply] {
+                            CacheDatabase().writeCache(CacheEntries::homeNews, reply);
+                        });
                         Q_EMIT picturesChanged();
                     });
     requestHeadlines(city);
