@@ -43,6 +43,7 @@ private Q_SLOTS:
     void badDownloadKeepsTheOldDatabase();
 
     void hiddenWorkFollowsTheFirstFrame();
+    void newPicturesAreKeptOnceTheFirstFrameIsUp();
     void keptPicturesShowInTheFirstFrame_data();
     void keptPicturesShowInTheFirstFrame();
     void aTapBeforeTheFirstFrameWaitsForItsWork_data();
@@ -368,6 +369,52 @@ void TestHomeStart::hiddenWorkFollowsTheFirstFrame()
     QVERIFY(qobject_cast<LeftMenuViewController *>(menuNav()->topViewController()));
     QCOMPARE(home->cityList().size(), ReferenceDatabase().cities().value().size());
     QVERIFY(HomeLocation::isLocating(home->mapView()));
+}
+
+// Holds back the application window's paints (the first frame among them) until released,
+// then paints the window.
+class FrameHold final : public QObject
+{
+public:
+    FrameHold() { qApp->installEventFilter(this); }
+    ~FrameHold() override { release(); }
+    void release()
+    {
+        if (!m_holding)
+            return;
+        m_holding = false;
+        qApp->removeEventFilter(this);
+        Application::shared().window()->repaint();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::Paint && watched->isWidgetType()
+               && static_cast<QWidget *>(watched)->window() == Application::shared().window();
+    }
+
+private:
+    bool m_holding = true;
+};
+
+void TestHomeStart::newPicturesAreKeptOnceTheFirstFrameIsUp()
+{
+    HomeViewController *home = launch();
+    QVERIFY(home);
+    FrameHold hold;
+    QVERIFY(w->env->waitForReplies());
+    w->env->runQueued();
+    // The reply's pictures are on show at once; the file that keeps them waits for the frame.
+    QCOMPARE(w->carouselTitles().size(), 4);
+    QVERIFY(!CacheDatabase().readLatest(CacheEntries::homeNews.key));
+    hold.release();
+    // Then, with the rest of the work that waited for the frame, one piece a turn.
+    std::optional<QJsonObject> kept;
+    for (int turn = 0; turn < 10 && !kept; ++turn) {
+        w->settle();
+        kept = CacheDatabase().readLatest(CacheEntries::homeNews.key);
+    }
+    QVERIFY(kept);
+    QCOMPARE(kept->value(QStringLiteral("resultData")).toArray().size(), 4);
 }
 
 void TestHomeStart::keptPicturesShowInTheFirstFrame_data()
