@@ -26,7 +26,7 @@ private Q_SLOTS:
 void TestAbout::textHasTheVersionAndTheQuotedName()
 {
     const QString text = AboutViewController::productText(QStringLiteral("1.2.3"),
-                                                           QStringLiteral("http://a.example/"));
+                                                          QStringLiteral("http://a.example/"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
     QVERIFY(lines.at(0).startsWith(QStringLiteral("   \"澜禾众安行\"是澜禾公安")));
@@ -57,8 +57,15 @@ void TestAbout::tappingTheAddressOpensTheBrowser()
     QCOMPARE(w.analytics->names(QStringLiteral("event")), QStringList{QStringLiteral("about")});
     QCOMPARE(w.analytics->pagesBegun(), QStringList{QStringLiteral("AboutView")});
     QCOMPARE(about->titleLabel()->text(), QStringLiteral("澜禾众安行"));
-    QCOMPARE(about->titleLabel()->geometry(), QRect(20, 20, 280, 40));
-    QCOMPARE(about->emojiLabel()->geometry(), QRect(20, 70, 280, 290));
+    // The title 20 below the view's top and 20 in from its sides, 40 high; the text 10 below
+    // the title, as wide, 290 high.
+    QCOMPARE(about->titleLabel()->parentWidget(), about->view());
+    QCOMPARE(about->emojiLabel()->parentWidget(), about->view());
+    const int width = about->view()->width();
+    const QRect title = about->titleLabel()->geometry();
+    QCOMPARE(title, QRect(20, 20, width - 2 * 20, 40));
+    QCOMPARE(about->emojiLabel()->geometry(),
+             QRect(20, title.y() + title.height() + 10, width - 2 * 20, 290));
 
     AttributedLabel *label = about->emojiLabel();
     const QString website = AboutViewController::websiteAddress();
@@ -89,8 +96,7 @@ void TestAbout::labelFindsEachKindOfItem_data()
     QTest::newRow("email") << "写信 a.b@x.example 吧" << int(AttributedLabel::LinkKind::Email)
                            << "a.b@x.example";
     QTest::newRow("mention") << "问@警官 好" << int(AttributedLabel::LinkKind::At) << "@警官";
-    QTest::newRow("topic") << "看#路况#了" << int(AttributedLabel::LinkKind::Poundsign)
-                           << "#路况#";
+    QTest::newRow("topic") << "看#路况#了" << int(AttributedLabel::LinkKind::Poundsign) << "#路况#";
 }
 
 void TestAbout::labelFindsEachKindOfItem()
