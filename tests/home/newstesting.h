@@ -6,6 +6,7 @@
 #include "core/sharemodel.h"
 #include "devserver.h"
 #include "home/homescreens.h"
+#include "home/newsrecords.h"
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
 #include "platform/system/screenregistry.h"
@@ -23,6 +24,15 @@
 #include <QTest>
 
 #include <memory>
+
+// The titles of news records, as the lists show them.
+inline QStringList newsTitles(const QList<newsModel> &records)
+{
+    QStringList list;
+    for (const newsModel &n : records)
+        list << NewsRecords::text(n.title);
+    return list;
+}
 
 // The window of the news screen tests: the home area's screens over a root screen titled as
 // the home screen, with animations on the manual clock, so a toast stays until the test lets

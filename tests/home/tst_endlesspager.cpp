@@ -9,7 +9,7 @@
 #include <QTest>
 
 namespace {
-constexpr double kPage = 320;
+constexpr double kPageWidth = 320;
 
 QString describe(const TimerChange &change)
 {
@@ -96,13 +96,13 @@ void TestEndlessPager::userAndTimerActions()
         switch (action.toLatin1()) {
         case 'F':
             if (pager.canStep())
-                pager.scrolled(2 * kPage, kPage);
+                pager.scrolled(2 * kPageWidth, kPageWidth);
             break;
         case 'B':
-            pager.scrolled(0, kPage);
+            pager.scrolled(0, kPageWidth);
             break;
         case 'n':
-            pager.scrolled(kPage + 100, kPage);
+            pager.scrolled(kPageWidth + 100, kPageWidth);
             break;
         case 'd':
             last = pager.dragBegan();

@@ -12,13 +12,6 @@
 namespace {
 const QString kAnnounce = QStringLiteral("jingqing_selectAnnounce");
 
-QStringList titles(const QList<newsModel> &records)
-{
-    QStringList list;
-    for (const newsModel &n : records)
-        list << NewsRecords::text(n.title);
-    return list;
-}
 } // namespace
 
 class TestNewsAlerts : public QObject
@@ -126,7 +119,7 @@ void TestNewsAlerts::eachTabShowsItsKind()
         QCOMPARE(NewsWorld::overlayText(list->view()), QStringLiteral("正在刷新..."));
         QTRY_COMPARE(w->server().heldCount(kAnnounce), 1);
         w->server().release(kAnnounce);
-        QTRY_COMPARE(titles(list->newsArray()), tabs.at(i).rows);
+        QTRY_COMPARE(newsTitles(list->newsArray()), tabs.at(i).rows);
         QVERIFY(!list->refreshHeader()->isRefreshing());
         QVERIFY(!list->emptyLabel()->isVisible());
         w->settle(1000);

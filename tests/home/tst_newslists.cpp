@@ -28,14 +28,6 @@ QStringList sentPages(TestEnvironment &env)
     return pages;
 }
 
-QStringList titles(const QList<newsModel> &records)
-{
-    QStringList list;
-    for (const newsModel &n : records)
-        list << NewsRecords::text(n.title);
-    return list;
-}
-
 QJsonObject envelope(const QJsonValue &resultData)
 {
     return {{QStringLiteral("errCode"), QStringLiteral("0")},
@@ -199,7 +191,7 @@ void TestNewsLists::pagesToTheEndAndRefreshesFromTheFirstPage()
     w->pullUp(table);
     w->settle(0);
     QCOMPARE(w->env->sentCount(kPage), 4);
-    QCOMPARE(titles(l->newsArray()).at(10), QStringLiteral("省公安厅发布冬季消防安全提示"));
+    QCOMPARE(newsTitles(l->newsArray()).at(10), QStringLiteral("省公安厅发布冬季消防安全提示"));
     // Each further page was kept under its own key; the tab's entry is still the first page.
     CacheDatabase cache;
     const auto more = cache.readLatest(QStringLiteral("app/mediaNews_sendNews_Page"));
@@ -264,7 +256,7 @@ void TestNewsLists::offlineStartShowsTheCachedList()
     w->session()->setNetWorking(false);
     openCentre();
     NewslistViewController *l = list(0);
-    QCOMPARE(titles(l->newsArray()), (QStringList{"缓存1", "缓存2"}));
+    QCOMPARE(newsTitles(l->newsArray()), (QStringList{"缓存1", "缓存2"}));
     QCOMPARE(l->tableView()->numberOfRows(0), 2);
     QCOMPARE(w->toastLog(), QStringList{"网络不可用，请检查网络连接。"});
     QCOMPARE(w->env->sentCount(kPage), 0);
@@ -367,7 +359,7 @@ void TestNewsLists::successNeedsErrCodeZero()
     NewslistViewController *l = list(0);
     QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
     const QString kept = success ? QStringLiteral("新") : QStringLiteral("旧1");
-    QCOMPARE(titles(l->newsArray()).value(0), kept);
+    QCOMPARE(newsTitles(l->newsArray()).value(0), kept);
     QCOMPARE(w->toastLog(), success ? QStringList() : QStringList{"获取失败"});
     const auto cached = CacheDatabase().readLatest(CacheEntries::provinceNews.key);
     QCOMPARE(cached->value("resultData").toArray().size(), success ? 1 : 2);
