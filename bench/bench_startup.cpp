@@ -104,6 +104,7 @@ private:
 
 int runApp(int argc, char *argv[])
 {
+    Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     Application::markStartup("qapplication");
     Application::warmUp();

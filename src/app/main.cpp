@@ -41,6 +41,7 @@ int main(int argc, char *argv[])
 
     AudioPlayerKit::selectMediaBackend();
 
+    Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     Application::warmUp();
     Database::warmUpDriver();

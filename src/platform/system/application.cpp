@@ -16,9 +16,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 
 Q_LOGGING_CATEGORY(lcApplication, "zor.platform.application")
 
@@ -169,6 +172,27 @@ private:
     Application *m_application;
 };
 
+namespace {
+// Done once the font configuration has been read ahead (not valid when it was not asked for).
+std::shared_future<void> &fontConfigurationRead()
+{
+    static std::shared_future<void> read;
+    return read;
+}
+} // namespace
+
+void Application::warmUpFontConfiguration()
+{
+    if (fontConfigurationRead().valid())
+        return;
+    auto task = std::make_shared<std::packaged_task<void()>>([] {
+        FcInit();
+        markStartup("fontconfig-ready");
+    });
+    fontConfigurationRead() = task->get_future().share();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
 void Application::warmUp()
 {
     const auto decoders = [] {
@@ -179,7 +203,10 @@ void Application::warmUp()
         QImageReader(&buffer).canRead();
         markStartup("decoders-ready");
     };
-    const auto fonts = [] {
+    const auto fonts = [configuration = fontConfigurationRead()] {
+        // Read once, by one thread: the font database would read it too if asked before.
+        if (configuration.valid())
+            configuration.wait();
         QFontDatabase::families();
         // The face of the interface font, for Chinese and Latin text: its file is read and
         // its fallbacks are found here; the main thread then finds them ready.

@@ -38,6 +38,10 @@ public:
     // finds the picture decoders, so that the first frame's text and pictures do not wait for
     // them. Called once the QApplication exists.
     static void warmUp();
+    // Before the QApplication is made: on a worker thread, reads the system's font
+    // configuration and its caches, the slowest part of listing the fonts, while Qt starts;
+    // warmUp's font work goes on from there.
+    static void warmUpFontConfiguration();
     // With ZOR_STARTUP_TRACE set, prints "mark <step> <nanoseconds>" on the machine's
     // monotonic clock to standard output, for the start-up benchmark; nothing otherwise.
     static void markStartup(const char *step);
