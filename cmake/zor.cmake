@@ -50,6 +50,7 @@ function(zor_tests)
     target_link_libraries(${program} PRIVATE zor_testmain zor_testsupport ${ARG_LIBS})
     zor_test_cacheable(${program})
     zor_pch(${program} TEST)
+    zor_unity(${program})
     foreach(source ${tests})
         get_filename_component(name ${source} NAME_WE)
         if(ARG_PARTS)
@@ -62,7 +63,8 @@ function(zor_tests)
 endfunction()
 
 # zor_test_parts(<name> <n> COMMAND <command...>): a long data-driven test as <n> CTest tests,
-# <name>_1of<n> … <name>_<n>of<n>, each running its share of the rows (tests/support/testparts.h).
+# <name>_1of<n> … <name>_<n>of<n>, each running its share of the rows
+# (tests/support/testparts.h).
 # They start before the others, so the run does not end waiting for one long test.
 function(zor_test_parts name count)
     cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
@@ -109,10 +111,17 @@ endfunction()
 # Unity builds: a library's files are compiled a batch at a time, which shares the parsing and
 # the template code they have in common (several times faster for the libraries). Used by the
 # sanitizer and release builds; the debug build keeps one file per compile, so a file that
-# lacks an include of its own still fails there. Test programs are not batched: each test file
-# keeps its own helpers.
-option(ZOR_UNITY "Compile each library in batches of files" OFF)
+# lacks an include of its own still fails there. Test programs are batched too (a test file
+# costs far more to compile alone than in a batch), so the file-scope helpers of the test
+# files of one folder need names of their own.
+option(ZOR_UNITY "Compile each library and test program in batches of files" OFF)
 set(ZOR_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch in a unity build")
+if(ZOR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch each file is an included one, so GCC takes a test class whose member's type
+    # is in its file's anonymous namespace for a class of a header. Every target gets the same
+    # flag, so the precompiled headers stay usable.
+    add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # zor_unity(<target>): <target> is built in batches when ZOR_UNITY is on.
 function(zor_unity target)
