@@ -16,6 +16,7 @@
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/screenregistry.h"
+#include "platform/ui/artwork.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/gesturerecognizer.h"
@@ -101,6 +102,13 @@ HomeViewController::HomeViewController(QObject *parent)
     connect(m_feeds.get(), &HomeFeedSource::picturesChanged, this, [this] { initSlideShow(); });
     connect(m_feeds.get(), &HomeFeedSource::headlinesChanged, this, [this] { loadPageLabel(); });
     setAnalyticsPageName(QStringLiteral("firstView"));
+    // The pictures the screen shows first are read on a worker thread while it is being built.
+    QStringList pictures{QStringLiteral("default_home_pic"),
+                         QStringLiteral("user0"),
+                         QStringLiteral("home_img_down")};
+    for (const HomeGrid::Feature &feature : HomeGrid::features())
+        pictures << feature.picture;
+    Artwork::readAhead(pictures, ImageUtil::screenScale());
 }
 
 HomeViewController::~HomeViewController() = default;

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void namedImagesLoad();
     void unknownNameGivesNullImage();
     void drawnInAdvanceAsDrawnNow();
+    void readAheadAsReadNow();
 };
 
 void TestArtwork::namedImagesLoad_data()
@@ -73,6 +74,24 @@ void TestArtwork::drawnInAdvanceAsDrawnNow()
             QVERIFY2(read.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                          == drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      qPrintable(what));
+        }
+    }
+}
+
+void TestArtwork::readAheadAsReadNow()
+{
+    const QStringList bases{QStringLiteral("default_home_pic"), QStringLiteral("user0")};
+    for (const qreal scale : Artwork::PrerenderedScales) {
+        // A name with no picture is passed over.
+        Artwork::readAhead(bases + QStringList{QStringLiteral("no_such_picture")}, scale);
+        for (const QString &base : bases) {
+            const QString path = Artwork::prerenderedPath(base, scale);
+            const QImage ahead = Artwork::readPrerendered(path, scale);
+            // Taken once: the second read is from the file.
+            const QImage now = Artwork::readPrerendered(path, scale);
+            QVERIFY(!ahead.isNull());
+            QCOMPARE(ahead.devicePixelRatio(), scale);
+            QCOMPARE(ahead, now);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // The application's own pictures: SVG drawn at a scale, and the same drawn in advance at the
 // scales the screens use, so that starting the application reads them rather than draws
@@ -18,9 +19,17 @@ QImage drawSvg(const QString &path, qreal scale);
 // The file name of picture `base` drawn in advance at `scale`: "default_home_pic@1.5x.png".
 QString prerenderedName(const QString &base, qreal scale);
 
+// Where the application finds picture `base` drawn in advance at `scale` among its resources.
+QString prerenderedPath(const QString &base, qreal scale);
+
 // The PNG of a picture drawn in advance, read as the drawing would give it (premultiplied
-// alpha, or no alpha at all for an opaque picture), with device pixel ratio `scale`.
+// alpha, or no alpha at all for an opaque picture), with device pixel ratio `scale`. What
+// readAhead has read is taken rather than read again.
 QImage readPrerendered(const QString &path, qreal scale);
+
+// Starts reading pictures drawn in advance (by base name, those the resources hold) on worker
+// threads, for a screen about to be built. On the main thread, as readPrerendered.
+void readAhead(const QStringList &bases, qreal scale);
 
 // How a picture drawn in advance is stored: without an alpha channel when it is opaque.
 QImage storable(const QImage &drawn);

@@ -301,13 +301,11 @@ QVariantMap ColorUtil::rgbDictionaryFromColor(const QColor &color)
             {QStringLiteral("A"), color.alphaF()}};
 }
 
-namespace {
 // Pictures are drawn at the pixel ratio of the screens, which shows them without scaling.
-qreal screenScale()
+qreal ImageUtil::screenScale()
 {
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
-} // namespace
 
 QImage ImageUtil::imageNamed(const QString &name, qreal scale)
 {
@@ -328,8 +326,7 @@ QImage ImageUtil::imageNamed(const QString &name, qreal scale)
     }
     // SVG artwork: drawn at build time at the usual scales, drawn now at any other.
     if (image.isNull()) {
-        const QString prerendered
-            = QStringLiteral(":/artwork/") + Artwork::prerenderedName(base, scale);
+        const QString prerendered = Artwork::prerenderedPath(base, scale);
         if (QFileInfo::exists(prerendered))
             image = Artwork::readPrerendered(prerendered, scale);
     }

@@ -25,6 +25,8 @@ namespace ImageUtil {
 // advance at build time for the usual ratios. A null image when nothing matches.
 QImage imageNamed(const QString &name, qreal scale = 0);
 QPixmap pixmapNamed(const QString &name, qreal scale = 0);
+// The scale artwork comes at by default: the screens' pixel ratio.
+qreal screenScale();
 // A 30 × 30 image filled with `color`.
 QImage imageWithColor(const QColor &color);
 QImage imageWithColor(const QColor &color, const QSize &size);
