@@ -1,18 +1,15 @@
 #include "../core/referencedbtesting.h"
-#include "testenvironment.h"
+#include "screenworld.h"
 #include "testmain.h"
 
 #include "appointments/huzhengviewcontroller.h"
 #include "appointments/yuyueviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
-#include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/kits/audioplayer.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
@@ -175,29 +172,21 @@ private:
     bool activate(QWidget *window);
     void settle();
 
-    std::unique_ptr<TestEnvironment> m_env;
-    NavigationController *m_nav = nullptr;
+    std::unique_ptr<ScreenWorld> m_world;
 };
 
 void TestPickerFocus::init()
 {
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
              "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
-    m_env = std::make_unique<TestEnvironment>();
-    m_env->env().setKit<AudioPlayerKit>(std::make_unique<FakeAudioPlayerKit>());
-    m_env->env().setKit<ImagePickerKit>(std::make_unique<FakeImagePickerKit>());
-    m_env->env().setKit<LocationProvider>(
-        std::make_unique<ReplayLocationProvider>(QList<TrackPoint>()));
-    Animator::setInstant(true);
+    m_world = std::make_unique<ScreenWorld>();
+    Environment &env = m_world->env->env();
+    env.setKit<AudioPlayerKit>(std::make_unique<FakeAudioPlayerKit>());
+    env.setKit<ImagePickerKit>(std::make_unique<FakeImagePickerKit>());
+    env.setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>(QList<TrackPoint>()));
     installBundledReferenceDb();
-    ShareModel *session = ShareModel::shareInstance();
-    session->setMuserid(QStringLiteral("10003"));
-    session->setMobile(QStringLiteral("15800000003"));
-    session->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("qwerty12")));
-    session->setOnline(true);
-    m_nav = new NavigationController(new ViewController);
-    Application::shared().setRootViewController(m_nav);
-    Application::shared().showWindow();
+    m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
+    m_world->showRoot();
     QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));
     settle();
 }
@@ -206,15 +195,14 @@ void TestPickerFocus::cleanup()
 {
     for (AlertView *alert : AlertView::visibleAlerts())
         alert->dismiss();
-    m_nav = nullptr;
-    m_env.reset();
+    m_world.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestPickerFocus::settle()
 {
-    QVERIFY(m_env->waitForReplies());
-    m_env->settle();
+    QVERIFY(m_world->replies());
+    m_world->settle();
 }
 
 bool TestPickerFocus::activate(QWidget *window)
@@ -228,7 +216,7 @@ bool TestPickerFocus::activate(QWidget *window)
 
 ViewController *TestPickerFocus::show(ViewController *screen)
 {
-    m_nav->pushViewController(screen, true);
+    m_world->nav->pushViewController(screen, true);
     settle();
     return screen;
 }
