@@ -194,9 +194,13 @@ bool TestRealWindow::startApplication()
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("ZOR_TEST_DRIVER"), socket);
-    for (const char *name :
-         {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "ZOR_SERVER_URL", "ZOR_SETTINGS"})
+    for (const char *name : {"WAYLAND_DISPLAY", "ZOR_SERVER_URL", "ZOR_SETTINGS"})
         env.remove(QString::fromLatin1(name));
+    // No session bus: an address that cannot be reached. Left unset beside a display, the
+    // D-Bus library would start a bus itself, forking the application while its threads run,
+    // and a sanitizer build's child can hang there on a lock that another thread held.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=/nonexistent/bus"));
     // Phone points as pixels: less to paint on the sanitizer builds' slow path.
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
     m_app.setProcessEnvironment(env);

@@ -34,4 +34,8 @@ fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+# No session bus: an address that cannot be reached. Left unset beside a display, the D-Bus
+# library would start a bus itself, forking the test while its threads run, and a sanitizer
+# build's child can hang there on a lock that another thread held.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
 "$@"
