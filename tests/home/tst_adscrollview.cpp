@@ -1,3 +1,4 @@
+#include "picturetesting.h"
 #include "testmain.h"
 #include "widgettesting.h"
 
@@ -348,10 +349,8 @@ void TestAdScrollView::picturesAreDecodedAtTheSizeThatFillsIt()
     // A wide picture fills the 320 × 227 carousel 908 points wide, cut at both sides.
     QImage wide(1600, 400, QImage::Format_RGB32);
     wide.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(wide.save(&buffer, "PNG"));
+    const QByteArray bytes = encodedImage(wide);
+    QVERIFY(!bytes.isEmpty());
     m_world->server().addFile(QStringLiteral("wide.png"), bytes, "image/png");
     const QList<AdModel> records{
         WidgetWorld::record(1, m_world->pictureUrl(QStringLiteral("wide.png")))};

@@ -1,4 +1,5 @@
 #include "hometesting.h"
+#include "picturetesting.h"
 #include "testmain.h"
 
 #include "core/db/cachedatabase.h"
@@ -12,7 +13,6 @@
 #include "shell/appdelegate.h"
 #include "shell/leftmenuviewcontroller.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -430,10 +430,8 @@ void TestHomeStart::keptPicturesShowInTheFirstFrame()
     // A wide picture, cut at both sides to fill the 320 × 227 carousel.
     QImage wide(1600, 400, QImage::Format_RGB32);
     wide.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(wide.save(&buffer, "PNG"));
+    const QByteArray bytes = encodedImage(wide);
+    QVERIFY(!bytes.isEmpty());
     w->server().addFile(QStringLiteral("first.png"), bytes, "image/png");
     const QString url = w->server().baseUrl().toString() + QStringLiteral("/zor/files/first.png");
     if (pictureKept) {

@@ -364,6 +364,9 @@ private Q_SLOTS:
 
 void TestFaultMatrix::everyCallHasARow()
 {
+    // One share checks the tables for the whole matrix.
+    if (!TestParts::keeps(0))
+        QSKIP("checked by the first share");
     // The areas' tables list every call, each once, and name its path nowhere else.
     QStringList calls;
     for (const ApiCall &call : AppCalls::all()) {

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 
-// Encoded pictures for the picture tests.
+// Pictures encoded as a server or a file would hold them.
 inline QByteArray encodedImage(const QImage &image, const char *format = "PNG")
 {
     QByteArray bytes;
