@@ -1,11 +1,12 @@
 // Cold start: from process start to the first painted frame of the home screen's carousel
-// with its pictures (a later launch, so no introduction; the feeds answered by the local
-// department service, started once as its own program), offscreen, against a minimal Qt
-// program that shows one empty 320 × 568 window. A start ends when its frame is painted (the
-// program reports the moment on the machine's monotonic clock; its tear-down is not counted).
-// Each time is the median of several fresh processes; the ratio is the median of the ratios of
-// pairs of starts run one after the other. The application's own start-up marks
-// (ZOR_STARTUP_TRACE) give the median moment of each step and the time since the step before.
+// with its pictures (a later launch, so no introduction and the pictures kept by the launch
+// before; the feeds answered by the local department service, started once as its own
+// program), offscreen, against a minimal Qt program that shows one empty 320 × 568 window. A
+// start ends when its frame is painted (the program reports the moment on the machine's
+// monotonic clock; its tear-down is not counted). Each time is the median of several fresh
+// processes; the ratio is the median of the ratios of pairs of starts run one after the other.
+// The application's own start-up marks (ZOR_STARTUP_TRACE) give the median moment of each step
+// and the time since the step before.
 #include "core/db/database.h"
 #include "core/startup.h"
 #include "home/homescreens.h"
@@ -60,12 +61,15 @@ void framePainting()
 // Pairs of starts, one of each kind.
 constexpr int Pairs = 41;
 
-// Quits the application once the home screen's carousel paints with pictures to show.
+// Quits the application once the home screen's carousel paints with pictures to show. A
+// preparing start first runs the work that waits for the first frame (it keeps the pictures for
+// the next start), as a start that lives on would.
 class CarouselPaint final : public QObject
 {
 public:
-    explicit CarouselPaint(AdScrollView *carousel)
+    CarouselPaint(AdScrollView *carousel, bool preparing)
         : m_carousel(carousel)
+        , m_preparing(preparing)
     {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -74,6 +78,8 @@ public:
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && (widget == m_carousel || m_carousel->isAncestorOf(widget))) {
                 m_seen = true;
+                if (m_preparing)
+                    QTimer::singleShot(0, qApp, [] { Application::shared().finishStartupWork(); });
                 framePainting();
             }
         }
@@ -82,6 +88,7 @@ public:
 
 private:
     QPointer<AdScrollView> m_carousel;
+    bool m_preparing;
     bool m_seen = false;
 };
 
@@ -102,7 +109,7 @@ private:
     bool m_seen = false;
 };
 
-int runApp(int argc, char *argv[])
+int runApp(int argc, char *argv[], bool preparing)
 {
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
@@ -135,7 +142,7 @@ int runApp(int argc, char *argv[])
     auto *home = front ? qobject_cast<HomeViewController *>(front->topViewController()) : nullptr;
     if (!home)
         return 3;
-    CarouselPaint carousel(home->bbView());
+    CarouselPaint carousel(home->bbView(), preparing);
     app.installEventFilter(&carousel);
     QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(4); });
     const int status = app.exec();
@@ -210,8 +217,8 @@ double median(QList<double> values)
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (mode == "--app")
-        return runApp(argc, argv);
+    if (mode == "--app" || mode == "--prepare")
+        return runApp(argc, argv, mode == "--prepare");
     if (mode == "--empty")
         return runEmpty(argc, argv);
 
@@ -259,8 +266,10 @@ int main(int argc, char *argv[])
 
     env.insert(QStringLiteral("ZOR_STARTUP_TRACE"), QStringLiteral("1"));
 
-    // The first launch records "everLaunched" and shows the introduction: not measured.
+    // The first launch records "everLaunched" and shows the introduction; the second keeps the
+    // home screen's pictures for the next, as every launch before a later one has: not measured.
     if (runOnce(self, QStringLiteral("--app"), env).frameMs < 0
+        || runOnce(self, QStringLiteral("--prepare"), env).frameMs < 0
         || runOnce(self, QStringLiteral("--empty"), env).frameMs < 0)
         return 1;
     // The two starts alternate, and each ratio is taken within a pair: on a shared machine
