@@ -13,6 +13,7 @@
 #include "home/homeviewcontroller.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
+#include "platform/system/securestore.h"
 #include "platform/ui/navigationcontroller.h"
 #include "shell/appdelegate.h"
 
@@ -114,6 +115,7 @@ int runApp(int argc, char *argv[], bool preparing)
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     Application::markStartup("qapplication");
+    askForSecretServiceAhead();
     Application::warmUp();
     Database::warmUpDriver();
     StartupOptions options;

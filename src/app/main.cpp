@@ -5,6 +5,7 @@
 #include "platform/kits/audioplayer.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
+#include "platform/system/securestore.h"
 #include "shell/appdelegate.h"
 
 #ifdef ZOR_WITH_TEST_DRIVER
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
 
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
+    askForSecretServiceAhead();
     Application::warmUp();
     Database::warmUpDriver();
     QApplication::setApplicationName(QStringLiteral("zor"));

@@ -13,7 +13,12 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <atomic>
+#include <future>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSecureStore, "zor.platform.securestore")
 
@@ -293,11 +298,50 @@ QString KeychainSecureStore::problem() const
     return {};
 }
 
+namespace {
+// The bus question asked ahead: whoever claims it first (the worker or the caller) asks it.
+struct ServiceQuestion
+{
+    std::atomic_flag claimed;
+    std::promise<bool> promise;
+    std::shared_future<bool> answer = promise.get_future().share();
+
+    bool claim() { return !claimed.test_and_set(); }
+};
+
+std::shared_ptr<ServiceQuestion> &serviceQuestion()
+{
+    static std::shared_ptr<ServiceQuestion> question;
+    return question;
+}
+
+bool secretServiceRunning()
+{
+    // Only the first store made after the question was asked takes its answer.
+    const std::shared_ptr<ServiceQuestion> question = std::exchange(serviceQuestion(), nullptr);
+    if (!question || question->claim())
+        return KeychainSecureStore::serviceRunning();
+    return question->answer.get();
+}
+} // namespace
+
+void askForSecretServiceAhead()
+{
+    if (serviceQuestion())
+        return;
+    auto question = std::make_shared<ServiceQuestion>();
+    serviceQuestion() = question;
+    QThreadPool::globalInstance()->start([question] {
+        if (question->claim())
+            question->promise.set_value(KeychainSecureStore::serviceRunning());
+    });
+}
+
 std::unique_ptr<SecureStore> createSystemSecureStore(const QString &fallbackFileName,
                                                      QString *problem)
 {
     QString why = QStringLiteral("no secret service on the session bus");
-    if (KeychainSecureStore::serviceRunning()) {
+    if (secretServiceRunning()) {
         auto keychain = std::make_unique<KeychainSecureStore>();
         why = keychain->problem();
         if (why.isEmpty()) {

@@ -79,6 +79,11 @@ private:
 std::unique_ptr<SecureStore> createSystemSecureStore(const QString &fallbackFileName,
                                                      QString *problem);
 
+// Asks the session bus for the secret service on a worker thread, so that the next
+// createSystemSecureStore finds the answer ready instead of waiting for the bus. The question
+// is asked once either way: if no worker has taken it up by then, the caller asks it itself.
+void askForSecretServiceAhead();
+
 // For tests: kept in memory; writes can be made to fail.
 class MemorySecureStore final : public SecureStore
 {
