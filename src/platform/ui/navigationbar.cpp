@@ -93,17 +93,31 @@ void NavigationBar::setBarTintColor(const QColor &color)
 void NavigationBar::setTintColor(const QColor &color)
 {
     m_tint = color;
-    m_back->setIcon(backArrowIcon(color));
-    m_back->setStyleSheet(buttonStyle(color));
+    // The back button takes the tint when it shows: a root screen's bar never shows it.
+    m_backTinted = false;
     rebuild();
+}
+
+void NavigationBar::tintBackButton()
+{
+    if (m_backTinted)
+        return;
+    m_backTinted = true;
+    m_back->setIcon(backArrowIcon(m_tint));
+    m_back->setStyleSheet(buttonStyle(m_tint));
 }
 
 void NavigationBar::setTitleColor(const QColor &color)
 {
     m_titleColor = color;
-    m_titleLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 17px; "
-                                               "font-weight: bold; background: transparent; }")
-                                    .arg(color.name()));
+    // Bold 17 px in the title colour on the bar's own background.
+    QFont font = m_titleLabel->font();
+    font.setPixelSize(17);
+    font.setBold(true);
+    m_titleLabel->setFont(font);
+    QPalette palette = m_titleLabel->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_titleLabel->setPalette(palette);
 }
 
 void NavigationBar::setItem(NavigationItem *item, bool showBack)
@@ -174,7 +188,10 @@ void NavigationBar::rebuild()
     m_right.clear();
     NavigationItem *item = m_item;
     const bool hasLeft = item && item->leftBarButtonItem();
-    m_back->setVisible(m_showBack && item && !item->hidesBackButton() && !hasLeft);
+    const bool back = m_showBack && item && !item->hidesBackButton() && !hasLeft;
+    if (back)
+        tintBackButton();
+    m_back->setVisible(back);
     if (item) {
         for (BarButtonItem *b : item->leftBarButtonItems())
             m_left.append({b, makeItemWidget(b)});
@@ -237,7 +254,6 @@ void NavigationBar::relayout()
     // The title (set here, where its room is known): one longer than its room ends in "…"
     // rather than being cut at both ends.
     if (m_item) {
-        m_titleLabel->ensurePolished();
         m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(
             m_item->title(), Qt::ElideRight, titleRect.width()));
     }

@@ -53,6 +53,7 @@ protected:
 private:
     void rebuild();
     void relayout();
+    void tintBackButton();
     QWidget *makeItemWidget(BarButtonItem *item);
 
     QPixmap m_background;
@@ -61,6 +62,7 @@ private:
     QColor m_titleColor = Qt::white;
     QPointer<NavigationItem> m_item;
     bool m_showBack = false;
+    bool m_backTinted = false;
     QLabel *m_titleLabel = nullptr;
     QToolButton *m_back = nullptr;
     QList<QPair<BarButtonItem *, QWidget *>> m_left;
