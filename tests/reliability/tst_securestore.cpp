@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 // Runs under with-keyring.sh (a real secret service) and on an unreachable session bus; the
 // script says which through ZOR_SECRET_SERVICE ("running", or "unavailable: why").
@@ -12,6 +13,7 @@ class TestSecureStore : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void systemStoreFollowsTheSession_data();
     void systemStoreFollowsTheSession();
     void roundTrip_data();
     void roundTrip();
@@ -31,9 +33,27 @@ void TestSecureStore::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
+void TestSecureStore::systemStoreFollowsTheSession_data()
+{
+    // The application asks the bus ahead, on a worker, as it starts; the answer is the same
+    // whoever asks it.
+    QTest::addColumn<bool>("askAhead");
+    QTest::addColumn<bool>("waitForWorker");
+    QTest::newRow("asked when the store is made") << false << false;
+    QTest::newRow("asked ahead, answered by the worker") << true << true;
+    QTest::newRow("asked ahead, store made at once") << true << false;
+}
+
 void TestSecureStore::systemStoreFollowsTheSession()
 {
-    const QString fallback = m_dir.filePath(QStringLiteral("choice/keychain"));
+    QFETCH(bool, askAhead);
+    QFETCH(bool, waitForWorker);
+    if (askAhead)
+        askForSecretServiceAhead();
+    if (waitForWorker)
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    const QString fallback = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())
+                                            + QStringLiteral("/keychain"));
     QString problem;
     const QString expected = secretServiceExpected()
                                  ? QStringLiteral("secure store: the desktop's secret service")
