@@ -18,6 +18,7 @@
 #include "platform/system/scheduler.h"
 #include "platform/system/screenregistry.h"
 #include "platform/system/userdefaults.h"
+#include "platform/ui/artwork.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 
@@ -143,10 +144,13 @@ void AppDelegate::setUpSharing()
     share.setQQWithAppId(env.config().string(ConfigKey::shareQqAppId), website);
 }
 
-// Every navigation bar gets the bar artwork and white titles; the window is white.
+// Every navigation bar gets the bar artwork and white titles; the window is white. The artwork
+// is read on a worker thread while the first screens are built; the first bar to paint takes it.
 void AppDelegate::applyBarAndWindowLook()
 {
-    NavigationBar::setDefaultBackgroundImage(ImageUtil::pixmapNamed(QStringLiteral("BarColor")));
+    const QString bar = QStringLiteral("BarColor");
+    Artwork::readAhead({bar}, ImageUtil::screenScale());
+    NavigationBar::setDefaultBackgroundImage([bar] { return ImageUtil::pixmapNamed(bar); });
     Application::shared().setWindowColor(Qt::white);
 }
 

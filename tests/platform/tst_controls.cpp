@@ -140,6 +140,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void demonstrationScreen();
+    void barsTakeTheDefaultPictureWhenTheyPaint();
     void kvBtnIsGreyOnlyWhilePressed();
     void textFieldsOfferNoEditMenu();
     void keyboardsAndMaximumLength_data();
@@ -203,6 +204,37 @@ void TestControls::demonstrationScreen()
     saveScreenshot(window, QStringLiteral("platform_demo_sheet"));
     sheet->clickButton(2);
     m_env->advance(300);
+}
+
+void TestControls::barsTakeTheDefaultPictureWhenTheyPaint()
+{
+    // The application names the picture before it is read: bars built meanwhile ask for it
+    // when they paint, and it is made once for all of them.
+    int made = 0;
+    NavigationBar::setDefaultBackgroundImage([&made] {
+        ++made;
+        return barImage();
+    });
+    auto *first = new DemoScreen;
+    auto *nav = new NavigationController(first);
+    NavigationBar *bar = nav->navigationBar();
+    NavigationBar other;
+    QCOMPARE(made, 0);
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    m_env->advance(0);
+    QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));
+    bar->grab();
+    QCOMPARE(made, 1);
+    QCOMPARE(bar->backgroundImage().toImage(), barImage().toImage());
+    QCOMPARE(other.backgroundImage().toImage(), barImage().toImage());
+    QCOMPARE(made, 1);
+    // A bar given a picture of its own keeps it.
+    QPixmap own(8, 8);
+    own.fill(Qt::red);
+    other.setBackgroundImage(own);
+    QCOMPARE(other.backgroundImage().toImage(), own.toImage());
+    NavigationBar::setDefaultBackgroundImage({});
 }
 
 void TestControls::kvBtnIsGreyOnlyWhilePressed()

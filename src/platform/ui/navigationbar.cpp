@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <qdrawutil.h>
 
+#include <optional>
+
 namespace {
 
 QIcon backArrowIcon(const QColor &color)
@@ -41,22 +43,31 @@ QSize itemSize(const QWidget *view)
         .boundedTo(view->maximumSize());
 }
 
-QPixmap &defaultBarBackground()
+struct DefaultBackground
 {
-    static QPixmap image;
-    return image;
+    std::function<QPixmap()> make;
+    std::optional<QPixmap> made;
+};
+
+DefaultBackground &defaultBarBackground()
+{
+    static DefaultBackground background;
+    return background;
 }
 
 } // namespace
 
-void NavigationBar::setDefaultBackgroundImage(const QPixmap &image)
+void NavigationBar::setDefaultBackgroundImage(std::function<QPixmap()> image)
 {
-    defaultBarBackground() = image;
+    defaultBarBackground() = {std::move(image), std::nullopt};
 }
 
 QPixmap NavigationBar::defaultBackgroundImage()
 {
-    return defaultBarBackground();
+    DefaultBackground &background = defaultBarBackground();
+    if (!background.made)
+        background.made = background.make ? background.make() : QPixmap();
+    return *background.made;
 }
 
 NavigationBar::NavigationBar(QWidget *parent)
@@ -73,7 +84,6 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_back->setIconSize(QSize(22, 22));
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, &NavigationBar::backPressed);
-    m_background = defaultBarBackground();
     setTintColor(m_tint);
     setTitleColor(m_titleColor);
 }
@@ -81,7 +91,13 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::setBackgroundImage(const QPixmap &image)
 {
     m_background = image;
+    m_defaultBackground = false;
     update();
+}
+
+QPixmap NavigationBar::backgroundImage() const
+{
+    return m_defaultBackground ? defaultBackgroundImage() : m_background;
 }
 
 void NavigationBar::setBarTintColor(const QColor &color)
@@ -269,8 +285,8 @@ void NavigationBar::relayout()
 void NavigationBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (!m_background.isNull())
-        qDrawBorderPixmap(&p, rect(), QMargins(10, 10, 10, 10), m_background);
+    if (const QPixmap background = backgroundImage(); !background.isNull())
+        qDrawBorderPixmap(&p, rect(), QMargins(10, 10, 10, 10), background);
     else
         p.fillRect(rect(), m_barTint);
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QToolButton;
 
@@ -22,12 +24,14 @@ public:
 
     explicit NavigationBar(QWidget *parent = nullptr);
 
-    // The look every new bar starts with (the application sets it once at launch).
-    static void setDefaultBackgroundImage(const QPixmap &image);
+    // The look every bar has until it is given its own (the application sets it once at
+    // launch). The picture is made when a bar first needs it, when it paints, so it may still
+    // be being read while the first bars are built.
+    static void setDefaultBackgroundImage(std::function<QPixmap()> image);
     static QPixmap defaultBackgroundImage();
 
     void setBackgroundImage(const QPixmap &image);
-    QPixmap backgroundImage() const { return m_background; }
+    QPixmap backgroundImage() const;
     void setBarTintColor(const QColor &color);
     QColor barTintColor() const { return m_barTint; }
     // The colour of the items' text and of the back arrow.
@@ -57,6 +61,7 @@ private:
     QWidget *makeItemWidget(BarButtonItem *item);
 
     QPixmap m_background;
+    bool m_defaultBackground = true;
     QColor m_barTint = QColor(0x1e, 0x6f, 0xd9);
     QColor m_tint = Qt::white;
     QColor m_titleColor = Qt::white;
