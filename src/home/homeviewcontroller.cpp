@@ -102,10 +102,13 @@ HomeViewController::HomeViewController(QObject *parent)
     connect(m_feeds.get(), &HomeFeedSource::picturesChanged, this, [this] { initSlideShow(); });
     connect(m_feeds.get(), &HomeFeedSource::headlinesChanged, this, [this] { loadPageLabel(); });
     setAnalyticsPageName(QStringLiteral("firstView"));
-    // The pictures the screen shows first are read on a worker thread while it is being built.
-    QStringList pictures{QStringLiteral("default_home_pic"),
+    // The pictures the screen shows first are read on a worker thread while it is being built,
+    // in the order it asks for them: the base screen's menu button (which the user picture
+    // replaces), the bar's, the background, the grid's.
+    QStringList pictures{QStringLiteral("show_more"),
                          QStringLiteral("user0"),
-                         QStringLiteral("home_img_down")};
+                         QStringLiteral("home_img_down"),
+                         QStringLiteral("default_home_pic")};
     for (const HomeGrid::Feature &feature : HomeGrid::features())
         pictures << feature.picture;
     Artwork::readAhead(pictures, ImageUtil::screenScale());
