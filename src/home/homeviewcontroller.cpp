@@ -19,6 +19,7 @@
 #include "platform/ui/artwork.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/picturebutton.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/navigationcontroller.h"
@@ -167,13 +168,11 @@ void HomeViewController::viewDidLoad()
 void HomeViewController::initNavigationItems()
 {
     // The user picture opens the menu, in place of the base screen's menu button.
-    auto *user = new QPushButton;
-    user->setFlat(true);
+    auto *user = new PictureButton;
     user->setFixedSize(25, 25);
     user->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("user0"))));
     user->setIconSize(QSize(25, 25));
     user->setAccessibleName(QStringLiteral("菜单"));
-    user->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     QPointer<HomeViewController> guard(this);
     connect(user, &QPushButton::clicked, this, [guard] {
         if (!guard)

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
+#include "platform/ui/controls/picturebutton.h"
 #include "platform/ui/controls/segmentedcontrol.h"
 #include "platform/ui/controls/switch.h"
 #include "platform/ui/controls/textfield.h"
@@ -142,6 +143,8 @@ private Q_SLOTS:
     void demonstrationScreen();
     void barsTakeTheDefaultPictureWhenTheyPaint();
     void kvBtnIsGreyOnlyWhilePressed();
+    void pictureButtonIsOnlyItsPicture_data();
+    void pictureButtonIsOnlyItsPicture();
     void textFieldsOfferNoEditMenu();
     void keyboardsAndMaximumLength_data();
     void keyboardsAndMaximumLength();
@@ -235,6 +238,45 @@ void TestControls::barsTakeTheDefaultPictureWhenTheyPaint()
     other.setBackgroundImage(own);
     QCOMPARE(other.backgroundImage().toImage(), own.toImage());
     NavigationBar::setDefaultBackgroundImage({});
+}
+
+void TestControls::pictureButtonIsOnlyItsPicture_data()
+{
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("at rest") << false << false;
+    QTest::newRow("pressed") << true << false;
+    QTest::newRow("focused") << false << true;
+}
+
+void TestControls::pictureButtonIsOnlyItsPicture()
+{
+    QFETCH(bool, pressed);
+    QFETCH(bool, focused);
+    QWidget window;
+    window.setFixedSize(60, 60);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto *button = new PictureButton(&window);
+    button->setGeometry(10, 10, 25, 25);
+    QPixmap picture(15, 15);
+    picture.fill(Qt::red);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(picture.size());
+    window.show();
+    if (focused)
+        button->setFocus();
+    button->setDown(pressed);
+    const QImage shot = window.grab().toImage();
+    // The picture centred in the button (10 + 5 .. 10 + 19) ...
+    QCOMPARE(shot.pixelColor(10 + 5, 10 + 5), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(10 + 19, 10 + 19), QColor(Qt::red));
+    // ... and nothing else: no frame, panel or focus ring around it.
+    for (const QPoint &p : {QPoint(10, 10), QPoint(10 + 24, 10 + 24), QPoint(10 + 12, 10 + 2),
+                            QPoint(10 + 2, 10 + 12), QPoint(10 + 22, 10 + 12)})
+        QCOMPARE(shot.pixelColor(p), QColor(Qt::white));
 }
 
 void TestControls::kvBtnIsGreyOnlyWhilePressed()

@@ -1,0 +1,24 @@
+#include "platform/ui/controls/picturebutton.h"
+
+#include <QPainter>
+
+PictureButton::PictureButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setFlat(true);
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    if (icon().isNull())
+        return;
+    const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
+                             : hasFocus() ? QIcon::Active
+                                          : QIcon::Normal;
+    const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatio(), mode, QIcon::Off);
+    const QSize shown = (QSizeF(pixmap.size()) / pixmap.devicePixelRatio()).toSize();
+    QPainter painter(this);
+    painter.drawPixmap(
+        QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
+        pixmap);
+}
