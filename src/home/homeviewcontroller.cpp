@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QThreadPool>
 
 namespace {
 
@@ -105,14 +106,24 @@ HomeViewController::HomeViewController(QObject *parent)
     setAnalyticsPageName(QStringLiteral("firstView"));
     // The pictures the screen shows first are read on a worker thread while it is being built,
     // in the order it asks for them: the base screen's menu button (which the user picture
-    // replaces), the bar's, the background, the grid's.
-    QStringList pictures{QStringLiteral("show_more"),
-                         QStringLiteral("user0"),
-                         QStringLiteral("home_img_down"),
-                         QStringLiteral("default_home_pic")};
-    for (const HomeGrid::Feature &feature : HomeGrid::features())
-        pictures << feature.picture;
-    Artwork::readAhead(pictures, ImageUtil::screenScale());
+    // replaces), the bar's, the background.
+    const qreal scale = ImageUtil::screenScale();
+    Artwork::readAhead({QStringLiteral("show_more"),
+                        QStringLiteral("user0"),
+                        QStringLiteral("home_img_down"),
+                        QStringLiteral("default_home_pic")},
+                       scale);
+    // The grid's pictures are read and rounded on another.
+    auto grid = std::make_shared<std::packaged_task<QList<QImage>()>>([scale] {
+        QList<QImage> rounded;
+        for (const HomeGrid::Feature &feature : HomeGrid::features()) {
+            rounded << KvFDBtn::roundedPicture(Artwork::readPrerenderedNow(
+                Artwork::prerenderedPath(feature.picture, scale), scale));
+        }
+        return rounded;
+    });
+    m_gridPictures = grid->get_future();
+    QThreadPool::globalInstance()->start([grid] { (*grid)(); });
 }
 
 HomeViewController::~HomeViewController() = default;
@@ -220,11 +231,17 @@ void HomeViewController::initBtn()
     palette.setColor(QPalette::Window, amber());
     m_grid->setPalette(palette);
     const QList<HomeGrid::Feature> &features = HomeGrid::features();
-    for (const HomeGrid::Feature &feature : features) {
+    const QList<QImage> rounded = m_gridPictures.valid() ? m_gridPictures.get() : QList<QImage>();
+    for (qsizetype k = 0; k < features.size(); ++k) {
+        const HomeGrid::Feature &feature = features.at(k);
         auto *button = new KvFDBtn(m_grid);
         button->setProperty("tag", feature.tag);
         button->setTitle(feature.title);
-        button->setImage(ImageUtil::pixmapNamed(feature.picture));
+        // A picture that is not among those drawn in advance is read and rounded here.
+        if (k < rounded.size() && !rounded.at(k).isNull())
+            button->setRoundedImage(rounded.at(k));
+        else
+            button->setImage(ImageUtil::pixmapNamed(feature.picture));
         const int tag = feature.tag;
         connect(button, &KvFDBtn::clicked, this, [this, tag] { buttonsClickEvent(tag); });
         m_featureButtons << button;

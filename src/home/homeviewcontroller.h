@@ -14,6 +14,7 @@
 #include "platform/ui/feedback/progressoverlay.h"
 #include "shell/base2viewcontroller.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class ImageView;
@@ -131,4 +133,6 @@ private:
     std::unique_ptr<HomeCity> m_city;
     std::unique_ptr<HomeAutoLogin> m_autoLogin;
     std::unique_ptr<HomeDbUpdate> m_dbUpdate;
+    // The grid's pictures, rounded, in the grid's order (read while the screen is built).
+    std::future<QList<QImage>> m_gridPictures;
 };

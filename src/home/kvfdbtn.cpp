@@ -7,27 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-// The picture with its corners rounded to a circle of the button's picture size.
-QPixmap rounded(const QPixmap &image)
-{
-    if (image.isNull())
-        return image;
-    const qreal dpr = image.devicePixelRatio();
-    const QSize side = QSize(KvFDBtn::ImageSide, KvFDBtn::ImageSide) * dpr;
-    QPixmap out(side);
-    out.setDevicePixelRatio(dpr);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, KvFDBtn::ImageSide, KvFDBtn::ImageSide), 15, 15);
-    p.setClipPath(clip);
-    p.drawPixmap(QRectF(0, 0, KvFDBtn::ImageSide, KvFDBtn::ImageSide), image, image.rect());
-    return out;
-}
-} // namespace
-
 KvFDBtn::KvFDBtn(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -50,9 +29,32 @@ int KvFDBtn::titleFontSize(const QSize &screen)
     return qMax(screen.width(), screen.height()) == 568 ? 14 : 16;
 }
 
+QImage KvFDBtn::roundedPicture(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    const qreal dpr = image.devicePixelRatio();
+    const QSize side = QSize(ImageSide, ImageSide) * dpr;
+    QImage out(side, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, ImageSide, ImageSide), 15, 15);
+    p.setClipPath(clip);
+    p.drawImage(QRectF(0, 0, ImageSide, ImageSide), image, image.rect());
+    return out;
+}
+
 void KvFDBtn::setImage(const QPixmap &image)
 {
-    m_imageView->setImage(rounded(image));
+    setRoundedImage(roundedPicture(image.toImage()));
+}
+
+void KvFDBtn::setRoundedImage(const QImage &rounded)
+{
+    m_imageView->setImage(QPixmap::fromImage(rounded));
 }
 
 void KvFDBtn::setTitle(const QString &title)

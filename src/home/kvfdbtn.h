@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -19,7 +20,13 @@ public:
 
     explicit KvFDBtn(QWidget *parent = nullptr);
 
+    // Shows the picture with its corners rounded (roundedPicture).
     void setImage(const QPixmap &image);
+    // Shows a picture already rounded by roundedPicture.
+    void setRoundedImage(const QImage &rounded);
+    // The picture as the button shows it: drawn into the button's picture square with its
+    // corners rounded to a circle, at the picture's pixel ratio. On any thread.
+    static QImage roundedPicture(const QImage &image);
     void setTitle(const QString &title);
 
     ImageView *imageView() const { return m_imageView; }

@@ -1,11 +1,14 @@
 #include "hometesting.h"
 #include "testmain.h"
 
+#include "home/homerules.h"
+#include "home/kvfdbtn.h"
 #include "home/newsdetailsviewcontroller.h"
 #include "home/rollingnewsviewcontroller.h"
 #include "home/widgets/adscrollview.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/viewhelpers.h"
 
 #include <QJsonDocument>
 
@@ -85,7 +88,16 @@ void TestHomeScreen::startsWithTheCityFeeds()
     // Six features between the pictures and the bar, the bar at the bottom.
     QCOMPARE(home->featureButtons().size(), 6);
     QCOMPARE(w->featureButton(101)->titleLabel()->text(), QStringLiteral("机动车违法查询"));
-    QVERIFY(!w->featureButton(101)->imageView()->image().isNull());
+    // Each feature's picture, read and rounded while the screen was built, is the one its
+    // button rounds now.
+    for (int k = 0; k < HomeGrid::features().size(); ++k) {
+        const HomeGrid::Feature &feature = HomeGrid::features().at(k);
+        KvFDBtn *button = home->featureButtons().at(k);
+        QCOMPARE(button->property("tag").toInt(), feature.tag);
+        const QImage shown = button->imageView()->image().toImage();
+        QVERIFY2(!shown.isNull(), qPrintable(feature.picture));
+        QCOMPARE(shown, KvFDBtn::roundedPicture(ImageUtil::imageNamed(feature.picture)));
+    }
     QCOMPARE(home->barButtons().size(), 3);
     QCOMPARE(home->barButtons().at(2)->text(), QStringLiteral("警情中心"));
     const QRect bar = home->barButtons().at(0)->geometry();

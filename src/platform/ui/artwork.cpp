@@ -71,6 +71,11 @@ QImage readPrerendered(const QString &path, qreal scale)
     return ahead.valid() ? ahead.get() : decodePrerendered(path, scale);
 }
 
+QImage readPrerenderedNow(const QString &path, qreal scale)
+{
+    return decodePrerendered(path, scale);
+}
+
 void readAhead(const QStringList &bases, qreal scale)
 {
     // One worker reads them in the order given, each ready as soon as it is read: starting a

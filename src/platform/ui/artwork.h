@@ -27,6 +27,9 @@ QString prerenderedPath(const QString &base, qreal scale);
 // readAhead has read is taken rather than read again.
 QImage readPrerendered(const QString &path, qreal scale);
 
+// The same read now, on any thread, whatever was read ahead.
+QImage readPrerenderedNow(const QString &path, qreal scale);
+
 // Starts reading pictures drawn in advance (by base name, those the resources hold) on worker
 // threads, for a screen about to be built. On the main thread, as readPrerendered.
 void readAhead(const QStringList &bases, qreal scale);
