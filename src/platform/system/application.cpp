@@ -5,12 +5,10 @@
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QThreadPool>
@@ -195,14 +193,6 @@ void Application::warmUpFontConfiguration()
 
 void Application::warmUp()
 {
-    const auto decoders = [] {
-        // Asked about bytes of no known kind, the reader loads every decoder to ask it.
-        QByteArray unknown("zor");
-        QBuffer buffer(&unknown);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader(&buffer).canRead();
-        markStartup("decoders-ready");
-    };
     const auto fonts = [configuration = fontConfigurationRead()] {
         // Read once, by one thread: the font database would read it too if asked before.
         if (configuration.valid())
@@ -219,8 +209,9 @@ void Application::warmUp()
         painter.end();
         markStartup("fonts-ready");
     };
-    // The global pool's threads are waited for when the application ends.
-    QThreadPool::globalInstance()->start(decoders);
+    // The global pool's threads are waited for when the application ends. The picture decoders
+    // are not loaded ahead: loading them holds the lock every image read takes, and the start's
+    // own pictures need none of them.
     QThreadPool::globalInstance()->start(fonts);
 }
 

@@ -34,9 +34,8 @@ public:
     // Whether the installed environment has created its application yet.
     static bool exists();
     static std::unique_ptr<Application> createDefault(Environment &environment);
-    // On worker threads: reads the system's fonts and loads the interface font's face, and
-    // finds the picture decoders, so that the first frame's text and pictures do not wait for
-    // them. Called once the QApplication exists.
+    // On a worker thread: reads the system's fonts and loads the interface font's face, so that
+    // the first frame's text does not wait for them. Called once the QApplication exists.
     static void warmUp();
     // Before the QApplication is made: on a worker thread, reads the system's font
     // configuration and its caches, the slowest part of listing the fonts, while Qt starts;

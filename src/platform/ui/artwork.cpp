@@ -15,6 +15,8 @@ namespace {
 QImage decodePrerendered(const QString &path, qreal scale)
 {
     QImageReader reader(path, "png");
+    // Our own PNG: the reader need not load every decoder to ask whether another knows it.
+    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull())
         return image;
