@@ -116,7 +116,6 @@ int runApp(int argc, char *argv[], bool preparing)
     QApplication app(argc, argv);
     Application::markStartup("qapplication");
     askForSecretServiceAhead();
-    Application::warmUp();
     Database::warmUpDriver();
     StartupOptions options;
     QString error;

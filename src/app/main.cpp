@@ -45,7 +45,6 @@ int main(int argc, char *argv[])
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     askForSecretServiceAhead();
-    Application::warmUp();
     Database::warmUpDriver();
     QApplication::setApplicationName(QStringLiteral("zor"));
     QApplication::setApplicationDisplayName(QStringLiteral("众安行"));

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -189,30 +188,6 @@ void Application::warmUpFontConfiguration()
     });
     fontConfigurationRead() = task->get_future().share();
     QThreadPool::globalInstance()->start([task] { (*task)(); });
-}
-
-void Application::warmUp()
-{
-    const auto fonts = [configuration = fontConfigurationRead()] {
-        // Read once, by one thread: the font database would read it too if asked before.
-        if (configuration.valid())
-            configuration.wait();
-        QFontDatabase::families();
-        // The face of the interface font, for Chinese and Latin text: its file is read and
-        // its fallbacks are found here; the main thread then finds them ready.
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(16);
-        QImage canvas(64, 32, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&canvas);
-        painter.setFont(font);
-        painter.drawText(QPointF(0, 24), QStringLiteral("首页众安行 Aa"));
-        painter.end();
-        markStartup("fonts-ready");
-    };
-    // The global pool's threads are waited for when the application ends. The picture decoders
-    // are not loaded ahead: loading them holds the lock every image read takes, and the start's
-    // own pictures need none of them.
-    QThreadPool::globalInstance()->start(fonts);
 }
 
 void Application::markStartup(const char *step)

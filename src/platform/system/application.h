@@ -34,12 +34,11 @@ public:
     // Whether the installed environment has created its application yet.
     static bool exists();
     static std::unique_ptr<Application> createDefault(Environment &environment);
-    // On a worker thread: reads the system's fonts and loads the interface font's face, so that
-    // the first frame's text does not wait for them. Called once the QApplication exists.
-    static void warmUp();
     // Before the QApplication is made: on a worker thread, reads the system's font
-    // configuration and its caches, the slowest part of listing the fonts, while Qt starts;
-    // warmUp's font work goes on from there.
+    // configuration and its caches, the slowest part of listing the fonts, while Qt starts.
+    // The fonts themselves are loaded where they are used: Qt keeps a font's engines and faces
+    // per thread, so a worker loading them spares the main thread nothing, and while it holds
+    // the font database the main thread waits.
     static void warmUpFontConfiguration();
     // With ZOR_STARTUP_TRACE set, prints "mark <step> <nanoseconds>" on the machine's
     // monotonic clock to standard output, for the start-up benchmark; nothing otherwise.
