@@ -18,7 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <future>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcApplication, "zor.platform.application")
 
@@ -169,25 +169,15 @@ private:
     Application *m_application;
 };
 
-namespace {
-// Done once the font configuration has been read ahead (not valid when it was not asked for).
-std::shared_future<void> &fontConfigurationRead()
-{
-    static std::shared_future<void> read;
-    return read;
-}
-} // namespace
-
 void Application::warmUpFontConfiguration()
 {
-    if (fontConfigurationRead().valid())
-        return;
-    auto task = std::make_shared<std::packaged_task<void()>>([] {
-        FcInit();
-        markStartup("fontconfig-ready");
+    static std::once_flag asked;
+    std::call_once(asked, [] {
+        QThreadPool::globalInstance()->start([] {
+            FcInit();
+            markStartup("fontconfig-ready");
+        });
     });
-    fontConfigurationRead() = task->get_future().share();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
 void Application::markStartup(const char *step)

@@ -12,21 +12,6 @@
 
 namespace {
 
-QImage decodePrerendered(const QString &path, qreal scale)
-{
-    QImageReader reader(path, "png");
-    // Our own PNG: the reader need not load every decoder to ask whether another knows it.
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    // PNG keeps straight alpha: back to the premultiplied pixels the drawing gave.
-    if (image.hasAlphaChannel())
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    return image;
-}
-
 QString readAheadKey(const QString &path, qreal scale)
 {
     return path + QLatin1Char('@') + QString::number(scale);
@@ -70,12 +55,22 @@ QString prerenderedPath(const QString &base, qreal scale)
 QImage readPrerendered(const QString &path, qreal scale)
 {
     const std::shared_future<QImage> ahead = picturesReadAhead().take(readAheadKey(path, scale));
-    return ahead.valid() ? ahead.get() : decodePrerendered(path, scale);
+    return ahead.valid() ? ahead.get() : readPrerenderedNow(path, scale);
 }
 
 QImage readPrerenderedNow(const QString &path, qreal scale)
 {
-    return decodePrerendered(path, scale);
+    QImageReader reader(path, "png");
+    // Our own PNG: the reader need not load every decoder to ask whether another knows it.
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    // PNG keeps straight alpha: back to the premultiplied pixels the drawing gave.
+    if (image.hasAlphaChannel())
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 void readAhead(const QStringList &bases, qreal scale)
@@ -89,7 +84,7 @@ void readAhead(const QStringList &bases, qreal scale)
         if (picturesReadAhead().contains(key) || !QFileInfo::exists(path))
             continue;
         tasks << std::make_shared<std::packaged_task<QImage()>>(
-            [path, scale] { return decodePrerendered(path, scale); });
+            [path, scale] { return readPrerenderedNow(path, scale); });
         picturesReadAhead().insert(key, tasks.last()->get_future().share());
     }
     if (!tasks.isEmpty()) {

@@ -91,13 +91,12 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::setBackgroundImage(const QPixmap &image)
 {
     m_background = image;
-    m_defaultBackground = false;
     update();
 }
 
 QPixmap NavigationBar::backgroundImage() const
 {
-    return m_defaultBackground ? defaultBackgroundImage() : m_background;
+    return m_background ? *m_background : defaultBackgroundImage();
 }
 
 void NavigationBar::setBarTintColor(const QColor &color)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -60,8 +61,8 @@ private:
     void tintBackButton();
     QWidget *makeItemWidget(BarButtonItem *item);
 
-    QPixmap m_background;
-    bool m_defaultBackground = true;
+    // Its own picture; the default one until it is given one.
+    std::optional<QPixmap> m_background;
     QColor m_barTint = QColor(0x1e, 0x6f, 0xd9);
     QColor m_tint = Qt::white;
     QColor m_titleColor = Qt::white;

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/picturebutton.h"
 
 #include <QPainter>
+#include <QStyle>
 
 PictureButton::PictureButton(QWidget *parent)
     : QPushButton(parent)
@@ -17,8 +18,6 @@ void PictureButton::paintEvent(QPaintEvent *)
                                           : QIcon::Normal;
     const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatio(), mode, QIcon::Off);
     const QSize shown = (QSizeF(pixmap.size()) / pixmap.devicePixelRatio()).toSize();
-    QPainter painter(this);
-    painter.drawPixmap(
-        QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
-        pixmap);
+    QPainter(this).drawPixmap(
+        QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, shown, rect()), pixmap);
 }
