@@ -17,16 +17,55 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
-ServiceResult ServiceResult::fromReply(const QJsonObject &reply)
+qint64 ServiceResult::codeAsInteger(const QJsonValue &code)
+{
+    if (code.isDouble())
+        return qint64(code.toDouble());
+    if (code.isBool())
+        return code.toBool() ? 1 : 0;
+    if (!code.isString())
+        return 0;
+    // Leading white space, a sign, then decimal digits up to the first other character.
+    const QString text = code.toString();
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        negative = text.at(i++) == QLatin1Char('-');
+    qint64 value = 0;
+    constexpr qint64 limit = std::numeric_limits<int>::max();
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+         ++i) {
+        value = std::min(limit + 1, value * 10 + (text.at(i).unicode() - '0'));
+    }
+    return negative ? -value : value;
+}
+
+ServiceResult ServiceResult::fromReply(const QJsonObject &reply, CodeTest test)
 {
     ServiceResult r;
     r.reply = reply;
     const QJsonValue code = reply.value(QStringLiteral("errCode"));
     r.errCode = NSDictionaryExtend::stringValue(code);
-    // Only a text or a number can say "0": a true or false is no code at all.
-    if (r.errCode == QLatin1String("0") && (code.isString() || code.isDouble())) {
+    bool success = false;
+    switch (test) {
+    case CodeTest::Text:
+        // Only a text or a number can say "0": a true or false is no code at all.
+        success = r.errCode == QLatin1String("0") && (code.isString() || code.isDouble());
+        break;
+    case CodeTest::Integer:
+        success = codeAsInteger(code) == 0;
+        break;
+    case CodeTest::NotTested:
+        success = true;
+        break;
+    }
+    if (success) {
         r.kind = Success;
     } else {
         r.kind = Refused;
@@ -97,6 +136,15 @@ void ServiceCall::deliver(QWidget *view,
 
 namespace {
 
+// A server's errCode as a log shows it: quoted, control characters escaped, at most 16
+// characters.
+QString quotedCode(const QString &code)
+{
+    QString shown;
+    QDebug(&shown) << code.left(16);
+    return shown;
+}
+
 // The paths of a context's oneAtATime calls on their way live on it, so they go with it.
 const char *const kInFlightProperty = "zorServiceCallsInFlight";
 
@@ -160,6 +208,12 @@ struct Ending
         // Released before the handlers run, so that they may send again.
         if (options.oneAtATime)
             release(context, path);
+        if (result.kind == ServiceResult::Refused && !options.quiet && !options.refusalToast
+            && !options.ownTexts.contains(result.errCode)) {
+            // The code is the server's: quoted, so it cannot forge a line of its own.
+            qCInfo(lcService).noquote()
+                << "refused, nothing shown:" << path << "errCode" << quotedCode(result.errCode);
+        }
         if (!options.quiet) {
             ServiceCall::deliver(
                 qobject_cast<QWidget *>(context.data()), result, options, onSuccess, onFailure);
@@ -170,7 +224,10 @@ struct Ending
             onFailure(result);
         }
     }
-    void reply(const QJsonObject &reply) const { (*this)(ServiceResult::fromReply(reply)); }
+    void reply(const QJsonObject &reply) const
+    {
+        (*this)(ServiceResult::fromReply(reply, options.codeTest));
+    }
     void error(const ServiceError &error) const { (*this)(ServiceResult::fromError(error)); }
 };
 

@@ -14,11 +14,19 @@ class QWidget;
 struct ApiCall;
 struct ApiRequest;
 
+// How a call reads the reply's errCode to tell success.
+enum class CodeTest {
+    Text,      // the text "0" (a number 0 counts too)
+    Integer,   // read as an integer: its leading decimal digits; a missing, null or
+               // non-numeric code reads as 0, so "00", " 0" and no code at all succeed
+    NotTested, // every decoded reply is an answer, whatever its code
+};
+
 // What became of a service call.
 struct ServiceResult
 {
     enum Kind {
-        Success,   // errCode "0"
+        Success,   // errCode "0", as the call's CodeTest reads it
         Refused,   // the server answered with another errCode
         Failed,    // no usable reply (see `error`)
         NoNetwork, // the session's network flag was off: nothing was sent
@@ -30,20 +38,15 @@ struct ServiceResult
     ServiceError error; // Failed
 
     bool ok() const { return kind == Success; }
-    // For the calls whose reply need not carry an errCode: success, or a reply without a
-    // code (or with a null one). Any other code is still a refusal.
-    bool okWithoutCode() const
-    {
-        const QJsonValue code = reply.value(QStringLiteral("errCode"));
-        return ok() || (kind == Refused && (code.isUndefined() || code.isNull()));
-    }
     QJsonValue resultData() const { return reply.value(QStringLiteral("resultData")); }
     // resultData when it is an object / a list, else an empty one.
     QJsonObject resultObject() const { return resultData().toObject(); }
     QJsonArray resultArray() const { return resultData().toArray(); }
 
-    // Sorts a decoded reply by its errCode (a text; a number is read as its text).
-    static ServiceResult fromReply(const QJsonObject &reply);
+    // Sorts a decoded reply by its errCode, read as `test` says.
+    static ServiceResult fromReply(const QJsonObject &reply, CodeTest test = CodeTest::Text);
+    // An errCode read as an integer, as a CodeTest::Integer call reads it.
+    static qint64 codeAsInteger(const QJsonValue &code);
     static ServiceResult fromError(const ServiceError &error);
 };
 
@@ -66,9 +69,12 @@ public:
     struct Options
     {
         QString overlayText = {};              // no overlay when empty
+        CodeTest codeTest = CodeTest::Text;    // how the reply's errCode tells success
         QHash<QString, QString> ownTexts = {}; // errCode → the screen's own toast text
         bool timeoutText = false;              // "请求超时。" instead of the server-error text
-        bool refusalToast = true;              // toast the reply's msg on a refusal
+        // Toast the reply's msg on a refusal; off, a refusal without an own text is only
+        // logged (the call and its code) and handed to the failure handler.
+        bool refusalToast = true;
         // While this call of `path` from `view` is on its way, another such call is refused
         // (a double tap on a submit button sends one request). Released when the call ends
         // in any way or the view goes away.

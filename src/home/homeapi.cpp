@@ -11,7 +11,9 @@ bool sendQuietly(QObject *context, Call which, const QJsonObject &info, Outcome 
         context,
         call(which),
         {info},
-        [onOutcome](const QJsonObject &reply) { onOutcome(ServiceResult::fromReply(reply)); },
+        [onOutcome, which](const QJsonObject &reply) {
+            onOutcome(ServiceResult::fromReply(reply, call(which).options.codeTest));
+        },
         [onOutcome](const ServiceResult &result) { onOutcome(result); });
 }
 
@@ -21,10 +23,13 @@ const QList<ApiCall> &calls()
 {
     static const QList<ApiCall> table{
         {QStringLiteral("app/mediaNews_sendNews"), ApiCall::Transport::Get, {.quiet = true}},
+        // The headlines and the version check test no errCode.
         {QStringLiteral("app/rollingNews_selectRollingNews"),
          ApiCall::Transport::Get,
-         {.quiet = true}},
-        {QStringLiteral("app/system_DbVersions"), ApiCall::Transport::Get, {.quiet = true}},
+         {.codeTest = CodeTest::NotTested, .quiet = true}},
+        {QStringLiteral("app/system_DbVersions"),
+         ApiCall::Transport::Get,
+         {.codeTest = CodeTest::NotTested, .quiet = true}},
         // Refusals get the news lists' own texts.
         {QStringLiteral("app/mediaNews_sendNews_Page"),
          ApiCall::Transport::Get,

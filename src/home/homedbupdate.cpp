@@ -37,8 +37,7 @@ void HomeDbUpdate::check()
     HomeApi::dbVersion(this, ShareModel::capitalCityName(), [self](const ServiceResult &result) {
         if (!self)
             return;
-        // The version check tests no errCode: a reply without one answers.
-        if (!result.okWithoutCode()) {
+        if (!result.ok()) {
             qCInfo(lcNews) << "version check refused or failed" << result.errCode;
             return;
         }

@@ -83,7 +83,7 @@ void HomeFeedSource::request(const QString &city)
 
 void HomeFeedSource::requestHeadlines(const QString &city)
 {
-    // The headlines test no errCode: a reply without one is a list too.
+    // The headlines test no errCode (their call says so): a reply without one is a list too.
     requestCityList(
         &HomeApi::headlines,
         city,
@@ -91,21 +91,19 @@ void HomeFeedSource::requestHeadlines(const QString &city)
         [this](const ServiceResult &result) {
             m_headlines = result.resultArray();
             Q_EMIT headlinesChanged();
-        },
-        CodeTest::Optional);
+        });
 }
 
 void HomeFeedSource::requestCityList(CitySender send,
                                      const QString &city,
                                      const char *failureLog,
-                                     std::function<void(const ServiceResult &)> onList,
-                                     CodeTest codeTest)
+                                     std::function<void(const ServiceResult &)> onList)
 {
     QPointer<HomeFeedSource> self(this);
-    send(this, city, [self, city, failureLog, onList, codeTest](const ServiceResult &result) {
+    send(this, city, [self, city, failureLog, onList](const ServiceResult &result) {
         if (!self)
             return;
-        const bool answered = codeTest == CodeTest::Optional ? result.okWithoutCode() : result.ok();
+        const bool answered = result.ok();
         // A refused or malformed reply keeps what is on show.
         if (!answered || !result.resultData().isArray()) {
             qCInfo(lcNews) << failureLog << result.errCode;

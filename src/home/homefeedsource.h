@@ -39,8 +39,6 @@ Q_SIGNALS:
     void headlinesChanged();
 
 private:
-    // Whether a list's reply must say errCode "0", or may leave the code out.
-    enum class CodeTest { Required, Optional };
     // One of the home calls that ask for a list of a city (HomeApi::cityPictures, headlines).
     using CitySender = bool (*)(QObject *context,
                                 const QString &city,
@@ -50,8 +48,7 @@ private:
     void requestCityList(CitySender send,
                          const QString &city,
                          const char *failureLog,
-                         std::function<void(const ServiceResult &)> onList,
-                         CodeTest codeTest = CodeTest::Required);
+                         std::function<void(const ServiceResult &)> onList);
 
     // What the cache holds: the pictures' list and the first picture, decoded.
     struct CachedPictures

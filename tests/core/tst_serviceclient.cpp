@@ -129,6 +129,8 @@ private Q_SLOTS:
     void contentTypesAndStatus();
     void refusals_data();
     void refusals();
+    void codeTests_data();
+    void codeTests();
     void badReplies_data();
     void badReplies();
     void noNetworkSendsNothing();
@@ -333,6 +335,51 @@ void TestServiceClient::refusals()
         const ServiceResult r = ServiceResult::fromReply(o.reply);
         QVERIFY(r.resultArray().isEmpty()); // a wrong kind reads as empty, never a crash
     }
+}
+
+void TestServiceClient::codeTests_data()
+{
+    QTest::addColumn<QJsonValue>("code"); // undefined: no errCode in the reply
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<bool>("asInteger");
+    QTest::newRow("text 0") << QJsonValue(QStringLiteral("0")) << true << true;
+    QTest::newRow("number 0") << QJsonValue(0) << true << true;
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << false << true;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << true;
+    QTest::newRow("00") << QJsonValue(QStringLiteral("00")) << false << true;
+    QTest::newRow("space 0") << QJsonValue(QStringLiteral(" 0")) << false << true;
+    QTest::newRow("0 then text") << QJsonValue(QStringLiteral("0x1")) << false << true;
+    QTest::newRow("not a number") << QJsonValue(QStringLiteral("ok")) << false << true;
+    QTest::newRow("text 1") << QJsonValue(QStringLiteral("1")) << false << false;
+    QTest::newRow("space 2") << QJsonValue(QStringLiteral(" 2")) << false << false;
+    QTest::newRow("text -1") << QJsonValue(QStringLiteral("-1")) << false << false;
+    QTest::newRow("number 2") << QJsonValue(2) << false << false;
+    QTest::newRow("huge") << QJsonValue(QStringLiteral("99999999999999999999")) << false
+                          << false;
+    QTest::newRow("true") << QJsonValue(true) << false << false;
+}
+
+void TestServiceClient::codeTests()
+{
+    QFETCH(QJsonValue, code);
+    QFETCH(bool, asText);
+    QFETCH(bool, asInteger);
+    QJsonObject reply{{QStringLiteral("msg"), QStringLiteral("不")}};
+    if (!code.isUndefined())
+        reply.insert(QStringLiteral("errCode"), code);
+    QCOMPARE(ServiceResult::fromReply(reply, CodeTest::Text).ok(), asText);
+    QCOMPARE(ServiceResult::fromReply(reply, CodeTest::Integer).ok(), asInteger);
+    QVERIFY(ServiceResult::fromReply(reply, CodeTest::NotTested).ok());
+    if (!asInteger)
+        QCOMPARE(ServiceResult::fromReply(reply, CodeTest::Integer).msg, QStringLiteral("不"));
+
+    // Through a call: the table's test decides, and a silent refusal shows nothing.
+    m_te->server().replyWith(kEcho, reply);
+    const Outcome o
+        = call(m_view.get(), {}, {.codeTest = CodeTest::Integer, .refusalToast = false});
+    QVERIFY(o.done);
+    QCOMPARE(o.success, asInteger);
+    QCOMPARE(Toast::shownOn(m_view.get()), QStringList());
 }
 
 void TestServiceClient::badReplies_data()
