@@ -25,8 +25,9 @@
 // as the next start would: it must hold a complete state (the last one the child reported
 // written, or a later one), never a broken or mixed one.
 //
-// The child is this program run as `tst_crashsafety --child <kind> <folder>`: it writes the
-// states 1, 2, 3… one after another and prints each number once it is written.
+// The child is this program run as `tst_crashsafety --child <kind> <folder> <first>`: it
+// writes the states first, first + 1, … one after another and prints each number once it is
+// written.
 
 namespace {
 
@@ -186,12 +187,12 @@ const FileKind *kindNamed(const QString &name)
     return nullptr;
 }
 
-int runChild(const QString &kindName, const QString &folder)
+int runChild(const QString &kindName, const QString &folder, int first)
 {
     const FileKind *kind = kindNamed(kindName);
-    if (!kind)
+    if (!kind || first < 1)
         return 2;
-    for (int state = 1;; ++state) {
+    for (int state = first;; ++state) {
         kind->write(folder, state);
         std::printf("%d\n", state);
         std::fflush(stdout);
@@ -238,8 +239,14 @@ void TestCrashSafety::killWhileWriting()
     for (int round = 0; round < 6; ++round) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Each child goes on from the state the last start read, so every round writes only
+        // the few states it is killed among (each write is flushed to the disk, which takes
+        // long on a busy machine).
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), kind, dir.path()});
+                    {QStringLiteral("--child"),
+                     kind,
+                     dir.path(),
+                     QString::number(lastReported + 1)});
         QVERIFY(child.waitForStarted());
         // Let it write a couple of states (each round a different number), then kill it.
         const int target = lastReported + 1 + round % 3;
@@ -269,8 +276,11 @@ void TestCrashSafety::killWhileWriting()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
+        return runChild(QString::fromLocal8Bit(argv[2]),
+                        QString::fromLocal8Bit(argv[3]),
+                        QByteArray(argv[4]).toInt());
+    }
     TestCrashSafety test;
     return QTest::qExec(&test, argc, argv);
 }
