@@ -401,13 +401,14 @@ CallReply DevServer::answer(const CallRequest &call, const std::function<CallRep
         return r;
     }
     case Override::Oversize: {
-        // A well-formed success envelope, only too large.
-        QJsonObject object = success();
-        const QByteArray shell = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        object.insert(
-            QStringLiteral("padding"),
-            QString(std::max<qsizetype>(0, override->size - shell.size() - 14), QLatin1Char('x')));
-        return envelope(call, object);
+        // A well-formed success envelope, only too large: padded as bytes, since turning
+        // megabytes of text into JSON would cost the test seconds under the sanitizers.
+        CallReply r = envelope(call, success());
+        const QByteArray tail = "\"}";
+        QByteArray body = r.body.chopped(1) + ",\"padding\":\"";
+        body += QByteArray(std::max<qsizetype>(0, override->size - body.size() - tail.size()), 'x');
+        r.body = body + tail;
+        return r;
     }
     case Override::JsonArray: {
         CallReply r = envelope(call, success());

@@ -232,6 +232,12 @@ void TestDevServer::overrides()
     server.replyWithContentType(QStringLiteral("user_login"), "application/xml");
     QCOMPARE(get(QStringLiteral("user_login"), infoText, auth).contentType, QByteArray("application/xml"));
 
+    // Too large, yet a well-formed success.
+    server.replyOversize(QStringLiteral("user_login"), 300000);
+    const Reply oversize = get(QStringLiteral("user_login"), infoText, auth);
+    QCOMPARE(oversize.body.size(), 300000);
+    QCOMPARE(oversize.json().value(QStringLiteral("errCode")).toString(), QStringLiteral("0"));
+
     server.clearOverrides();
     QCOMPARE(get(QStringLiteral("unknown_call"), infoText, auth).json().value(QStringLiteral("errCode")).toString(),
              QStringLiteral("404"));

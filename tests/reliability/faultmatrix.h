@@ -119,6 +119,14 @@ struct Row
     QStringList ownFiles = {};
 };
 
+// What a row's opener returns when its screen did not get ready: nothing to trigger, and a
+// line in the test's output that says which step failed.
+inline Trigger notReady(const char *step)
+{
+    qWarning("the row's screen is not ready: %s", step);
+    return {};
+}
+
 inline void tap(QWidget *button)
 {
     QVERIFY(button);

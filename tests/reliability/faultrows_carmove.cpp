@@ -76,11 +76,12 @@ QList<Row> FaultMatrix::carMoveRows()
              CarMoveWorld &w = s.make<CarMoveWorld>();
              auto *form = w.push(new CarMovingViewController);
              w.settle();
-             // Located beside the bureau: its address is filled in.
-             if (!QTest::qWaitFor([form] {
+             // Located beside the bureau: its address is filled in once the service named
+             // the place, however long its replies take.
+             if (!w.env->waitUntil([form] {
                      return form->Address()->text() == QStringLiteral("澜州市公安局,长澜路100号");
                  }))
-                 return {};
+                 return notReady("the located address");
              typeText(form->HPHM1(), QStringLiteral("B12CD"));
              typeText(form->HPHM2(), QStringLiteral("K3092"));
              w.picker->queueImage(CarMoveWorld::picture(Qt::red));
@@ -88,7 +89,7 @@ QList<Row> FaultMatrix::carMoveRows()
              w.settle(500);
              const auto sheets = ActionSheet::visibleSheets();
              if (sheets.isEmpty())
-                 return {};
+                 return notReady("the photo's action sheet");
              sheets.last()->clickButton(0);
              w.settle();
              return [&w, form] {

@@ -60,8 +60,9 @@ QList<Row> FaultMatrix::guideRows()
              s.settle();
              auto *picker = qobject_cast<switchCityViewController *>(
                  guide->navigationController()->topViewController());
-             if (!picker || !QTest::qWaitFor([picker] { return picker->Items1().size() > 2; }))
-                 return {};
+             if (!picker
+                 || !s.env().waitUntil([picker] { return picker->Items1().size() > 2; }))
+                 return notReady("the department picker's cities");
              picker->pickList()->open(0);
              s.settle(300);
              QueryTesting::tapPickerRow(picker->pickList()->picker(0), 2);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocale>
 #include <QTest>
@@ -153,6 +154,25 @@ bool TestEnvironment::waitForReplies(int timeoutMs)
 {
     const RecordingNetworkManager &network = recorder();
     return QTest::qWaitFor([&network] { return network.inFlight() == 0; }, timeoutMs);
+}
+
+bool TestEnvironment::waitUntil(const std::function<bool()> &done, int idleMs)
+{
+    const RecordingNetworkManager &network = recorder();
+    QDeadlineTimer idle(idleMs);
+    while (!done()) {
+        if (network.inFlight() > 0) {
+            if (!waitForReplies(30000))
+                return false;
+            runQueued();
+            idle.setRemainingTime(idleMs);
+            continue;
+        }
+        if (idle.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 void TestEnvironment::advance(qint64 ms)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 
 class DevServer;
@@ -68,6 +70,11 @@ public:
     // one has not, for instance because the service holds it). Not a clock: it ends as soon as
     // the replies are in.
     [[nodiscard]] bool waitForReplies(int timeoutMs = 5000);
+    // Waits until `done` holds, where what it waits for comes from the service: each reply on
+    // its way is waited for however long the machine takes to bring it (up to 30 s each), and
+    // only `idleMs` with nothing on its way and `done` still false gives up. For a screen
+    // that gets ready after a chain of replies (a place located, then named).
+    [[nodiscard]] bool waitUntil(const std::function<bool()> &done, int idleMs = 5000);
 
     // A new run of the application over the same files: the installed environment goes with
     // all its kits (session, screens, services), and a new one is installed over the same
