@@ -74,8 +74,8 @@ void CardDetailsViewController::initView()
     ShareModel *session = ShareModel::shareInstance();
     const QColor grey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
     // The holder's name is the account's; the sex is read from the card's number.
-    const CardViews::IdCardRows rows = CardViews::idCardRows(
-        view(), session->username(), m_data->cardNum, grey, grey, grey);
+    const CardViews::IdCardRows rows
+        = CardViews::idCardRows(view(), session->username(), m_data->cardNum, grey, grey, grey);
     m_name = rows.name;
     m_name->setObjectName(QStringLiteral("nameField"));
     m_idNumber = rows.idNumber;

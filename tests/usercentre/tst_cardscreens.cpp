@@ -181,10 +181,9 @@ void TestCardScreens::idCardFormAsksOnlyForTheNetwork_data()
     QTest::newRow("nineteen characters, lower-case x") << true << true << "周禾"
                                                        << "11010519900101007x1"
                                                        << "身份证号码不正确";
-    QTest::newRow("blanks around the name, lower-case x")
-        << true << true << " 周禾  "
-        << "11010519900101007x"
-        << "添加成功";
+    QTest::newRow("blanks around the name, lower-case x") << true << true << " 周禾  "
+                                                          << "11010519900101007x"
+                                                          << "添加成功";
     QTest::newRow("logged out") << true << false << "周禾" << OtherId << "添加成功";
 }
 
@@ -447,8 +446,8 @@ void TestCardScreens::editAsksOnlyForTheNetworkAndTellsOnlyALoginRefusal()
     w->settle();
     QCOMPARE(w->toastLog(), QStringList());
     QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
-    QCOMPARE(log.lines().filter(QStringLiteral("nothing shown: app/card_modifyCard errCode")).size(),
-             1);
+    QCOMPARE(
+        log.lines().filter(QStringLiteral("nothing shown: app/card_modifyCard errCode")).size(), 1);
     QVERIFY(!w->session()->Online());
     QCOMPARE(w->session()->username(), before);
 

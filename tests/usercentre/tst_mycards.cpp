@@ -153,10 +153,9 @@ void TestMyCards::emptyListAndFailedReads()
     QVERIFY(m_list->tipLabel()->isVisible());
     QVERIFY(m_list->addButton()->isVisible());
     for (const QLabel *label : m_list->view()->findChildren<QLabel *>()) {
-        const bool own = label == m_list->tipLabel()
-                         || m_list->refreshHeader()->isAncestorOf(label);
-        QVERIFY2(own || !label->isVisible() || label->text().isEmpty(),
-                 qPrintable(label->text()));
+        const bool own
+            = label == m_list->tipLabel() || m_list->refreshHeader()->isAncestorOf(label);
+        QVERIFY2(own || !label->isVisible() || label->text().isEmpty(), qPrintable(label->text()));
     }
     saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-mycards-empty"));
 
