@@ -14,7 +14,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr uint AllTries = 5;
 // How often a locked pad looks whether the session's lock-out has ended.
 constexpr int LockoutWatchMs = 200;
 } // namespace
@@ -75,9 +74,7 @@ bool VerifyGesturePasswordViewController::verification(const QString &pattern)
     if (GesturePasswordStore::verify(pattern)) {
         pad->setStateText(QStringLiteral("输入正确"), GestureColors::blue());
         GesturePasswordStore::setCheckPending(false);
-        // Only wrong patterns in a row lock the pad.
-        if (session->timerEnd())
-            session->setNum(AllTries);
+        // The tries are not given back: only the end of a lock-out and a login restore them.
         qCInfo(lcGesture) << "gesture check passed";
         dismiss(true);
         return true;
@@ -105,7 +102,21 @@ void VerifyGesturePasswordViewController::timerIntervalChanged(const QString &,
     const QString text = QStringLiteral("%1 秒后重试").arg(newValue);
     qCDebug(lcGesture) << text;
     m_gesturePasswordView->setStateText(text, GestureColors::alarm());
-    lockPad();
+    // The pad comes back with the countdown's last value, a second before the lock-out ends.
+    if (newValue == QLatin1String("0"))
+        unlockPad();
+    else
+        lockPad();
+}
+
+void VerifyGesturePasswordViewController::unlockPad()
+{
+    if (m_watch) {
+        Environment::current().scheduler().cancel(m_watch);
+        m_watch = 0;
+    }
+    m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"), GestureColors::prompt());
+    m_gesturePasswordView->tentacleView()->setUserInteractionEnabled(true);
 }
 
 void VerifyGesturePasswordViewController::lockPad()
@@ -119,16 +130,11 @@ void VerifyGesturePasswordViewController::watchLockout()
     Scheduler &scheduler = Environment::current().scheduler();
     if (m_watch && scheduler.isActive(m_watch))
         return;
-    // The pad stays off until the session's lock-out has ended (tries back to five), also on
-    // a screen that opened after its last tick.
+    // A screen that opened after the countdown's last value hears no more of it: its pad
+    // comes back when the session's lock-out has ended, rather than staying off for good.
     m_watch = scheduler.every(LockoutWatchMs, this, [this] {
-        if (!ShareModel::shareInstance()->timerEnd())
-            return;
-        Environment::current().scheduler().cancel(m_watch);
-        m_watch = 0;
-        m_gesturePasswordView->setStateText(QStringLiteral("输入手势密码"),
-                                            GestureColors::prompt());
-        m_gesturePasswordView->tentacleView()->setUserInteractionEnabled(true);
+        if (ShareModel::shareInstance()->timerEnd())
+            unlockPad();
     });
 }
 

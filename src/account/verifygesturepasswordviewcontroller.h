@@ -5,9 +5,9 @@
 #include "platform/system/scheduler.h"
 #include "platform/ui/viewcontroller.h"
 
-// Asks for the stored pattern before a protected screen. Five wrong patterns in a row lock
-// the pad for 180 seconds (the session's lock-out); a correct one clears the pending check,
-// gives back all five tries and closes the screen.
+// Asks for the stored pattern before a protected screen. Five wrong patterns lock the pad for
+// 180 seconds (the session's lock-out); a correct one clears the pending check and closes the
+// screen, but gives no tries back. The pad comes back as the countdown shows "0".
 class VerifyGesturePasswordViewController final : public ViewController,
                                                   public VerificationDelegate,
                                                   public GesturePasswordDelegate
@@ -38,6 +38,7 @@ protected:
 private:
     void timerIntervalChanged(const QString &oldValue, const QString &newValue);
     void lockPad();
+    void unlockPad();
     void watchLockout();
 
     QString m_type;

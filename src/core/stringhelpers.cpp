@@ -89,10 +89,8 @@ bool isValidPersonID(const QString &text)
         if (!isAsciiDigit(id.at(i)))
             return false;
     }
-    const QChar last = id.at(17).toUpper();
-    if (!isAsciiDigit(last) && last != QLatin1Char('X'))
-        return false;
-    return checkCharacter(id.left(17)) == last;
+    // Compared exactly: a check character X written as "x" does not match.
+    return checkCharacter(id.left(17)) == id.at(17);
 }
 
 bool isSpecialCharacters(const QString &text)

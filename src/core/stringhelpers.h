@@ -10,12 +10,12 @@
 // fields. Pure functions, safe on any thread. Validators never log what they test.
 namespace NSStringEx {
 
-// "1", a digit 3 to 9, then nine digits.
+// "1", a digit 3 to 9, then nine digits: every mobile range in use (14, 16 and 19 too).
 bool validateMobile(const QString &text);
 // The plate number after its prefix: exactly five ASCII letters or digits.
 bool isValidateCarNo(const QString &text);
 // A resident ID number of 15 or 18 characters: area code, birth date and check character.
-// The check character "X" may be written in either case.
+// The check character "X" must be written in upper case.
 bool isValidPersonID(const QString &text);
 // True when the text holds anything but "_", ASCII letters and digits; false for "".
 bool isSpecialCharacters(const QString &text);

@@ -6,8 +6,8 @@
 #include "usercentrelog.h"
 
 #include "core/nshelper.h"
+#include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/navigationcontroller.h"
@@ -54,12 +54,9 @@ void addCardViewController::initSFZ()
                                                              QColor::fromRgbF(0.6f, 0.6f, 0.6f));
     m_name = rows.name;
     m_name->setObjectName(QStringLiteral("150"));
+    // Unlike the licence number, the ID number is neither upper-cased nor cut as it is typed.
     m_idNumber = rows.idNumber;
     m_idNumber->setObjectName(QStringLiteral("151"));
-    // Typed as the licence form's number is: the service takes a final "X" in upper case.
-    connect(
-        m_idNumber, &TextField::textChanged, this, [this] { textFiledEditChanged(m_idNumber); });
-    textFiledEditChanged(m_idNumber);
     const CardViews::SexChoice &choice = rows.sex;
     choice.male->setContentAlignment(Qt::AlignLeft);
     choice.female->setContentAlignment(Qt::AlignHCenter);
@@ -138,15 +135,13 @@ void addCardViewController::selectInformation()
     if (m_submitting || !m_name)
         return;
     ShareModel *session = ShareModel::shareInstance();
-    const QString name = m_name->text().trimmed();
-    const QString idNumber = m_idNumber->text();
-    const QString error
-        = CardForms::idCardError(session->NetWorking(), session->Online(), name, idNumber);
-    if (!error.isEmpty()) {
-        NSHelper::showAlertTitle(error, view());
+    // The network is all that is asked: the fields go as typed, and the service's message
+    // tells what it refuses.
+    if (!session->NetWorking()) {
+        NSHelper::showAlertTitle(ServiceCall::noNetworkText(), view());
         return;
     }
-    const UserCentreApi::IdCard card{name, m_sex, idNumber};
+    const UserCentreApi::IdCard card{m_name->text(), m_sex, m_idNumber->text()};
     const QString userId = session->muserid();
     submit([card, userId](QObject *host, CoreApi::Said onAdded, ServiceCall::Failure failed) {
         return UserCentreApi::addIdCard(host, card, userId, std::move(onAdded), std::move(failed));

@@ -5,11 +5,9 @@
 #include "usercentreapi.h"
 #include "usercentrelog.h"
 
-#include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "core/storedlogin.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/radiobutton.h"
@@ -75,22 +73,17 @@ void CardDetailsViewController::initView()
 {
     ShareModel *session = ShareModel::shareInstance();
     const QColor grey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
-    // The name the server keeps with the card, else the account's.
+    // The holder's name is the account's; the sex is read from the card's number.
     const CardViews::IdCardRows rows
-        = CardViews::idCardRows(view(),
-                                m_data->ckname.isEmpty() ? session->username() : m_data->ckname,
-                                m_data->cardNum,
-                                grey,
-                                grey,
-                                grey);
+        = CardViews::idCardRows(view(), session->username(), m_data->cardNum, grey, grey, grey);
     m_name = rows.name;
     m_name->setObjectName(QStringLiteral("nameField"));
     m_idNumber = rows.idNumber;
     m_idNumber->setObjectName(QStringLiteral("idNumberField"));
     const CardViews::SexChoice &choice = rows.sex;
     m_sexGroup = choice.group;
-    m_sexGroup->setSelectedButton(
-        CardForms::opensAsMale(m_data->sex, m_data->cardNum) ? choice.male : choice.female);
+    m_sexGroup->setSelectedButton(CardForms::opensAsMale(m_data->cardNum) ? choice.male
+                                                                          : choice.female);
 
     m_button = addButton(QStringLiteral("修改"), 3);
     connect(m_button, &BorderedButton::clicked, this, &CardDetailsViewController::RegBtnClickEvent);
@@ -148,16 +141,9 @@ void CardDetailsViewController::RegBtnClickEvent()
         || ServiceCall::inFlight(view(),
                                  UserCentreApi::call(UserCentreApi::Call::ChangeIdCard).path))
         return;
-    ShareModel *session = ShareModel::shareInstance();
-    const QString name = m_name->text();
-    const QString idNumber = m_idNumber->text();
-    const QString error
-        = CardForms::idCardError(session->NetWorking(), session->Online(), name, idNumber);
-    if (!error.isEmpty()) {
-        NSHelper::showAlertTitle(error, view());
-        return;
-    }
-    const UserCentreApi::IdCard edit{name, chosenSex(), idNumber};
+    // Only the network is asked (the call itself does): the fields go as they stand, and
+    // the service answers for them.
+    const UserCentreApi::IdCard edit{m_name->text(), chosenSex(), m_idNumber->text()};
     const std::shared_ptr<cardsModel> card = m_data;
     // The stored login names the account; the edited fields say what to save.
     UserCentreApi::changeIdCard(
@@ -169,10 +155,8 @@ void CardDetailsViewController::RegBtnClickEvent()
         [card, edit] {
             qCInfo(lcUserCentre) << "document changed";
             // The reply is not a login reply: the session's user stays as it is. Nothing is
-            // shown; the list shows the saved card on the way back.
+            // shown; the list shows the saved number on the way back.
             ShareModel::shareInstance()->setOnline(true);
-            card->ckname = edit.name;
-            card->sex = edit.sex;
             card->cardNum = edit.number;
         },
         [](const ServiceResult &result) {
@@ -182,14 +166,10 @@ void CardDetailsViewController::RegBtnClickEvent()
 
 void CardDetailsViewController::selectInformation()
 {
-    using VehiclesApi::Call;
-    if (ServiceCall::inFlight(view(), VehiclesApi::call(Call::Licence).path))
+    if (ServiceCall::inFlight(view(), VehiclesApi::call(VehiclesApi::Call::Licence).path))
         return;
-    // Unlike the licence form, the documents let a refusal tell its own message.
-    const ServiceCall::Options shownAs{.overlayText = QStringLiteral("正在查询..."),
-                                       .oneAtATime = true};
     QPointer<CardDetailsViewController> self(this);
-    VehiclesApi::queryLicence(
+    UserCentreApi::queryLicence(
         view(),
         {m_data->cardNum, m_data->dabh},
         [self](const std::optional<JZModel> &licence) {
@@ -204,6 +184,5 @@ void CardDetailsViewController::selectInformation()
         },
         [](const ServiceResult &result) {
             qCInfo(lcUserCentre) << "licence not queried; errCode" << result.errCode;
-        },
-        shownAs);
+        });
 }

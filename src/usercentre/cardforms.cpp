@@ -18,10 +18,6 @@ bool isBeingCertified(const QString &authStatus)
 {
     return authStatus == QLatin1String("5");
 }
-QString loginText()
-{
-    return QStringLiteral("请先注册登录。");
-}
 } // namespace
 
 QString idCardType()
@@ -81,26 +77,13 @@ QStringList addChoices(const QString &idNum)
     return {licenceType()};
 }
 
-QString idCardError(bool networking, bool online, const QString &name, const QString &idNumber)
-{
-    if (!networking)
-        return ServiceCall::noNetworkText();
-    if (!online)
-        return loginText();
-    if (NSStringEx::isNullOrEmpty(name))
-        return QStringLiteral("请输入姓名");
-    if (!NSStringEx::isValidPersonID(idNumber))
-        return QStringLiteral("请输入有效的身份证号码");
-    return {};
-}
-
 QString
 licenceError(bool networking, bool online, const QString &licenceNumber, const QString &fileNumber)
 {
     if (!networking)
         return ServiceCall::noNetworkText();
     if (!online)
-        return loginText();
+        return QStringLiteral("请先注册登录。");
     return VehicleForms::licenceQueryError(networking, licenceNumber, fileNumber);
 }
 
@@ -114,12 +97,8 @@ QString sexValue(const QString &buttonTitle)
     return buttonTitle == QStringLiteral("女士") ? QStringLiteral("女") : QStringLiteral("男");
 }
 
-bool opensAsMale(const QString &sex, const QString &idNumber)
+bool opensAsMale(const QString &idNumber)
 {
-    if (sex == QStringLiteral("男"))
-        return true;
-    if (sex == QStringLiteral("女"))
-        return false;
     int index = -1;
     if (idNumber.size() == 18)
         index = 16;

@@ -32,19 +32,19 @@ QString deleteRefusal(const QString &cardType, const QString &authStatus);
 // The document types the add button offers: a user whose ID number is known adds no ID card.
 QStringList addChoices(const QString &idNum);
 
-// The ID-card form, added or edited: the network, the login, a name, a valid ID number.
-QString idCardError(bool networking, bool online, const QString &name, const QString &idNumber);
 // The licence form: the network, the login, the licence number (an ID number), a file number.
 QString
 licenceError(bool networking, bool online, const QString &licenceNumber, const QString &fileNumber);
 // An ID number (a licence number is one) as it is typed: upper case, at most 18 characters.
 QString typedIdNumber(const QString &text);
 
-// The sex sent for the title of the chosen radio button: "男" for "先生", "女" for "女士".
+// The sex sent for the title of the chosen radio button: "男" for "先生", "女" for "女士",
+// one value for each choice.
 QString sexValue(const QString &buttonTitle);
-// Whether the details of an ID card open with "先生" chosen: the sex the server keeps, else
-// the sex digit of the number (the 17th of 18, the 15th of 15 characters; odd for a man).
-bool opensAsMale(const QString &sex, const QString &idNumber);
+// Whether the details of an ID card open with "先生" chosen: the sex digit of the number (the
+// 17th of 18, the 15th of 15 characters) is odd. Any other length, or a sex character that
+// is no digit, opens with "女士".
+bool opensAsMale(const QString &idNumber);
 // The ID card's details cannot be changed while a certification is handled or done.
 bool isCertificationLocked(const QString &authStatus);
 

@@ -20,8 +20,6 @@ cardsModel cardsModel::initWithAttributes(const QJsonObject &item)
     card.dabh = text(item, "dabh");
     card.feedId = text(item, "feedId");
     card.userId = text(item, "userId");
-    card.ckname = text(item, "ckname");
-    card.sex = text(item, "sex");
     return card;
 }
 

@@ -14,9 +14,6 @@ struct cardsModel
     QString dabh;     // the file number of a driving licence
     QString feedId;
     QString userId;
-    // What the server keeps of an ID card besides its number; "" when it sends none.
-    QString ckname;
-    QString sex; // "男" or "女"
 
     static cardsModel initWithAttributes(const QJsonObject &item);
     bool isIdCard() const;

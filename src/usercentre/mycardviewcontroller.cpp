@@ -15,7 +15,6 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "widgets/emptystatelabel.h"
 #include "widgets/vehicleviews.h"
 
 #include <QLabel>
@@ -86,7 +85,7 @@ void MyCardViewController::viewDidLoad()
         });
     VehicleViews::fillBelow(m_tableview, root, HeaderHeight);
     m_tableview->show();
-    m_emptyLabel = new EmptyStateLabel(QStringLiteral("暂无证件信息。"), m_tableview);
+    // An empty list shows only the header and the add button: there is no empty-state text.
     m_refresh = new RefreshHeader(m_tableview, [this] { headerRefresh(); });
     m_refresh->beginRefreshing();
 }
@@ -102,10 +101,8 @@ void MyCardViewController::headerRefresh()
 {
     QPointer<MyCardViewController> self(this);
     auto endRefresh = [self] {
-        if (!self)
-            return;
-        self->m_refresh->endRefreshing();
-        self->m_emptyLabel->setEmpty(self->m_cardsArray.isEmpty());
+        if (self)
+            self->m_refresh->endRefreshing();
     };
     // Every ending, the refusal without network included, ends the refreshing state.
     UserCentreApi::documents(

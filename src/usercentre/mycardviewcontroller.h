@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class EmptyStateLabel;
 class KvBtn;
 class QLabel;
 class RefreshHeader;
@@ -36,7 +35,6 @@ public:
     KvBtn *addButton() const { return m_addButton; }
     QLabel *tipLabel() const { return m_tip; }
     RefreshHeader *refreshHeader() const { return m_refresh; }
-    EmptyStateLabel *emptyLabel() const { return m_emptyLabel; }
 
 protected:
     void viewDidLoad() override;
@@ -50,6 +48,5 @@ private:
     RefreshHeader *m_refresh = nullptr;
     KvBtn *m_addButton = nullptr;
     QLabel *m_tip = nullptr;
-    EmptyStateLabel *m_emptyLabel = nullptr;
     QList<std::shared_ptr<cardsModel>> m_cardsArray;
 };

@@ -12,10 +12,12 @@ const QList<ApiCall> &calls()
 {
     using Transport = ApiCall::Transport;
     static const QList<ApiCall> table{
+        // Only "2" is told; any other refusal leaves the rows as they were, silently.
         {QStringLiteral("app/card_selectCards"),
          Transport::Get,
          {.overlayText = QStringLiteral("正在刷新..."),
           .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
+          .refusalToast = false,
           .oneAtATime = true}},
         {QStringLiteral("app/card_delCard"),
          Transport::Get,
@@ -24,10 +26,12 @@ const QList<ApiCall> &calls()
          Transport::Get,
          {.overlayText = QStringLiteral("正在提交中..."), .oneAtATime = true}},
         {QStringLiteral("app/card_addCard"), Transport::Get, {}},
+        // Only "2" is told; any other refusal shows nothing beyond the overlay going.
         {QStringLiteral("app/card_modifyCard"),
          Transport::Get,
          {.overlayText = QStringLiteral("修改中..."),
           .ownTexts = {{QStringLiteral("2"), QStringLiteral("登录失败")}},
+          .refusalToast = false,
           .oneAtATime = true}},
         {QStringLiteral("app/user_uploadImg"), Transport::Upload, {}},
     };
@@ -37,6 +41,20 @@ const QList<ApiCall> &calls()
 const ApiCall &call(Call which)
 {
     return calls().at(int(which));
+}
+
+bool queryLicence(QObject *context,
+                  const VehiclesApi::Licence &licence,
+                  LicenceAnswer onAnswer,
+                  Failure onFailure)
+{
+    // The vehicles' call, read as the documents read it: the errCode as an integer, so a
+    // reply without one (or with "00", " 0") opens the licence; a refusal tells its message.
+    static const ServiceCall::Options shown{.overlayText = QStringLiteral("正在查询..."),
+                                            .codeTest = CodeTest::Integer,
+                                            .oneAtATime = true};
+    return VehiclesApi::queryLicence(
+        context, licence, std::move(onAnswer), std::move(onFailure), shown);
 }
 
 QList<cardsModel> documentsIn(const QJsonObject &reply)

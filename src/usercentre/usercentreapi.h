@@ -4,6 +4,7 @@
 
 #include "core/apicall.h"
 #include "core/coreapi.h"
+#include "vehicles/vehiclesapi.h"
 
 #include <QList>
 #include <QUrl>
@@ -31,7 +32,17 @@ enum class Call {
 const QList<ApiCall> &calls();
 const ApiCall &call(Call which);
 
-// The documents of the user `userId`, under "正在刷新..."; the refusal "2" reads "获取失败".
+// The driving-licence query of a document's details: the vehicles' call, shown as the
+// details show it (overlay "正在查询...", one at a time, a refusal's message told), its
+// errCode read as an integer. Answers with no licence when the reply holds none.
+using LicenceAnswer = std::function<void(const std::optional<JZModel> &licence)>;
+bool queryLicence(QObject *context,
+                  const VehiclesApi::Licence &licence,
+                  LicenceAnswer onAnswer,
+                  Failure onFailure);
+
+// The documents of the user `userId`, under "正在刷新..."; the refusal "2" reads "获取失败",
+// any other shows nothing.
 QList<cardsModel> documentsIn(const QJsonObject &reply);
 using Documents = std::function<void(const QList<cardsModel> &documents)>;
 bool documents(QObject *context, const QString &userId, Documents onListed, Failure onFailure);
@@ -50,7 +61,7 @@ bool askCertification(QObject *context, const QString &userId, Said onAsked, Fai
 struct IdCard
 {
     QString name;
-    QString sex; // "男" or "女"
+    QString sex; // "男" or "女": one value for each choice
     QString number;
 };
 
@@ -61,7 +72,8 @@ bool addIdCard(
     QObject *host, const IdCard &card, const QString &userId, Said onAdded, Failure onFailure);
 
 // Saves the ID card `cardId` as `card`, for the account `mobile` signed in with the password
-// digest `passwordDigest`, under "修改中..."; the refusal "2" reads "登录失败".
+// digest `passwordDigest`, under "修改中..."; the refusal "2" reads "登录失败", any other
+// shows nothing.
 QJsonObject changeIdCardInfo(const QString &mobile,
                              const QString &passwordDigest,
                              const QString &cardId,

@@ -49,7 +49,7 @@ private Q_SLOTS:
     void declineErasesAndAnswersNo();
     void refusedStoreLeavesTheLockOff();
     void enablingScreenAlwaysCreatesAndHasNoWayBack();
-    void correctPatternClosesAndRestoresTheTries();
+    void correctPatternClosesButGivesNoTriesBack();
     void fiveWrongPatternsLockThePadForTheCountdown();
     void screenOpenedDuringLockoutStaysOffUntilItEnds();
     void protectedTitlesHaveNoWayBack_data();
@@ -260,7 +260,7 @@ void TestGestureScreens::enablingScreenAlwaysCreatesAndHasNoWayBack()
     QVERIFY(second->isCreationMode());
 }
 
-void TestGestureScreens::correctPatternClosesAndRestoresTheTries()
+void TestGestureScreens::correctPatternClosesButGivesNoTriesBack()
 {
     lockOn();
     VerifyGesturePasswordViewController *verify = presentVerify();
@@ -273,22 +273,32 @@ void TestGestureScreens::correctPatternClosesAndRestoresTheTries()
     // A tap is the empty pattern and costs a try.
     QTest::mouseClick(pad->tentacleView(), Qt::LeftButton, {}, QPoint(140, 140));
     QCOMPARE(state(pad), QStringLiteral("还可以输入4次"));
-    for (int left : {3, 2, 1}) {
+    for (int left : {3, 2}) {
         drawPattern(pad, Wrong);
         QCOMPARE(state(pad), QStringLiteral("还可以输入%1次").arg(left));
     }
     saveScreenshot(Application::shared().window(), QStringLiteral("gesture-verify-wrong"));
-    QCOMPARE(ShareModel::shareInstance()->Num(), 1u);
     QPointer<VerifyGesturePasswordViewController> guard(verify);
     drawPattern(pad, Pattern);
     QCOMPARE(state(pad), QStringLiteral("输入正确"));
-    QCOMPARE(ShareModel::shareInstance()->Num(), 5u);
+    QCOMPARE(ShareModel::shareInstance()->Num(), 2u);
     QVERIFY(!flag(GesturePasswordStore::CheckPendingKey));
     QVERIFY(flag(GesturePasswordStore::LockEnabledKey));
     settle();
     QVERIFY(!guard);
     QCOMPARE(Application::shared().topViewController(), m_world->nav);
     QVERIFY(!Gates::gestureCheckDue());
+
+    // Three wrong, one correct, two more wrong: the pad locks.
+    GesturePasswordStore::setCheckPending(true);
+    verify = presentVerify();
+    pad = verify->gesturePasswordView();
+    drawPattern(pad, Wrong);
+    QCOMPARE(state(pad), QStringLiteral("还可以输入1次"));
+    drawPattern(pad, Wrong);
+    QCOMPARE(state(pad), QStringLiteral("请在180秒后重试"));
+    QVERIFY(!ShareModel::shareInstance()->timerEnd());
+    QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
 }
 
 void TestGestureScreens::fiveWrongPatternsLockThePadForTheCountdown()
@@ -314,13 +324,22 @@ void TestGestureScreens::fiveWrongPatternsLockThePadForTheCountdown()
     QCOMPARE(session->Num(), 0u);
     QVERIFY(flag(GesturePasswordStore::CheckPendingKey));
 
-    m_world->env->advance(179 * 1000);
-    QCOMPARE(state(pad), QStringLiteral("0 秒后重试"));
+    m_world->env->advance(178 * 1000);
+    QCOMPARE(state(pad), QStringLiteral("1 秒后重试"));
     QVERIFY(!pad->tentacleView()->isUserInteractionEnabled());
+    // The pad comes back as the countdown shows "0", a second before the lock-out ends.
+    m_world->env->advance(1000);
+    QVERIFY(!session->timerEnd());
+    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QVERIFY(pad->tentacleView()->isUserInteractionEnabled());
+    // A wrong pattern in that second starts no new lock-out.
+    drawPattern(pad, Wrong);
+    QCOMPARE(state(pad), QStringLiteral("手势密码错误"));
+    QVERIFY(pad->tentacleView()->isUserInteractionEnabled());
     m_world->env->advance(1000);
     QVERIFY(session->timerEnd());
     QCOMPARE(session->Num(), 5u);
-    QCOMPARE(state(pad), QStringLiteral("输入手势密码"));
+    QCOMPARE(state(pad), QStringLiteral("手势密码错误"));
     QVERIFY(pad->tentacleView()->isUserInteractionEnabled());
 
     drawPattern(pad, Wrong);

@@ -169,10 +169,26 @@ void TestSettings::opensFromTheMenu()
 void TestSettings::switchWhileLoggedOutRestoresIt()
 {
     ZORSettingViewController *screen = open();
-    QVERIFY(!flipSwitch(screen));
-    QVERIFY(ScreenWorld::toastShown(QStringLiteral("您还未登录")));
-    QVERIFY(!screen->mySwitch2()->isOn());
-    QVERIFY(AlertView::visibleAlerts().isEmpty());
+    // The switch slides on the clock, as it does on screen.
+    Animator::setInstant(false);
+    const QImage off = screen->mySwitch2()->grab().toImage();
+    // What the row shows, after the tap, a second tap, and a visit to the about page.
+    for (int tap = 0; tap < 2; ++tap) {
+        w->clearToastLog();
+        QVERIFY(!flipSwitch(screen));
+        w->settle(3000);
+        QCOMPARE(w->toastLog(), QStringList{QStringLiteral("您还未登录")});
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QVERIFY(!screen->mySwitch2()->isOn());
+        QCOMPARE(screen->mySwitch2()->grab().toImage(), off);
+    }
+    saveScreenshot(Application::shared().window(), QStringLiteral("settings-logged-out"));
+    screen->tableview()->tapRow({0, 3});
+    w->settle();
+    screen->navigationController()->popViewController(true);
+    w->settle();
+    QCOMPARE(w->front(), screen);
+    QCOMPARE(screen->mySwitch2()->grab().toImage(), off);
 }
 
 void TestSettings::recheckFormChecks_data()

@@ -136,7 +136,7 @@ void TestAppointmentRules::formChecks_data()
     QTest::newRow("applicant complete") << Kind::Applicant << true << applicant() << "";
     QTest::newRow("applicant's ID with a small x")
         << Kind::Applicant << true << with(applicant(), 201, QStringLiteral("31010419920815002x"))
-        << "";
+        << BadId;
     QTest::newRow("applicant's ID with blanks")
         << Kind::Applicant << true << with(applicant(), 201, Mother + QStringLiteral(" ")) << BadId;
     QTest::newRow("applicant fields missing")

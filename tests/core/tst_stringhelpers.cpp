@@ -89,7 +89,7 @@ void TestStringHelpers::personId_data()
     QTest::newRow("18 valid 2") << QStringLiteral("320106199003071234") << true;
     QTest::newRow("check digit changed") << QStringLiteral("440524188001010015") << false;
     QTest::newRow("X check") << QStringLiteral("11010519491231002X") << true;
-    QTest::newRow("x check, lower case") << QStringLiteral("11010519491231002x") << true;
+    QTest::newRow("x check, lower case") << QStringLiteral("11010519491231002x") << false;
     QTest::newRow("X where a digit is due") << QStringLiteral("44052418800101001X") << false;
     QTest::newRow("15 valid") << QStringLiteral("110105800101001") << true;
     QTest::newRow("15 bad date") << QStringLiteral("110105801301001") << false;

@@ -60,7 +60,9 @@ QList<Row> FaultMatrix::userCentreRows()
              return [centre] {
                  centre->tableview()->tapRow({0, 1});
              };
-         }},
+         },
+         // Only "2" is told; any other refusal shows nothing.
+         Texts().refusingWith(QString())},
         {QStringLiteral("card_delCard"),
          QStringLiteral("deleting a document"),
          [](Stage &s) -> Trigger {
@@ -102,7 +104,9 @@ QList<Row> FaultMatrix::userCentreRows()
              return [details] {
                  tap(details->button());
              };
-         }},
+         },
+         // Only "2" is told; any other refusal shows nothing.
+         Texts().refusingWith(QString())},
         {QStringLiteral("card_addCard"),
          QStringLiteral("adding an ID card"),
          [](Stage &s) -> Trigger {

@@ -21,8 +21,6 @@ private Q_SLOTS:
     void rowButtonAndDeleteRule();
     void recordAndRowText();
     void addChoices();
-    void idCardChecks_data();
-    void idCardChecks();
     void licenceChecks_data();
     void licenceChecks();
     void typedIdNumber();
@@ -120,46 +118,6 @@ void TestCardForms::addChoices()
              QStringList{QStringLiteral("驾驶证")});
 }
 
-void TestCardForms::idCardChecks_data()
-{
-    QTest::addColumn<bool>("networking");
-    QTest::addColumn<bool>("online");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("error");
-    const QString valid = QStringLiteral("110105199001010037");
-    const QString noNetwork = ServiceCall::noNetworkText();
-    const QString login = QStringLiteral("请先注册登录。");
-    const QString noName = QStringLiteral("请输入姓名");
-    const QString badNumber = QStringLiteral("请输入有效的身份证号码");
-    // In order: the network, the login, the name, the number.
-    QTest::newRow("all wrong") << false << false << ""
-                               << "1" << noNetwork;
-    QTest::newRow("logged out, no name") << true << false << ""
-                                         << "1" << login;
-    QTest::newRow("blank name, bad number") << true << true << " \n"
-                                            << "1" << noName;
-    QTest::newRow("wrong check character")
-        << true << true << "林晓岚" << QStringLiteral("110105199001010036") << badNumber;
-    QTest::newRow("nineteen characters")
-        << true << true << "林晓岚" << QString(valid + QLatin1Char('1')) << badNumber;
-    QTest::newRow("valid") << true << true << "林晓岚" << valid << QString();
-    QTest::newRow("quotes and emoji in the name")
-        << true << true << QStringLiteral("O'Neil \"小\" 😀") << valid << QString();
-    QTest::newRow("fifteen digits") << true << true << "周禾"
-                                    << "110105880315002" << QString();
-}
-
-void TestCardForms::idCardChecks()
-{
-    QFETCH(bool, networking);
-    QFETCH(bool, online);
-    QFETCH(QString, name);
-    QFETCH(QString, number);
-    QFETCH(QString, error);
-    QCOMPARE(CardForms::idCardError(networking, online, name, number), error);
-}
-
 void TestCardForms::licenceChecks_data()
 {
     QTest::addColumn<bool>("networking");
@@ -201,37 +159,23 @@ void TestCardForms::typedIdNumber()
 
 void TestCardForms::sexSentAndShown_data()
 {
-    QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("male");
-    QTest::newRow("17th odd") << ""
-                              << "110105199001010037" << true;
-    QTest::newRow("17th even") << ""
-                               << "110105198803150029" << false;
-    QTest::newRow("17th zero") << ""
-                               << "110105199001010003" << false;
-    QTest::newRow("15 odd last") << ""
-                                 << "110105880315003" << true;
-    QTest::newRow("15 even last") << ""
-                                  << "110105880315002" << false;
-    QTest::newRow("other length") << ""
-                                  << "1101051990010100" << false;
-    QTest::newRow("empty") << ""
-                           << "" << false;
-    QTest::newRow("not a digit") << ""
-                                 << "1101051990010100X7" << false;
-    QTest::newRow("kept sex first") << "女"
-                                    << "110105199001010037" << false;
-    QTest::newRow("kept male") << "男"
-                               << "110105198803150029" << true;
+    QTest::newRow("17th odd") << "110105199001010037" << true;
+    QTest::newRow("17th even") << "110105198803150029" << false;
+    QTest::newRow("17th zero") << "110105199001010003" << false;
+    QTest::newRow("15 odd last") << "110105880315003" << true;
+    QTest::newRow("15 even last") << "110105880315002" << false;
+    QTest::newRow("other length") << "1101051990010100" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("not a digit") << "1101051990010100X7" << false;
 }
 
 void TestCardForms::sexSentAndShown()
 {
-    QFETCH(QString, kept);
     QFETCH(QString, number);
     QFETCH(bool, male);
-    QCOMPARE(CardForms::opensAsMale(kept, number), male);
+    QCOMPARE(CardForms::opensAsMale(number), male);
     QCOMPARE(CardForms::sexValue(QStringLiteral("先生")), QStringLiteral("男"));
     QCOMPARE(CardForms::sexValue(QStringLiteral("女士")), QStringLiteral("女"));
     QVERIFY(CardForms::isCertificationLocked(QStringLiteral("5")));

@@ -1,3 +1,4 @@
+#include "logcapture.h"
 #include "testmain.h"
 #include "usercentretesting.h"
 
@@ -17,6 +18,7 @@
 #include "vehicles/jiashidetailsviewcontroller.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 namespace {
 const QString AddIdCard = QStringLiteral("card_addCard");
@@ -36,17 +38,19 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void idCardFormSendsTheSexChosen();
-    void idCardFormChecks_data();
-    void idCardFormChecks();
+    void idCardFormAsksOnlyForTheNetwork_data();
+    void idCardFormAsksOnlyForTheNetwork();
     void licenceFormTypingAndChecks();
     void refusalKeepsTheFormOpen();
     void addedWhileTheFormWasClosedStillReloadsTheList();
     void detailsChooseTheSexAndTheLock_data();
     void detailsChooseTheSexAndTheLock();
     void editSavesTheFieldsAndKeepsTheSession();
-    void editRefusals();
+    void editAsksOnlyForTheNetworkAndTellsOnlyALoginRefusal();
     void licenceQueryOpensTheLicence();
-    void licenceQueryRefusals();
+    void licenceQueryReadsTheCodeAsANumber_data();
+    void licenceQueryReadsTheCodeAsANumber();
+    void licenceQueryWithoutNetwork();
 
 private:
     MyCardViewController *openList();
@@ -148,43 +152,42 @@ void TestCardScreens::idCardFormSendsTheSexChosen()
     const QJsonArray kept = UserCentreService::cardsOf(w->server(), QStringLiteral("10002"));
     QCOMPARE(kept.at(1)[QStringLiteral("ckname")].toString(), name);
 
-    // Untouched, "先生" sends "男". A final "x" shows and goes in upper case, as the
-    // licence form has it; the name goes without the blanks around it.
+    // Untouched, "先生" sends "男"; tapping "女士" and back to "先生" sends "先生"'s "男" too.
     form = openForm(QStringLiteral("身份证"));
-    typeText(form->nameField(), QStringLiteral(" 周禾  "));
-    typeText(form->idNumberField(), QStringLiteral("11010519900101007x"));
-    QCOMPARE(form->idNumberField()->text(), QStringLiteral("11010519900101007X"));
     QVERIFY(form->sexGroup()->buttons().at(0)->isChecked());
+    typeText(form->idNumberField(), QStringLiteral("11010519900101007X"));
     CentreWorld::tap(form->confirmButton());
     QCOMPARE(w->env->sentCount(AddIdCard), 2);
-    const QJsonObject sent = w->env->lastSent(AddIdCard).info;
-    QCOMPARE(sent[QStringLiteral("sex")].toString(), QStringLiteral("男"));
-    QCOMPARE(sent[QStringLiteral("cardNum")].toString(), QStringLiteral("11010519900101007X"));
-    QCOMPARE(sent[QStringLiteral("ckname")].toString(), QStringLiteral("周禾"));
+    QCOMPARE(w->env->lastSent(AddIdCard).info[QStringLiteral("sex")].toString(),
+             QStringLiteral("男"));
 }
 
-void TestCardScreens::idCardFormChecks_data()
+void TestCardScreens::idCardFormAsksOnlyForTheNetwork_data()
 {
     QTest::addColumn<bool>("networking");
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("toast");
-    QTest::newRow("no network") << false << false << ""
-                                << "" << ServiceCall::noNetworkText();
-    QTest::newRow("logged out") << true << false << ""
-                                << ""
-                                << "请先注册登录。";
-    QTest::newRow("no name") << true << true << " " << OtherId << "请输入姓名";
+    QTest::addColumn<QString>("toast"); // the no-network text, else the service's message
+    QTest::newRow("no network") << false << true << "周禾" << OtherId
+                                << ServiceCall::noNetworkText();
+    // Everything else goes as typed, and the service's message tells what it refuses.
+    QTest::newRow("empty fields") << true << true << ""
+                                  << ""
+                                  << "姓名不能为空";
     QTest::newRow("wrong check character") << true << true << "周禾"
                                            << "110105199001010036"
-                                           << "请输入有效的身份证号码";
-    QTest::newRow("lower-case x") << true << true << "周禾"
-                                  << "11010519900101003x"
-                                  << "请输入有效的身份证号码";
+                                           << "身份证号码不正确";
+    QTest::newRow("nineteen characters, lower-case x") << true << true << "周禾"
+                                                       << "11010519900101007x1"
+                                                       << "身份证号码不正确";
+    QTest::newRow("blanks around the name, lower-case x") << true << true << " 周禾  "
+                                                          << "11010519900101007x"
+                                                          << "添加成功";
+    QTest::newRow("logged out") << true << false << "周禾" << OtherId << "添加成功";
 }
 
-void TestCardScreens::idCardFormChecks()
+void TestCardScreens::idCardFormAsksOnlyForTheNetwork()
 {
     QFETCH(bool, networking);
     QFETCH(bool, online);
@@ -195,12 +198,23 @@ void TestCardScreens::idCardFormChecks()
     QVERIFY(form);
     typeText(form->nameField(), name);
     typeText(form->idNumberField(), number);
+    // The number is neither upper-cased nor cut as it is typed.
+    QCOMPARE(form->idNumberField()->text(), number);
     w->session()->setNetWorking(networking);
     w->session()->setOnline(online);
     CentreWorld::tap(form->confirmButton());
-    QVERIFY(TestCardScreens::toast(toast));
-    QCOMPARE(w->env->sentCount(AddIdCard), 0);
-    QCOMPARE(w->presentedTop<addCardViewController>(), form);
+    if (!networking) {
+        QVERIFY(TestCardScreens::toast(toast));
+        QCOMPARE(w->env->sentCount(AddIdCard), 0);
+        QVERIFY(ProgressOverlay::overlaysOn(form->view()).isEmpty());
+        QCOMPARE(w->presentedTop<addCardViewController>(), form);
+        return;
+    }
+    QCOMPARE(w->env->sentCount(AddIdCard), 1);
+    const QJsonObject sent = w->env->lastSent(AddIdCard).info;
+    QCOMPARE(sent[QStringLiteral("ckname")].toString(), name);
+    QCOMPARE(sent[QStringLiteral("cardNum")].toString(), number);
+    QTRY_VERIFY2(TestCardScreens::toast(toast), qPrintable(toast));
 }
 
 void TestCardScreens::licenceFormTypingAndChecks()
@@ -328,6 +342,7 @@ void TestCardScreens::detailsChooseTheSexAndTheLock()
     card.cardNum = number;
     CardDetailsViewController *details = openDetails(card);
     QCOMPARE(details->title(), QStringLiteral("身份证"));
+    QCOMPARE(details->nameField()->text(), w->session()->username());
     QCOMPARE(details->idNumberField()->text(), number);
     QCOMPARE(details->sexGroup()->selectedButton()->text(),
              male ? QStringLiteral("先生") : QStringLiteral("女士"));
@@ -357,6 +372,7 @@ void TestCardScreens::editSavesTheFieldsAndKeepsTheSession()
 
     typeText(details->nameField(), QStringLiteral("周小禾"));
     typeText(details->idNumberField(), OtherId);
+    details->sexGroup()->buttons().at(1)->click();
     CentreWorld::tap(details->button());
     const SentRequest sent = w->env->lastSent(Modify);
     QCOMPARE(
@@ -365,7 +381,7 @@ void TestCardScreens::editSavesTheFieldsAndKeepsTheSession()
                      {QStringLiteral("password"), NSStringEx::md5(QStringLiteral("Hehe#2026"))},
                      {QStringLiteral("cardId"), QStringLiteral("S10002")},
                      {QStringLiteral("ckname"), QStringLiteral("周小禾")},
-                     {QStringLiteral("sex"), QStringLiteral("男")},
+                     {QStringLiteral("sex"), QStringLiteral("女")},
                      {QStringLiteral("cardNum"), OtherId}}));
     QCOMPARE(ProgressOverlay::overlaysOn(details->view()).first()->text(),
              QStringLiteral("修改中..."));
@@ -387,9 +403,17 @@ void TestCardScreens::editSavesTheFieldsAndKeepsTheSession()
     w->settle();
     QCOMPARE(static_cast<cardsCell *>(m_list->tableview()->cellForRow({0, 0}))->titleLab()->text(),
              QStringLiteral(" 身份证: ") + OtherId);
+    // Opened again, the name is the account's and the sex is the number's (a man's), not
+    // what was saved.
+    m_list->tableview()->tapRow({0, 0});
+    w->settle();
+    details = w->top<CardDetailsViewController>();
+    QVERIFY(details);
+    QCOMPARE(details->nameField()->text(), QStringLiteral("周禾"));
+    QCOMPARE(details->sexGroup()->selectedButton()->text(), QStringLiteral("先生"));
 }
 
-void TestCardScreens::editRefusals()
+void TestCardScreens::editAsksOnlyForTheNetworkAndTellsOnlyALoginRefusal()
 {
     cardsModel card;
     card.cardId = QStringLiteral("S10002");
@@ -397,29 +421,50 @@ void TestCardScreens::editRefusals()
     card.cardNum = QStringLiteral("310104199007120035");
     CardDetailsViewController *details = openDetails(card);
 
-    typeText(details->idNumberField(), QStringLiteral("310104199007120036"));
-    CentreWorld::tap(details->button());
-    QVERIFY(toast(QStringLiteral("请输入有效的身份证号码")));
-    typeText(details->idNumberField(), card.cardNum);
     w->session()->setNetWorking(false);
-    w->settle(3000);
     CentreWorld::tap(details->button());
     QVERIFY(toast(ServiceCall::noNetworkText()));
     QCOMPARE(w->env->sentCount(Modify), 0);
+    QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
     w->session()->setNetWorking(true);
+    w->settle(3000);
 
+    // Nothing else is checked: a blank name and a wrong number go as they stand, also while
+    // logged out, and the service's refusal ("1") shows nothing.
+    w->session()->setOnline(false);
+    typeText(details->nameField(), QString());
+    typeText(details->idNumberField(), QStringLiteral("310104199007120036"));
     const QString before = w->session()->username();
+    const LogCapture log;
+    w->clearToastLog();
+    CentreWorld::tap(details->button());
+    QCOMPARE(w->env->sentCount(Modify), 1);
+    QCOMPARE(w->env->lastSent(Modify).info[QStringLiteral("ckname")].toString(), QString());
+    QCOMPARE(w->env->lastSent(Modify).info[QStringLiteral("cardNum")].toString(),
+             QStringLiteral("310104199007120036"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    QCOMPARE(w->toastLog(), QStringList());
+    QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
+    QCOMPARE(
+        log.lines().filter(QStringLiteral("nothing shown: app/card_modifyCard errCode")).size(), 1);
+    QVERIFY(!w->session()->Online());
+    QCOMPARE(w->session()->username(), before);
+
+    // "2" reads "登录失败"; any other code, whatever its message, shows nothing.
     struct Case
     {
         QString code;
-        QString msg;
         QString toast;
     };
-    for (const Case &c : {Case{"2", "x", "登录失败"}, Case{"7", "证件信息有误", "证件信息有误"}}) {
+    for (const Case &c : {Case{"2", "登录失败"}, Case{"7", ""}}) {
         w->settle(3000);
-        w->server().refuse(Modify, c.code, c.msg);
+        w->clearToastLog();
+        w->server().refuse(Modify, c.code, QStringLiteral("证件信息有误"));
         CentreWorld::tap(details->button());
-        QTRY_VERIFY2(toast(c.toast), qPrintable(c.toast));
+        QVERIFY(w->env->waitForReplies());
+        w->settle();
+        QCOMPARE(w->toastLog(), c.toast.isEmpty() ? QStringList() : QStringList{c.toast});
         QCOMPARE(w->session()->username(), before);
     }
     // The stored login that no longer matches is refused by the service itself.
@@ -462,29 +507,59 @@ void TestCardScreens::licenceQueryOpensTheLicence()
     QCOMPARE(details->navigationItem()->backBarButtonItem()->title(), QString());
 }
 
-void TestCardScreens::licenceQueryRefusals()
+void TestCardScreens::licenceQueryReadsTheCodeAsANumber_data()
+{
+    QTest::addColumn<QJsonValue>("code"); // undefined: the reply has none
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << true;
+    QTest::newRow("00") << QJsonValue(QStringLiteral("00")) << true;
+    QTest::newRow("space 0") << QJsonValue(QStringLiteral(" 0")) << true;
+    QTest::newRow("number 0") << QJsonValue(0) << true;
+    QTest::newRow("1") << QJsonValue(QStringLiteral("1")) << false;
+}
+
+void TestCardScreens::licenceQueryReadsTheCodeAsANumber()
+{
+    QFETCH(QJsonValue, code);
+    QFETCH(bool, opens);
+    cardsModel card;
+    card.cardType = QStringLiteral("驾驶证");
+    card.cardNum = QStringLiteral("310104199007120035");
+    card.dabh = QStringLiteral("990200118804");
+    CardDetailsViewController *details = openDetails(card);
+    QJsonObject reply{{QStringLiteral("msg"), QStringLiteral("查不到该驾驶证信息")}};
+    if (!code.isUndefined())
+        reply.insert(QStringLiteral("errCode"), code);
+    w->server().replyWith(Licence, reply);
+    w->clearToastLog();
+    CentreWorld::tap(details->button());
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    if (opens) {
+        // No resultData: the licence screen says it found nothing.
+        auto *licence = w->top<JiaShiDetailsViewController>();
+        QVERIFY(licence);
+        QVERIFY(licence->notFoundLabel());
+        QVERIFY(licence->notFoundLabel()->isVisible());
+        QCOMPARE(w->toastLog(), QStringList());
+    } else {
+        QCOMPARE(w->nav->topViewController(), details);
+        QCOMPARE(w->toastLog(), QStringList{QStringLiteral("查不到该驾驶证信息")});
+    }
+}
+
+void TestCardScreens::licenceQueryWithoutNetwork()
 {
     cardsModel card;
     card.cardType = QStringLiteral("驾驶证");
     card.cardNum = QStringLiteral("310104199007120035");
     card.dabh = QStringLiteral("000000000000");
     CardDetailsViewController *details = openDetails(card);
-    CentreWorld::tap(details->button());
-    QTRY_VERIFY(toast(QStringLiteral("查不到该驾驶证信息")));
-    w->settle(3000);
-
-    // A reply without errCode is no success.
-    w->server().replyWith(Licence, {{QStringLiteral("msg"), QStringLiteral("无结果")}});
-    CentreWorld::tap(details->button());
-    QTRY_VERIFY(toast(QStringLiteral("无结果")));
-    w->settle(3000);
-    QCOMPARE(w->nav->topViewController(), details);
-
     w->session()->setNetWorking(false);
-    const int sent = w->env->sentCount(Licence);
     CentreWorld::tap(details->button());
     QVERIFY(toast(ServiceCall::noNetworkText()));
-    QCOMPARE(w->env->sentCount(Licence), sent);
+    QCOMPARE(w->env->sentCount(Licence), 0);
+    QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
 }
 
 ZOR_TEST_MAIN(TestCardScreens)

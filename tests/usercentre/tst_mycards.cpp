@@ -7,13 +7,13 @@
 #include "usercentre/carddetailsviewcontroller.h"
 #include "usercentre/mycardviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
-#include "widgets/emptystatelabel.h"
 
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 namespace {
 const QString Delete = QStringLiteral("card_delCard");
@@ -137,7 +137,6 @@ void TestMyCards::listShowsTheUsersDocuments()
     QVERIFY(!cell(0)->detailLab()->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(cell(1)->detailLab()->text(), QStringLiteral("查询"));
     QVERIFY(cell(1)->detailLab()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QVERIFY(!m_list->emptyLabel()->isVisible());
     QVERIFY(ProgressOverlay::overlaysOn(m_list->view()).isEmpty());
     QVERIFY(w->analytics->events().contains(QStringLiteral("my_documents")));
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("MyCardView")));
@@ -150,8 +149,14 @@ void TestMyCards::emptyListAndFailedReads()
     // A user with no document.
     QVERIFY(open(QStringLiteral("10004"), QStringLiteral("zor+2026&x")));
     QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
-    QVERIFY(m_list->emptyLabel()->isVisible());
-    QCOMPARE(m_list->view()->findChildren<EmptyStateLabel *>().size(), 1);
+    // The header and the add button, and no text saying the list is empty.
+    QVERIFY(m_list->tipLabel()->isVisible());
+    QVERIFY(m_list->addButton()->isVisible());
+    for (const QLabel *label : m_list->view()->findChildren<QLabel *>()) {
+        const bool own
+            = label == m_list->tipLabel() || m_list->refreshHeader()->isAncestorOf(label);
+        QVERIFY2(own || !label->isVisible() || label->text().isEmpty(), qPrintable(label->text()));
+    }
     saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-mycards-empty"));
 
     // The user's own documents, then reads that fail keep them.
@@ -160,7 +165,6 @@ void TestMyCards::emptyListAndFailedReads()
     m_list->refreshHeader()->beginRefreshing();
     QVERIFY(refreshed());
     QCOMPARE(rowTexts().size(), 2);
-    QVERIFY(!m_list->emptyLabel()->isVisible());
 
     struct Failure
     {
@@ -170,10 +174,12 @@ void TestMyCards::emptyListAndFailedReads()
     const QList<Failure> failures{
         {[this] { w->server().refuse(kCardsCall, QStringLiteral("2"), QStringLiteral("x")); },
          QStringLiteral("获取失败")},
+        // Any code but "2" shows nothing.
         {[this] {
              w->server().refuse(kCardsCall, QStringLiteral("1"), QStringLiteral("稍后再试"));
          },
-         QStringLiteral("稍后再试")},
+         QString()},
+        {[this] { w->server().refuse(kCardsCall, QStringLiteral("6"), QString()); }, QString()},
         {[this] { w->server().failWithStatus(kCardsCall, 500); }, ServiceCall::serverErrorText()},
         {[this] {
              w->server().replyWith(kCardsCall, {{QStringLiteral("cards"), QJsonArray()}});
@@ -183,12 +189,13 @@ void TestMyCards::emptyListAndFailedReads()
     for (const Failure &failure : failures) {
         w->server().clearOverrides();
         failure.arrange();
+        w->clearToastLog();
         m_list->refreshHeader()->beginRefreshing();
-        if (!failure.toast.isEmpty())
-            QTRY_VERIFY2(CentreWorld::toastShown(failure.toast), qPrintable(failure.toast));
+        QVERIFY(w->env->waitForReplies());
         QVERIFY(refreshed());
+        QCOMPARE(w->toastLog(),
+                 failure.toast.isEmpty() ? QStringList() : QStringList{failure.toast});
         QCOMPARE(rowTexts().size(), 2);
-        QVERIFY(!m_list->emptyLabel()->isVisible());
         w->settle(3000);
     }
 

@@ -106,7 +106,7 @@ void TestVehicleForms::licenceForms_data()
     QTest::newRow("fifteen characters") << true << true << "110105880315002"
                                         << "9901" << QString() << QString();
     QTest::newRow("lower-case x") << true << true << "33010619920607017x"
-                                  << "9901" << QString() << QString();
+                                  << "9901" << badId << badId;
 }
 
 void TestVehicleForms::licenceForms()
