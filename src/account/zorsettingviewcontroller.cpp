@@ -310,19 +310,11 @@ void ZORSettingViewController::alertViewClickedButtonAtIndex(AlertView *, int bu
         clearCaches();
 }
 
-void ZORSettingViewController::switchChanged(Switch *sender)
+void ZORSettingViewController::switchChanged(Switch *)
 {
     ShareModel *session = ShareModel::shareInstance();
     if (!session->Online()) {
         NSHelper::showAlertTitle(QStringLiteral("您还未登录"), view()->window());
-        // The tapped switch is still sliding over, and its slide ends on the side it was
-        // going to, whatever it is told meanwhile: the row gets a new switch, which the
-        // reload sets to the stored state.
-        if (sender && sender == m_mySwitch2) {
-            m_mySwitch2 = nullptr;
-            sender->hide();
-            sender->deleteLater();
-        }
         m_tableview->reloadData();
         return;
     }

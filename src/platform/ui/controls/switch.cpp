@@ -3,7 +3,6 @@
 #include "platform/ui/animation.h"
 
 #include <QPainter>
-#include <QPointer>
 
 Switch::Switch(QWidget *parent)
     : QAbstractButton(parent)
@@ -19,21 +18,21 @@ QSize Switch::sizeHint() const
 
 void Switch::setOn(bool on, bool animated)
 {
-    const bool changed = on != isChecked();
     setChecked(on);
+    // A slide still running from an earlier change would carry the knob back to its side.
+    Animator::cancel(m_slide);
+    m_slide = 0;
     if (!animated) {
         m_knob = on ? 1 : 0;
         update();
     } else {
         const qreal from = m_knob;
-        QPointer<Switch> self(this);
-        Animator::animate(
+        m_slide = Animator::animate(
             this, AnimationOptions{200, 0, AnimationCurve::EaseInOut}, [this, from, on](qreal t) {
                 m_knob = from + ((on ? 1.0 : 0.0) - from) * t;
                 update();
             });
     }
-    Q_UNUSED(changed)
 }
 
 void Switch::nextCheckState()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/animation.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 
@@ -33,4 +35,5 @@ private:
     QPixmap m_offImage;
     QColor m_onTint = QColor(76, 217, 100);
     qreal m_knob = 0;
+    Animator::Id m_slide = 0;
 };
