@@ -473,8 +473,19 @@ void TestCardScreens::licenceQueryRefusals()
     QTRY_VERIFY(toast(QStringLiteral("查不到该驾驶证信息")));
     w->settle(3000);
 
-    // A reply without errCode is no success.
+    // The code is read as an integer: a reply without one is an answer, so the details open
+    // (showing that no licence came) and its message is not shown.
     w->server().replyWith(Licence, {{QStringLiteral("msg"), QStringLiteral("无结果")}});
+    CentreWorld::tap(details->button());
+    QTRY_VERIFY(w->top<JiaShiDetailsViewController>());
+    QVERIFY(!toast(QStringLiteral("无结果")));
+    QVERIFY(w->top<JiaShiDetailsViewController>()->notFoundLabel());
+    w->nav->popViewController(false);
+    w->settle(3000);
+    QCOMPARE(w->nav->topViewController(), details);
+    w->server().replyWith(Licence,
+                          {{QStringLiteral("errCode"), QStringLiteral(" 2")},
+                           {QStringLiteral("msg"), QStringLiteral("无结果")}});
     CentreWorld::tap(details->button());
     QTRY_VERIFY(toast(QStringLiteral("无结果")));
     w->settle(3000);
