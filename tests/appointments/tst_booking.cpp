@@ -256,13 +256,37 @@ void TestBooking::bureauStationAndUnit()
     AccountForm::endEditing(screen->view());
     w->settle(300);
 
+    // Another bureau: it is the one picked last, while the station, its unit and the third
+    // field stay as they were.
+    choose(screen, 0, QStringLiteral("禾阳市公安局"));
+    QCOMPARE(screen->BJPCS().value_or(QString()), QStringLiteral("990200000000"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    QCOMPARE(names(screen->Items2()).value(0), QStringLiteral("南桥派出所"));
+    QCOMPARE(screen->textFieldPCS()->text(), QStringLiteral("城东分局"));
+    QCOMPARE(screen->textFidld3()->text(), QStringLiteral("青石派出所"));
+    QVERIFY(screen->textFidld3()->isVisible());
+    QCOMPARE(screen->Items3().size(), 3);
+    AccountForm::endEditing(screen->view());
+    w->settle(300);
+
     // "查  询" hands on the organisation picked last.
     AppointmentWorld::tap(screen->queryButton());
     w->settle();
     auto *items = w->top<HuZhengDetailsViewController>();
     QVERIFY(items);
-    QCOMPARE(items->pcs().value_or(QString()), QStringLiteral("990120020000"));
-    QCOMPARE(w->env->lastSent(Items).info, QJsonObject({{"pcs", "990120020000"}}));
+    QCOMPARE(items->pcs().value_or(QString()), QStringLiteral("990200000000"));
+    QCOMPARE(w->env->lastSent(Items).info, QJsonObject({{"pcs", "990200000000"}}));
+    w->nav->popViewController(false);
+    w->settle();
+
+    // A station of the new bureau without units hides the third field and clears it.
+    choose(screen, 1, QStringLiteral("南桥派出所"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    QVERIFY(!screen->textFidld3()->isVisible());
+    QCOMPARE(screen->textFidld3()->text(), QString());
+    QCOMPARE(screen->queryButton()->y(), buttonTop);
 }
 
 void TestBooking::queryBeforeAnyPick()
