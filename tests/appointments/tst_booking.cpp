@@ -496,7 +496,7 @@ void TestBooking::dateOfBirthFromThePicker()
     typeText(date, QStringLiteral("1999-01-01"));
     QCOMPARE(date->text(), QString());
 
-    // "取消" leaves the field as it was, even without a turn of the wheels.
+    // "取消" without a turn of the wheels fills in today, as "确定" does.
     QTest::mouseClick(date, Qt::LeftButton);
     w->settle(300);
     QVERIFY(date->isInputPanelVisible());
@@ -504,7 +504,7 @@ void TestBooking::dateOfBirthFromThePicker()
     tapBarItem(form->dateBar(), QStringLiteral("   取消"));
     w->settle(300);
     QVERIFY(!date->isInputPanelVisible());
-    QCOMPARE(date->text(), QString());
+    QCOMPARE(date->text(), QStringLiteral("2026-12-13"));
 
     // The wheels run from 2000 to today; "确定" writes the picked day.
     QTest::mouseClick(date, Qt::LeftButton);
@@ -513,25 +513,20 @@ void TestBooking::dateOfBirthFromThePicker()
     QVERIFY(years);
     QCOMPARE(years->item(0)->text(), QStringLiteral("2000年"));
     QCOMPARE(years->item(years->count() - 1)->text(), QStringLiteral("2026年"));
-    tapBarItem(form->dateBar(), QStringLiteral("确定   "));
-    w->settle(300);
-    QCOMPARE(date->text(), QStringLiteral("2026-12-13"));
-
-    QTest::mouseClick(date, Qt::LeftButton);
-    w->settle(300);
     tapWheelRow(form->datePicker()->picker(), 0, 25);
     tapBarItem(form->dateBar(), QStringLiteral("确定   "));
     w->settle(300);
     QCOMPARE(date->text(), QStringLiteral("2025-12-13"));
     QCOMPARE(form->datePicker()->date().date(), QDate(2025, 12, 13));
 
-    // Then "取消" after a turn keeps the day confirmed before.
+    // "取消" after a turn writes the wheel's day too.
     QTest::mouseClick(date, Qt::LeftButton);
     w->settle(300);
     tapWheelRow(form->datePicker()->picker(), 0, 3);
     tapBarItem(form->dateBar(), QStringLiteral("   取消"));
     w->settle(300);
-    QCOMPARE(date->text(), QStringLiteral("2025-12-13"));
+    QVERIFY(!date->isInputPanelVisible());
+    QCOMPARE(date->text(), QStringLiteral("2003-12-13"));
 }
 
 void TestBooking::checksStopTheBooking()
