@@ -269,6 +269,7 @@ void TestBooking::bureauStationAndUnit()
     QCOMPARE(screen->Items3().size(), 3);
     AccountForm::endEditing(screen->view());
     w->settle(300);
+    saveScreenshot(Application::shared().window(), QStringLiteral("booking-new-bureau"));
 
     // "查  询" hands on the organisation picked last.
     AppointmentWorld::tap(screen->queryButton());

@@ -207,6 +207,7 @@ void TestDeptPicker::anotherBureauKeepsTheUnitUntilOneIsPicked()
     QVERIFY(picker->textFieldPCS()->isVisible());
     QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城关派出所"));
     QCOMPARE(picker->picker0()->numberOfRows(0), picker->Items2().size());
+    saveScreenshot(Application::shared().window(), QStringLiteral("deptpicker_new_bureau"));
     picker->selectInformation();
     settle();
     QCOMPARE((*m_returned)->ORGNAME, QStringLiteral("禾阳市公安局"));
