@@ -31,6 +31,7 @@ const QList<ApiCall> &calls()
          ApiCall::Transport::Get,
          {.overlayText = QStringLiteral("正在查询..."),
           .ownTexts = {{YuYueSearch::NotFoundCode, YuYueSearch::notFoundText()}},
+          .refusalToast = false,
           .oneAtATime = true}},
         {QStringLiteral("app/yuyue_getYYItmesByGuid"),
          ApiCall::Transport::Get,

@@ -13,7 +13,6 @@
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 #include "widgets/accountform.h"
-#include "widgets/emptystatelabel.h"
 #include "widgets/searchbar.h"
 
 #include <QPointer>
@@ -71,8 +70,8 @@ void MyYuYueViewController::viewDidLoad()
             openRow(indexPath.row);
         });
     layout->addWidget(m_tableview, 1);
+    // No text stands in for an empty list: the table just shows no rows.
     m_refresh = new RefreshHeader(m_tableview, [this] { headerRefresh(); });
-    m_emptyLabel = new EmptyStateLabel(QStringLiteral("暂无预约信息。"), m_tableview);
 
     m_refresh->beginRefreshing();
 }
@@ -88,12 +87,12 @@ void MyYuYueViewController::headerRefresh()
             if (!self)
                 return;
             self->showList(appointments);
-            self->endRefresh();
+            self->m_refresh->endRefreshing();
         },
         [self](const ServiceResult &result) {
             qCInfo(lcAppointments) << "appointments not loaded; errCode" << result.errCode;
             if (self)
-                self->endRefresh();
+                self->m_refresh->endRefreshing();
         });
 }
 
@@ -101,12 +100,6 @@ void MyYuYueViewController::showList(const QList<YuYueModel> &appointments)
 {
     m_YuYueArray = appointments;
     m_tableview->reloadData();
-}
-
-void MyYuYueViewController::endRefresh()
-{
-    m_refresh->endRefreshing();
-    m_emptyLabel->setEmpty(m_YuYueArray.isEmpty());
 }
 
 void MyYuYueViewController::textFiledEditChanged(const QString &text)

@@ -6,7 +6,6 @@
 
 #include <QList>
 
-class EmptyStateLabel;
 class RefreshHeader;
 class SearchBar;
 class TableView;
@@ -35,19 +34,16 @@ public:
     TextField *searchText() const;
     TableView *tableview() const { return m_tableview; }
     RefreshHeader *refreshHeader() const { return m_refresh; }
-    EmptyStateLabel *emptyLabel() const { return m_emptyLabel; }
 
 protected:
     void viewDidLoad() override;
 
 private:
     void showList(const QList<YuYueModel> &appointments);
-    void endRefresh();
     void openDetails(const YuYueModel &record);
 
     SearchBar *m_searchBar = nullptr;
     TableView *m_tableview = nullptr;
     RefreshHeader *m_refresh = nullptr;
-    EmptyStateLabel *m_emptyLabel = nullptr;
     QList<YuYueModel> m_YuYueArray;
 };

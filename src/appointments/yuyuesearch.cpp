@@ -27,15 +27,12 @@ bool isInvalidTyping(const QString &text)
 Outcome fromSuccess(const QJsonObject &reply)
 {
     const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
-    const QJsonValue data = reply.value(QStringLiteral("resultData"));
     if (msg == QStringLiteral("成功")) {
-        const YuYueModel record = YuYueModel::fromAttributes(data.toObject());
-        // A success that names no appointment opens nothing.
-        if (data.isObject() && !NSStringEx::isNullOrEmpty(record.billId))
-            return {record, {}};
-        return {std::nullopt, notFoundText()};
+        // Whatever resultData holds: without an appointment the details show empty rows.
+        return {YuYueModel::fromAttributes(reply.value(QStringLiteral("resultData")).toObject()),
+                {}};
     }
-    return {std::nullopt, NSStringEx::isNullOrEmpty(msg) ? notFoundText() : msg};
+    return {std::nullopt, NSStringEx::isNullOrEmpty(msg) ? ServiceCall::serverErrorText() : msg};
 }
 
 } // namespace YuYueSearch

@@ -10,7 +10,7 @@
 // Finding an appointment by its number: the checks before the call and what its reply leads to.
 namespace YuYueSearch {
 
-// The screen's own text for the refusal code "2"; other refusals show the reply's message.
+// The screen's own text for the refusal code "2"; other refusals show nothing.
 inline const QString NotFoundCode = QStringLiteral("2");
 QString notFoundText();
 
@@ -21,8 +21,8 @@ QString inputError(bool networking, const QString &billId);
 bool isInvalidTyping(const QString &text);
 
 // What a reply with errCode "0" leads to: the details of its appointment when its message is
-// "成功" and it carries one (an object with a number), else a toast: the reply's message, or
-// the not-found text when the message is blank or claims a success without a record.
+// "成功" (empty when the reply carries none), else a toast: the reply's message, or the
+// server-error text when the message is blank.
 struct Outcome
 {
     std::optional<YuYueModel> record;

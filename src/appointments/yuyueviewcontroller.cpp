@@ -106,7 +106,7 @@ void YUYUEViewController::buildForm(const QList<Field> &fields, std::function<vo
             m_dateBar->setObjectName(QStringLiteral("dateBar"));
             m_dateBar->setItems(
                 {new BarButtonItem(
-                     QStringLiteral("   取消"), [this] { cancelDatePicker(); }, m_dateBar),
+                     QStringLiteral("   取消"), [this] { dismissKeyBoard(); }, m_dateBar),
                  BarButtonItem::flexibleSpace(m_dateBar),
                  new BarButtonItem(
                      QStringLiteral("确定   "), [this] { dismissKeyBoard(); }, m_dateBar)});
@@ -129,11 +129,6 @@ void YUYUEViewController::dismissKeyBoard()
 {
     if (m_textCSSJ && m_datePicker)
         m_textCSSJ->setText(YuYueForm::dateText(m_datePicker->date().date()));
-    AccountForm::endEditing(view());
-}
-
-void YUYUEViewController::cancelDatePicker()
-{
     AccountForm::endEditing(view());
 }
 

@@ -40,9 +40,9 @@ public:
     void selectInformation();
     void qianRusub();
     void yuyueshenfenzheng();
-    // "确定" above the date picker: the picked date goes into the field. "取消" leaves it.
+    // Both buttons above the date picker, "取消" too: the wheel's date (today while it has not
+    // been turned) goes into the field and the picker closes.
     void dismissKeyBoard();
-    void cancelDatePicker();
 
     TextField *field(int tag) const { return m_fields.value(tag); }
     QList<int> tags() const { return m_fields.keys(); }

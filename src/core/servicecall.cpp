@@ -109,7 +109,7 @@ void ServiceCall::deliver(QWidget *view,
         const auto own = options.ownTexts.constFind(result.errCode);
         if (own != options.ownTexts.constEnd()) {
             NSHelper::showAlertTitle(*own, view);
-        } else if (options.refusalToast) {
+        } else if (options.showsMsg(result.errCode)) {
             // A refusal without a message still tells the user something went wrong.
             NSHelper::showAlertTitle(
                 NSStringEx::isNullOrEmpty(result.msg) ? serverErrorText() : result.msg, view);
@@ -208,8 +208,8 @@ struct Ending
         // Released before the handlers run, so that they may send again.
         if (options.oneAtATime)
             release(context, path);
-        if (result.kind == ServiceResult::Refused && !options.quiet && !options.refusalToast
-            && !options.ownTexts.contains(result.errCode)) {
+        if (result.kind == ServiceResult::Refused && !options.quiet
+            && !options.ownTexts.contains(result.errCode) && !options.showsMsg(result.errCode)) {
             // The code is the server's: quoted, so it cannot forge a line of its own.
             qCInfo(lcService).noquote()
                 << "refused, nothing shown:" << path << "errCode" << quotedCode(result.errCode);

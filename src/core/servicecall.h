@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -75,6 +76,8 @@ public:
         // Toast the reply's msg on a refusal; off, a refusal without an own text is only
         // logged (the call and its code) and handed to the failure handler.
         bool refusalToast = true;
+        // With refusalToast off, the refusal codes whose msg is toasted all the same.
+        QStringList msgCodes = {};
         // While this call of `path` from `view` is on its way, another such call is refused
         // (a double tap on a submit button sends one request). Released when the call ends
         // in any way or the view goes away.
@@ -87,6 +90,12 @@ public:
         // flag is not asked (calls made in the background: the home screen's feeds, the
         // ride's upload). The handlers still run only while the context exists.
         bool quiet = false;
+
+        // Whether a refusal with `code` toasts the reply's msg.
+        bool showsMsg(const QString &code) const
+        {
+            return !ownTexts.contains(code) && (refusalToast || msgCodes.contains(code));
+        }
     };
     using Success = std::function<void(const QJsonObject &reply)>;
     // Every other outcome, after its toast (NoNetwork, Refused, Failed).

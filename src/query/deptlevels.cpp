@@ -7,6 +7,7 @@ DeptLevels::Options DeptLevels::bookingOptions()
     options.loadedLevels = Count;
     options.alwaysShown = {true, true, false};
     options.guardEmpty = false;
+    options.emptyListHides = true;
     return options;
 }
 
@@ -35,16 +36,6 @@ DeptLevels::Load DeptLevels::request(int level, const QString &parentOrgId)
     return {level, l.ticket, parentOrgId};
 }
 
-void DeptLevels::clear(int level)
-{
-    Level &l = m_levels[level];
-    l.items.clear();
-    l.text.clear();
-    l.ticket = ++m_nextTicket; // what is on its way for this level is stale now
-    l.loading = false;
-    l.shown = level == 0 || m_options.alwaysShown[level];
-}
-
 DeptLevels::Load DeptLevels::start()
 {
     return request(0, GAModel::ProvinceOrgId);
@@ -57,14 +48,20 @@ DeptLevels::Load DeptLevels::pick(int level, int row)
     const GAModel picked = m_levels[level].items.at(row);
     m_choice = picked;
     m_levels[level].text = picked.ORGNAME;
-    for (int below = level + 1; below < Count; ++below)
-        clear(below);
     const int next = level + 1;
     if (next >= m_options.loadedLevels)
         return {};
-    // The province row stands for the whole province: nothing below it to choose.
-    if (m_options.provinceRow && level == 0 && picked.ORGNAME == GAModel::ProvinceName)
+    Level &below = m_levels[next];
+    // What is on its way for the level below is stale now.
+    below.ticket = ++m_nextTicket;
+    below.loading = false;
+    // The province row stands for the whole province: nothing below it to choose. The field
+    // below goes; its list and text stay.
+    if (m_options.provinceRow && level == 0 && picked.ORGNAME == GAModel::ProvinceName) {
+        below.shown = m_options.alwaysShown[next];
         return {};
+    }
+    below.items.clear();
     return request(next, picked.ORGID);
 }
 
@@ -85,7 +82,12 @@ bool DeptLevels::loaded(const Load &load, const QList<GAModel> &records)
         l.items.prepend(GAModel::province());
         m_choice = GAModel::province();
     }
-    l.shown = load.level == 0 || m_options.alwaysShown[load.level] || !l.items.isEmpty();
+    if (load.level == 0 || m_options.alwaysShown[load.level] || !l.items.isEmpty()) {
+        l.shown = true;
+    } else if (m_options.emptyListHides) {
+        l.shown = false;
+        l.text.clear();
+    }
     return true;
 }
 

@@ -12,9 +12,11 @@
 // level lists, what its field shows, whether the field shows, and what the user chose last.
 // Screens feed it the user's picks and the service's replies; it says which level to load.
 //
-// An upper pick empties every level below it (list and text), so the fields never show a unit
-// of another bureau, and it makes the replies still on their way for those levels stale: a
-// stale reply is dropped. Nothing indexes into an empty list.
+// A pick gives the level below a new, empty list that fills when its reply arrives; what the
+// field below shows, whether it shows, and the levels further down stay as they were until a
+// row of the new list is picked or the new list arrives (a field shows once its list has
+// rows). The reply still on its way for the replaced list is stale and dropped. Nothing
+// indexes into an empty list.
 class DeptLevels
 {
 public:
@@ -30,6 +32,9 @@ public:
         std::array<bool, Count> alwaysShown{true, false, false};
         // A field whose level (or the first level) is empty refuses to open its picker.
         bool guardEmpty = true;
+        // A new list that arrives empty hides its field and clears its text; otherwise the
+        // field stays as it was.
+        bool emptyListHides = false;
     };
 
     // A level to fill: the units of the organisation `parentOrgId`.
@@ -43,7 +48,8 @@ public:
     };
 
     // The booking's choice of bureau, station and unit: no province row, all three levels
-    // from the service, the station field always shown, no guard.
+    // from the service, the station field always shown, no guard; a station without units
+    // hides the third field.
     static Options bookingOptions();
 
     DeptLevels();
@@ -85,7 +91,6 @@ private:
     };
     bool valid(int level) const { return level >= 0 && level < Count; }
     Load request(int level, const QString &parentOrgId);
-    void clear(int level);
 
     Options m_options;
     std::array<Level, Count> m_levels;

@@ -114,6 +114,10 @@ void MyCarViewController::viewWillAppear(bool animated)
 void MyCarViewController::headerRefresh()
 {
     qCDebug(lcVehicles) << "下拉刷新";
+    // A refresh that goes out hides the empty-list text; only a list that arrives shows it
+    // again, so a refused or failed refresh leaves it hidden.
+    if (ShareModel::shareInstance()->NetWorking())
+        m_label->hide();
     QPointer<MyCarViewController> self(this);
     // Every ending, the refusal without network included, ends the refreshing state.
     VehiclesApi::listVehicles(
@@ -123,12 +127,12 @@ void MyCarViewController::headerRefresh()
             if (!self)
                 return;
             self->showList(vehicles);
-            self->endRefresh();
+            self->m_refresh->endRefreshing();
         },
         [self](const ServiceResult &result) {
             qCInfo(lcVehicles) << "vehicle list not loaded; errCode" << result.errCode;
             if (self)
-                self->endRefresh();
+                self->m_refresh->endRefreshing();
         });
 }
 
@@ -139,21 +143,10 @@ void MyCarViewController::showList(const QList<VehicleModel> &vehicles)
         m_carsArray.append(std::make_shared<VehicleModel>(vehicle));
     qCInfo(lcVehicles) << "vehicles listed:" << m_carsArray.size();
     m_tableview->reloadData();
-}
-
-void MyCarViewController::endRefresh()
-{
-    m_answered = true;
-    m_refresh->endRefreshing();
-    updateEmptyLabel();
-}
-
-void MyCarViewController::updateEmptyLabel()
-{
     // Centred on the screen's view, 320 × 30.
     const QPoint centre = m_tableview->mapFrom(view(), view()->rect().center());
     m_label->setGeometry(centre.x() - 160, centre.y() - 15, 320, 30);
-    m_label->setVisible(m_answered && m_carsArray.isEmpty());
+    m_label->setVisible(m_carsArray.isEmpty());
     m_label->raise();
 }
 

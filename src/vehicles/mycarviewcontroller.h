@@ -49,8 +49,6 @@ protected:
 private:
     void removeVehicle(const std::shared_ptr<VehicleModel> &car, bool followsCancel);
     void showList(const QList<VehicleModel> &vehicles);
-    void endRefresh();
-    void updateEmptyLabel();
 
     QString m_Myzor;
     TableView *m_tableview = nullptr;
@@ -58,5 +56,4 @@ private:
     KvBtn *m_addButton = nullptr;
     QLabel *m_label = nullptr;
     QList<std::shared_ptr<VehicleModel>> m_carsArray;
-    bool m_answered = false; // a refresh has ended at least once
 };

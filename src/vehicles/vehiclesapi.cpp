@@ -37,9 +37,13 @@ const QList<ApiCall> &calls()
         {QStringLiteral("app/vehicle_selectVehicle"),
          T::Get,
          {.overlayText = QStringLiteral("正在刷新..."), .oneAtATime = true}},
+        // Only the refusal "1" tells the user why; the others leave the form as it is.
         {QStringLiteral("app/vehicle_addVehicle"),
          T::Get,
-         {.overlayText = QStringLiteral("车辆添加中..."), .oneAtATime = true}},
+         {.overlayText = QStringLiteral("车辆添加中..."),
+          .refusalToast = false,
+          .msgCodes = {QStringLiteral("1")},
+          .oneAtATime = true}},
         {QStringLiteral("app/vehicle_delVehicle"),
          T::Get,
          {.overlayText = QStringLiteral("正在删除..."), .oneAtATime = true}},
@@ -52,9 +56,13 @@ const QList<ApiCall> &calls()
         {QStringLiteral("app/trafficInfo_selectJDCWZXX"),
          T::Get,
          {.overlayText = querying, .oneAtATime = true}},
+        // The licence query reads its code as an integer: a reply without one is an answer.
         {QStringLiteral("app/trafficInfo_selectJSYWZXX"),
          T::Get,
-         {.overlayText = querying, .refusalToast = false, .oneAtATime = true}},
+         {.overlayText = querying,
+          .codeTest = CodeTest::Integer,
+          .refusalToast = false,
+          .oneAtATime = true}},
         {QStringLiteral("app/card_addDriverLicense"),
          T::Get,
          {.overlayText = QStringLiteral("证件提交中..."), .oneAtATime = true}},
@@ -195,9 +203,12 @@ bool queryLicence(QObject *context,
 {
     const QJsonObject info{{QStringLiteral("DABH"), licence.fileNumber},
                            {QStringLiteral("SFZMHM"), licence.number}};
+    // However a screen shows it, the reply is read as this call reads it.
+    ServiceCall::Options options = shownAs;
+    options.codeTest = call(Call::Licence).options.codeTest;
     return get(
         context,
-        call(Call::Licence).with(shownAs),
+        call(Call::Licence).with(options),
         info,
         [onAnswer = std::move(onAnswer)](const QJsonObject &reply) {
             if (onAnswer)

@@ -111,7 +111,8 @@ bool queryViolations(QObject *context,
                      const ServiceCall::Options &shownAs = call(Call::Violations).options);
 
 // Shown as the licence form shows it (overlay "正在查询...", one at a time, a refusal is the
-// screen's to tell). Answers with no licence when the reply holds none.
+// screen's to tell). The reply's errCode is read as an integer (a missing one is 0) whatever
+// `shownAs` says. Answers with no licence when the reply holds none.
 bool queryLicence(QObject *context,
                   const Licence &licence,
                   std::function<void(const std::optional<JZModel> &licence)> onAnswer,

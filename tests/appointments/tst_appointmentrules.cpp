@@ -246,40 +246,46 @@ void TestAppointmentRules::searchInput()
 void TestAppointmentRules::searchOutcome_data()
 {
     QTest::addColumn<QJsonObject>("reply");
-    QTest::addColumn<QString>("billId");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("billId"); // of the record opened
     QTest::addColumn<QString>("toast");
     const QJsonObject record{{"billId", "YY1"}, {"billTime", "2026-03-02"}, {"msg", QJsonValue()}};
     QTest::newRow("found") << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", record}}
-                           << "YY1"
+                           << true << "YY1"
                            << "";
     QTest::newRow("another message opens nothing")
-        << QJsonObject{{"errCode", "0"}, {"msg", "该预约已取消"}, {"resultData", record}} << ""
+        << QJsonObject{{"errCode", "0"}, {"msg", "该预约已取消"}, {"resultData", record}} << false
+        << ""
         << "该预约已取消";
+    // "成功" opens the details whatever came with it: without a record, an empty one.
     QTest::newRow("success without a record")
-        << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << ""
-        << "查询失败";
+        << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << true << ""
+        << "";
     QTest::newRow("success with a list")
-        << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", QJsonArray{record}}} << ""
-        << "查询失败";
+        << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", QJsonArray{record}}}
+        << true << ""
+        << "";
     QTest::newRow("success with a record without number")
         << QJsonObject{{"errCode", "0"}, {"msg", "成功"}, {"resultData", QJsonObject{{"msg", "x"}}}}
-        << ""
-        << "查询失败";
-    QTest::newRow("no message") << QJsonObject{{"errCode", "0"}, {"resultData", record}} << ""
-                                << "查询失败";
+        << true << ""
+        << "";
+    QTest::newRow("no message") << QJsonObject{{"errCode", "0"}, {"resultData", record}} << false
+                                << ""
+                                << "服务器异常，请稍后再试。";
+    QTest::newRow("blank message") << QJsonObject{{"errCode", "0"}, {"msg", " "}} << false << ""
+                                   << "服务器异常，请稍后再试。";
 }
 
 void TestAppointmentRules::searchOutcome()
 {
     QFETCH(QJsonObject, reply);
+    QFETCH(bool, opens);
     QFETCH(QString, billId);
     QFETCH(QString, toast);
     const YuYueSearch::Outcome outcome = YuYueSearch::fromSuccess(reply);
-    QCOMPARE(outcome.record.has_value(), !billId.isEmpty());
-    if (outcome.record) {
+    QCOMPARE(outcome.record.has_value(), opens);
+    if (outcome.record)
         QCOMPARE(outcome.record->billId, billId);
-        QCOMPARE(outcome.record->msg, QStringLiteral("暂无信息"));
-    }
     QCOMPARE(outcome.toast, toast);
 }
 

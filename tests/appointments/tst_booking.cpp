@@ -256,13 +256,38 @@ void TestBooking::bureauStationAndUnit()
     AccountForm::endEditing(screen->view());
     w->settle(300);
 
+    // Another bureau: it is the one picked last, while the station, its unit and the third
+    // field stay as they were.
+    choose(screen, 0, QStringLiteral("禾阳市公安局"));
+    QCOMPARE(screen->BJPCS().value_or(QString()), QStringLiteral("990200000000"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    QCOMPARE(names(screen->Items2()).value(0), QStringLiteral("南桥派出所"));
+    QCOMPARE(screen->textFieldPCS()->text(), QStringLiteral("城东分局"));
+    QCOMPARE(screen->textFidld3()->text(), QStringLiteral("青石派出所"));
+    QVERIFY(screen->textFidld3()->isVisible());
+    QCOMPARE(screen->Items3().size(), 3);
+    AccountForm::endEditing(screen->view());
+    w->settle(300);
+    saveScreenshot(Application::shared().window(), QStringLiteral("booking-new-bureau"));
+
     // "查  询" hands on the organisation picked last.
     AppointmentWorld::tap(screen->queryButton());
     w->settle();
     auto *items = w->top<HuZhengDetailsViewController>();
     QVERIFY(items);
-    QCOMPARE(items->pcs().value_or(QString()), QStringLiteral("990120020000"));
-    QCOMPARE(w->env->lastSent(Items).info, QJsonObject({{"pcs", "990120020000"}}));
+    QCOMPARE(items->pcs().value_or(QString()), QStringLiteral("990200000000"));
+    QCOMPARE(w->env->lastSent(Items).info, QJsonObject({{"pcs", "990200000000"}}));
+    w->nav->popViewController(false);
+    w->settle();
+
+    // A station of the new bureau without units hides the third field and clears it.
+    choose(screen, 1, QStringLiteral("南桥派出所"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    QVERIFY(!screen->textFidld3()->isVisible());
+    QCOMPARE(screen->textFidld3()->text(), QString());
+    QCOMPARE(screen->queryButton()->y(), buttonTop);
 }
 
 void TestBooking::queryBeforeAnyPick()
@@ -472,7 +497,7 @@ void TestBooking::dateOfBirthFromThePicker()
     typeText(date, QStringLiteral("1999-01-01"));
     QCOMPARE(date->text(), QString());
 
-    // "取消" leaves the field as it was, even without a turn of the wheels.
+    // "取消" without a turn of the wheels fills in today, as "确定" does.
     QTest::mouseClick(date, Qt::LeftButton);
     w->settle(300);
     QVERIFY(date->isInputPanelVisible());
@@ -480,7 +505,7 @@ void TestBooking::dateOfBirthFromThePicker()
     tapBarItem(form->dateBar(), QStringLiteral("   取消"));
     w->settle(300);
     QVERIFY(!date->isInputPanelVisible());
-    QCOMPARE(date->text(), QString());
+    QCOMPARE(date->text(), QStringLiteral("2026-12-13"));
 
     // The wheels run from 2000 to today; "确定" writes the picked day.
     QTest::mouseClick(date, Qt::LeftButton);
@@ -489,25 +514,20 @@ void TestBooking::dateOfBirthFromThePicker()
     QVERIFY(years);
     QCOMPARE(years->item(0)->text(), QStringLiteral("2000年"));
     QCOMPARE(years->item(years->count() - 1)->text(), QStringLiteral("2026年"));
-    tapBarItem(form->dateBar(), QStringLiteral("确定   "));
-    w->settle(300);
-    QCOMPARE(date->text(), QStringLiteral("2026-12-13"));
-
-    QTest::mouseClick(date, Qt::LeftButton);
-    w->settle(300);
     tapWheelRow(form->datePicker()->picker(), 0, 25);
     tapBarItem(form->dateBar(), QStringLiteral("确定   "));
     w->settle(300);
     QCOMPARE(date->text(), QStringLiteral("2025-12-13"));
     QCOMPARE(form->datePicker()->date().date(), QDate(2025, 12, 13));
 
-    // Then "取消" after a turn keeps the day confirmed before.
+    // "取消" after a turn writes the wheel's day too.
     QTest::mouseClick(date, Qt::LeftButton);
     w->settle(300);
     tapWheelRow(form->datePicker()->picker(), 0, 3);
     tapBarItem(form->dateBar(), QStringLiteral("   取消"));
     w->settle(300);
-    QCOMPARE(date->text(), QStringLiteral("2025-12-13"));
+    QVERIFY(!date->isInputPanelVisible());
+    QCOMPARE(date->text(), QStringLiteral("2003-12-13"));
 }
 
 void TestBooking::checksStopTheBooking()

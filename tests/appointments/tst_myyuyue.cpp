@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 const QString List = QStringLiteral("user_selectBiLLList");
 const QString Search = QStringLiteral("yuyue_selectBillById");
@@ -50,6 +52,8 @@ private:
     MyYuYueViewController *open();
     MyYuYueCell *cell(int row) const;
     void search(const QString &billId);
+    // No label over the table says the list is empty.
+    bool noEmptyText() const;
 
     std::unique_ptr<AppointmentWorld> w;
     MyYuYueViewController *m_list = nullptr;
@@ -80,6 +84,16 @@ MyYuYueCell *TestMyYuYue::cell(int row) const
     return qobject_cast<MyYuYueCell *>(m_list->tableview()->cellForRow({0, row}));
 }
 
+bool TestMyYuYue::noEmptyText() const
+{
+    if (!m_list->view()->findChildren<EmptyStateLabel *>().isEmpty())
+        return false;
+    const QList<QLabel *> labels = m_list->view()->findChildren<QLabel *>();
+    return std::none_of(labels.begin(), labels.end(), [](const QLabel *label) {
+        return label->isVisible() && label->text().startsWith(QStringLiteral("暂无预约"));
+    });
+}
+
 void TestMyYuYue::search(const QString &billId)
 {
     typeText(m_list->searchText(), billId);
@@ -107,7 +121,6 @@ void TestMyYuYue::listAndDetails()
     QCOMPARE(cell(0)->timeLab()->text(), QStringLiteral("2026-02-18 09:12:30"));
     // A null message reads "暂无信息".
     QCOMPARE(cell(1)->statusLab()->text(), QStringLiteral("暂无信息"));
-    QVERIFY(!m_list->emptyLabel()->isVisible());
     saveScreenshot(Application::shared().window(), QStringLiteral("appointments-list"));
 
     m_list->tableview()->tapRow({0, 1});
@@ -138,9 +151,8 @@ void TestMyYuYue::emptyListAndRefusals()
     w->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
     QVERIFY(open());
     QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
-    QVERIFY(m_list->emptyLabel()->isVisible());
-    QCOMPARE(m_list->emptyLabel()->text(), QStringLiteral("暂无预约信息。"));
-    QCOMPARE(m_list->view()->findChildren<EmptyStateLabel *>().size(), 1);
+    // The empty list shows no rows and no text of its own.
+    QVERIFY(noEmptyText());
     saveScreenshot(Application::shared().window(), QStringLiteral("appointments-list-empty"));
 
     // Entries that are not objects are skipped; one without a time leaves its label empty.
@@ -149,7 +161,6 @@ void TestMyYuYue::emptyListAndRefusals()
     m_list->refreshHeader()->beginRefreshing();
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
     QTRY_VERIFY(!m_list->refreshHeader()->isRefreshing());
-    QVERIFY(!m_list->emptyLabel()->isVisible());
     QCOMPARE(cell(0)->NumLab()->text(), QStringLiteral("YY9"));
     QCOMPARE(cell(0)->timeLab()->text(), QString());
 
@@ -159,7 +170,6 @@ void TestMyYuYue::emptyListAndRefusals()
     QTRY_VERIFY(AppointmentWorld::toastShown(QStringLiteral("请先登录")));
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
     QCOMPARE(m_list->tableview()->numberOfRows(0), 1);
-    QVERIFY(!m_list->emptyLabel()->isVisible());
 
     // So does a transport failure.
     w->server().failWithStatus(List, 500);
@@ -172,7 +182,7 @@ void TestMyYuYue::emptyListAndRefusals()
     w->server().replyWith(List, {{"errCode", "0"}});
     m_list->refreshHeader()->beginRefreshing();
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 0);
-    QVERIFY(m_list->emptyLabel()->isVisible());
+    QVERIFY(noEmptyText());
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
     QVERIFY(ProgressOverlay::overlaysOn(m_list->view()).isEmpty()
             || ProgressOverlay::overlaysOn(m_list->view()).first()->isHiding());
@@ -190,7 +200,7 @@ void TestMyYuYue::withoutNetwork()
     QCOMPARE(w->env->sentCount(List), 0);
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
     QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
-    QVERIFY(m_list->emptyLabel()->isVisible());
+    QVERIFY(noEmptyText());
 
     w->settle(3000);
     search(QStringLiteral("YY202602180001"));
@@ -212,7 +222,7 @@ void TestMyYuYue::sessionWithoutUserId()
     QVERIFY(w->env->waitForReplies());
     QVERIFY(AppointmentWorld::toastShown(QStringLiteral("请先登录")));
     QVERIFY(!m_list->refreshHeader()->isRefreshing());
-    QVERIFY(m_list->emptyLabel()->isVisible());
+    QVERIFY(noEmptyText());
 }
 
 void TestMyYuYue::searchOutcomes_data()
@@ -221,37 +231,43 @@ void TestMyYuYue::searchOutcomes_data()
     QTest::addColumn<ListReply>("reply");
     QTest::addColumn<QJsonObject>("given");
     QTest::addColumn<QString>("toast");
-    QTest::addColumn<QString>("opened"); // the number of the details opened, if any
+    QTest::addColumn<QString>("opened"); // the number of the details opened, "-" for none
 
     QTest::newRow("own appointment") << "YY202602180001" << ListReply::Normal << QJsonObject() << ""
                                      << "YY202602180001";
     QTest::newRow("unknown number: code 2")
         << "YY209901010001" << ListReply::Normal << QJsonObject() << "查询失败"
-        << "";
+        << "-";
     QTest::newRow("another user's appointment")
         << "YY202601090003" << ListReply::Normal << QJsonObject() << "查询失败"
-        << "";
+        << "-";
     QTest::newRow("success with another message")
         << "YY1" << ListReply::Given
         << QJsonObject{{"errCode", "0"},
                        {"msg", "该预约已过期"},
                        {"resultData", QJsonObject{{"billId", "YY1"}}}}
         << "该预约已过期"
-        << "";
+        << "-";
+    QTest::newRow("success with a blank message")
+        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "0"}, {"msg", ""}} << ServerError
+        << "-";
+    // The details open with empty rows.
     QTest::newRow("success without a record")
-        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << "查询失败"
+        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "0"}, {"msg", "成功"}} << ""
         << "";
     QTest::newRow("a number as errCode 2")
         << "YY1" << ListReply::Given << QJsonObject{{"errCode", 2}, {"msg", "x"}} << "查询失败"
-        << "";
-    QTest::newRow("another code shows its message")
-        << "YY1" << ListReply::Refused << QJsonObject() << "系统维护中"
-        << "";
+        << "-";
+    // Every other refusal shows nothing.
+    QTest::newRow("another code with a message")
+        << "YY1" << ListReply::Refused << QJsonObject() << ""
+        << "-";
     QTest::newRow("another code without message")
-        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "1"}} << ServerError << "";
+        << "YY1" << ListReply::Given << QJsonObject{{"errCode", "1"}} << ""
+        << "-";
     QTest::newRow("status 500") << "YY1" << ListReply::Status500 << QJsonObject() << ServerError
-                                << "";
-    QTest::newRow("not JSON") << "YY1" << ListReply::NotJson << QJsonObject() << ServerError << "";
+                                << "-";
+    QTest::newRow("not JSON") << "YY1" << ListReply::NotJson << QJsonObject() << ServerError << "-";
 }
 
 void TestMyYuYue::searchOutcomes()
@@ -270,7 +286,7 @@ void TestMyYuYue::searchOutcomes()
         w->server().replyWith(Search, given);
         break;
     case ListReply::Refused:
-        w->server().refuse(Search, QStringLiteral("1"), toast);
+        w->server().refuse(Search, QStringLiteral("1"), QStringLiteral("系统维护中"));
         break;
     case ListReply::Status500:
         w->server().failWithStatus(Search, 500);
@@ -279,25 +295,29 @@ void TestMyYuYue::searchOutcomes()
         w->server().replyNotJson(Search);
         break;
     }
+    w->clearToastLog();
     search(billId);
     QCOMPARE(w->env->lastSent(Search).info, QJsonObject({{"billId", billId}}));
     QCOMPARE(ProgressOverlay::overlaysOn(m_list->view()).value(0)->text(),
              QStringLiteral("正在查询..."));
     QVERIFY(w->env->waitForReplies());
-    // Toasts go as the clock moves on: looked at before.
-    if (!toast.isEmpty())
-        QVERIFY(AppointmentWorld::toastShown(toast));
-    QCOMPARE(AppointmentWorld::toastCount(), toast.isEmpty() ? 0 : 1);
     w->settle();
+    QCOMPARE(w->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     auto *details = w->top<YuYueDetailsViewController>();
-    QCOMPARE(details ? details->data().billId : QString(), opened);
+    QCOMPARE(details ? details->data().billId : QStringLiteral("-"), opened);
     // A search never changes the list.
     QCOMPARE(m_list->YuYueArray().size(), 2);
     if (details) {
         QCOMPARE(details->NumLab()->text(), opened);
-        QCOMPARE(details->timeLab()->text(), QStringLiteral("2026-02-18 09:12:30"));
-        QVERIFY(details->summaryView()->text().contains(QStringLiteral("办理人姓名:林晓岚")));
+        if (reply == ListReply::Normal) {
+            QCOMPARE(details->timeLab()->text(), QStringLiteral("2026-02-18 09:12:30"));
+            QVERIFY(details->summaryView()->text().contains(QStringLiteral("办理人姓名:林晓岚")));
+        } else {
+            QCOMPARE(details->timeLab()->text(), QString());
+        }
     }
+    if (!details)
+        QVERIFY(ProgressOverlay::overlaysOn(m_list->view()).isEmpty());
 }
 
 void TestMyYuYue::typingAndBlankSearches()

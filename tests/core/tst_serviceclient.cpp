@@ -335,6 +335,22 @@ void TestServiceClient::refusals()
         const ServiceResult r = ServiceResult::fromReply(o.reply);
         QVERIFY(r.resultArray().isEmpty()); // a wrong kind reads as empty, never a crash
     }
+
+    // A call that keeps refusals silent but for its own texts and the codes whose msg it
+    // shows (here "3"): every other refusal shows nothing.
+    QWidget other;
+    other.resize(320, 568);
+    other.show();
+    const QString code = ServiceResult::fromReply(reply).errCode;
+    const Outcome silent = call(&other,
+                                {},
+                                {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
+                                 .refusalToast = false,
+                                 .msgCodes = {QStringLiteral("3")}});
+    QVERIFY(silent.done);
+    const bool shown = success || code == QLatin1String("2") || code == QLatin1String("3");
+    QCOMPARE(Toast::shownOn(&other),
+             shown && !toast.isEmpty() ? QStringList{toast} : QStringList());
 }
 
 void TestServiceClient::codeTests_data()

@@ -113,12 +113,29 @@ void TestDeptLevels::picksAndReplies_data()
         << p + ",id-A" << QStringList{"澜禾省,A,B", "X,Y", ""} << "A|Y|"
         << "110"
         << "Y";
-    QTest::newRow("a unit, then another bureau empties the level below")
-        << false
-        << QStringList{"start", "reply 0 A,B", "pick 0 1", "reply 1 X,Y", "pick 1 1", "pick 0 2"}
-        << p + ",id-A,id-B" << QStringList{"澜禾省,A,B", "", ""} << "B||"
-        << "100"
+    // Another bureau empties the list below; the unit's name stays until a row of the new
+    // list is picked, and the field stays even when the new list arrives empty.
+    const QStringList unitPicked{"start", "reply 0 A,B", "pick 0 1", "reply 1 X,Y", "pick 1 1"};
+    QTest::newRow("a unit, then another bureau: the unit's name stays")
+        << false << unitPicked + QStringList{"pick 0 2"} << p + ",id-A,id-B"
+        << QStringList{"澜禾省,A,B", "", ""} << "B|Y|"
+        << "110"
         << "B";
+    QTest::newRow("... until a row of the new list is picked")
+        << false << unitPicked + QStringList{"pick 0 2", "reply 2 Z", "pick 1 0"}
+        << p + ",id-A,id-B" << QStringList{"澜禾省,A,B", "Z", ""} << "B|Z|"
+        << "110"
+        << "Z";
+    QTest::newRow("... and an empty new list leaves the field as it was")
+        << false << unitPicked + QStringList{"pick 0 2", "reply 2"} << p + ",id-A,id-B"
+        << QStringList{"澜禾省,A,B", "", ""} << "B|Y|"
+        << "110"
+        << "B";
+    QTest::newRow("a unit, then the province: the field goes, its list and text stay")
+        << false << unitPicked + QStringList{"pick 0 0"} << p + ",id-A"
+        << QStringList{"澜禾省,A,B", "X,Y", ""} << "澜禾省|Y|"
+        << "100"
+        << "澜禾省";
     QTest::newRow("late reply of an earlier bureau is dropped")
         << false
         << QStringList{"start", "reply 0 A,B", "pick 0 1", "pick 0 2", "reply 1 X,Y", "reply 2 Z"}
@@ -171,19 +188,25 @@ void TestDeptLevels::picksAndReplies_data()
         << p + ",id-A,id-T" << QStringList{"A,B", "S,T", "U"} << "A|T|"
         << "111"
         << "T";
-    QTest::newRow("booking: another bureau empties the station and its units")
-        << true
-        << QStringList{"start",
-                       "reply 0 A,B",
-                       "pick 0 0",
-                       "reply 1 S,T",
-                       "pick 1 1",
-                       "reply 2 U",
-                       "pick 2 0",
-                       "pick 0 1"}
-        << p + ",id-A,id-T,id-B" << QStringList{"A,B", "", ""} << "B||"
-        << "110"
+    // A new bureau empties the station list only: the station's and unit's names, the units
+    // and the third field stay.
+    const QStringList stationUnitPicked{
+        "start", "reply 0 A,B", "pick 0 0", "reply 1 S,T", "pick 1 1", "reply 2 U", "pick 2 0"};
+    QTest::newRow("booking: another bureau leaves the station and its unit")
+        << true << stationUnitPicked + QStringList{"pick 0 1"} << p + ",id-A,id-T,id-B"
+        << QStringList{"A,B", "", "U"} << "B|T|U"
+        << "111"
         << "B";
+    QTest::newRow("booking: a station without units hides and clears the third field")
+        << true << stationUnitPicked + QStringList{"pick 1 0", "reply 3"} << p + ",id-A,id-T,id-S"
+        << QStringList{"A,B", "S,T", ""} << "A|S|"
+        << "110"
+        << "S";
+    QTest::newRow("booking: a failed unit list leaves the third field as it was")
+        << true << stationUnitPicked + QStringList{"pick 1 0", "fail 3"} << p + ",id-A,id-T,id-S"
+        << QStringList{"A,B", "S,T", ""} << "A|S|U"
+        << "111"
+        << "S";
 }
 
 void TestDeptLevels::picksAndReplies()

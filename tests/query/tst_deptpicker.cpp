@@ -15,6 +15,7 @@
 #include "platform/ui/navigationcontroller.h"
 #include "query/deptpicklist.h"
 #include "query/switchcityviewcontroller.h"
+#include "widgets/accountform.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -49,7 +50,8 @@ private Q_SLOTS:
     void confirmWithoutPicking_data();
     void confirmWithoutPicking();
     void pickBureauAndUnit();
-    void anotherBureauEmptiesTheUnits();
+    void anotherBureauKeepsTheUnitUntilOneIsPicked();
+    void emptyUnitListLeavesTheField();
     void lateReplyOfAnEarlierBureauIsDropped();
     void emptyFirstLevelRefusesToOpen();
     void noNetworkWhileALevelLoads();
@@ -189,18 +191,53 @@ void TestDeptPicker::pickBureauAndUnit()
     QCOMPARE((*m_returned)->PARENTGUID, QStringLiteral("990100000000"));
 }
 
-void TestDeptPicker::anotherBureauEmptiesTheUnits()
+void TestDeptPicker::anotherBureauKeepsTheUnitUntilOneIsPicked()
 {
     switchCityViewController *picker = present();
     QTRY_COMPARE(picker->Items1().size(), 14);
     choose(picker, 0, 1);
     QTRY_VERIFY(picker->textFieldPCS()->isVisible());
     choose(picker, 1, 0);
+    QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城关派出所"));
     choose(picker, 0, 2);
-    // The unit of the first bureau is gone at once; the new bureau is the choice.
-    QCOMPARE(picker->textFieldPCS()->text(), QString());
+    // The new bureau is the choice; the first bureau's unit still shows until a row of the
+    // new list is picked.
     QCOMPARE(picker->tmpGAmodel()->ORGNAME, QStringLiteral("禾阳市公安局"));
     QTRY_COMPARE(names(picker->Items2()).value(0), QStringLiteral("南桥派出所"));
+    QVERIFY(picker->textFieldPCS()->isVisible());
+    QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城关派出所"));
+    QCOMPARE(picker->picker0()->numberOfRows(0), picker->Items2().size());
+    saveScreenshot(Application::shared().window(), QStringLiteral("deptpicker_new_bureau"));
+    picker->selectInformation();
+    settle();
+    QCOMPARE((*m_returned)->ORGNAME, QStringLiteral("禾阳市公安局"));
+}
+
+void TestDeptPicker::emptyUnitListLeavesTheField()
+{
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 14);
+    choose(picker, 0, 1);
+    QTRY_VERIFY(picker->textFieldPCS()->isVisible());
+    choose(picker, 1, 1);
+    // A bureau whose list arrives empty: the second field stays with its old text, and a tap
+    // on it finds nothing to pick.
+    m_world->server().replyWith(Call, DevServer::success(QJsonArray()));
+    choose(picker, 0, 2);
+    QVERIFY(m_world->replies());
+    settle(0);
+    QVERIFY(picker->Items2().isEmpty());
+    QVERIFY(picker->textFieldPCS()->isVisible());
+    QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("东门派出所"));
+    AccountForm::endEditing(picker->view());
+    settle(300);
+    QTest::mouseClick(picker->textFieldPCS(), Qt::LeftButton);
+    settle(300);
+    QVERIFY(!picker->textFieldPCS()->isInputPanelVisible());
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    QCOMPARE(AlertView::visibleAlerts().constFirst()->message(), QStringLiteral("暂无数据"));
+    AlertView::visibleAlerts().constFirst()->clickButton(0);
+
     // Back to the province: the second field goes.
     choose(picker, 0, 0);
     QVERIFY(!picker->textFieldPCS()->isVisible());

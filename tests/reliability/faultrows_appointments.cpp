@@ -63,7 +63,9 @@ QList<Row> FaultMatrix::appointmentRows()
              return [list] {
                  tap(list->searchBar()->button());
              };
-         }},
+         },
+         // Only the refusal "2" is told ("查询失败"); others show nothing.
+         Texts().refusingWith(QString())},
         {QStringLiteral("yuyue_getYYItmesByGuid"),
          QStringLiteral("booking: the station's items"),
          [](Stage &s) -> Trigger {

@@ -342,7 +342,8 @@ QList<Row> FaultMatrix::shellRows()
                  tap(screen->confirmButton());
              };
          },
-         {}},
+         // Only the refusal "1" is told; others leave the form as it is.
+         Texts().refusingWith(QString())},
         {QStringLiteral("vehicle_delVehicle"),
          QStringLiteral("delete a vehicle"),
          [](Stage &s) -> Trigger {

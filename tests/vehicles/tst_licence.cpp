@@ -45,8 +45,8 @@ private Q_SLOTS:
     void checksStopBothButtons_data();
     void checksStopBothButtons();
     void queryOpensTheDetails();
-    void queryWithoutLicence_data();
-    void queryWithoutLicence();
+    void queryOutcomes_data();
+    void queryOutcomes();
     void detailsRows_data();
     void detailsRows();
     void detailsWithoutLicence();
@@ -196,31 +196,52 @@ void TestLicence::queryOpensTheDetails()
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-licence-details"));
 }
 
-void TestLicence::queryWithoutLicence_data()
+void TestLicence::queryOutcomes_data()
 {
     QTest::addColumn<QJsonObject>("reply");
-    QTest::newRow("refused") << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("2")},
-                                            {QStringLiteral("msg"), QStringLiteral("服务端说明")}};
-    QTest::newRow("no resultData") << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("0")}};
+    QTest::addColumn<bool>("opens"); // the details, else the not-found toast
+    const QJsonObject found{{QStringLiteral("xm"), QStringLiteral("何远舟")}};
+    const auto withCode = [&found](const QJsonValue &code) {
+        QJsonObject reply{{QStringLiteral("resultData"), found},
+                          {QStringLiteral("msg"), QStringLiteral("服务端说明")}};
+        if (!code.isUndefined())
+            reply.insert(QStringLiteral("errCode"), code);
+        return reply;
+    };
+    // The code is read as an integer: whatever reads as 0 is an answer.
+    QTest::newRow("text 0") << withCode(QStringLiteral("0")) << true;
+    QTest::newRow("no errCode") << withCode(QJsonValue::Undefined) << true;
+    QTest::newRow("null errCode") << withCode(QJsonValue::Null) << true;
+    QTest::newRow("00") << withCode(QStringLiteral("00")) << true;
+    QTest::newRow("blank then 0") << withCode(QStringLiteral(" 0")) << true;
+    QTest::newRow("number 0") << withCode(0) << true;
+    QTest::newRow("text 2") << withCode(QStringLiteral("2")) << false;
+    QTest::newRow("blank then 2") << withCode(QStringLiteral(" 2")) << false;
+    QTest::newRow("number 1") << withCode(1) << false;
+    QTest::newRow("no resultData")
+        << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("0")}} << false;
     QTest::newRow("resultData not an object")
         << QJsonObject{{QStringLiteral("errCode"), QStringLiteral("0")},
-                       {QStringLiteral("resultData"), QStringLiteral("none")}};
-    // Success needs the code itself.
-    QTest::newRow("no errCode") << QJsonObject{
-        {QStringLiteral("resultData"), QJsonObject{{"xm", "x"}}}};
+                       {QStringLiteral("resultData"), QStringLiteral("none")}}
+        << false;
 }
 
-void TestLicence::queryWithoutLicence()
+void TestLicence::queryOutcomes()
 {
     QFETCH(QJsonObject, reply);
+    QFETCH(bool, opens);
     open();
     fill(Licence, FileNumber);
     w->server().replyWith(Query, reply);
     VehicleWorld::tap(m_screen->queryButton());
-    QTRY_VERIFY(VehicleWorld::toastShown(NotFound));
-    QVERIFY(!w->toastLog().contains(QStringLiteral("服务端说明")));
+    QVERIFY(w->replies());
+    // The server's message is never shown for a query.
+    QCOMPARE(w->toastLog(), opens ? QStringList() : QStringList{NotFound});
     w->settle();
-    QCOMPARE(w->top<JiashizhengViewController>(), m_screen);
+    auto *details = w->top<JiaShiDetailsViewController>();
+    QCOMPARE(bool(details), opens);
+    if (details)
+        QCOMPARE(details->valueForRow(0), QStringLiteral("何远舟"));
 }
 
 void TestLicence::detailsRows_data()

@@ -209,6 +209,31 @@ void TestMyCars::emptyListAndRefusals()
     m_list->refreshHeader()->beginRefreshing();
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 0);
     QVERIFY(m_list->emptyLabel()->isVisible());
+
+    // A refresh hides the text; a refused or failed one leaves it hidden over the empty list,
+    // and only the next list brings it back.
+    enum Ending { Refused, Failed };
+    for (const Ending ending : {Refused, Failed}) {
+        if (ending == Refused)
+            w->server().refuse(kVehiclesCall, QStringLiteral("6"), QStringLiteral("请先登录"));
+        else
+            w->server().failWithStatus(kVehiclesCall, 500);
+        m_list->refreshHeader()->beginRefreshing();
+        QVERIFY(!m_list->emptyLabel()->isVisible());
+        QVERIFY(w->replies());
+        QVERIFY(!m_list->refreshHeader()->isRefreshing());
+        QVERIFY(!m_list->emptyLabel()->isVisible());
+        w->settle(3000);
+        w->server().replyWith(kVehiclesCall, {{QStringLiteral("errCode"), QStringLiteral("0")}});
+        m_list->refreshHeader()->beginRefreshing();
+        QVERIFY(w->replies());
+        QVERIFY(m_list->emptyLabel()->isVisible());
+    }
+    // Without network nothing goes out, and the text stays as it was.
+    w->session()->setNetWorking(false);
+    m_list->refreshHeader()->beginRefreshing();
+    QVERIFY(VehicleWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
+    QVERIFY(m_list->emptyLabel()->isVisible());
 }
 
 void TestMyCars::noNetworkEndsTheRefresh()
@@ -526,10 +551,21 @@ void TestMyCars::addFormTypingAndRefusals()
     w->settle(AddCarViewController::CloseDelayMs);
     QCOMPARE(w->presentedTop<AddCarViewController>(), form);
 
-    // Another refusal code shows its message too.
-    w->server().refuse(Add, QStringLiteral("2"), QStringLiteral("系统维护中"));
+    // Any other refusal code hides the overlay and shows nothing; the form stays.
+    w->clearToastLog();
+    for (const QString &code : {QStringLiteral("2"), QStringLiteral("6")}) {
+        w->server().refuse(Add, code, QStringLiteral("系统维护中"));
+        VehicleWorld::tap(form->confirmButton());
+        QVERIFY(w->replies());
+        w->settle();
+        QVERIFY(ProgressOverlay::overlaysOn(form->view()).isEmpty());
+    }
+    QCOMPARE(w->toastLog(), QStringList());
+    // A "1" without a message still says something went wrong.
+    w->server().replyWith(Add, {{QStringLiteral("errCode"), QStringLiteral("1")}});
     VehicleWorld::tap(form->confirmButton());
-    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("系统维护中")));
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
+    w->settle(AddCarViewController::CloseDelayMs);
     w->server().failWithStatus(Add, 500);
     VehicleWorld::tap(form->confirmButton());
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("服务器异常，请稍后再试。")));
@@ -559,7 +595,7 @@ void TestMyCars::addFormTypingAndRefusals()
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
     // A second tap while the form waits to close adds nothing.
     VehicleWorld::tap(form->confirmButton());
-    QCOMPARE(w->env->sentCount(Add), 4);
+    QCOMPARE(w->env->sentCount(Add), 6);
 }
 
 void TestMyCars::addedVehicleShowsInTheList()
