@@ -304,7 +304,7 @@ void MapView::updateScaleBar()
                                   / p.scale());
     m_scaleBar->move(scaleOrigin());
     m_scaleBar->show();
-    m_scaleBar->raise();
+    raiseOwnView(m_scaleBar);
 }
 
 void MapView::refreshTiles()
@@ -466,10 +466,11 @@ void MapView::panBy(const QPoint &delta)
     const QPoint moved(int(std::lround((before.x - m_center.x) * scale)),
                        int(std::lround((before.y - m_center.y) * scale)));
     refreshTiles();
-    // What is drawn moves with the finger (pins included) and only the strip that comes into
-    // view is drawn anew.
+    // What is drawn moves with the finger and only the strip that comes into view is drawn
+    // anew. Children stay where they are: the screen's own controls on the map keep their
+    // place, and the pins are laid out again below.
     if (isVisible() && std::abs(moved.x()) < width() && std::abs(moved.y()) < height())
-        scroll(moved.x(), moved.y());
+        scroll(moved.x(), moved.y(), rect());
     else
         update();
     layoutAnnotationViews();
@@ -687,6 +688,26 @@ MapAnnotationView *MapView::dequeueReusableAnnotationView(const QString &identif
     return it->takeLast();
 }
 
+bool MapView::isOwnView(const QObject *child) const
+{
+    return qobject_cast<const MapAnnotationView *>(child) || child == m_scaleBar
+           || child == m_callout;
+}
+
+void MapView::raiseOwnView(QWidget *view)
+{
+    // Above the map's other views, but under every view a screen laid on the map (a legend,
+    // a menu button): those stay on top, whatever pins come later.
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget != view && !isOwnView(widget)) {
+            view->stackUnder(widget);
+            return;
+        }
+    }
+    view->raise();
+}
+
 MapAnnotationView *MapView::annotationViewAt(const QPoint &point) const
 {
     // Children are stacked in order: the last one is on top.
@@ -745,12 +766,12 @@ MapAnnotationView *MapView::obtainView(const MapAnnotationPtr &annotation)
     view->setAnnotation(annotation);
     m_views.insert(annotation.get(), view);
     view->show();
-    view->raise();
+    raiseOwnView(view);
     if (m_selected && m_views.value(m_selected.get()))
-        m_views.value(m_selected.get())->raise();
-    m_scaleBar->raise();
+        raiseOwnView(m_views.value(m_selected.get()));
+    raiseOwnView(m_scaleBar);
     if (m_callout)
-        m_callout->raise();
+        raiseOwnView(m_callout);
     if (m_dropPending.remove(annotation.get())) {
         auto *pin = qobject_cast<PinAnnotationView *>(view);
         if (pin && pin->animatesDrop())
@@ -834,7 +855,7 @@ void MapView::selectAnnotation(const MapAnnotationPtr &annotation, bool animated
     if (!view)
         return;
     view->setSelected(true, animated);
-    view->raise();
+    raiseOwnView(view);
     showCallout();
     if (MapViewDelegate *d = delegate())
         d->mapViewDidSelectAnnotationView(this, view);
@@ -893,7 +914,7 @@ void MapView::showCallout()
                     int(std::lround(anchor.y() - m_callout->height())));
     if (!m_callout->isVisible()) {
         m_callout->show();
-        m_callout->raise();
+        raiseOwnView(m_callout);
     }
 }
 
