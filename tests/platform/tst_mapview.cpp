@@ -12,13 +12,13 @@
 #include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -441,13 +441,19 @@ void TestMapView::screensViewsStayInPlaceAndAbovePins()
     MapView *map = makeMap();
     map->setCenterCoordinate(kCapital);
     map->setZoomLevel(15);
-    // What a screen lays on its map: a legend and a button in the corners.
+    // What a screen lays on its map: a legend, and a picture that takes taps (as the traffic
+    // map's menu button is) in the corners.
     auto *legend = new QLabel(QStringLiteral("畅通"), map);
     legend->move(0, 10);
-    auto *button = new QPushButton(map);
+    auto *button = new QLabel(map);
     button->setGeometry(270, 10, 40, 40);
     int clicks = 0;
-    connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+    auto *tap = new TapGestureRecognizer(button);
+    tap->addAction([&clicks](GestureRecognizer *r) {
+        if (r->state() == GestureRecognizer::Ended)
+            ++clicks;
+    });
+    tap->attach(button);
     legend->show();
     button->show();
     // Pins come later, one of them right under the button.
@@ -467,11 +473,16 @@ void TestMapView::screensViewsStayInPlaceAndAbovePins()
     QVERIFY(below(view, button));
     map->deselectAnnotation(under);
 
-    // A tap on the button, where the window shows it, is the button's.
+    // A tap on the button, where the window shows it, is the button's alone: the pin under
+    // it is not selected, though the event travels on to the map.
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(290, 30));
     m_env->advance(0);
     QCOMPARE(clicks, 1);
     QVERIFY(map->selectedAnnotations().isEmpty());
+    // A drag that begins on it does not pan the map either.
+    const MapCoordinate centre = map->centerCoordinate();
+    m_env->drag(button, QPoint(20, 20), QPoint(-60, 60), 8, 16);
+    QVERIFY(sameSpot(map->centerCoordinate(), centre, 0.01));
 
     // Panning moves the pins, never the screen's views.
     const QPoint pinAt = view->pos();
@@ -501,17 +512,25 @@ void TestMapView::cancelledTilesEndQuietly()
     const auto url = [port, &tile] {
         return QUrl(QStringLiteral("http://127.0.0.1:%1/tiles/%2.png").arg(port).arg(tile++));
     };
-    int heard = 0;
+    // Tiles that fail before their round is cancelled are heard; a cancelled one never is.
+    int heardAfterCancel = 0;
     for (int round = 0; round < 24; ++round) {
+        auto cancelled = std::make_shared<bool>(false);
         QList<MapTileStore::Ticket> tickets;
         for (int i = 0; i < 40; ++i) {
-            tickets << store.fetch(
-                url(), MapTileStore::Caching::MemoryOnly, this, [&heard](auto, auto) { ++heard; });
+            tickets << store.fetch(url(),
+                                   MapTileStore::Caching::MemoryOnly,
+                                   this,
+                                   [cancelled, &heardAfterCancel](auto, auto) {
+                                       if (*cancelled)
+                                           ++heardAfterCancel;
+                                   });
         }
         for (int i = 0; i < round % 4; ++i)
             QCoreApplication::processEvents();
         for (MapTileStore::Ticket ticket : std::as_const(tickets))
             store.cancel(ticket);
+        *cancelled = true;
         QCOMPARE(store.pendingCount(), 0);
     }
     // A last tile that is let to fail: once it has, whatever the cancelled ones could still
@@ -523,7 +542,7 @@ void TestMapView::cancelledTilesEndQuietly()
     QTRY_VERIFY(!error.isEmpty());
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    QCOMPARE(heard, 0);
+    QCOMPARE(heardAfterCancel, 0);
 }
 
 void TestMapView::zoomStaysWithinLimits_data()

@@ -8,7 +8,9 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/gesturerecognizer.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -428,7 +430,10 @@ void MapView::hideEvent(QHideEvent *event)
 
 void MapView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    // A press on a view a screen laid on the map that takes touches itself (one with a
+    // gesture recognizer, a button) is that view's, also when the event travels on to the
+    // map: it neither pans the map nor selects a pin under the view.
+    if (event->button() != Qt::LeftButton || screenViewTakesTouch(event->position().toPoint())) {
         event->ignore();
         return;
     }
@@ -469,10 +474,22 @@ void MapView::panBy(const QPoint &delta)
     // What is drawn moves with the finger and only the strip that comes into view is drawn
     // anew. Children stay where they are: the screen's own controls on the map keep their
     // place, and the pins are laid out again below.
-    if (isVisible() && std::abs(moved.x()) < width() && std::abs(moved.y()) < height())
+    if (isVisible() && std::abs(moved.x()) < width() && std::abs(moved.y()) < height()) {
         scroll(moved.x(), moved.y(), rect());
-    else
+        // The scroll carried the pixels of the views that stay (a screen's legend and
+        // buttons, the scale bar): they are drawn anew where they are and where the copy
+        // landed. Pins and their callout move with the map and are redrawn as they move.
+        for (QObject *child : children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (!widget || !widget->isVisible() || qobject_cast<MapAnnotationView *>(widget)
+                || widget == m_callout)
+                continue;
+            update(widget->geometry());
+            update(widget->geometry().translated(moved));
+        }
+    } else {
         update();
+    }
     layoutAnnotationViews();
     updateScaleBar();
 }
@@ -692,6 +709,18 @@ bool MapView::isOwnView(const QObject *child) const
 {
     return qobject_cast<const MapAnnotationView *>(child) || child == m_scaleBar
            || child == m_callout;
+}
+
+bool MapView::screenViewTakesTouch(const QPoint &point) const
+{
+    for (QWidget *widget = childAt(point); widget && widget != this;
+         widget = widget->parentWidget()) {
+        if (isOwnView(widget))
+            return false;
+        if (qobject_cast<QAbstractButton *>(widget) || GestureRecognizer::isAttachedTo(widget))
+            return true;
+    }
+    return false;
 }
 
 void MapView::raiseOwnView(QWidget *view)

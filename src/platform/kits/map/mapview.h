@@ -160,6 +160,7 @@ private:
     // the views a screen adds to the map.
     bool isOwnView(const QObject *child) const;
     void raiseOwnView(QWidget *view);
+    bool screenViewTakesTouch(const QPoint &point) const;
     void layoutAnnotationViews();
     MapAnnotationView *obtainView(const MapAnnotationPtr &annotation);
     void recycle(MapAnnotationView *view);
