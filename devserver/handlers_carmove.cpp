@@ -110,24 +110,20 @@ bool plateMatches(const QString &prefix, const QString &plate, const QString &nu
     return number.match(plate.mid(1)).hasMatch();
 }
 
-// What is wrong with the photos of a request; "" when they will do.
+// What is wrong with the photo of a request; "" when it will do. A request carries one
+// photo, named the same in "picName" and in its part.
 QString photoProblem(const CallRequest &request)
 {
     static const QRegularExpression namePattern(QStringLiteral("^\\d{13}\\.png$"));
     if (request.files.isEmpty())
         return QStringLiteral("请至少上传一张图片");
-    if (request.files.size() > 3)
-        return QStringLiteral("最多上传三张图片");
-    QStringList names;
-    for (const UploadedFile &file : request.files) {
-        if (file.field != QLatin1String("picFile") || file.contentType != "image/png"
-            || !namePattern.match(file.fileName).hasMatch() || QImage::fromData(file.data).isNull())
-            return QStringLiteral("图片无法识别");
-        names.append(file.fileName);
-    }
-    // The names of the photos, in the order of their parts.
-    if (QString::fromUtf8(request.fields.value(QStringLiteral("picName")))
-        != names.join(QLatin1Char(',')))
+    if (request.files.size() > 1)
+        return QStringLiteral("每次只能上传一张图片");
+    const UploadedFile &file = request.files.constFirst();
+    if (file.field != QLatin1String("picFile") || file.contentType != "image/png"
+        || !namePattern.match(file.fileName).hasMatch() || QImage::fromData(file.data).isNull())
+        return QStringLiteral("图片无法识别");
+    if (QString::fromUtf8(request.fields.value(QStringLiteral("picName"))) != file.fileName)
         return QStringLiteral("图片名称与图片不符");
     return QString();
 }
@@ -153,8 +149,11 @@ QJsonObject moveVehicle(const CallRequest &request, DevServer &server)
     if (field("vehicleType").isEmpty()
         || !plateMatches(field("fzjg"), field("vehicleNum"), QStringLiteral("[A-Z0-9]{5}")))
         return moveRefusal(QStringLiteral("对方车牌号码格式不正确"));
-    // The own plate is optional: its prefix's letter alone when no number was given.
-    if (!plateMatches(field("fzjg1"), field("vehicleNum1"), QStringLiteral("([A-Z0-9]{5})?")))
+    // The own plate is optional: its prefix's letter alone when no number was given, and
+    // nothing at all when no prefix was chosen either.
+    const bool noOwnPlate = field("fzjg1").isEmpty() && field("vehicleNum1").isEmpty();
+    if (!noOwnPlate
+        && !plateMatches(field("fzjg1"), field("vehicleNum1"), QStringLiteral("([A-Z0-9]{5})?")))
         return moveRefusal(QStringLiteral("本人车牌号码格式不正确"));
     const QString problem = photoProblem(request);
     if (!problem.isEmpty())

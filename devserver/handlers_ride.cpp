@@ -84,8 +84,6 @@ QJsonObject startRide(const CallRequest &request, DevServer &server, const QStri
     };
     if (request.method != "POST")
         return refused(QStringLiteral("请求方式不正确"));
-    if (field(QStringLiteral("recordName")).trimmed().isEmpty())
-        return refused(QStringLiteral("请填写姓名"));
     const QString startTime = field(QStringLiteral("recordStartTime"));
     if (!isMillis(startTime) || !field(QStringLiteral("recordEndTime")).isEmpty()
         || !field(QStringLiteral("recordGuid")).isEmpty())

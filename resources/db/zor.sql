@@ -163,23 +163,23 @@ INSERT INTO chePaiType VALUES ('99', '其他号牌', '1');
 -- Plate prefixes of the province's cities: the province character and the letter of the
 -- issuing authority. Older rows were keyed with a blank between the two; readers drop it.
 CREATE TABLE chePaiCity (city_name TEXT NOT NULL, cp_daihao TEXT NOT NULL);
-INSERT INTO chePaiCity VALUES ('澜州', '澜A');
-INSERT INTO chePaiCity VALUES ('禾阳', '澜 B');
-INSERT INTO chePaiCity VALUES ('青屿', '澜C');
-INSERT INTO chePaiCity VALUES ('溪宁', '澜D');
-INSERT INTO chePaiCity VALUES ('云岭', '澜E');
-INSERT INTO chePaiCity VALUES ('桐江', '澜 F');
-INSERT INTO chePaiCity VALUES ('白鹭', '澜G');
-INSERT INTO chePaiCity VALUES ('松岩', '澜H');
-INSERT INTO chePaiCity VALUES ('长澄', '澜J');
-INSERT INTO chePaiCity VALUES ('枫渡', '澜 K');
-INSERT INTO chePaiCity VALUES ('金屏', '澜L');
-INSERT INTO chePaiCity VALUES ('南漪', '澜M');
-INSERT INTO chePaiCity VALUES ('柳塘', '澜N');
+INSERT INTO chePaiCity VALUES ('澜州', '岚A');
+INSERT INTO chePaiCity VALUES ('禾阳', '岚 B');
+INSERT INTO chePaiCity VALUES ('青屿', '岚C');
+INSERT INTO chePaiCity VALUES ('溪宁', '岚D');
+INSERT INTO chePaiCity VALUES ('云岭', '岚E');
+INSERT INTO chePaiCity VALUES ('桐江', '岚 F');
+INSERT INTO chePaiCity VALUES ('白鹭', '岚G');
+INSERT INTO chePaiCity VALUES ('松岩', '岚H');
+INSERT INTO chePaiCity VALUES ('长澄', '岚J');
+INSERT INTO chePaiCity VALUES ('枫渡', '岚 K');
+INSERT INTO chePaiCity VALUES ('金屏', '岚L');
+INSERT INTO chePaiCity VALUES ('南漪', '岚M');
+INSERT INTO chePaiCity VALUES ('柳塘', '岚N');
 
 -- Province characters of plates, home province first (the ride registration's prefixes).
 CREATE TABLE RecordProvinceCode (CodeName TEXT NOT NULL);
-INSERT INTO RecordProvinceCode VALUES ('澜');
+INSERT INTO RecordProvinceCode VALUES ('岚');
 INSERT INTO RecordProvinceCode VALUES ('京');
 INSERT INTO RecordProvinceCode VALUES ('津');
 INSERT INTO RecordProvinceCode VALUES ('冀');

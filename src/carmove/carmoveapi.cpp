@@ -54,14 +54,11 @@ const ApiCall &call(Call which)
     return calls().at(int(which));
 }
 
-ApiRequest moveRequest(const CarMoveForm::Request &request, const QStringList &photoNames)
+ApiRequest moveRequest(const CarMoveForm::Request &request, const QString &photoName)
 {
-    QList<UploadPhoto> photos;
-    for (const QString &name : photoNames)
-        photos.append({QStringLiteral("picFile"), name});
     return {CarMoveForm::info(request),
-            {{QStringLiteral("picName"), photoNames.join(QLatin1Char(','))}},
-            photos,
+            {{QStringLiteral("picName"), photoName}},
+            {{QStringLiteral("picFile"), photoName}},
             [](qint64 sent, qint64 total) {
                 qCDebug(lcCarMoving) << "upload" << sent << "/" << total;
             }};
@@ -69,14 +66,14 @@ ApiRequest moveRequest(const CarMoveForm::Request &request, const QStringList &p
 
 bool requestMove(QObject *context,
                  const CarMoveForm::Request &request,
-                 const QStringList &photoNames,
+                 const QString &photoName,
                  std::function<void()> onSent,
                  ServiceCall::Failure onFailure)
 {
     return ServiceCall::send(
         context,
         call(Call::MoveVehicle),
-        moveRequest(request, photoNames),
+        moveRequest(request, photoName),
         [onSent = std::move(onSent)](const QJsonObject &) {
             if (onSent)
                 onSent();

@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,15 +29,15 @@ enum class Call {
 const QList<ApiCall> &calls();
 const ApiCall &call(Call which);
 
-// The upload of a move-my-car request: its fields, "picName" listing the photos, and each
-// photo of the upload folder as a part "picFile".
-ApiRequest moveRequest(const CarMoveForm::Request &request, const QStringList &photoNames);
+// The upload of a move-my-car request: its fields, "picName" naming the photo, and the
+// photo of the upload folder as the one part "picFile" under the same name.
+ApiRequest moveRequest(const CarMoveForm::Request &request, const QString &photoName);
 
-// Sends a move-my-car request with its photos (overlay "挪车提醒发送中...", one at a time; a
+// Sends a move-my-car request with its photo (overlay "挪车提醒发送中...", one at a time; a
 // refusal or a failure is the screen's to show).
 bool requestMove(QObject *context,
                  const CarMoveForm::Request &request,
-                 const QStringList &photoNames,
+                 const QString &photoName,
                  std::function<void()> onSent,
                  ServiceCall::Failure onFailure = {});
 

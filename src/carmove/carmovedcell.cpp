@@ -14,7 +14,7 @@ CarMovedCell::CarMovedCell(const QString &reuseIdentifier)
 QString CarMovedCell::plateText(const QString &vehicleNum)
 {
     // The plates of the reference database's prefix table begin with this character.
-    return QStringLiteral("澜") + vehicleNum;
+    return QStringLiteral("岚") + vehicleNum;
 }
 
 void CarMovedCell::loadView()

@@ -32,13 +32,12 @@ Problem submitProblem(const Fields &f)
         return {Kind::Toast, QStringLiteral("网络不可用，请检查网络连接。")};
     if (!isRealAddress(f.address))
         return {Kind::Alert, QStringLiteral("暂无法定位，请检查网络。")};
-    // The own plate is required too: its type and prefix as well as its number.
-    if (f.plateType.isEmpty() || f.prefix.isEmpty() || f.number.isEmpty()
-        || f.ownPlateType.isEmpty() || f.ownPrefix.isEmpty())
+    // Only the other vehicle is required; the own plate is optional.
+    if (f.plateType.isEmpty() || f.prefix.isEmpty() || f.number.isEmpty())
         return {Kind::Alert, QStringLiteral("请完善必填信息")};
     if (!NSStringEx::isValidateCarNo(f.number))
         return {Kind::Toast, QStringLiteral("请查看对方车牌号码是否输入正确？")};
-    if (!NSStringEx::isValidateCarNo(f.ownNumber))
+    if (!f.ownNumber.isEmpty() && !NSStringEx::isValidateCarNo(f.ownNumber))
         return {Kind::Toast, QStringLiteral("请正确输入自己的车牌号码")};
     if (f.photoCount < 1)
         return {Kind::Alert, QStringLiteral("请至少上传一张图片")};

@@ -28,8 +28,6 @@ struct Fields
     QString plateType; // the other vehicle's
     QString prefix;
     QString number;
-    QString ownPlateType;
-    QString ownPrefix;
     QString ownNumber;
     int photoCount = 0;
 };

@@ -127,8 +127,7 @@ void CarMovingViewController::initView()
     sectionTitle(QStringLiteral("对方车辆(必填,目前仅支持澜禾省车辆)"), content, 0, true);
     rule(content, 45);
     m_other = new PlatePickers(m_codes, content, 56);
-    // The own plate is required as well.
-    sectionTitle(QStringLiteral("我的车辆(必填)"), content, 146, false);
+    sectionTitle(QStringLiteral("我的车辆(选填)"), content, 146, false);
     rule(content, 191);
     m_own = new PlatePickers(m_codes, content, 202);
 
@@ -391,10 +390,8 @@ void CarMovingViewController::subInformation()
     fields.plateType = CheType1()->text();
     fields.prefix = FZJG1()->text();
     fields.number = HPHM1()->text();
-    fields.ownPlateType = CheType2()->text();
-    fields.ownPrefix = FZJG2()->text();
     fields.ownNumber = HPHM2()->text();
-    fields.photoCount = int(m_dynamicScrollView->photoFileNames().size());
+    fields.photoCount = int(ShareModel::shareInstance()->uploadFileList().size());
     const CarMoveForm::Problem problem = CarMoveForm::submitProblem(fields);
     if (!problem.isNone()) {
         showProblem(problem);
@@ -417,16 +414,14 @@ void CarMovingViewController::startSubInformation()
 {
     if (ServiceCall::inFlight(view(), CarMoveApi::call(CarMoveApi::Call::MoveVehicle).path))
         return;
-    // Photos whose files are gone cannot be sent: they leave the strip.
-    const QStringList names = m_dynamicScrollView->photoFileNames();
-    QStringList missing;
-    for (const QString &name : names) {
-        if (!QFile::exists(NSHelper::readDocumentsWithFileName(name)))
-            missing << name;
-    }
-    if (!missing.isEmpty()) {
-        for (const QString &name : std::as_const(missing))
-            m_dynamicScrollView->removeImageNamed(name);
+    // One photo goes: the one added first (the list keeps the order of adding, whatever
+    // order the strip shows). A photo whose file is gone cannot be sent: it leaves the strip.
+    const QStringList &photos = ShareModel::shareInstance()->uploadFileList();
+    if (photos.isEmpty())
+        return;
+    const QString photo = photos.first();
+    if (!QFile::exists(NSHelper::readDocumentsWithFileName(photo))) {
+        m_dynamicScrollView->removeImageNamed(photo);
         NSHelper::showAlertTitle(QString(),
                                  QStringLiteral("部分照片已不存在，请重新添加后再提交。"),
                                  QStringLiteral("确定"),
@@ -448,14 +443,14 @@ void CarMovingViewController::startSubInformation()
     request.city = m_tmpcity;
     request.userId = session->muserid();
 
-    qCInfo(lcCarMoving) << "sending the move-my-car request with" << names.size() << "photos";
+    qCInfo(lcCarMoving) << "sending the move-my-car request";
 
     // A refusal and a failure show in an alert of this screen.
     QPointer<CarMovingViewController> self(this);
     CarMoveApi::requestMove(
         view(),
         request,
-        names,
+        photo,
         [self] {
             if (!self)
                 return;

@@ -193,7 +193,7 @@ int ChengcheViewController::buildPlateRow(QWidget *content, int y)
     m_picker = new PickerView;
     m_picker->setObjectName(QStringLiteral("pickerView"));
     m_picker->setProperty("tag", 100);
-    m_prefix = field(content, QStringLiteral("澜"), QStringLiteral("YATextField"));
+    m_prefix = field(content, QStringLiteral("岚"), QStringLiteral("YATextField"));
     m_prefix->setReadOnly(true);
     m_prefix->setAlignment(Qt::AlignCenter);
     m_prefix->setInputView(m_picker);
@@ -410,17 +410,18 @@ void ChengcheViewController::startRecord()
     fields.brand = m_brand->text();
     fields.model = m_model->text();
     fields.memo = m_remark->text();
-    const QString problem = RideForm::startProblem(fields);
-    if (!problem.isEmpty()) {
-        NSHelper::showAlertTitle(problem, view());
-        return;
-    }
     AnalyticsService::event(QStringLiteral("riding_record"));
     const QString startTime = RideForm::millis(Environment::current().clock().now());
     const QJsonObject info
         = RideForm::startInfo(fields, ShareModel::shareInstance()->muserid(), startTime);
+    // Over the whole window, the bar's back button included, until the reply.
     QPointer<ProgressOverlay> overlay
-        = ProgressOverlay::show(view(), QStringLiteral("备案上传中..."));
+        = ProgressOverlay::show(view()->window(), QStringLiteral("备案上传中..."));
+    // It goes with the form, should the form go first.
+    connect(view(), &QObject::destroyed, overlay.data(), [overlay] {
+        if (overlay)
+            overlay->hide(false);
+    });
     const bool sent
         = RideService::shared()->start(info, this, [this, overlay](const ServiceResult &r) {
               if (overlay)

@@ -1,7 +1,5 @@
 #include "rideform.h"
 
-#include "core/stringhelpers.h"
-
 #include <QJsonArray>
 
 namespace RideForm {
@@ -9,13 +7,6 @@ namespace RideForm {
 QString millis(const QDateTime &when)
 {
     return QString::number(when.toMSecsSinceEpoch());
-}
-
-QString startProblem(const Fields &fields)
-{
-    if (NSStringEx::isNullOrEmpty(fields.name))
-        return QStringLiteral("请输入姓名");
-    return QString();
 }
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-// The rules of a ride registration: the fields its start and stop send, what stops a start,
-// how a stored plate is split again and what one route point sends. None logs its input.
+// The rules of a ride registration: the fields its start and stop send, how a stored plate
+// is split again and what one route point sends. None logs its input.
 namespace RideForm {
 
 inline constexpr int PlateNumberLength = 6;
@@ -37,10 +37,8 @@ struct Fields
     QString memo;
 };
 
-// Why a start is not sent ("" when it may be): the name is required.
-QString startProblem(const Fields &fields);
-
-// The fifteen text fields of a start ("1") and of a stop ("2").
+// The fifteen text fields of a start ("1") and of a stop ("2"). Nothing is checked: an empty
+// field is sent as an empty text.
 QJsonObject startInfo(const Fields &fields, const QString &userId, const QString &startMillis);
 QJsonObject stopInfo(const QString &name,
                      const QString &idCard,

@@ -77,21 +77,15 @@ void RideService::run(const RideState &state)
     uploader->setRecordGuid(state.recordGuid);
     uploader->setRecordUserId(state.info.value(QStringLiteral("recordUserId")).toString());
     uploader->startUploadLocation();
-    setReminder(state.info);
 }
 
-void RideService::setReminder(const QJsonObject &info)
+void RideService::addLocalNotification()
 {
-    // Half an hour after the ride's start, also for a ride taken up after a restart; a time
-    // already past is delivered at once.
-    bool ok = false;
-    const qint64 startMs = info.value(QStringLiteral("recordStartTime")).toString().toLongLong(&ok);
-    const QDateTime start
-        = ok ? QDateTime::fromMSecsSinceEpoch(startMs) : Environment::current().clock().now();
+    // Once, as the ride starts: half an hour from now. A ride taken up at launch sets none.
     PushService::LocalNotification reminder;
     reminder.identifier = reminderIdentifier();
     reminder.alertBody = reminderText();
-    reminder.fireDate = start.addSecs(RideForm::ReminderSeconds);
+    reminder.fireDate = Environment::current().clock().now().addSecs(RideForm::ReminderSeconds);
     reminder.repeatInterval = PushService::RepeatEra;
     reminder.applicationIconBadgeNumber = 1;
     reminder.alertLaunchImage = QStringLiteral("Default");
@@ -142,6 +136,7 @@ ServiceResult RideService::started(const ServiceResult &result, const QJsonObjec
         if (!RideFile::write(state))
             qCWarning(lcRide) << "the ride file was not written";
         run(state);
+        addLocalNotification();
     } else if (result.ok()) {
         // A ride needs its GUID: an acceptance without one starts nothing.
         qCWarning(lcRide) << "start accepted without a record GUID: no ride";
@@ -185,7 +180,8 @@ void RideService::stopped(const ServiceResult &result)
     qCInfo(lcRide) << "stop reply; errCode" << result.errCode << "kind" << result.kind;
     if (result.ok()) {
         RoutePointUploader::shareLocation()->stopUploadLocation();
-        Environment::current().kit<PushService>().cancelLocalNotification(reminderIdentifier());
+        // Every local notification of the application goes, the reminder with them.
+        Environment::current().kit<PushService>().cancelAllLocalNotifications();
         QFile::remove(NSHelper::readDocumentsWithFileName(photoFileName()));
         if (!RideFile::remove())
             qCWarning(lcRide) << "the ride file could not be deleted";

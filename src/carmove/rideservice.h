@@ -14,9 +14,10 @@ class Environment;
 
 // The ride registration that outlives its form: it holds the running ride, sends its start
 // and stop (CarMoveApi::startRide, stopRide), keeps the ride's file, runs the route point
-// uploader and sets the reminder. Replies change the ride whether or not the form that asked
-// is still open; the form hears of the outcome only while it exists. A kit of the
-// environment; made at launch, it takes up a ride the file keeps from an earlier run.
+// uploader and sets the reminder as the ride starts. Replies change the ride whether or not
+// the form that asked is still open; the form hears of the outcome only while it exists. A
+// kit of the environment; made at launch, it takes up a ride the file keeps from an earlier
+// run (without setting its reminder again).
 class RideService final : public QObject
 {
     Q_OBJECT
@@ -66,7 +67,7 @@ private:
     // is a failure).
     ServiceResult started(const ServiceResult &result, const QJsonObject &info);
     void stopped(const ServiceResult &result);
-    void setReminder(const QJsonObject &info);
+    void addLocalNotification();
 
     std::optional<RideState> m_ride;
     bool m_starting = false;

@@ -1,22 +1,47 @@
 #include "mapoverlays.h"
 
+namespace {
+
+// A polyline overlay answers for its polyline; without one, zeros.
+MapCoordinate coordinateOf(const std::shared_ptr<MapPolyline> &polyline)
+{
+    return polyline ? polyline->coordinate() : MapCoordinate{};
+}
+
+MapRect boundingMapRectOf(const std::shared_ptr<MapPolyline> &polyline)
+{
+    return polyline ? polyline->boundingMapRect() : MapRect{};
+}
+
+} // namespace
+
 LineDashPolyline::LineDashPolyline(std::shared_ptr<MapPolyline> polyline)
     : m_polyline(std::move(polyline))
 {}
 
 MapCoordinate LineDashPolyline::coordinate() const
 {
-    return m_polyline ? m_polyline->coordinate() : MapCoordinate{};
+    return coordinateOf(m_polyline);
 }
 
 MapRect LineDashPolyline::boundingMapRect() const
 {
-    return m_polyline ? m_polyline->boundingMapRect() : MapRect{};
+    return boundingMapRectOf(m_polyline);
 }
 
 MANaviPolyline::MANaviPolyline(std::shared_ptr<MapPolyline> polyline)
-    : LineDashPolyline(std::move(polyline))
+    : m_polyline(std::move(polyline))
 {}
+
+MapCoordinate MANaviPolyline::coordinate() const
+{
+    return coordinateOf(m_polyline);
+}
+
+MapRect MANaviPolyline::boundingMapRect() const
+{
+    return boundingMapRectOf(m_polyline);
+}
 
 CustomOverlay::CustomOverlay(const MapCoordinate &center, double radius)
     : m_coordinate(center)

@@ -25,12 +25,20 @@ private:
     std::shared_ptr<MapPolyline> m_polyline;
 };
 
-// A polyline tagged with a kind of navigation line.
-class MANaviPolyline : public LineDashPolyline
+// A polyline tagged with a kind of navigation line (not a dashed one: a screen that draws
+// LineDashPolyline dashed draws this one as it likes).
+class MANaviPolyline : public MapOverlay
 {
 public:
     explicit MANaviPolyline(std::shared_ptr<MapPolyline> polyline);
+    const std::shared_ptr<MapPolyline> &polyline() const { return m_polyline; }
+    void setPolyline(std::shared_ptr<MapPolyline> polyline) { m_polyline = std::move(polyline); }
+    MapCoordinate coordinate() const override;
+    MapRect boundingMapRect() const override;
     int type = 0;
+
+private:
+    std::shared_ptr<MapPolyline> m_polyline;
 };
 
 // A circle of `radius` metres around a centre.

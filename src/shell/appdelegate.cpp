@@ -344,8 +344,11 @@ void AppDelegate::backgroundHandler()
 void AppDelegate::applicationWillEnterForeground()
 {
     Application::shared().setBadgeNumber(0);
-    // Delivered notifications go; pending ones (the reminder of a running ride) stay due.
-    Environment::current().kit<PushService>().removeAllDeliveredNotifications();
+    // The scheduled local notifications go (a running ride's reminder with them), and so do
+    // those already delivered.
+    PushService &push = Environment::current().kit<PushService>();
+    push.cancelAllLocalNotifications();
+    push.removeAllDeliveredNotifications();
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)

@@ -23,7 +23,7 @@ inline RideForm::Fields passenger()
     f.idCard = QStringLiteral("110101199003071234");
     f.departure = QStringLiteral("澜东站");
     f.destination = QStringLiteral("省公安厅");
-    f.prefix = QStringLiteral("澜");
+    f.prefix = QStringLiteral("岚");
     f.plateNumber = QStringLiteral("A12345");
     f.color = QStringLiteral("白色");
     f.brand = QStringLiteral("大众");

@@ -73,14 +73,14 @@ void TestCarMoved::listsTheUsersRequests()
     CarMovedCell *first = cell(screen, 0);
     QVERIFY(first);
     QCOMPARE(first->height(), 80);
-    QCOMPARE(first->storeName()->text(), QStringLiteral("澜AK3092"));
+    QCOMPARE(first->storeName()->text(), QStringLiteral("岚AK3092"));
     QCOMPARE(first->address()->text(), QStringLiteral("2026-03-02 08:41:17"));
     QCOMPARE(first->apart()->text(), QStringLiteral("澜州市公安局,长澜路100号"));
     QCOMPARE(first->imageview()->geometry(), QRect(10, 10, 60, 60));
     // The photo comes from the service in place of the placeholder.
     const QImage placeholder = ImageUtil::pixmapNamed(QStringLiteral("def")).toImage();
     QTRY_VERIFY(first->imageview()->image().toImage() != placeholder);
-    QCOMPARE(cell(screen, 1)->storeName()->text(), QStringLiteral("澜B5T810"));
+    QCOMPARE(cell(screen, 1)->storeName()->text(), QStringLiteral("岚B5T810"));
 
     // A tap only takes the selection away.
     screen->tableView()->tapRow({0, 0});
@@ -115,7 +115,7 @@ void TestCarMoved::recordMissingFields()
     CarMovedViewController *screen = open();
     QVERIFY(screen);
     QCOMPARE(screen->tableView()->numberOfRows(0), 2);
-    QCOMPARE(cell(screen, 0)->storeName()->text(), QStringLiteral("澜"));
+    QCOMPARE(cell(screen, 0)->storeName()->text(), QStringLiteral("岚"));
     QCOMPARE(cell(screen, 0)->address()->text(), QStringLiteral("2026-04-01 10:00:00"));
     QVERIFY(cell(screen, 0)->apart()->text().isEmpty());
     QCOMPARE(cell(screen, 1)->apart()->text(), QStringLiteral("5"));
@@ -133,7 +133,7 @@ void TestCarMoved::longHistoryScrollsToItsLastRow()
     QVERIFY(screen);
     QCOMPARE(screen->tableView()->numberOfRows(0), 10);
     QVERIFY(lastRowShowsWhole(screen->tableView()));
-    QCOMPARE(cell(screen, 9)->storeName()->text(), QStringLiteral("澜A10009"));
+    QCOMPARE(cell(screen, 9)->storeName()->text(), QStringLiteral("岚A10009"));
 }
 
 void TestCarMoved::refusalAndFailureLeaveTheListEmpty()

@@ -28,7 +28,6 @@ void TestCarMoveForm::submitProblem_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("ownPrefix");
     QTest::addColumn<QString>("own");
     QTest::addColumn<int>("photos");
     QTest::addColumn<int>("kind");
@@ -43,35 +42,35 @@ void TestCarMoveForm::submitProblem_data()
     const QString wrongOwn = QStringLiteral("请正确输入自己的车牌号码");
     const QString noPhoto = QStringLiteral("请至少上传一张图片");
     // clang-format off
-    QTest::newRow("no network first") << false << "" << "" << "" << "" << "" << "" << 0
+    QTest::newRow("no network first") << false << "" << "" << "" << "" << "" << 0
                                       << toast << QStringLiteral("网络不可用，请检查网络连接。");
-    QTest::newRow("no address") << true << "" << "小型汽车" << "澜A" << "B12CD" << "澜A"
-                                << "K3092" << 1 << alert << noPlace;
-    QTest::newRow("blank address") << true << " \n" << "小型汽车" << "澜A" << "B12CD" << "澜A"
-                                   << "K3092" << 1 << alert << noPlace;
-    QTest::newRow("placeholder address") << true << "地址" << "小型汽车" << "澜A" << "B12CD"
-                                         << "澜A" << "K3092" << 1 << alert << noPlace;
-    QTest::newRow("no plate type") << true << place << "" << "澜A" << "B12CD" << "澜A"
-                                   << "K3092" << 1 << alert << incomplete;
-    QTest::newRow("no prefix") << true << place << "小型汽车" << "" << "B12CD" << "澜A"
-                               << "K3092" << 1 << alert << incomplete;
-    QTest::newRow("no own prefix") << true << place << "小型汽车" << "澜A" << "B12CD" << ""
-                                   << "K3092" << 1 << alert << incomplete;
-    QTest::newRow("no number, before a wrong own plate") << true << place << "小型汽车" << "澜A"
-                                                         << "" << "澜A" << "K3" << 1 << alert
+    QTest::newRow("no address") << true << "" << "小型汽车" << "岚A" << "B12CD" << "K3092" << 1
+                                << alert << noPlace;
+    QTest::newRow("blank address") << true << " \n" << "小型汽车" << "岚A" << "B12CD" << "K3092"
+                                   << 1 << alert << noPlace;
+    QTest::newRow("placeholder address") << true << "地址" << "小型汽车" << "岚A" << "B12CD"
+                                         << "K3092" << 1 << alert << noPlace;
+    QTest::newRow("no plate type") << true << place << "" << "岚A" << "B12CD" << "K3092" << 1
+                                   << alert << incomplete;
+    QTest::newRow("no prefix") << true << place << "小型汽车" << "" << "B12CD" << "K3092" << 1
+                               << alert << incomplete;
+    QTest::newRow("no number, before a wrong own plate") << true << place << "小型汽车" << "岚A"
+                                                         << "" << "K3" << 1 << alert
                                                          << incomplete;
-    QTest::newRow("four characters") << true << place << "小型汽车" << "澜A" << "B12C" << "澜A"
-                                     << "K3092" << 1 << toast << wrongOther;
-    QTest::newRow("not ASCII") << true << place << "小型汽车" << "澜A" << "B12澜D" << "澜A"
-                               << "K3092" << 1 << toast << wrongOther;
-    QTest::newRow("own plate required") << true << place << "小型汽车" << "澜A" << "B12CD"
-                                        << "澜A" << "" << 1 << toast << wrongOwn;
-    QTest::newRow("own plate four") << true << place << "小型汽车" << "澜A" << "B12CD" << "澜A"
-                                    << "K309" << 1 << toast << wrongOwn;
-    QTest::newRow("no photo") << true << place << "小型汽车" << "澜A" << "B12CD" << "澜A"
-                              << "K3092" << 0 << alert << noPhoto;
-    QTest::newRow("ready") << true << place << "小型汽车" << "澜A" << "b12cd" << "澜B"
-                           << "K3092" << 3 << none << "";
+    QTest::newRow("four characters") << true << place << "小型汽车" << "岚A" << "B12C" << "K3092"
+                                     << 1 << toast << wrongOther;
+    QTest::newRow("not ASCII") << true << place << "小型汽车" << "岚A" << "B12澜D" << "K3092" << 1
+                               << toast << wrongOther;
+    QTest::newRow("own plate four") << true << place << "小型汽车" << "岚A" << "B12CD" << "K309"
+                                    << 1 << toast << wrongOwn;
+    QTest::newRow("own plate blank") << true << place << "小型汽车" << "岚A" << "B12CD" << " "
+                                     << 1 << toast << wrongOwn;
+    QTest::newRow("no photo") << true << place << "小型汽车" << "岚A" << "B12CD" << "K3092" << 0
+                              << alert << noPhoto;
+    QTest::newRow("ready") << true << place << "小型汽车" << "岚A" << "b12cd" << "K3092" << 3
+                           << none << "";
+    QTest::newRow("ready without an own plate") << true << place << "小型汽车" << "岚A" << "B12CD"
+                                                << "" << 1 << none << "";
     // clang-format on
 }
 
@@ -82,7 +81,6 @@ void TestCarMoveForm::submitProblem()
     QFETCH(QString, type);
     QFETCH(QString, prefix);
     QFETCH(QString, number);
-    QFETCH(QString, ownPrefix);
     QFETCH(QString, own);
     QFETCH(int, photos);
     QFETCH(int, kind);
@@ -93,9 +91,6 @@ void TestCarMoveForm::submitProblem()
     f.plateType = type;
     f.prefix = prefix;
     f.number = number;
-    // The form always starts with a plate type.
-    f.ownPlateType = QStringLiteral("小型汽车");
-    f.ownPrefix = ownPrefix;
     f.ownNumber = own;
     f.photoCount = photos;
     const CarMoveForm::Problem problem = CarMoveForm::submitProblem(f);
@@ -153,7 +148,7 @@ void TestCarMoveForm::requestFields()
     r.ownPlateType = QStringLiteral("01");
     r.prefix = QStringLiteral("岚A");
     r.number = QStringLiteral("b12cd");
-    r.ownPrefix = QStringLiteral("澜B");
+    r.ownPrefix = QStringLiteral("岚B");
     r.city = QStringLiteral("澜州市");
     r.userId = QStringLiteral("10003");
     QJsonObject info = CarMoveForm::info(r);
@@ -187,8 +182,8 @@ void TestCarMoveForm::historyRecords()
     QVERIFY(sparse.vehicleNum.isEmpty());
     QVERIFY(sparse.time.isEmpty());
     QVERIFY(sparse.address.isEmpty());
-    QCOMPARE(CarMovedCell::plateText(full.vehicleNum), QStringLiteral("澜AK3092"));
-    QCOMPARE(CarMovedCell::plateText(sparse.vehicleNum), QStringLiteral("澜"));
+    QCOMPARE(CarMovedCell::plateText(full.vehicleNum), QStringLiteral("岚AK3092"));
+    QCOMPARE(CarMovedCell::plateText(sparse.vehicleNum), QStringLiteral("岚"));
 }
 
 ZOR_TEST_GUILESS_MAIN(TestCarMoveForm)

@@ -137,7 +137,7 @@ void TestCarMoveJourney::pickSendAndFindInHistory()
     settle();
     auto *cell = qobject_cast<CarMovedCell *>(history->tableView()->cellForRow({0, 0}));
     QVERIFY(cell);
-    QCOMPARE(cell->storeName()->text(), QStringLiteral("澜AC7X21"));
+    QCOMPARE(cell->storeName()->text(), QStringLiteral("岚AC7X21"));
     QCOMPARE(cell->apart()->text(), place);
     saveScreenshot(Application::shared().window(), QStringLiteral("carmove_journey_history"));
 }

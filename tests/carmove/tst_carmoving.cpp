@@ -17,10 +17,13 @@
 #include "widgets/platepickers.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 // The move-my-car form against the local service: its defaults, the located and hand-picked
-// place, photos from the picker, the checks, and the upload with every photo.
+// place, photos from the picker, the checks, and the upload with the photo added first.
 class TestCarMoving : public QObject
 {
     Q_OBJECT
@@ -29,7 +32,7 @@ private Q_SLOTS:
     void cleanup();
     void opensLocatedWithDefaultPlatesAndNoLeftovers();
     void checksStopTheRequest();
-    void uploadSendsEveryPhotoInStripOrder();
+    void uploadSendsThePhotoAddedFirst();
     void refusalAndFailureKeepTheForm();
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
@@ -102,15 +105,24 @@ void TestCarMoving::opensLocatedWithDefaultPlatesAndNoLeftovers()
 
     CarMovingViewController *form = open();
     QCOMPARE(form->title(), QStringLiteral("挪车服务"));
+    const QStringList titles{QStringLiteral("对方车辆(必填,目前仅支持澜禾省车辆)"),
+                             QStringLiteral("我的车辆(选填)")};
+    for (const QString &title : titles) {
+        const auto labels = form->formScroll()->contentView()->findChildren<QLabel *>();
+        QVERIFY2(std::any_of(labels.cbegin(),
+                             labels.cend(),
+                             [&title](const QLabel *l) { return l->text() == title; }),
+                 qPrintable(title));
+    }
     QVERIFY(m_world->session()->uploadFileList().isEmpty());
     QVERIFY(!QFile::exists(CarMoveWorld::uploadFile("1700000000000.png")));
     QVERIFY(QFile::exists(CarMoveWorld::uploadFile("imageCar.png")));
 
     QCOMPARE(form->CheType1()->text(), QStringLiteral("小型汽车"));
     QCOMPARE(form->CheType2()->text(), QStringLiteral("小型汽车"));
-    // "澜 B" of the table, its blank taken out.
-    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜B"));
-    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜B"));
+    // "岚 B" of the table, its blank taken out.
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚B"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("岚B"));
     // The own prefix's arrow opens the own prefix picker, on the row the field shows.
     CarMoveWorld::tap(qobject_cast<QAbstractButton *>(form->FZJG2()->rightView()));
     m_world->settle(0);
@@ -118,8 +130,8 @@ void TestCarMoving::opensLocatedWithDefaultPlatesAndNoLeftovers()
     QCOMPARE(form->ownPlate()->prefixPicker()->selectedRow(0), 1);
     turnPicker(form->ownPlate()->prefixPicker(), 2);
     pressAccessory(form->FZJG2(), QStringLiteral("确定"));
-    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜C"));
-    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜B"));
+    QCOMPARE(form->FZJG2()->text(), QStringLiteral("岚C"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚B"));
 
     // The device's place, named by its nearest point of interest.
     QTRY_COMPARE(form->Address()->text(), m_place);
@@ -144,7 +156,7 @@ void TestCarMoving::checksStopTheRequest()
     m_world->settle(0);
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("暂无法定位，请检查网络。"), 0));
 
-    // Both prefixes are needed.
+    // The other vehicle's prefix is needed; the own plate's type and prefix are not tested.
     form->searchReGeocodeWithCoordinate(bureauPlace());
     QTRY_COMPARE(form->Address()->text(), m_place);
     CarMoveWorld::tap(form->submitButton());
@@ -152,22 +164,17 @@ void TestCarMoving::checksStopTheRequest()
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请完善必填信息"), 0));
     form->FZJG1()->becomeFirstResponder();
     pressAccessory(form->FZJG1(), QStringLiteral("确定"));
-    CarMoveWorld::tap(form->submitButton());
-    m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请完善必填信息"), 0));
-    form->FZJG2()->becomeFirstResponder();
-    pressAccessory(form->FZJG2(), QStringLiteral("确定"));
-    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
-    QCOMPARE(form->FZJG2()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚A"));
+    QVERIFY(form->FZJG2()->text().isEmpty());
 
-    // The own plate's number is required.
-    typeText(form->HPHM2(), QString());
+    // An own number, when given, must be a plate; none at all passes.
+    typeText(form->HPHM2(), QStringLiteral("K309"));
     CarMoveWorld::tap(form->submitButton());
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请正确输入自己的车牌号码")));
     QVERIFY(!CarMoveWorld::alert());
+    typeText(form->HPHM2(), QString());
 
     // Without photos.
-    typeText(form->HPHM2(), QStringLiteral("K3092"));
     form->dynamicScrollView()->removeAllImage();
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
@@ -182,18 +189,24 @@ void TestCarMoving::checksStopTheRequest()
     QCOMPARE(m_world->env->sentCount(m_call), 0);
 }
 
-void TestCarMoving::uploadSendsEveryPhotoInStripOrder()
+void TestCarMoving::uploadSendsThePhotoAddedFirst()
 {
     CarMovingViewController *form = open();
     QTRY_COMPARE(form->Address()->text(), m_place);
-    fillPlates(form);
+    // The other plate only: the own vehicle is left as the form opened.
+    typeText(form->HPHM1(), QStringLiteral("b12cd9"));
+    QCOMPARE(form->HPHM1()->text(), QStringLiteral("B12CD"));
     turnPicker(form->otherPlate()->typePicker(), 1); // 大型汽车, code 01
-    addPhoto(form, Qt::red);
-    m_world->env->advance(1);
-    addPhoto(form, Qt::green);
+    for (const QColor &color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        addPhoto(form, color);
+        m_world->env->advance(1);
+    }
+    // Newest first on the strip: the first one added is the rightmost.
     const QStringList names = form->dynamicScrollView()->photoFileNames();
-    QCOMPARE(names.size(), 2);
-    QCOMPARE(m_world->session()->uploadFileList(), (QStringList{names.at(1), names.at(0)}));
+    QCOMPARE(names.size(), 3);
+    const QString first = names.last();
+    QCOMPARE(m_world->session()->uploadFileList(),
+             (QStringList{names.at(2), names.at(1), names.at(0)}));
     form->formScroll()->setContentOffset(form->formScroll()->maximumOffset());
     m_world->settle(0);
     saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form_photos"));
@@ -202,32 +215,35 @@ void TestCarMoving::uploadSendsEveryPhotoInStripOrder()
     const SentRequest sent = m_world->env->lastSent(m_call);
     QVERIFY(sent.isValid());
     QCOMPARE(sent.method, QByteArray("POST"));
+    QCOMPARE(sent.info.size(), 10);
     QCOMPARE(sent.info.value("vehicleNum").toString(), QStringLiteral("AB12CD"));
     QCOMPARE(sent.info.value("vehicleType").toString(), QStringLiteral("01"));
-    QCOMPARE(sent.info.value("vehicleNum1").toString(), QStringLiteral("AK3092"));
+    // No own number: the own prefix's letter alone, and the first plate type's code.
+    QCOMPARE(sent.info.value("vehicleNum1").toString(), QStringLiteral("A"));
     QCOMPARE(sent.info.value("vehicleType1").toString(), QStringLiteral("02"));
-    QCOMPARE(sent.info.value("fzjg").toString(), QStringLiteral("澜A"));
+    QCOMPARE(sent.info.value("fzjg").toString(), QStringLiteral("岚A"));
+    QCOMPARE(sent.info.value("fzjg1").toString(), QStringLiteral("岚A"));
     QCOMPARE(sent.info.value("address").toString(), m_place);
     QCOMPARE(sent.info.value("city").toString(), QStringLiteral("澜州市"));
     QCOMPARE(sent.info.value("mobile").toString(), QStringLiteral("15800000003"));
     QCOMPARE(sent.info.value("userId").toString(), QStringLiteral("10003"));
-    QCOMPARE(sent.value(QStringLiteral("picName")), names.join(QLatin1Char(',')));
-    QCOMPARE(sent.files.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(sent.files.at(i).name, QStringLiteral("picFile"));
-        QCOMPARE(sent.files.at(i).fileName, names.at(i));
-        QCOMPARE(sent.files.at(i).contentType, QByteArray("image/png"));
-    }
+    // One photo, under its own name in both places.
+    QCOMPARE(sent.value(QStringLiteral("picName")), first);
+    QCOMPARE(sent.files.size(), 1);
+    QCOMPARE(sent.files.first().name, QStringLiteral("picFile"));
+    QCOMPARE(sent.files.first().fileName, first);
+    QCOMPARE(sent.files.first().contentType, QByteArray("image/png"));
     QCOMPARE(m_world->analytics->events(), QStringList{"move_vehicle"});
 
     QTRY_VERIFY(CarMoveWorld::alert());
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
-    // The service took both photos, in the strip's order.
     const CallRequest got = m_world->server().lastRequest(m_call);
     QVERIFY(got.authOk);
-    QCOMPARE(got.files.size(), 2);
-    QCOMPARE(got.files.at(0).fileName, names.at(0));
-    QVERIFY(!QImage::fromData(got.files.at(1).data).isNull());
+    QCOMPARE(got.files.size(), 1);
+    // The red one, the first added (JPEG bytes: the colour comes back near enough).
+    const QColor taken = QImage::fromData(got.files.first().data).pixelColor(10, 10);
+    QVERIFY2(taken.red() > 200 && taken.green() < 60 && taken.blue() < 60,
+             qPrintable(taken.name()));
     // Numbers and photos go; plate types, prefixes and place stay.
     QVERIFY(form->HPHM1()->text().isEmpty());
     QVERIFY(form->HPHM2()->text().isEmpty());
@@ -236,7 +252,7 @@ void TestCarMoving::uploadSendsEveryPhotoInStripOrder()
     for (const QString &name : names)
         QVERIFY(!QFile::exists(CarMoveWorld::uploadFile(name)));
     QCOMPARE(form->CheType1()->text(), QStringLiteral("大型汽车"));
-    QCOMPARE(form->FZJG1()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚A"));
     QCOMPARE(form->Address()->text(), m_place);
 }
 
@@ -285,14 +301,20 @@ void TestCarMoving::missingPhotoFileIsNotSent()
     m_world->env->advance(1);
     addPhoto(form, Qt::green);
     const QStringList names = form->dynamicScrollView()->photoFileNames();
-    QVERIFY(QFile::remove(CarMoveWorld::uploadFile(names.first())));
+    // The photo that would go, the one added first, is gone.
+    QVERIFY(QFile::remove(CarMoveWorld::uploadFile(names.last())));
 
     submitAndConfirm(form);
     QCOMPARE(m_world->env->sentCount(m_call), 0);
     QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("部分照片已不存在，请重新添加后再提交。"), 0));
     m_world->settle(0);
-    QCOMPARE(form->dynamicScrollView()->photoFileNames(), QStringList{names.at(1)});
-    QCOMPARE(m_world->session()->uploadFileList(), QStringList{names.at(1)});
+    QCOMPARE(form->dynamicScrollView()->photoFileNames(), QStringList{names.first()});
+    QCOMPARE(m_world->session()->uploadFileList(), QStringList{names.first()});
+
+    // The next one in the list goes in its place.
+    submitAndConfirm(form);
+    QCOMPARE(m_world->env->sentCount(m_call), 1);
+    QCOMPARE(m_world->env->lastSent(m_call).value(QStringLiteral("picName")), names.first());
 }
 
 void TestCarMoving::handPickedPlaceStandsAndPlaceholderIsRefused()

@@ -26,7 +26,8 @@ private Q_SLOTS:
     void idleFormAndItsInputs_data();
     void idleFormAndItsInputs();
     void startWithPhotoThenStop();
-    void requiredNameAndNoNetworkSendNothing();
+    void emptyFormStartsAndNoNetworkSendsNothing();
+    void nameOpensUnselected();
     void refusedStartAndStop();
     void reopenedFormShowsTheRunningRide();
     void leavingWhileStartOrStopIsOnItsWay();
@@ -136,7 +137,7 @@ void TestChengche::idleFormAndItsInputs()
 
     // The prefixes of the reference database; the placeholder is no value.
     QCOMPARE(form->DY().size(), 32);
-    QCOMPARE(form->DY().first(), QStringLiteral("澜"));
+    QCOMPARE(form->DY().first(), QStringLiteral("岚"));
     // The placeholder is the province's character, as the picker offers it.
     QCOMPARE(form->YATextField()->placeholderText(), form->DY().first());
     QVERIFY(form->YATextField()->text().isEmpty());
@@ -168,18 +169,30 @@ void TestChengche::startWithPhotoThenStop()
     m_world->server().hold(recordCall);
     CarMoveWorld::tap(form->btn00());
     QCOMPARE(m_world->env->sentCount(recordCall), 1);
-    QCOMPARE(ProgressOverlay::overlaysOn(form->view()).size(), 1);
+    // The overlay covers the whole window: the bar's back button cannot be reached.
+    QWidget *window = form->view()->window();
+    QCOMPARE(ProgressOverlay::overlaysOn(window).size(), 1);
+    ProgressOverlay *overlay = ProgressOverlay::overlaysOn(window).first();
+    QCOMPARE(overlay->geometry(), window->rect());
+    QWidget *back = m_world->nav->navigationBar()->backButton();
+    QVERIFY(back && back->isVisible());
+    const QPoint backAt = back->mapTo(window, back->rect().center());
+    QWidget *hit = window->childAt(backAt);
+    QVERIFY(hit == overlay || overlay->isAncestorOf(hit));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, backAt);
+    settle(0);
+    QCOMPARE(m_world->nav->topViewController(), form);
     QCOMPARE(m_world->analytics->events(), QStringList{"riding_record"});
     const SentRequest start = m_world->env->lastSent(recordCall);
     QCOMPARE(start.info.value(QStringLiteral("recordVehicleNum")).toString(),
-             QStringLiteral("澜A12345"));
+             QStringLiteral("岚A12345"));
     QCOMPARE(start.info.value(QStringLiteral("recordMemo")).toString(), QStringLiteral("夜间搭车"));
     QCOMPARE(start.files.size(), 1);
     QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
     m_world->server().release(recordCall);
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("成功提交，开始备案")));
     settle();
-    QVERIFY(ProgressOverlay::overlaysOn(form->view()).isEmpty());
+    QVERIFY(ProgressOverlay::overlaysOn(window).isEmpty());
     QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     QVERIFY(!form->recordGuid().isEmpty());
     QVERIFY(RideService::shared()->isRunning());
@@ -230,13 +243,28 @@ void TestChengche::startWithPhotoThenStop()
     QVERIFY(!QFile::exists(RideFile::path()));
 }
 
-void TestChengche::requiredNameAndNoNetworkSendNothing()
+void TestChengche::emptyFormStartsAndNoNetworkSendsNothing()
 {
+    // Nothing is checked: every field empty, the start goes and the ride runs.
     ChengcheViewController *form = open();
-    typeText(form->nameTextField(), QStringLiteral("  "));
+    typeText(form->nameTextField(), QString());
+    typeText(form->SFZHTextField(), QString());
     CarMoveWorld::tap(form->btn00());
-    QVERIFY(CarMoveWorld::toastShown(QStringLiteral("请输入姓名")));
-    QCOMPARE(m_world->env->sentCount(recordCall), 0);
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
+    const QJsonObject sent = m_world->env->lastSent(recordCall).info;
+    QCOMPARE(sent.size(), 15);
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
+        static const QStringList filled{"recordStartTime", "recordStatus", "recordUserId"};
+        QVERIFY2(it.value().isString(), qPrintable(it.key()));
+        QVERIFY2(filled.contains(it.key()) != it.value().toString().isEmpty(),
+                 qPrintable(it.key()));
+    }
+    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("成功提交，开始备案")));
+    QVERIFY(RideService::shared()->isRunning());
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QVERIFY(!RideService::shared()->isRunning());
+    m_world->env->clearSent();
 
     typeText(form->nameTextField(), QStringLiteral("林小雨"));
     ShareModel::shareInstance()->setNetWorking(false);
@@ -256,6 +284,21 @@ void TestChengche::requiredNameAndNoNetworkSendNothing()
     QCOMPARE(m_world->env->sentCount(recordCall), 1);
     QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     QVERIFY(RideService::shared()->isRunning());
+}
+
+void TestChengche::nameOpensUnselected()
+{
+    // The first focus of the form arrives by itself (as the desktop gives it by the tab key):
+    // the prefilled name keeps its text, and a key typed goes after it.
+    ChengcheViewController *form = open();
+    TextField *name = form->nameTextField();
+    QCOMPARE(name->text(), QStringLiteral("林小雨"));
+    QFocusEvent arrives(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(name, &arrives);
+    QVERIFY(!name->hasSelectedText());
+    QCOMPARE(name->cursorPosition(), int(name->text().size()));
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QCOMPARE(name->text(), QStringLiteral("林小雨x"));
 }
 
 void TestChengche::refusedStartAndStop()
@@ -294,7 +337,7 @@ void TestChengche::reopenedFormShowsTheRunningRide()
     QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     QCOMPARE(form->nameTextField()->text(), QStringLiteral("林小雨"));
     QCOMPARE(form->CFDTextField()->text(), QStringLiteral("澜东站"));
-    QCOMPARE(form->YATextField()->text(), QStringLiteral("澜"));
+    QCOMPARE(form->YATextField()->text(), QStringLiteral("岚"));
     QCOMPARE(form->textFieldCPHM()->text(), QStringLiteral("A12345"));
     QCOMPARE(form->textFieldCarXH()->text(), QStringLiteral("朗逸"));
     QCOMPARE(form->textFieldRemark()->text(), QStringLiteral("夜间搭车"));

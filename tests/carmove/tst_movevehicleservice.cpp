@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 
-// What the local service accepts of a move-my-car upload: every field and every file part is
+// What the local service accepts of a move-my-car upload: every field and its one photo are
 // checked, and a taken request appears in the sender's history.
 class TestMoveVehicleService : public QObject
 {
@@ -79,45 +79,32 @@ void TestMoveVehicleService::checksFieldsAndFiles_data()
     QTest::addColumn<QString>("msg"); // "" for taken
     const QString a = QStringLiteral("1772412077001.png");
     const QString b = QStringLiteral("1772412077002.png");
-    const QStringList both{a, b};
-    const QString ab = a + QLatin1Char(',') + b;
-    QTest::newRow("taken") << ""
-                           << "" << ab << both << "";
-    QTest::newRow("one photo") << ""
-                               << "" << a << QStringList{a} << "";
-    QTest::newRow("no own number") << "vehicleNum1"
-                                   << "A" << ab << both << "";
-    QTest::newRow("another user") << "userId"
-                                  << "10001" << ab << both << "请先登录";
-    QTest::newRow("another mobile") << "mobile"
-                                    << "13900000001" << ab << both << "手机号码与帐户不符";
-    QTest::newRow("placeholder address") << "address"
-                                         << "地址" << ab << both << "请提供挪车地点";
-    QTest::newRow("blank address") << "address"
-                                   << "  " << ab << both << "请提供挪车地点";
-    QTest::newRow("short plate") << "vehicleNum"
-                                 << "AB12C" << ab << both << "对方车牌号码格式不正确";
-    QTest::newRow("plate of another prefix") << "vehicleNum"
-                                             << "BB12CD" << ab << both << "对方车牌号码格式不正确";
-    QTest::newRow("no plate type") << "vehicleType"
-                                   << "" << ab << both << "对方车牌号码格式不正确";
-    QTest::newRow("own plate short") << "vehicleNum1"
-                                     << "AK309" << ab << both << "本人车牌号码格式不正确";
-    QTest::newRow("no photo") << ""
-                              << ""
-                              << "" << QStringList{} << "请至少上传一张图片";
-    QTest::newRow("four photos") << ""
-                                 << "" << QStringList{a, b, a, b}.join(',')
-                                 << QStringList{a, b, a, b} << "最多上传三张图片";
-    QTest::newRow("not a picture")
-        << ""
-        << ""
-        << "1772412077003.png" << QStringList{"1772412077003.png"} << "图片无法识别";
-    QTest::newRow("not a photo name") << ""
-                                      << ""
-                                      << "car.png" << QStringList{"car.png"} << "图片无法识别";
-    QTest::newRow("names in another order") << ""
-                                            << "" << b + ',' + a << both << "图片名称与图片不符";
+    const QStringList one{a};
+    // clang-format off
+    QTest::newRow("taken") << "" << "" << a << one << "";
+    QTest::newRow("no own number") << "vehicleNum1" << "A" << a << one << "";
+    QTest::newRow("no own plate at all") << "fzjg1" << "" << a << one << "";
+    QTest::newRow("another user") << "userId" << "10001" << a << one << "请先登录";
+    QTest::newRow("another mobile") << "mobile" << "13900000001" << a << one
+                                    << "手机号码与帐户不符";
+    QTest::newRow("placeholder address") << "address" << "地址" << a << one << "请提供挪车地点";
+    QTest::newRow("blank address") << "address" << "  " << a << one << "请提供挪车地点";
+    QTest::newRow("short plate") << "vehicleNum" << "AB12C" << a << one
+                                 << "对方车牌号码格式不正确";
+    QTest::newRow("plate of another prefix") << "vehicleNum" << "BB12CD" << a << one
+                                             << "对方车牌号码格式不正确";
+    QTest::newRow("no plate type") << "vehicleType" << "" << a << one << "对方车牌号码格式不正确";
+    QTest::newRow("own plate short") << "vehicleNum1" << "AK309" << a << one
+                                     << "本人车牌号码格式不正确";
+    QTest::newRow("no photo") << "" << "" << "" << QStringList{} << "请至少上传一张图片";
+    QTest::newRow("two photos") << "" << "" << a + ',' + b << QStringList{a, b}
+                                << "每次只能上传一张图片";
+    QTest::newRow("not a picture") << "" << "" << "1772412077003.png"
+                                   << QStringList{"1772412077003.png"} << "图片无法识别";
+    QTest::newRow("not a photo name") << "" << "" << "car.png" << QStringList{"car.png"}
+                                      << "图片无法识别";
+    QTest::newRow("another name") << "" << "" << b << one << "图片名称与图片不符";
+    // clang-format on
 }
 
 void TestMoveVehicleService::checksFieldsAndFiles()
@@ -132,15 +119,18 @@ void TestMoveVehicleService::checksFieldsAndFiles()
     r.mobile = QStringLiteral("15800000003");
     r.plateType = QStringLiteral("02");
     r.ownPlateType = QStringLiteral("02");
-    r.prefix = QStringLiteral("澜A");
+    r.prefix = QStringLiteral("岚A");
     r.number = QStringLiteral("B12CD");
-    r.ownPrefix = QStringLiteral("澜A");
+    r.ownPrefix = QStringLiteral("岚A");
     r.ownNumber = QStringLiteral("K3092");
     r.city = QStringLiteral("澜州市");
     r.userId = QStringLiteral("10003");
     QJsonObject info = CarMoveForm::info(r);
     if (!key.isEmpty())
         info.insert(key, value);
+    // Without any own plate the number carries nothing either.
+    if (key == QLatin1String("fzjg1"))
+        info.insert(QStringLiteral("vehicleNum1"), QString());
 
     const ServiceResult result = send(info, picName, files);
     if (msg.isEmpty()) {

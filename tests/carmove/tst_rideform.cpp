@@ -24,18 +24,11 @@ private Q_SLOTS:
 
 void TestRideForm::startWithEveryFieldEmpty()
 {
-    QCOMPARE(RideForm::startProblem({}), QStringLiteral("请输入姓名"));
-    RideForm::Fields fields;
-    fields.name = QStringLiteral(" \n");
-    QCOMPARE(RideForm::startProblem(fields), QStringLiteral("请输入姓名"));
-    fields.name = QStringLiteral("林");
-    QVERIFY(RideForm::startProblem(fields).isEmpty());
-
-    const QJsonObject info
-        = RideForm::startInfo(fields, QStringLiteral("10003"), QStringLiteral("17"));
+    const QJsonObject info = RideForm::startInfo({}, QStringLiteral("10003"), QStringLiteral("17"));
     QCOMPARE(info.size(), 15);
     for (auto it = info.constBegin(); it != info.constEnd(); ++it)
         QVERIFY2(it.value().isString(), qPrintable(it.key()));
+    QCOMPARE(info.value(QStringLiteral("recordName")).toString(), QString());
     QCOMPARE(info.value(QStringLiteral("recordStatus")).toString(), QStringLiteral("1"));
     QCOMPARE(info.value(QStringLiteral("recordStartTime")).toString(), QStringLiteral("17"));
     QCOMPARE(info.value(QStringLiteral("recordVehicleNum")).toString(), QString());
@@ -49,9 +42,9 @@ void TestRideForm::splitPlate_data()
     QTest::addColumn<bool>("split");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("number");
-    QTest::newRow("prefix and six") << "澜A12345" << true << "澜"
+    QTest::newRow("prefix and six") << "岚A12345" << true << "岚"
                                     << "A12345";
-    QTest::newRow("prefix alone") << "澜" << false << ""
+    QTest::newRow("prefix alone") << "岚" << false << ""
                                   << "";
     QTest::newRow("nothing") << "" << false << ""
                              << "";

@@ -24,7 +24,8 @@ public:
 
 // A logged-in user, in the launched application against the local service: registers a ride
 // with a car photo, sees its points reach the service every 30 seconds, restarts the
-// application mid-ride, logs in again, sees the points go on, and ends the ride.
+// application mid-ride (no reminder is set again), logs in again, sees the points go on, and
+// ends the ride.
 class TestRideJourney : public QObject
 {
     Q_OBJECT
@@ -122,6 +123,12 @@ void TestRideJourney::registerRestartAndEnd()
              RideForm::millis(startedAt) + QStringLiteral(".png"));
     saveScreenshot(Application::shared().window(), QStringLiteral("ride_journey_running"));
 
+    // The reminder is set as the ride starts; a return to the foreground cancels it.
+    QCOMPARE(pendingReminders().size(), 1);
+    Application::shared().enterBackground();
+    Application::shared().enterForeground();
+    QVERIFY(pendingReminders().isEmpty());
+
     // A point at once, then one every 30 seconds.
     pass(0);
     QCOMPARE(pointsAtService(guid), 1);
@@ -137,9 +144,8 @@ void TestRideJourney::registerRestartAndEnd()
     QVERIFY(RideService::shared()->isRunning());
     pass(30'000);
     QCOMPARE(pointsAtService(guid), 3);
-    Application::shared().enterBackground();
-    Application::shared().enterForeground();
-    QCOMPARE(pendingReminders().size(), 1);
+    // The launch sets no reminder again.
+    QVERIFY(pendingReminders().isEmpty());
     m_world->logInDriver();
     pass(30'000);
     QCOMPARE(pointsAtService(guid), 4);

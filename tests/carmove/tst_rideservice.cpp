@@ -101,7 +101,7 @@ void TestRideService::startPointsEveryThirtySecondsThenStop()
     QCOMPARE(start.method, QByteArray("POST"));
     QCOMPARE(start.info.size(), 15);
     QCOMPARE(start.info.value(QStringLiteral("recordVehicleNum")).toString(),
-             QStringLiteral("澜A12345"));
+             QStringLiteral("岚A12345"));
 
     // The file: the ride as sent, for the user only.
     const RideFile::Read read = RideFile::read();
@@ -344,15 +344,17 @@ void TestRideService::reminderComesAfterHalfAnHourUnlessStopped()
     // A ride stopped in time reminds of nothing.
     QVERIFY(!startRide().isEmpty());
     m_world->env->advance(600'000);
+    // Another notification of the application goes with a successful stop as well.
+    push.scheduleLocalNotification(
+        {QStringLiteral("别的提醒"), m_world->env->clock().now().addSecs(60)});
     QVERIFY(stopRide());
-    QVERIFY(pendingReminders().isEmpty());
+    QVERIFY(push.scheduledLocalNotifications().isEmpty());
     m_world->env->advance(1800'000);
     QCOMPARE(fired.size(), 1);
 }
 
 void TestRideService::restartedApplicationResumesOnceTheUserIsBack()
 {
-    const QDateTime startedAt = m_world->env->clock().now();
     const QString guid = startRide();
     QVERIFY(!guid.isEmpty());
     cycle(0);
@@ -362,9 +364,8 @@ void TestRideService::restartedApplicationResumesOnceTheUserIsBack()
     startRideService();
     QVERIFY(RideService::shared()->isRunning());
     QCOMPARE(RideService::shared()->ride()->recordGuid, guid);
-    // The reminder is set again from the ride's start.
-    QCOMPARE(pendingReminders().size(), 1);
-    QCOMPARE(pendingReminders().first().fireDate, startedAt.addSecs(1800));
+    // The reminder was set once, as the ride started: the launch sets none.
+    QVERIFY(pendingReminders().isEmpty());
 
     // Nobody logged in, or another user: no point.
     cycle(0);

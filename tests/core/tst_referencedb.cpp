@@ -288,14 +288,14 @@ void TestReferenceDb::plateTables()
     for (const CarCity &city : cities) {
         sawBlank = sawBlank || city.cp_daihao.contains(QLatin1Char(' '));
         QCOMPARE(city.prefixText().size(), 2);
-        QVERIFY(city.prefixText().startsWith(QStringLiteral("澜")));
+        QVERIFY(city.prefixText().startsWith(QStringLiteral("岚")));
     }
     QVERIFY(sawBlank);
-    QCOMPARE(ref.plateCity(QStringLiteral("澜州")).value()->prefixText(), QStringLiteral("澜A"));
-    QCOMPARE(ref.plateCity(QStringLiteral("禾阳")).value()->prefixText(), QStringLiteral("澜B"));
+    QCOMPARE(ref.plateCity(QStringLiteral("澜州")).value()->prefixText(), QStringLiteral("岚A"));
+    QCOMPARE(ref.plateCity(QStringLiteral("禾阳")).value()->prefixText(), QStringLiteral("岚B"));
 
     const QStringList provinces = ref.provincePrefixes().value();
-    QCOMPARE(provinces.first(), QStringLiteral("澜"));
+    QCOMPARE(provinces.first(), QStringLiteral("岚"));
     QVERIFY(provinces.contains(QStringLiteral("京")));
     QCOMPARE(provinces.size(), 32);
 }

@@ -70,7 +70,7 @@ void TestStringHelpers::carNo_data()
     QTest::newRow("four") << QStringLiteral("A123") << false;
     QTest::newRow("six") << QStringLiteral("A12345") << false;
     QTest::newRow("hyphen") << QStringLiteral("A-123") << false;
-    QTest::newRow("with prefix") << QStringLiteral("澜A1234") << false;
+    QTest::newRow("with prefix") << QStringLiteral("岚A1234") << false;
     QTest::newRow("trailing newline") << QStringLiteral("A1234\n") << false;
 }
 

@@ -1,6 +1,8 @@
 #include "devserver.h"
 #include "handlers_account.h"
 #include "multipart.h"
+#include "platform/kits/map/mapgeometry.h"
+#include "platform/kits/map/replaylocationprovider.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void multipartUpload();
     void parseMultipartEdges();
     void smsCodesAreShownOnTheConsole();
+    void recordedTrackDrivesThroughTheCapital();
 
 private:
     QNetworkReply *send(const QString &call, const QString &infoText, const QJsonObject &auth)
@@ -287,7 +290,7 @@ void TestDevServer::multipartUpload()
     };
     field(QStringLiteral("info"), infoText.toUtf8());
     field(QStringLiteral("auth"), text(auth).toUtf8());
-    field(QStringLiteral("CPHM"), "澜A12345");
+    field(QStringLiteral("CPHM"), "岚A12345");
     QHttpPart photo;
     photo.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
     photo.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -308,7 +311,8 @@ void TestDevServer::multipartUpload()
     QCOMPARE(seen.method, QByteArray("POST"));
     QVERIFY2(seen.authOk, qPrintable(seen.authError));
     QCOMPARE(seen.infoText, infoText);
-    QCOMPARE(QString::fromUtf8(seen.fields.value(QStringLiteral("CPHM"))), QStringLiteral("澜A12345"));
+    QCOMPARE(QString::fromUtf8(seen.fields.value(QStringLiteral("CPHM"))),
+             QStringLiteral("岚A12345"));
     QCOMPARE(seen.files.size(), 1);
     QCOMPARE(seen.files.first().field, QStringLiteral("file"));
     QCOMPARE(seen.files.first().fileName, QStringLiteral("a.png"));
@@ -357,6 +361,28 @@ void TestDevServer::smsCodesAreShownOnTheConsole()
     const QStringList sms = g_console.filter(QStringLiteral("zor.devserver.sms: "));
     QCOMPARE(sms.size(), 1);
     QVERIFY2(sms.first().contains(mobile) && sms.first().contains(code), qPrintable(sms.first()));
+}
+
+void TestDevServer::recordedTrackDrivesThroughTheCapital()
+{
+    // The position a machine without a positioning service is given: a drive through the
+    // capital's streets, starting parked at the city bureau, one fix every few seconds.
+    QString error;
+    const QList<TrackPoint> track = ReplayLocationProvider::loadTrack(
+        QStringLiteral(":/devserver/fixtures/location_track.json"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(track.size() > 100);
+    QCOMPARE(track.first().atMs, 0);
+    QVERIFY(metersBetweenCoordinates(track.first().fix.coordinate, {25.8012, 123.4008}) < 20);
+    QVERIFY(track.last().atMs >= 10 * 60 * 1000);
+    for (int i = 0; i < track.size(); ++i) {
+        const TrackPoint &p = track.at(i);
+        QVERIFY(p.error.isEmpty());
+        QVERIFY(p.fix.coordinate.isValid());
+        QVERIFY(metersBetweenCoordinates(p.fix.coordinate, {25.800, 123.400}) < 3000);
+        if (i > 0)
+            QVERIFY(p.atMs > track.at(i - 1).atMs && p.atMs - track.at(i - 1).atMs <= 10000);
+    }
 }
 
 ZOR_TEST_MAIN(TestDevServer)

@@ -290,9 +290,15 @@ void TestRouteUtility::overlays()
 
     const LineDashPolyline empty(nullptr);
     QVERIFY(empty.boundingMapRect().isZero());
-    const MANaviPolyline navi(MapPolyline::withCoordinates({centre, {25.9, 123.5}}));
+    const auto line = MapPolyline::withCoordinates({centre, {25.9, 123.5}});
+    const MANaviPolyline navi(line);
     QCOMPARE(navi.type, 0);
-    QVERIFY(!navi.boundingMapRect().isEmpty());
+    QCOMPARE(navi.boundingMapRect(), line->boundingMapRect());
+    QCOMPARE(navi.coordinate(), line->coordinate());
+    QVERIFY(MANaviPolyline(nullptr).boundingMapRect().isZero());
+    // A navigation line is an overlay of its own, never taken for a dashed join.
+    const MapOverlay &overlay = navi;
+    QVERIFY(!dynamic_cast<const LineDashPolyline *>(&overlay));
 }
 
 void TestRouteUtility::localTiles()

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void regionCode();
     void rowsWithoutAPlaceGetNoPin();
     void tappedPinOpensItsOwnCamera();
+    void controlsStayInPlaceAndAbovePins();
     void followSwitch();
     void refusedLocationOffersTheSettings();
     void closedScreenIgnoresTheReply();
@@ -393,6 +394,61 @@ void TestTrafficMap::tappedPinOpensItsOwnCamera()
     QVERIFY(presented);
     QCOMPARE(qobject_cast<PlayerViewController *>(presented->topViewController())->eyeID(),
              other->eyeId());
+}
+
+void TestTrafficMap::controlsStayInPlaceAndAbovePins()
+{
+    MapViewController *screen = open();
+    MapView *map = screen->mapView();
+    PopOutMenu *menu = screen->menu();
+    switchCameras(screen);
+    QVERIFY(m_world->replies());
+    m_world->settle(3000);
+    const QRect menuAt = menu->geometry();
+    QList<QRect> legendAt;
+    for (QLabel *label : screen->legend())
+        legendAt << label->geometry();
+
+    // The map moved so that a camera's pin lies right under the menu button.
+    const auto pin = screen->tmpArr().first();
+    MapAnnotationView *view = map->viewForAnnotation(pin);
+    QVERIFY(view);
+    const QPointF wanted = QPointF(menuAt.center()) - view->centerOffset();
+    const QPointF shift = wanted - map->convertCoordinate(pin->coordinate());
+    map->setCenterCoordinate(map->convertPoint(QPointF(map->rect().center()) - shift));
+    m_world->settle(0);
+    view = map->viewForAnnotation(pin);
+    QVERIFY(view && view->geometry().contains(menuAt.center()));
+    const QObjectList order = map->children();
+    QVERIFY(order.indexOf(view) < order.indexOf(menu));
+    for (QLabel *label : screen->legend())
+        QVERIFY(order.indexOf(view) < order.indexOf(label));
+
+    // A tap on the button, where the window shows it, opens the menu and no camera.
+    QWidget *window = map->window();
+    QTest::mouseClick(
+        window->windowHandle(), Qt::LeftButton, {}, map->mapTo(window, menuAt.center()));
+    m_world->settle(0);
+    QVERIFY(menu->menuIsExpanded());
+    QCOMPARE(Application::shared().topViewController(), m_world->nav);
+    QTest::mouseClick(menu->centerView(), Qt::LeftButton);
+    m_world->settle(0);
+    QVERIFY(!menu->menuIsExpanded());
+
+    // Two drags to the right move the map and its pins; legend and menu stay where they are.
+    const QPoint pinAt = view->pos();
+    for (int i = 0; i < 2; ++i) {
+        m_world->env->drag(map, QPoint(40, 300), QPoint(280, 300), 12, 16);
+        m_world->settle(0);
+    }
+    QCOMPARE(menu->geometry(), menuAt);
+    for (int i = 0; i < screen->legend().size(); ++i)
+        QCOMPARE(screen->legend().at(i)->geometry(), legendAt.at(i));
+    QVERIFY(!map->viewForAnnotation(pin) || map->viewForAnnotation(pin)->pos() != pinAt);
+    choose(screen, QStringLiteral("ONE"));
+    QCOMPARE(m_world->lastToast(), QStringLiteral("实时路况已关闭"));
+    QTRY_VERIFY(map->tilesComplete());
+    saveScreenshot(Application::shared().window(), QStringLiteral("trafficmap-panned"));
 }
 
 void TestTrafficMap::followSwitch()

@@ -380,7 +380,7 @@ void TestControls::pickerInputViewAndItsBar()
     auto *field = new TextField(demo->view());
     field->setGeometry(15, 10, 290, 40);
     auto *picker = new PickerView;
-    picker->setComponents({{QStringLiteral("澜A"), QStringLiteral("澜B")}});
+    picker->setComponents({{QStringLiteral("岚A"), QStringLiteral("岚B")}});
     field->setInputView(picker);
     auto *bar = new Toolbar;
     bar->setItems({BarButtonItem::flexibleSpace(bar),

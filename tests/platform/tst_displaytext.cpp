@@ -22,8 +22,8 @@ void TestDisplayText::neutralised_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     const QString rlo(QChar(0x202E));
-    QTest::newRow("plain") << QStringLiteral("澜A·12345 罚款200元")
-                           << QStringLiteral("澜A·12345 罚款200元");
+    QTest::newRow("plain") << QStringLiteral("岚A·12345 罚款200元")
+                           << QStringLiteral("岚A·12345 罚款200元");
     QTest::newRow("override reverses a mobile")
         << QString(rlo + QStringLiteral("13800138000")) << QStringLiteral("13800138000");
     QTest::newRow("every embedding, override and isolate")

@@ -6,17 +6,22 @@
 #include "platform/kits/map/mapcalloutbutton.h"
 #include "platform/kits/map/mapscalebar.h"
 #include "platform/kits/map/maptilelayer.h"
+#include "platform/kits/map/maptilestore.h"
 #include "platform/kits/map/mapview.h"
 #include "platform/kits/map/qtlocationprovider.h"
 #include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QScreen>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -155,6 +160,8 @@ private Q_SLOTS:
     void regionChangesAreReportedOncePerChange();
     void panMovesTheMapUnderTheFinger();
     void pannedPictureIsWhatARedrawShows();
+    void screensViewsStayInPlaceAndAbovePins();
+    void cancelledTilesEndQuietly();
     void zoomStaysWithinLimits_data();
     void zoomStaysWithinLimits();
     void wheelZoomsAroundThePointer();
@@ -386,6 +393,11 @@ void TestMapView::pannedPictureIsWhatARedrawShows()
         pins << pin({25.792 + (i % 6) * 0.003, 123.394 + (i / 6) * 0.003}, QString::number(i));
     map->addAnnotations(pins);
     map->addOverlay(MapPolyline::withCoordinates({{25.79, 123.39}, {25.81, 123.41}}));
+    // A screen's label on the map: it stays put while the picture moves under it.
+    auto *legend = new QLabel(QStringLiteral("严重拥堵"), map);
+    legend->setStyleSheet(QStringLiteral("background: rgb(121, 19, 21); color: white;"));
+    legend->move(0, 10);
+    legend->show();
     m_env->advance(1000);
     QTRY_VERIFY(map->tilesComplete());
     // Tiles the pan will reach are loaded first, so none arrives halfway.
@@ -418,9 +430,119 @@ void TestMapView::pannedPictureIsWhatARedrawShows()
         return count;
     };
     QTRY_COMPARE(differing(), 0);
-    // The scale bar stays where it belongs while the map moves under it.
+    // The scale bar stays where it belongs while the map moves under it, and so does the label.
     QCOMPARE(map->findChild<MapScaleBar *>()->pos(), map->scaleOrigin());
+    QCOMPARE(legend->pos(), QPoint(0, 10));
     QTest::mouseRelease(map, Qt::LeftButton, {}, at);
+}
+
+void TestMapView::screensViewsStayInPlaceAndAbovePins()
+{
+    MapView *map = makeMap();
+    map->setCenterCoordinate(kCapital);
+    map->setZoomLevel(15);
+    // What a screen lays on its map: a legend, and a picture that takes taps (as the traffic
+    // map's menu button is) in the corners.
+    auto *legend = new QLabel(QStringLiteral("畅通"), map);
+    legend->move(0, 10);
+    auto *button = new QLabel(map);
+    button->setGeometry(270, 10, 40, 40);
+    int clicks = 0;
+    auto *tap = new TapGestureRecognizer(button);
+    tap->addAction([&clicks](GestureRecognizer *r) {
+        if (r->state() == GestureRecognizer::Ended)
+            ++clicks;
+    });
+    tap->attach(button);
+    legend->show();
+    button->show();
+    // Pins come later, one of them right under the button.
+    const MapAnnotationPtr under = pin(map->convertPoint(QPointF(290, 50)), QStringLiteral("下"));
+    map->addAnnotations({under, pin(kCapital, QStringLiteral("中"))});
+    m_env->advance(1000);
+    MapAnnotationView *view = map->viewForAnnotation(under);
+    QVERIFY(view);
+    QVERIFY(view->geometry().contains(QPoint(290, 30)));
+    const auto below = [map](const QWidget *a, const QWidget *b) {
+        return map->children().indexOf(a) < map->children().indexOf(b);
+    };
+    QVERIFY(below(view, button));
+    QVERIFY(below(view, legend));
+    // A selected pin comes forward among the pins only.
+    map->selectAnnotation(under);
+    QVERIFY(below(view, button));
+    map->deselectAnnotation(under);
+
+    // A tap on the button, where the window shows it, is the button's alone: the pin under
+    // it is not selected, though the event travels on to the map.
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(290, 30));
+    m_env->advance(0);
+    QCOMPARE(clicks, 1);
+    QVERIFY(map->selectedAnnotations().isEmpty());
+    // A drag that begins on it does not pan the map either.
+    const MapCoordinate centre = map->centerCoordinate();
+    m_env->drag(button, QPoint(20, 20), QPoint(-60, 60), 8, 16);
+    QVERIFY(sameSpot(map->centerCoordinate(), centre, 0.01));
+
+    // Panning moves the pins, never the screen's views.
+    const QPoint pinAt = view->pos();
+    m_env->drag(map, QPoint(100, 300), QPoint(180, 330), 8, 16);
+    m_env->advance(0);
+    QCOMPARE(legend->pos(), QPoint(0, 10));
+    QCOMPARE(button->pos(), QPoint(270, 10));
+    QVERIFY(map->viewForAnnotation(under));
+    const QPoint moved = map->viewForAnnotation(under)->pos() - pinAt;
+    QVERIFY2((moved - QPoint(80, 30)).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+}
+
+void TestMapView::cancelledTilesEndQuietly()
+{
+    // Tiles of a server that refuses the connection, cancelled as a pan leaves them behind:
+    // a cancelled request hears of nothing more (Qt warns of a reply ended twice when the
+    // refusal reaches a request already cancelled).
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("only be called once")));
+    QTemporaryDir folder;
+    MapTileStore store(folder.path(), 0);
+    int tile = 0;
+    const auto url = [port, &tile] {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/tiles/%2.png").arg(port).arg(tile++));
+    };
+    // Tiles that fail before their round is cancelled are heard; a cancelled one never is.
+    int heardAfterCancel = 0;
+    for (int round = 0; round < 24; ++round) {
+        auto cancelled = std::make_shared<bool>(false);
+        QList<MapTileStore::Ticket> tickets;
+        for (int i = 0; i < 40; ++i) {
+            tickets << store.fetch(url(),
+                                   MapTileStore::Caching::MemoryOnly,
+                                   this,
+                                   [cancelled, &heardAfterCancel](auto, auto) {
+                                       if (*cancelled)
+                                           ++heardAfterCancel;
+                                   });
+        }
+        for (int i = 0; i < round % 4; ++i)
+            QCoreApplication::processEvents();
+        for (MapTileStore::Ticket ticket : std::as_const(tickets))
+            store.cancel(ticket);
+        *cancelled = true;
+        QCOMPARE(store.pendingCount(), 0);
+    }
+    // A last tile that is let to fail: once it has, whatever the cancelled ones could still
+    // have heard has arrived.
+    QString error;
+    store.fetch(url(), MapTileStore::Caching::MemoryOnly, this, [&error](auto, const QString &e) {
+        error = e;
+    });
+    QTRY_VERIFY(!error.isEmpty());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(heardAfterCancel, 0);
 }
 
 void TestMapView::zoomStaysWithinLimits_data()

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void menuButtonOpensAndBackViewTapCloses();
     void panReleaseRules_data();
     void panReleaseRules();
+    void springStartsAtTheFlicksSpeedAndLastsTheToggleDuration();
     void verticalMovementNeverBecomesAMenuPan();
     void lookupWalksUpTheParents();
     void restorationRoundTrip();
@@ -336,6 +337,38 @@ void TestMenuSlide::panReleaseRules()
     QCOMPARE(m_c->contentView()->frontView()->x(), expected == 4 ? 260 : 0);
     QVERIFY(m_c->contentView()->isUserInteractionEnabled());
     QVERIFY(!m_c->contentView()->disableLayout());
+}
+
+void TestMenuSlide::springStartsAtTheFlicksSpeedAndLastsTheToggleDuration()
+{
+    build();
+    QWidget *front = m_c->contentView()->frontView();
+    // How far the menu has opened one frame after a flick of 60 points lets go, as a share
+    // of the way left; and whether the spring is still running just before its duration.
+    const auto flick = [&](int stepMs) {
+        drag(QPoint(20, 300), 60, 20, stepMs);
+        const qreal from = front->x();
+        m_env->advance(Animator::FrameMs);
+        const qreal share = (front->x() - from) / (260 - from);
+        m_env->advance(280 - Animator::FrameMs);
+        const bool runningBeforeTheEnd = m_c->pendingAnimations() == 1;
+        m_env->advance(30);
+        [&] {
+            QCOMPARE(m_c->frontViewPosition(), FrontViewPositionRight);
+            QCOMPARE(m_c->pendingAnimations(), 0);
+            QCOMPARE(front->x(), 260);
+        }();
+        m_c->setFrontViewPosition(FrontViewPositionLeft, false);
+        m_env->advance(0);
+        return std::make_pair(share, runningBeforeTheEnd);
+    };
+    const auto [fastShare, fastRunning] = flick(10);
+    const auto [slowShare, slowRunning] = flick(60);
+    // Both last toggleAnimationDuration (0.3 s); the quicker flick starts faster.
+    QVERIFY(fastRunning);
+    QVERIFY(slowRunning);
+    QVERIFY2(fastShare > slowShare * 1.15,
+             qPrintable(QStringLiteral("%1 %2").arg(fastShare).arg(slowShare)));
 }
 
 void TestMenuSlide::verticalMovementNeverBecomesAMenuPan()

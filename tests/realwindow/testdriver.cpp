@@ -4,13 +4,18 @@
 #include "tourstops.h"
 
 #include "account/zorfeedbackviewcontroller.h"
+#include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
 #include "carmove/rideservice.h"
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
+#include "maps/mapviewcontroller.h"
 #include "maps/playerviewcontroller.h"
+#include "maps/popoutmenu.h"
 #include "platform/kits/audioplayer.h"
+#include "platform/kits/map/mapannotationview.h"
+#include "platform/kits/map/mapview.h"
 #include "platform/system/application.h"
 #include "platform/system/config.h"
 #include "platform/system/environment.h"
@@ -24,6 +29,7 @@
 #include "platform/ui/controls/textview.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/navigationcontroller.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewcontroller.h"
@@ -46,6 +52,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -177,6 +184,8 @@ private:
             answer.insert(QStringLiteral("stops"), names);
         } else if (what == QLatin1String("stop")) {
             stop(command.value(QStringLiteral("index")).toInt());
+        } else if (what == QLatin1String("map")) {
+            trafficMap();
         } else if (what == QLatin1String("ride")) {
             ride();
         } else if (what == QLatin1String("prefix")) {
@@ -228,6 +237,8 @@ private:
         }
         if (stop.className == QLatin1String("PlayerViewController"))
             snapshotShows(qobject_cast<PlayerViewController *>(screen));
+        if (stop.className == QLatin1String("CarMovingViewController"))
+            placeFound(qobject_cast<CarMovingViewController *>(screen));
         checkWindow(stop.className);
         saveScreenshot(
             QStringLiteral("%1-%2").arg(index, 2, 10, QLatin1Char('0')).arg(stop.className));
@@ -246,6 +257,84 @@ private:
             fault(QStringLiteral("the camera snapshot did not show"));
     }
 
+    // Move-my-car finds its place from the device's position (the recorded track).
+    void placeFound(CarMovingViewController *form)
+    {
+        if (!form || !m_tourist.waitFor([form] { return !form->Address()->text().isEmpty(); }))
+            fault(QStringLiteral("move-my-car found no address for the device's position"));
+    }
+
+    // The traffic map: its cameras' pins lie under the menu button, which a tap still
+    // reaches; two drags to the right move the map and its pins, never the legend and menu.
+    void trafficMap()
+    {
+        auto *screen = qobject_cast<MapViewController *>(reach("MapViewController"));
+        if (!screen)
+            return;
+        MapView *map = screen->mapView();
+        PopOutMenu *menu = screen->menu();
+        m_tourist.click(menu->centerView());
+        m_tourist.settle();
+        m_tourist.click(menu->getPopoutViewWithIndentifier(QStringLiteral("TWO")));
+        if (!m_tourist.waitFor([screen] { return !screen->tmpArr().isEmpty(); }, 15000)) {
+            fault(QStringLiteral("the cameras showed no pins"));
+            return;
+        }
+        m_tourist.settle();
+        const QRect menuAt = menu->geometry();
+        QList<QRect> legendAt;
+        for (QLabel *label : screen->legend())
+            legendAt << label->geometry();
+
+        // A camera's pin right under the menu button: the tap is the button's.
+        const auto pin = screen->tmpArr().first();
+        if (MapAnnotationView *view = map->viewForAnnotation(pin)) {
+            const QPointF wanted = QPointF(menuAt.center()) - view->centerOffset();
+            const QPointF shift = wanted - map->convertCoordinate(pin->coordinate());
+            map->setCenterCoordinate(map->convertPoint(QPointF(map->rect().center()) - shift));
+            m_tourist.settle();
+        }
+        QWidget *hit = QApplication::widgetAt(menu->mapToGlobal(menu->rect().center()));
+        if (!hit || (hit != menu && !menu->isAncestorOf(hit)))
+            fault(QStringLiteral("the menu button lies under %1")
+                      .arg(hit ? RealTourist::describe(hit) : QStringLiteral("nothing")));
+        m_tourist.click(menu->centerView());
+        m_tourist.settle();
+        if (!menu->menuIsExpanded())
+            fault(QStringLiteral("a tap on the menu button over a pin did not open the menu"));
+        auto *presented
+            = qobject_cast<NavigationController *>(Application::shared().topViewController());
+        if (presented && qobject_cast<PlayerViewController *>(presented->topViewController())) {
+            fault(QStringLiteral("a tap on the menu button opened a camera"));
+            presented->dismiss(false);
+            m_tourist.settle();
+        }
+        m_tourist.click(menu->centerView());
+        m_tourist.settle();
+
+        // Two drags to the right, as a mouse makes them.
+        QWindow *window = map->window()->windowHandle();
+        for (int drag = 0; drag < 2; ++drag) {
+            QPoint at = map->mapTo(map->window(), QPoint(40, map->height() / 2));
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            for (int step = 0; step < 12; ++step) {
+                at.rx() += 20;
+                QTest::mouseMove(window, at);
+                QCoreApplication::processEvents();
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            m_tourist.settle();
+        }
+        if (menu->geometry() != menuAt || !menu->isVisible())
+            fault(QStringLiteral("panning moved the menu"));
+        for (int i = 0; i < legendAt.size(); ++i) {
+            if (screen->legend().at(i)->geometry() != legendAt.at(i))
+                fault(QStringLiteral("panning moved the legend"));
+        }
+        checkWindow(QStringLiteral("the traffic map panned"));
+        saveScreenshot(QStringLiteral("trafficmap-panned"));
+    }
+
     // The ride form: the voice prompt plays (unheard where the machine has no sound device),
     // a ride starts and ends.
     void ride()
@@ -253,6 +342,9 @@ private:
         auto *form = qobject_cast<ChengcheViewController *>(reach("ChengcheViewController"));
         if (!form)
             return;
+        // The prefilled name is not selected: the first key typed would replace it.
+        if (form->nameTextField()->hasSelectedText())
+            fault(QStringLiteral("the ride form opens with the name selected"));
         m_tourist.click(form->voiceButton());
         const auto *prompt = form->findChild<AudioPlayer *>();
         if (!prompt || !m_tourist.waitFor([prompt] { return prompt->isPlaying(); }, 15000))

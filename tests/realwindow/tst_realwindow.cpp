@@ -48,6 +48,7 @@ class TestRealWindow : public QObject
 private Q_SLOTS:
     void initTestCase();
     void everyScreenFromTheControlsAUserTaps();
+    void trafficMapControlsStayOnTop();
     void ridePromptThenARideStartedAndEnded();
     void prefixPickerGoesWithConfirm();
     void toastsLetTapsThrough();
@@ -138,23 +139,13 @@ bool TestRealWindow::startService()
     return listening && !m_serviceUrl.isEmpty();
 }
 
-// The built-in settings, with the device's position from a recorded track: a short walk
-// along 长澜路 in 澜州, the city the application starts in.
+// The built-in settings, with the device's position from the local service's recorded track
+// (a drive through 澜州, the city the application starts in), as scripts/run gives it.
 QString TestRealWindow::writeSettings()
 {
-    QJsonArray track;
-    for (int step = 0; step < 30; ++step) {
-        track << QJsonObject{{QStringLiteral("atMs"), step * 2000},
-                             {QStringLiteral("latitude"), 25.801 + step * 0.0001},
-                             {QStringLiteral("longitude"), 123.401},
-                             {QStringLiteral("accuracy"), 10},
-                             {QStringLiteral("heading"), 0}};
-    }
     const QString trackFile = m_dir.filePath(QStringLiteral("track.json"));
-    QFile out(trackFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(track).toJson()) < 0)
+    if (!QFile::copy(QStringLiteral(":/devserver/fixtures/location_track.json"), trackFile))
         return QString();
-    out.close();
     QFile defaults(QStringLiteral(":/zor/defaults.ini"));
     if (!defaults.open(QIODevice::ReadOnly))
         return QString();
@@ -295,6 +286,13 @@ void TestRealWindow::everyScreenFromTheControlsAUserTaps()
         qInfo("%s: %lld ms", qPrintable(stops.at(i).toString()), step.elapsed());
     }
     qInfo("the tour took %lld ms in all", m_clock.elapsed());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::trafficMapControlsStayOnTop()
+{
+    const QStringList faults
+        = faultsOf(QStringLiteral("map"), ask({{QStringLiteral("do"), QStringLiteral("map")}}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
 }
 

@@ -612,8 +612,10 @@ void TestShell::backgroundAndForeground()
     app.enterForeground();
     QCOMPARE(app.badgeNumber(), 0);
     QVERIFY(push.deliveredLocalNotifications().isEmpty());
-    QCOMPARE(push.scheduledLocalNotifications().size(), 1);
-    QCOMPARE(push.scheduledLocalNotifications().first().alertBody, QStringLiteral("稍后"));
+    // The scheduled ones are cancelled too (a ride's reminder with them).
+    QVERIFY(push.scheduledLocalNotifications().isEmpty());
+    m_world->env->advance(3600'000);
+    QVERIFY(push.deliveredLocalNotifications().isEmpty());
     QCOMPARE(m_world->env->env().kit<ShareService>().activations(), 1);
     // A local notification in the foreground shows as a toast.
     AppDelegate::shared()->didReceiveLocalNotification({QStringLiteral("该挪车了"), {}, {}});

@@ -101,7 +101,7 @@ void TestTestEnvironment::anUploadIsRecordedPartByPart()
     QVERIFY(ServiceCall::send(&view,
                               {QStringLiteral("app/move_upload"), ApiCall::Transport::Upload},
                               {{{QStringLiteral("userId"), QStringLiteral("10001")}},
-                               {{QStringLiteral("CPHM"), QStringLiteral("澜A12345")}},
+                               {{QStringLiteral("CPHM"), QStringLiteral("岚A12345")}},
                                {{QStringLiteral("file"), QStringLiteral("photo.png")}}},
                               {}));
     const SentRequest sent = te.lastSent(QStringLiteral("move_upload"));
@@ -111,7 +111,7 @@ void TestTestEnvironment::anUploadIsRecordedPartByPart()
     for (const SentPart &field : sent.fields)
         names << field.name;
     QCOMPARE(names, (QStringList{"info", "auth", "CPHM"}));
-    QCOMPARE(sent.value(QStringLiteral("CPHM")), QStringLiteral("澜A12345"));
+    QCOMPARE(sent.value(QStringLiteral("CPHM")), QStringLiteral("岚A12345"));
     QCOMPARE(sent.info, (QJsonObject{{QStringLiteral("userId"), QStringLiteral("10001")}}));
     QVERIFY(!sent.auth.isEmpty());
     QCOMPARE(sent.files.size(), 1);

@@ -105,7 +105,7 @@ QMap<QString, LongValue> longValues()
               return centreRow(t, QStringLiteral("我的预约"));
           }}},
         {QStringLiteral("my vehicles row"),
-         {QStringLiteral("澜A8K261-临时号牌-外地转入待核"),
+         {QStringLiteral("岚A8K261-临时号牌-外地转入待核"),
           [](TourWorld &t, const QString &value) {
               giveVehicle(t, longVehicle(QStringLiteral("R20A61630"), value));
           },
@@ -115,7 +115,7 @@ QMap<QString, LongValue> longValues()
         {QStringLiteral("vehicle details"),
          {QStringLiteral("R20A6163099887766554433221100"),
           [](TourWorld &t, const QString &value) {
-              giveVehicle(t, longVehicle(value, QStringLiteral("澜A8K261")));
+              giveVehicle(t, longVehicle(value, QStringLiteral("岚A8K261")));
           },
           [](TourWorld &t) {
               t.menuRow(2);

@@ -135,7 +135,7 @@ void TestMyCars::listShowsTheServersVehicles()
     const SentRequest sent = w->env->lastSent(kVehiclesCall);
     QCOMPARE(sent.info, QJsonObject({{QStringLiteral("userId"), QStringLiteral("10001")}}));
     QCOMPARE(m_list->tableview()->numberOfRows(0), 2);
-    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A8K261"));
+    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 岚A8K261"));
     QCOMPARE(cell(0)->detailLab()->text(), QStringLiteral("已经订阅"));
     QCOMPARE(cell(1)->detailLab()->text(), QStringLiteral("还未订阅"));
     QCOMPARE(m_list->tableview()->rectForRow({0, 0}).height(), 60.0);
@@ -186,7 +186,7 @@ void TestMyCars::emptyListAndRefusals()
 
     // A reply with vehicles hides the text again; one without the key counts as none.
     // Entries that are not objects describe no vehicle: no blank rows.
-    const QJsonObject one{{QStringLiteral("vehicleNum"), QStringLiteral("澜C3M915")},
+    const QJsonObject one{{QStringLiteral("vehicleNum"), QStringLiteral("岚C3M915")},
                           {QStringLiteral("vehicleId"), QStringLiteral("V9")}};
     w->server().replyWith(kVehiclesCall,
                           {{QStringLiteral("errCode"), QStringLiteral("0")},
@@ -292,7 +292,7 @@ void TestMyCars::deleteOfAnUnsubscribedVehicle()
     // The list is not edited in place: it reloads from the server.
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
     QCOMPARE(calls(w->env->sent()), QStringList({Delete, kVehiclesCall}));
-    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A8K261"));
+    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 岚A8K261"));
 }
 
 void TestMyCars::deleteOfASubscribedVehicleCancelsFirst()
@@ -357,14 +357,14 @@ void TestMyCars::subscriptionKeepsButtonAndIdInStep()
     QCOMPARE(screen->values(),
              QStringList({QStringLiteral("TZ210XS0052607"),
                           QStringLiteral("LGXC74C40P0052607"),
-                          QStringLiteral("澜BD5207"),
+                          QStringLiteral("岚BD5207"),
                           QStringLiteral("小型新能源汽车")}));
     QCOMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-car-details"));
 
     VehicleWorld::tap(screen->cancelBtn());
     QCOMPARE(w->env->lastSent(Subscribe).info,
-             QJsonObject({{QStringLiteral("CPHM"), QStringLiteral("澜BD5207")},
+             QJsonObject({{QStringLiteral("CPHM"), QStringLiteral("岚BD5207")},
                           {QStringLiteral("CPZL"), QStringLiteral("52")},
                           {QStringLiteral("userId"), QStringLiteral("10001")}}));
     QCOMPARE(ProgressOverlay::overlaysOn(screen->view()).first()->text(),
@@ -429,7 +429,7 @@ void TestMyCars::detailsQueryTheStoredVehicle()
     VehicleWorld::tap(screen->queryButton());
     const QJsonObject expected{{QStringLiteral("CLSBDH"), QStringLiteral("LFV2A21K0N3018261")},
                                {QStringLiteral("FDJH"), QStringLiteral("N3018261")},
-                               {QStringLiteral("FZJG"), QStringLiteral("澜A")},
+                               {QStringLiteral("FZJG"), QStringLiteral("岚A")},
                                {QStringLiteral("HPHM"), QStringLiteral("8K261")},
                                {QStringLiteral("HPZL"), QStringLiteral("02")},
                                {QStringLiteral("pageNo"), QStringLiteral("1")}};
@@ -441,7 +441,7 @@ void TestMyCars::detailsQueryTheStoredVehicle()
 
     // A stored plate in lower case goes as it is; one too short to split is not sent.
     auto car = std::make_shared<VehicleModel>();
-    car->vehicleNum = QStringLiteral("澜a8k261");
+    car->vehicleNum = QStringLiteral("岚a8k261");
     car->vehicleType = QStringLiteral("02");
     auto *lower = new CarDetailsViewController;
     lower->setModel(car);
@@ -451,7 +451,7 @@ void TestMyCars::detailsQueryTheStoredVehicle()
     QCOMPARE(w->env->lastSent(Violations).info.value(QStringLiteral("HPHM")).toString(),
              QStringLiteral("8k261"));
     w->settle();
-    car->vehicleNum = QStringLiteral("澜");
+    car->vehicleNum = QStringLiteral("岚");
     car->vehicleType = QStringLiteral("77");
     auto *broken = new CarDetailsViewController;
     broken->setModel(car);
@@ -530,7 +530,7 @@ void TestMyCars::addFormTypingAndRefusals()
     auto *form = w->presentedTop<AddCarViewController>();
     QCOMPARE(form->title(), QStringLiteral("请正确填写车辆信息"));
     QCOMPARE(form->CheType()->text(), QStringLiteral("小型汽车"));
-    QCOMPARE(form->FZJG()->text(), QStringLiteral("澜A")); // the capital, the session's city
+    QCOMPARE(form->FZJG()->text(), QStringLiteral("岚A")); // the capital, the session's city
     typeText(form->HPHM(), QStringLiteral("6p30qz"));
     QCOMPARE(form->HPHM()->text(), QStringLiteral("6P30Q"));
     typeText(form->CLSBDH(), QStringLiteral("lhgcr2650n8061630"));
@@ -546,7 +546,7 @@ void TestMyCars::addFormTypingAndRefusals()
                           {QStringLiteral("FDJH"), QStringLiteral("R20A")},
                           {QStringLiteral("HPZL"), QStringLiteral("02")},
                           {QStringLiteral("userId"), QStringLiteral("10001")},
-                          {QStringLiteral("vehicleNum"), QStringLiteral("澜A6P30Q")}}));
+                          {QStringLiteral("vehicleNum"), QStringLiteral("岚A6P30Q")}}));
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("发动机号与登记信息不符")));
     w->settle(AddCarViewController::CloseDelayMs);
     QCOMPARE(w->presentedTop<AddCarViewController>(), form);
@@ -577,7 +577,7 @@ void TestMyCars::addFormTypingAndRefusals()
     form->FZJG()->becomeFirstResponder();
     turnPicker(form->pickers()->prefixPicker(), 4);
     pressAccessory(form->FZJG(), QStringLiteral("确定"));
-    QCOMPARE(form->FZJG()->text(), QStringLiteral("澜E"));
+    QCOMPARE(form->FZJG()->text(), QStringLiteral("岚E"));
     form->FZJG()->becomeFirstResponder();
     QCOMPARE(form->pickers()->prefixPicker()->selectedRow(0), 4);
     pressAccessory(form->FZJG(), QStringLiteral("确定"));
@@ -591,7 +591,7 @@ void TestMyCars::addFormTypingAndRefusals()
     const QJsonObject info = w->env->lastSent(Add).info;
     QCOMPARE(info.value(QStringLiteral("HPZL")).toString(), QStringLiteral("01"));
     QCOMPARE(info.value(QStringLiteral("FDJH")).toString(), QString());
-    QCOMPARE(info.value(QStringLiteral("vehicleNum")).toString(), QStringLiteral("澜E71K09"));
+    QCOMPARE(info.value(QStringLiteral("vehicleNum")).toString(), QStringLiteral("岚E71K09"));
     QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
     // A second tap while the form waits to close adds nothing.
     VehicleWorld::tap(form->confirmButton());
@@ -620,7 +620,7 @@ void TestMyCars::addedVehicleShowsInTheList()
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 1);
     QCOMPARE(w->env->sentCount(kVehiclesCall), 1);
     QVERIFY(!m_list->emptyLabel()->isVisible());
-    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 澜A6P30Q"));
+    QCOMPARE(cell(0)->titleLab()->text(), QStringLiteral(" 车牌号码: 岚A6P30Q"));
 }
 
 void TestMyCars::addFormWithoutTheCodeTables()

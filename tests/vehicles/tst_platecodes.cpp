@@ -62,11 +62,11 @@ void TestPlateCodes::bundledTablesInOrder()
         QVERIFY(codes.carTypes().at(i - 1).rowid < codes.carTypes().at(i).rowid);
     QCOMPARE(codes.typeNames().first(), QStringLiteral("小型汽车"));
     QCOMPARE(codes.carTypes().first().dm_code, QStringLiteral("02"));
-    // A stored "澜 B" is listed without its blank.
-    QCOMPARE(codes.carCitys().at(1).cp_daihao, QStringLiteral("澜 B"));
-    QCOMPARE(codes.prefixTexts().at(1), QStringLiteral("澜B"));
-    QCOMPARE(codes.prefixRow(QStringLiteral("澜B")), 1);
-    QCOMPARE(codes.prefixRow(QStringLiteral("澜 B")), -1);
+    // A stored "岚 B" is listed without its blank.
+    QCOMPARE(codes.carCitys().at(1).cp_daihao, QStringLiteral("岚 B"));
+    QCOMPARE(codes.prefixTexts().at(1), QStringLiteral("岚B"));
+    QCOMPARE(codes.prefixRow(QStringLiteral("岚B")), 1);
+    QCOMPARE(codes.prefixRow(QStringLiteral("岚 B")), -1);
     QCOMPARE(codes.typeRowNamed(QStringLiteral("大型汽车")), 1);
 }
 
@@ -75,18 +75,18 @@ void TestPlateCodes::defaultPrefix_data()
     QTest::addColumn<QString>("city");
     QTest::addColumn<QString>("prefix");
     QTest::newRow("session city") << "禾阳"
-                                  << "澜B";
+                                  << "岚B";
     QTest::newRow("no such city") << "海州"
-                                  << "澜A";
+                                  << "岚A";
     QTest::newRow("empty city") << ""
-                                << "澜A";
+                                << "岚A";
     QTest::newRow("blank city") << "  "
-                                << "澜A";
+                                << "岚A";
     QTest::newRow("two rows: the last stands") << "桐江"
-                                               << "澜F";
+                                               << "岚F";
     // Pasted into the statement this would have matched every row.
     QTest::newRow("quote in the name") << "澜州\" OR \"1\"=\"1"
-                                       << "澜A";
+                                       << "岚A";
 }
 
 void TestPlateCodes::defaultPrefix()
@@ -94,11 +94,11 @@ void TestPlateCodes::defaultPrefix()
     QFETCH(QString, city);
     QFETCH(QString, prefix);
     const QString path
-        = makeDatabase({QStringLiteral("INSERT INTO chePaiCity VALUES ('澜州', '澜A')"),
-                        QStringLiteral("INSERT INTO chePaiCity VALUES ('禾阳', '澜 B')"),
-                        QStringLiteral("INSERT INTO chePaiCity VALUES ('桐江', '澜E')"),
-                        QStringLiteral("INSERT INTO chePaiCity VALUES ('桐江', '澜 F')"),
-                        QStringLiteral("INSERT INTO chePaiCity VALUES ('枫渡', '澜K')")});
+        = makeDatabase({QStringLiteral("INSERT INTO chePaiCity VALUES ('澜州', '岚A')"),
+                        QStringLiteral("INSERT INTO chePaiCity VALUES ('禾阳', '岚 B')"),
+                        QStringLiteral("INSERT INTO chePaiCity VALUES ('桐江', '岚E')"),
+                        QStringLiteral("INSERT INTO chePaiCity VALUES ('桐江', '岚 F')"),
+                        QStringLiteral("INSERT INTO chePaiCity VALUES ('枫渡', '岚K')")});
     QVERIFY(!path.isEmpty());
     PlateCodes codes(path);
     QVERIFY(codes.searchCarCity());

@@ -58,13 +58,13 @@ void TestReplyText::shownAsItReads_data()
 {
     QTest::addColumn<QString>("text");
     const QString rlo(QChar(0x202E));
-    QTest::newRow("override") << QString(rlo + QStringLiteral("澜A8K261"));
+    QTest::newRow("override") << QString(rlo + QStringLiteral("岚A8K261"));
     QTest::newRow("isolates") << QString(QChar(0x2067) + QStringLiteral("13800138000")
                                          + QChar(0x2069));
-    QTest::newRow("separators") << QString(QStringLiteral("澜A") + QChar(0x2028)
+    QTest::newRow("separators") << QString(QStringLiteral("岚A") + QChar(0x2028)
                                            + QStringLiteral("8K261") + QChar(0x2029));
-    QTest::newRow("markup") << QStringLiteral("<b>澜A8K261</b><img src=\"x\">");
-    QTest::newRow("NUL") << QString(QStringLiteral("澜A") + QChar(0) + QStringLiteral("8K261"));
+    QTest::newRow("markup") << QStringLiteral("<b>岚A8K261</b><img src=\"x\">");
+    QTest::newRow("NUL") << QString(QStringLiteral("岚A") + QChar(0) + QStringLiteral("8K261"));
     QTest::newRow("100,000 characters") << QString(100000, QChar(0x6F9C));
 }
 

@@ -41,34 +41,34 @@ void TestVehicleForms::plateForm_data()
                                << "" << true << incomplete;
     QTest::newRow("blank identifier") << true << "   \n"
                                       << "A1234"
-                                      << "澜A" << true << incomplete;
+                                      << "岚A" << true << incomplete;
     QTest::newRow("no prefix") << true << "123456"
                                << "A1234"
                                << "" << true << incomplete;
     QTest::newRow("incomplete before wrong plate") << true << ""
                                                    << "A12"
-                                                   << "澜A" << true << incomplete;
+                                                   << "岚A" << true << incomplete;
     QTest::newRow("no plate type") << true << "123456"
                                    << "A1234"
-                                   << "澜A" << false << incomplete;
+                                   << "岚A" << false << incomplete;
     QTest::newRow("four characters") << true << "123456"
                                      << "A123"
-                                     << "澜A" << true << wrong;
+                                     << "岚A" << true << wrong;
     QTest::newRow("six characters") << true << "123456"
                                     << "A12345"
-                                    << "澜A" << true << wrong;
+                                    << "岚A" << true << wrong;
     QTest::newRow("chinese in plate") << true << "123456"
                                       << "A12澜4"
-                                      << "澜A" << true << wrong;
+                                      << "岚A" << true << wrong;
     QTest::newRow("blank inside plate") << true << "123456"
                                         << "A1 34"
-                                        << "澜A" << true << wrong;
+                                        << "岚A" << true << wrong;
     QTest::newRow("lower case passes the check") << true << "1"
                                                  << "a12b4"
-                                                 << "澜A" << true << QString();
+                                                 << "岚A" << true << QString();
     QTest::newRow("three-character identifier") << true << "8K2"
                                                 << "A1234"
-                                                << "澜A" << true << QString();
+                                                << "岚A" << true << QString();
 }
 
 void TestVehicleForms::plateForm()
@@ -129,7 +129,7 @@ void TestVehicleForms::typedText_data()
     QTest::newRow("plate upper-cased and cut") << "ab12cd" << 5 << "AB12C";
     QTest::newRow("identifier cut at six") << "lfv2a21" << 6 << "LFV2A2";
     QTest::newRow("no limit") << "n3018261x" << 0 << "N3018261X";
-    QTest::newRow("chinese kept") << "澜a" << 5 << "澜A";
+    QTest::newRow("chinese kept") << "岚a" << 5 << "岚A";
 }
 
 void TestVehicleForms::typedText()
@@ -146,13 +146,13 @@ void TestVehicleForms::splitPlate_data()
     QTest::addColumn<bool>("splits");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("number");
-    QTest::newRow("whole plate") << "澜A8K261" << true << "澜A"
+    QTest::newRow("whole plate") << "岚A8K261" << true << "岚A"
                                  << "8K261";
-    QTest::newRow("lower case kept") << "澜a8k261" << true << "澜a"
+    QTest::newRow("lower case kept") << "岚a8k261" << true << "岚a"
                                      << "8k261";
-    QTest::newRow("prefix only") << "澜A" << true << "澜A"
+    QTest::newRow("prefix only") << "岚A" << true << "岚A"
                                  << "";
-    QTest::newRow("one character") << "澜" << false << ""
+    QTest::newRow("one character") << "岚" << false << ""
                                    << "";
     QTest::newRow("empty") << "" << false << ""
                            << "";
@@ -203,12 +203,12 @@ void TestVehicleForms::shownTexts()
 
 void TestVehicleForms::recordsTakeTextsNumbersAndNothing()
 {
-    const QJsonObject item{{QStringLiteral("vehicleNum"), QStringLiteral("澜A8K261")},
+    const QJsonObject item{{QStringLiteral("vehicleNum"), QStringLiteral("岚A8K261")},
                            {QStringLiteral("feedId"), QJsonValue::Null},
                            {QStringLiteral("vehicleId"), 1024},
                            {QStringLiteral("vehicleType"), QStringLiteral("02")}};
     const VehicleModel car = VehicleModel::initWithAttributes(item);
-    QCOMPARE(car.vehicleNum, QStringLiteral("澜A8K261"));
+    QCOMPARE(car.vehicleNum, QStringLiteral("岚A8K261"));
     QCOMPARE(car.vehicleId, QStringLiteral("1024"));
     QCOMPARE(car.feedId, QString());
     QVERIFY(!car.isSubscribed());

@@ -102,7 +102,7 @@ void TestVehicleJourney::wholeJourney()
     w->settle();
     auto *violation = qobject_cast<wzDetailsViewController *>(w->front());
     QVERIFY(violation);
-    QCOMPARE(violation->valueForRow(1), QStringLiteral("澜A6P30Q"));
+    QCOMPARE(violation->valueForRow(1), QStringLiteral("岚A6P30Q"));
     w->front()->navigationController()->popViewController(false);
     w->settle();
     w->front()->navigationController()->popViewController(false);

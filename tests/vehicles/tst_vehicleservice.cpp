@@ -73,36 +73,36 @@ void TestVehicleService::callsAreChecked_data()
         << "feeder_delRss" << QJsonObject{{"feedId", "F20001"}} << "10002"
         << "2";
     QTest::newRow("subscribe a vehicle one does not have")
-        << "feeder_addRss" << QJsonObject{{"CPHM", "澜C3M915"}, {"CPZL", "02"}, {"userId", me}}
+        << "feeder_addRss" << QJsonObject{{"CPHM", "岚C3M915"}, {"CPZL", "02"}, {"userId", me}}
         << me << "2";
     QTest::newRow("subscribe twice")
-        << "feeder_addRss" << QJsonObject{{"CPHM", "澜A8K261"}, {"CPZL", "02"}, {"userId", me}}
+        << "feeder_addRss" << QJsonObject{{"CPHM", "岚A8K261"}, {"CPZL", "02"}, {"userId", me}}
         << me << "1";
     QTest::newRow("add with a lower-case plate") << "vehicle_addVehicle"
                                                  << QJsonObject{{"CLSBDH", "LHGCR2650N8061630"},
                                                                 {"FDJH", ""},
                                                                 {"HPZL", "02"},
                                                                 {"userId", me},
-                                                                {"vehicleNum", "澜a6p30q"}}
+                                                                {"vehicleNum", "岚a6p30q"}}
                                                  << me << "1";
     QTest::newRow("add a vehicle one has") << "vehicle_addVehicle"
                                            << QJsonObject{{"CLSBDH", "LFV2A21K0N3018261"},
                                                           {"FDJH", ""},
                                                           {"HPZL", "02"},
                                                           {"userId", me},
-                                                          {"vehicleNum", "澜A8K261"}}
+                                                          {"vehicleNum", "岚A8K261"}}
                                            << me << "1";
     QTest::newRow("add with the wrong type") << "vehicle_addVehicle"
                                              << QJsonObject{{"CLSBDH", "LHGCR2650N8061630"},
                                                             {"FDJH", ""},
                                                             {"HPZL", "01"},
                                                             {"userId", me},
-                                                            {"vehicleNum", "澜A6P30Q"}}
+                                                            {"vehicleNum", "岚A6P30Q"}}
                                              << me << "1";
     QTest::newRow("violations without type") << "trafficInfo_selectJDCWZXX"
                                              << QJsonObject{{"CLSBDH", "018261"},
                                                             {"FDJH", ""},
-                                                            {"FZJG", "澜A"},
+                                                            {"FZJG", "岚A"},
                                                             {"HPHM", "8K261"},
                                                             {"HPZL", ""},
                                                             {"pageNo", "1"}}
@@ -111,7 +111,7 @@ void TestVehicleService::callsAreChecked_data()
     QTest::newRow("violations with the wrong engine") << "trafficInfo_selectJDCWZXX"
                                                       << QJsonObject{{"CLSBDH", "018261"},
                                                                      {"FDJH", "X1"},
-                                                                     {"FZJG", "澜A"},
+                                                                     {"FZJG", "岚A"},
                                                                      {"HPHM", "8K261"},
                                                                      {"HPZL", "02"},
                                                                      {"pageNo", "1"}}
@@ -120,7 +120,7 @@ void TestVehicleService::callsAreChecked_data()
     QTest::newRow("violations need no login") << "trafficInfo_selectJDCWZXX"
                                               << QJsonObject{{"CLSBDH", "018261"},
                                                              {"FDJH", ""},
-                                                             {"FZJG", "澜A"},
+                                                             {"FZJG", "岚A"},
                                                              {"HPHM", "8k261"},
                                                              {"HPZL", "02"},
                                                              {"pageNo", "1"}}
@@ -165,7 +165,7 @@ void TestVehicleService::stateLastsForTheService()
     const QString me = QStringLiteral("10002");
     QCOMPARE(VehicleService::vehiclesOf(m_env->server(), me).size(), 1);
     QJsonObject reply = send(QStringLiteral("feeder_addRss"),
-                             {{"CPHM", "澜C3M915"}, {"CPZL", "02"}, {"userId", me}},
+                             {{"CPHM", "岚C3M915"}, {"CPZL", "02"}, {"userId", me}},
                              me);
     const QString feedId = reply.value(QStringLiteral("feederId")).toString();
     QVERIFY(!feedId.isEmpty());

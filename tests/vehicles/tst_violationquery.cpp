@@ -25,7 +25,7 @@ QJsonObject violation(const QString &wfsj, const QJsonValue &wfbh, const QString
 {
     QJsonObject v{{QStringLiteral("clbj"), QStringLiteral("未处理")},
                   {QStringLiteral("fkje"), QStringLiteral("200")},
-                  {QStringLiteral("hphm"), QStringLiteral("澜A8K261")},
+                  {QStringLiteral("hphm"), QStringLiteral("岚A8K261")},
                   {QStringLiteral("hpzl"), QStringLiteral("02")},
                   {QStringLiteral("wfdz"), QStringLiteral("澜州市滨河区长澜路")},
                   {QStringLiteral("wfjfs"), QStringLiteral("3")},
@@ -99,8 +99,8 @@ void TestViolationQuery::formStartsFromTheTablesAndTheCity()
     QVERIFY(w->analytics->pagesBegun().contains(QStringLiteral("CarView")));
     QCOMPARE(m_screen->CheType()->text(), QStringLiteral("小型汽车"));
     QCOMPARE(m_screen->pickers()->vehicleType()->dm_code, QStringLiteral("02"));
-    // The city's prefix, stored as "澜 B", without its blank.
-    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜B"));
+    // The city's prefix, stored as "岚 B", without its blank.
+    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("岚B"));
     QCOMPARE(m_screen->HPHM()->placeholderText(), QStringLiteral("输入车牌号码"));
     QCOMPARE(m_screen->queryButton()->text(), QStringLiteral("查  询"));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-query"));
@@ -115,7 +115,7 @@ void TestViolationQuery::typingIsUpperCasedAndCut()
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("N30182"));
     // The picker fields take no typing.
     typeText(m_screen->FZJG(), QStringLiteral("X"));
-    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜A"));
+    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("岚A"));
 }
 
 void TestViolationQuery::checksStopTheQuery_data()
@@ -161,12 +161,12 @@ void TestViolationQuery::pickersShowWhatIsSent()
     m_screen->FZJG()->becomeFirstResponder();
     QCOMPARE(m_screen->pickers()->prefixPicker()->selectedRow(0), 1);
     pressAccessory(m_screen->FZJG(), QStringLiteral("确定"));
-    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜B"));
+    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("岚B"));
     // Turning it puts the row's prefix in the field at once; "确定" moves on to the plate
     // number and the picker goes, also when the wheel had the focus.
     m_screen->FZJG()->becomeFirstResponder();
     tapPickerRow(m_screen->pickers()->prefixPicker(), 0);
-    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜A"));
+    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("岚A"));
     QVERIFY(m_screen->FZJG()->isInputPanelVisible());
     pressAccessory(m_screen->FZJG(), QStringLiteral("确定"));
     w->settle(0);
@@ -189,7 +189,7 @@ void TestViolationQuery::pickersShowWhatIsSent()
     VehicleWorld::tap(m_screen->queryButton());
     const SentRequest sent = w->env->lastSent(Call);
     QCOMPARE(sent.info.value(QStringLiteral("HPZL")).toString(), QStringLiteral("52"));
-    QCOMPARE(sent.info.value(QStringLiteral("FZJG")).toString(), QStringLiteral("澜B"));
+    QCOMPARE(sent.info.value(QStringLiteral("FZJG")).toString(), QStringLiteral("岚B"));
     QCOMPARE(sent.info.value(QStringLiteral("HPHM")).toString(), QStringLiteral("D5207"));
     QTRY_VERIFY(w->top<WeiZhangViewController>());
 }
@@ -205,7 +205,7 @@ void TestViolationQuery::queryOpensTheListWithTheReply()
     const SentRequest sent = w->env->lastSent(Call);
     const QJsonObject expected{{QStringLiteral("CLSBDH"), QStringLiteral("018261")},
                                {QStringLiteral("FDJH"), QString()},
-                               {QStringLiteral("FZJG"), QStringLiteral("澜A")},
+                               {QStringLiteral("FZJG"), QStringLiteral("岚A")},
                                {QStringLiteral("HPHM"), QStringLiteral("8K261")},
                                {QStringLiteral("HPZL"), QStringLiteral("02")},
                                {QStringLiteral("pageNo"), QStringLiteral("1")}};
@@ -384,7 +384,7 @@ void TestViolationQuery::addingKeepsTheVehicleUntilItIsAdded()
     auto *form = w->presentedTop<AddCarViewController>();
     QVERIFY(form);
     QCOMPARE(form->HPHM()->text(), QStringLiteral("6P30Q"));
-    QCOMPARE(form->FZJG()->text(), QStringLiteral("澜A"));
+    QCOMPARE(form->FZJG()->text(), QStringLiteral("岚A"));
     QCOMPARE(form->CheType()->text(), QStringLiteral("小型汽车"));
     QCOMPARE(form->pickers()->vehicleType()->dm_code, QStringLiteral("02"));
     QCOMPARE(form->CLSBDH()->text(), QString());
@@ -405,7 +405,7 @@ void TestViolationQuery::addingKeepsTheVehicleUntilItIsAdded()
     // Added: the query's plate number and identification number are emptied.
     QCOMPARE(m_screen->HPHM()->text(), QString());
     QCOMPARE(m_screen->CLSBDH()->text(), QString());
-    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("澜A"));
+    QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("岚A"));
     w->settle(AddCarViewController::CloseDelayMs);
     QVERIFY(!w->presentedTop<AddCarViewController>());
 }

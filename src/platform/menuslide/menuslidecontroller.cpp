@@ -749,6 +749,9 @@ void MenuSlideController::setFrontViewPositionWithDuration(FrontViewPosition pos
         options.durationMs = int(std::lround(toggleAnimationDuration * 1000));
         options.curve = AnimationCurve::Spring;
         options.damping = springDampingRatio;
+        // The spring always lasts toggleAnimationDuration; the given duration sets only the
+        // speed it starts with: one whole distance per that many seconds.
+        options.initialVelocity = 1.0 / duration;
     }
     const MenuSlideView::Layout start = content->currentLayout();
     QPointer<MenuSlideView> guard(content);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 qint64 gestureClockMs()
 {
@@ -30,6 +32,12 @@ public:
             qApp->installEventFilter(this);
             m_installed = true;
         }
+    }
+    bool hasRecognizerOn(const QWidget *view) const
+    {
+        return std::any_of(m_all.cbegin(), m_all.cend(), [view](const GestureRecognizer *r) {
+            return r->view() == view && r->isEnabled();
+        });
     }
     void remove(GestureRecognizer *r)
     {
@@ -171,6 +179,12 @@ void GestureRecognizer::attach(QWidget *view)
 void GestureRecognizer::detach()
 {
     attach(nullptr);
+}
+
+bool GestureRecognizer::isAttachedTo(const QWidget *view)
+{
+    const GestureDispatcher *dispatcher = GestureDispatcher::existing();
+    return view && dispatcher && dispatcher->hasRecognizerOn(view);
 }
 
 void GestureRecognizer::setEnabled(bool enabled)

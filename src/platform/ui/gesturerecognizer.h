@@ -43,6 +43,9 @@ public:
     void attach(QWidget *view);
     void detach();
     QWidget *view() const { return m_view; }
+    // Whether an enabled recognizer is attached to `view` itself: the view takes the touches
+    // that begin on it, as a phone's view with user interaction does.
+    static bool isAttachedTo(const QWidget *view);
 
     void addAction(Action action) { m_actions.push_back(std::move(action)); }
     void setDelegate(GestureRecognizerDelegate *delegate) { m_delegate = delegate; }

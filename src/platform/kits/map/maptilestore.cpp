@@ -41,13 +41,19 @@ MapTileStore::~MapTileStore()
 {
     // Waiters are dropped: nobody hears of a tile after the store is gone.
     const auto pending = std::exchange(m_pending, {});
-    for (const Pending &p : pending) {
-        if (p.reply) {
-            p.reply->disconnect(this);
-            p.reply->abort();
-            p.reply->deleteLater();
-        }
-    }
+    for (const Pending &p : pending)
+        dropRequest(p.reply);
+}
+
+void MapTileStore::dropRequest(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    // Deleted at once, which stops its transfer: an error already on its way from the
+    // network thread (a refused connection, a name that was not found) goes with it. An
+    // aborted reply left for later would still take that error and report an end twice.
+    reply->disconnect(this);
+    delete reply;
 }
 
 std::unique_ptr<MapTileStore> MapTileStore::createDefault(Environment &environment)
@@ -168,11 +174,7 @@ void MapTileStore::cancel(Ticket ticket)
     // Nobody waits any more: the request stops, so tiles now in view come first.
     QNetworkReply *reply = it->reply;
     m_pending.erase(it);
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    dropRequest(reply);
 }
 
 void MapTileStore::finished(const QString &key)

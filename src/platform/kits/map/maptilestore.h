@@ -60,6 +60,9 @@ public:
     static QImage decodeTile(const QByteArray &data, QString *error);
 
 private:
+    // Stops a request nobody waits for any more.
+    void dropRequest(QNetworkReply *reply);
+
     struct Waiter
     {
         Ticket ticket;

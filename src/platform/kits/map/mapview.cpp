@@ -8,7 +8,9 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/gesturerecognizer.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -304,7 +306,7 @@ void MapView::updateScaleBar()
                                   / p.scale());
     m_scaleBar->move(scaleOrigin());
     m_scaleBar->show();
-    m_scaleBar->raise();
+    raiseOwnView(m_scaleBar);
 }
 
 void MapView::refreshTiles()
@@ -428,7 +430,10 @@ void MapView::hideEvent(QHideEvent *event)
 
 void MapView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    // A press on a view a screen laid on the map that takes touches itself (one with a
+    // gesture recognizer, a button) is that view's, also when the event travels on to the
+    // map: it neither pans the map nor selects a pin under the view.
+    if (event->button() != Qt::LeftButton || screenViewTakesTouch(event->position().toPoint())) {
         event->ignore();
         return;
     }
@@ -466,12 +471,25 @@ void MapView::panBy(const QPoint &delta)
     const QPoint moved(int(std::lround((before.x - m_center.x) * scale)),
                        int(std::lround((before.y - m_center.y) * scale)));
     refreshTiles();
-    // What is drawn moves with the finger (pins included) and only the strip that comes into
-    // view is drawn anew.
-    if (isVisible() && std::abs(moved.x()) < width() && std::abs(moved.y()) < height())
-        scroll(moved.x(), moved.y());
-    else
+    // What is drawn moves with the finger and only the strip that comes into view is drawn
+    // anew. Children stay where they are: the screen's own controls on the map keep their
+    // place, and the pins are laid out again below.
+    if (isVisible() && std::abs(moved.x()) < width() && std::abs(moved.y()) < height()) {
+        scroll(moved.x(), moved.y(), rect());
+        // The scroll carried the pixels of the views that stay (a screen's legend and
+        // buttons, the scale bar): they are drawn anew where they are and where the copy
+        // landed. Pins and their callout move with the map and are redrawn as they move.
+        for (QObject *child : children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (!widget || !widget->isVisible() || qobject_cast<MapAnnotationView *>(widget)
+                || widget == m_callout)
+                continue;
+            update(widget->geometry());
+            update(widget->geometry().translated(moved));
+        }
+    } else {
         update();
+    }
     layoutAnnotationViews();
     updateScaleBar();
 }
@@ -687,6 +705,38 @@ MapAnnotationView *MapView::dequeueReusableAnnotationView(const QString &identif
     return it->takeLast();
 }
 
+bool MapView::isOwnView(const QObject *child) const
+{
+    return qobject_cast<const MapAnnotationView *>(child) || child == m_scaleBar
+           || child == m_callout;
+}
+
+bool MapView::screenViewTakesTouch(const QPoint &point) const
+{
+    for (QWidget *widget = childAt(point); widget && widget != this;
+         widget = widget->parentWidget()) {
+        if (isOwnView(widget))
+            return false;
+        if (qobject_cast<QAbstractButton *>(widget) || GestureRecognizer::isAttachedTo(widget))
+            return true;
+    }
+    return false;
+}
+
+void MapView::raiseOwnView(QWidget *view)
+{
+    // Above the map's other views, but under every view a screen laid on the map (a legend,
+    // a menu button): those stay on top, whatever pins come later.
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget != view && !isOwnView(widget)) {
+            view->stackUnder(widget);
+            return;
+        }
+    }
+    view->raise();
+}
+
 MapAnnotationView *MapView::annotationViewAt(const QPoint &point) const
 {
     // Children are stacked in order: the last one is on top.
@@ -745,12 +795,12 @@ MapAnnotationView *MapView::obtainView(const MapAnnotationPtr &annotation)
     view->setAnnotation(annotation);
     m_views.insert(annotation.get(), view);
     view->show();
-    view->raise();
+    raiseOwnView(view);
     if (m_selected && m_views.value(m_selected.get()))
-        m_views.value(m_selected.get())->raise();
-    m_scaleBar->raise();
+        raiseOwnView(m_views.value(m_selected.get()));
+    raiseOwnView(m_scaleBar);
     if (m_callout)
-        m_callout->raise();
+        raiseOwnView(m_callout);
     if (m_dropPending.remove(annotation.get())) {
         auto *pin = qobject_cast<PinAnnotationView *>(view);
         if (pin && pin->animatesDrop())
@@ -834,7 +884,7 @@ void MapView::selectAnnotation(const MapAnnotationPtr &annotation, bool animated
     if (!view)
         return;
     view->setSelected(true, animated);
-    view->raise();
+    raiseOwnView(view);
     showCallout();
     if (MapViewDelegate *d = delegate())
         d->mapViewDidSelectAnnotationView(this, view);
@@ -893,7 +943,7 @@ void MapView::showCallout()
                     int(std::lround(anchor.y() - m_callout->height())));
     if (!m_callout->isVisible()) {
         m_callout->show();
-        m_callout->raise();
+        raiseOwnView(m_callout);
     }
 }
 

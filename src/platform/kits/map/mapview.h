@@ -156,7 +156,11 @@ private:
     void drawUserLocation(QPainter &painter, const MapProjection &projection) const;
     void updateScaleBar();
 
-    // Annotation views.
+    // Annotation views, the scale bar and the callout: the map's own views, which lie under
+    // the views a screen adds to the map.
+    bool isOwnView(const QObject *child) const;
+    void raiseOwnView(QWidget *view);
+    bool screenViewTakesTouch(const QPoint &point) const;
     void layoutAnnotationViews();
     MapAnnotationView *obtainView(const MapAnnotationPtr &annotation);
     void recycle(MapAnnotationView *view);

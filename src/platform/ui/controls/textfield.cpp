@@ -248,7 +248,13 @@ void TextField::focusInEvent(QFocusEvent *event)
         event->accept();
         return;
     }
+    const bool hadSelection = hasSelectedText();
     QLineEdit::focusInEvent(event);
+    // Focus that arrives by itself (a new screen's first field) or by the tab key selects
+    // the whole text on the desktop, so the first key would replace it: the phone's field
+    // keeps its text and puts the cursor at its end.
+    if (!hadSelection && hasSelectedText())
+        deselect();
     beginEditing();
 }
 
