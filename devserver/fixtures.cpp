@@ -6,6 +6,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+void Account::addTo(QJsonObject *reply) const
+{
+    reply->insert(QStringLiteral("muserid"), userId);
+    reply->insert(QStringLiteral("mobile"), mobile);
+    reply->insert(QStringLiteral("username"), username);
+    reply->insert(QStringLiteral("idNum"), idNum);
+    reply->insert(QStringLiteral("img"), img);
+    reply->insert(QStringLiteral("auth_status"), authStatus);
+    reply->insert(QStringLiteral("sex"), QStringLiteral("0"));
+}
+
 Fixtures::Fixtures()
 {
     const QJsonArray list = load(QStringLiteral("accounts")).toArray();

@@ -17,6 +17,9 @@ struct Account
     QString authStatus;
     QString passwordMd5; // lower-case MD5 of the password
     QStringList formerDigests;
+
+    // The user's fields at the top level of a reply, as a login answers them.
+    void addTo(QJsonObject *reply) const;
 };
 
 // The fixture data of the local service, loaded from the JSON files built into it. Accounts

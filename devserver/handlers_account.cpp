@@ -104,13 +104,7 @@ QJsonObject userLogin(const CallRequest &request, DevServer &server)
     if (account->passwordMd5.compare(password, Qt::CaseInsensitive) != 0)
         return DevServer::refusal(QStringLiteral("2"), QStringLiteral("密码错误"));
     QJsonObject reply = DevServer::success();
-    reply.insert(QStringLiteral("muserid"), account->userId);
-    reply.insert(QStringLiteral("mobile"), account->mobile);
-    reply.insert(QStringLiteral("username"), account->username);
-    reply.insert(QStringLiteral("idNum"), account->idNum);
-    reply.insert(QStringLiteral("img"), account->img);
-    reply.insert(QStringLiteral("auth_status"), account->authStatus);
-    reply.insert(QStringLiteral("sex"), QStringLiteral("0"));
+    account->addTo(&reply);
     return reply;
 }
 

@@ -245,7 +245,10 @@ QJsonObject modifyCard(const CallRequest &request, DevServer &server)
     edited->cardNum = number.toUpper();
     edited->ckname = name;
     edited->sex = sex;
-    return done(QStringLiteral("修改成功"));
+    // Answered as a login is: the stored login names the account, whose fields come back.
+    QJsonObject reply = done(QStringLiteral("修改成功"));
+    account->addTo(&reply);
+    return reply;
 }
 
 // The picture's type by its first bytes; empty for anything but JPEG and PNG.

@@ -152,11 +152,13 @@ void CardDetailsViewController::RegBtnClickEvent()
         StoredLogin::digest(),
         m_data->cardId,
         edit,
-        [card, edit] {
+        [card, edit](const QJsonObject &reply) {
             qCInfo(lcUserCentre) << "document changed";
-            // The reply is not a login reply: the session's user stays as it is. Nothing is
-            // shown; the list shows the saved number on the way back.
+            // The stored login was checked again: the session takes the user as a login
+            // reply gives it. Nothing is shown; the list shows the saved number on the way
+            // back.
             ShareModel::shareInstance()->setOnline(true);
+            ShareModel::shareInstance()->initWithAttributes(reply);
             card->cardNum = edit.number;
         },
         [](const ServiceResult &result) {

@@ -140,18 +140,14 @@ bool changeIdCard(QObject *context,
                   const QString &passwordDigest,
                   const QString &cardId,
                   const IdCard &card,
-                  std::function<void()> onChanged,
+                  std::function<void(const QJsonObject &reply)> onChanged,
                   Failure onFailure)
 {
-    return ServiceCall::send(
-        context,
-        call(Call::ChangeIdCard),
-        {changeIdCardInfo(mobile, passwordDigest, cardId, card)},
-        [onChanged = std::move(onChanged)](const QJsonObject &) {
-            if (onChanged)
-                onChanged();
-        },
-        std::move(onFailure));
+    return ServiceCall::send(context,
+                             call(Call::ChangeIdCard),
+                             {changeIdCardInfo(mobile, passwordDigest, cardId, card)},
+                             std::move(onChanged),
+                             std::move(onFailure));
 }
 
 QUrl avatarUrl(const QJsonObject &reply)

@@ -73,7 +73,7 @@ bool addIdCard(
 
 // Saves the ID card `cardId` as `card`, for the account `mobile` signed in with the password
 // digest `passwordDigest`, under "修改中..."; the refusal "2" reads "登录失败", any other
-// shows nothing.
+// shows nothing. The service answers as a login does: `onChanged` has the whole reply.
 QJsonObject changeIdCardInfo(const QString &mobile,
                              const QString &passwordDigest,
                              const QString &cardId,
@@ -83,7 +83,7 @@ bool changeIdCard(QObject *context,
                   const QString &passwordDigest,
                   const QString &cardId,
                   const IdCard &card,
-                  std::function<void()> onChanged,
+                  std::function<void(const QJsonObject &reply)> onChanged,
                   Failure onFailure);
 
 // The address of an uploaded avatar: the reply's "url" when it is a web address (http or

@@ -45,7 +45,7 @@ private Q_SLOTS:
     void addedWhileTheFormWasClosedStillReloadsTheList();
     void detailsChooseTheSexAndTheLock_data();
     void detailsChooseTheSexAndTheLock();
-    void editSavesTheFieldsAndKeepsTheSession();
+    void editSavesTheFieldsAndRefillsTheSession();
     void editAsksOnlyForTheNetworkAndTellsOnlyALoginRefusal();
     void licenceQueryOpensTheLicence();
     void licenceQueryReadsTheCodeAsANumber_data();
@@ -358,7 +358,7 @@ void TestCardScreens::detailsChooseTheSexAndTheLock()
         saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-details-locked"));
 }
 
-void TestCardScreens::editSavesTheFieldsAndKeepsTheSession()
+void TestCardScreens::editSavesTheFieldsAndRefillsTheSession()
 {
     QVERIFY(openList());
     m_list->tableview()->tapRow({0, 0});
@@ -373,6 +373,10 @@ void TestCardScreens::editSavesTheFieldsAndKeepsTheSession()
     typeText(details->nameField(), QStringLiteral("周小禾"));
     typeText(details->idNumberField(), OtherId);
     details->sexGroup()->buttons().at(1)->click();
+    // The session drifted from the account meanwhile; the reply brings it back.
+    w->session()->setUsername(QStringLiteral("别人"));
+    w->session()->setIdNum(QString());
+    w->session()->setOnline(false);
     CentreWorld::tap(details->button());
     const SentRequest sent = w->env->lastSent(Modify);
     QCOMPARE(
@@ -392,8 +396,9 @@ void TestCardScreens::editSavesTheFieldsAndKeepsTheSession()
                  .at(0)[QStringLiteral("cardNum")]
                  .toString(),
              OtherId);
-    // The reply holds no user: the session keeps its own.
+    // Answered as a login is: the session holds the account's user again.
     QVERIFY(w->session()->Online());
+    QCOMPARE(w->session()->muserid(), QStringLiteral("10002"));
     QCOMPARE(w->session()->username(), QStringLiteral("周禾"));
     QCOMPARE(w->session()->mobile(), QStringLiteral("13900000002"));
     QCOMPARE(w->session()->idNum(), QStringLiteral("310104199007120035"));
