@@ -9,7 +9,6 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 
@@ -54,10 +53,7 @@ void HomeDbUpdate::check()
             return;
         }
         // An address that is no http(s) one is refused when the download starts.
-        self->offerUpdate(
-            QUrl(NSDictionaryExtend::stringForKey(result.reply, QStringLiteral("url")).trimmed(),
-                 QUrl::StrictMode),
-            offered);
+        self->offerUpdate(DbUpdate::offeredUrl(result.reply), offered);
     });
 }
 

@@ -124,6 +124,12 @@ int offeredVersion(const QJsonObject &reply)
     return int(std::clamp(ServiceResult::codeAsInteger(number), qint64(lowest), qint64(highest)));
 }
 
+QUrl offeredUrl(const QJsonObject &reply)
+{
+    return QUrl(NSDictionaryExtend::stringForKey(reply, QStringLiteral("url")).trimmed(),
+                QUrl::StrictMode);
+}
+
 bool offers(int serverVersion, int downloadedVersion)
 {
     return serverVersion > downloadedVersion || downloadedVersion == 0;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // The home screen's decisions, as plain functions: the feature grid and its gates, the city
 // suggestion after a location, the reference-database offer and the feeds' lists.
@@ -83,6 +84,9 @@ namespace DbUpdate {
 // read as an integer from a number or a text (leading decimal digits); 0 when missing or not
 // numeric.
 int offeredVersion(const QJsonObject &reply);
+// The address to download from (its top-level "url"), as the reply gives it; the download
+// takes only an http(s) one.
+QUrl offeredUrl(const QJsonObject &reply);
 // Whether to offer the download: the server's number is greater than the downloaded copy's
 // version, or there is no usable downloaded copy (version 0), whatever the server's number.
 bool offers(int serverVersion, int downloadedVersion);

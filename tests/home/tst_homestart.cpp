@@ -290,32 +290,37 @@ void TestHomeStart::offerFollowsTheDownloadedCopy()
 
 void TestHomeStart::badDownloadKeepsTheOldDatabase_data()
 {
-    QTest::addColumn<QByteArray>("body"); // served as bad.db; empty: the reply names no address
+    QTest::addColumn<QByteArray>("body"); // served as bad.db; empty: `address` is offered
     QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("address");
     QFile built(builtReferenceDb());
     QVERIFY(built.open(QIODevice::ReadOnly));
     const QByteArray database = built.readAll();
     QTest::newRow("an HTML page") << QByteArray("<html><body>维护中</body></html>")
-                                  << QByteArray("text/html");
+                                  << QByteArray("text/html") << QString();
     QTest::newRow("cut short") << database.left(database.size() / 2)
-                               << QByteArray("application/octet-stream");
+                               << QByteArray("application/octet-stream") << QString();
     QTest::newRow("not a database")
-        << QByteArray(4096, 'x') << QByteArray("application/octet-stream");
+        << QByteArray(4096, 'x') << QByteArray("application/octet-stream") << QString();
     // The bundled file itself: a database, but not the version offered.
-    QTest::newRow("wrong version") << database << QByteArray("application/octet-stream");
-    QTest::newRow("no address") << QByteArray() << QByteArray();
+    QTest::newRow("wrong version")
+        << database << QByteArray("application/octet-stream") << QString();
+    QTest::newRow("no address") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("a local file") << QByteArray() << QByteArray() << "file:///etc/passwd";
 }
 
 void TestHomeStart::badDownloadKeepsTheOldDatabase()
 {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
+    QFETCH(QString, address);
     QJsonObject reply{{"errCode", "0"}, {"number", ZOR_REFERENCE_DB_VERSION + 1}};
     if (!body.isEmpty()) {
         w->server().addFile(QStringLiteral("bad.db"), body, contentType);
-        reply.insert(QStringLiteral("url"),
-                     QString(w->server().baseUrl().toString() + "/zor/files/bad.db"));
+        address = w->server().baseUrl().toString() + "/zor/files/bad.db";
     }
+    if (!address.isEmpty())
+        reply.insert(QStringLiteral("url"), address);
     w->server().replyWith(QStringLiteral("system_DbVersions"), reply);
     const LogCapture log;
     HomeViewController *home = w->start();
