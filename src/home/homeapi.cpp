@@ -30,14 +30,19 @@ const QList<ApiCall> &calls()
         {QStringLiteral("app/system_DbVersions"),
          ApiCall::Transport::Get,
          {.codeTest = CodeTest::NotTested, .quiet = true}},
-        // Refusals get the news lists' own texts.
+        // The news pages read errCode as an integer (no code at all is success); refusals
+        // get the news lists' own texts.
         {QStringLiteral("app/mediaNews_sendNews_Page"),
          ApiCall::Transport::Get,
-         {.overlayText = QStringLiteral("正在刷新..."), .refusalToast = false}},
+         {.overlayText = QStringLiteral("正在刷新..."),
+          .codeTest = CodeTest::Integer,
+          .refusalToast = false}},
+        // Only errCode "2" is told; any other refusal keeps the rows and says nothing.
         {QStringLiteral("app/jingqing_selectAnnounce"),
          ApiCall::Transport::Get,
          {.overlayText = QStringLiteral("正在刷新..."),
-          .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}}}},
+          .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
+          .refusalToast = false}},
         {QStringLiteral("app/rollingNews_selectPlainInfo"),
          ApiCall::Transport::Get,
          {.overlayText = QStringLiteral("正在加载..."),
@@ -63,10 +68,8 @@ bool headlines(QObject *context, const QString &city, Outcome onOutcome)
 
 bool dbVersion(QObject *context, const QString &capitalCity, Outcome onOutcome)
 {
-    return sendQuietly(context,
-                       Call::DbVersion,
-                       {{QStringLiteral("city"), capitalCity}},
-                       onOutcome);
+    return sendQuietly(
+        context, Call::DbVersion, {{QStringLiteral("city"), capitalCity}}, onOutcome);
 }
 
 QJsonObject newsPageInfo(const QString &city, int page)

@@ -34,8 +34,8 @@ bool HomeAutoLogin::start()
                 qCWarning(lcNews) << "automatic login reply without a user id";
                 return;
             }
+            // The session's password digest stays as it was: later calls sign with it.
             session->setOnline(true);
-            session->setPasswordWithMd5(digest);
             session->initWithAttributes(user.attributes);
             Q_EMIT self->loggedIn();
         },

@@ -6,7 +6,6 @@
 
 #include "core/db/referencedatabase.h"
 #include "core/db/referencedbinstaller.h"
-#include "core/nsconfig.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
@@ -31,42 +30,36 @@ void HomeDbUpdate::scheduleCheck()
     Environment::current().scheduler().after(DelayMs, this, [this] { check(); });
 }
 
+bool HomeDbUpdate::isDownloading() const
+{
+    return m_installer && m_installer->isRunning();
+}
+
 void HomeDbUpdate::check()
 {
     QPointer<HomeDbUpdate> self(this);
     HomeApi::dbVersion(this, ShareModel::capitalCityName(), [self](const ServiceResult &result) {
         if (!self)
             return;
+        // Every reply answers (the call tests no errCode); a failed call offers nothing.
         if (!result.ok()) {
-            qCInfo(lcNews) << "version check refused or failed" << result.errCode;
+            qCInfo(lcNews) << "version check failed";
             return;
         }
-        const std::optional<int> offered = DbUpdate::offeredVersion(result.reply);
-        const QUrl url = DbUpdate::offeredUrl(result.reply);
-        const DbResult<int> inUse = ReferenceDatabase(NSConfig::filePath()).version();
-        const int version = inUse.ok() ? inUse.value() : 0;
-        switch (DbUpdate::check(offered, version, url)) {
-        case DbUpdate::Check::Offer:
-            self->offerUpdate(url, *offered);
-            return;
-        case DbUpdate::Check::UpToDate:
-            qCInfo(lcNews) << "已经更新了" << version;
-            return;
-        case DbUpdate::Check::NoVersion:
-            qCInfo(lcNews) << "version check reply without a version number";
-            return;
-        case DbUpdate::Check::NoAddress:
-            // The address itself stays out of the log.
-            qCWarning(lcNews) << "newer database" << *offered
-                              << "offered without a valid http(s) address";
+        const int offered = DbUpdate::offeredVersion(result.reply);
+        const int downloaded = ReferenceDatabase::documentsCopyVersion();
+        if (!DbUpdate::offers(offered, downloaded)) {
+            qCInfo(lcNews) << "已经更新了" << downloaded;
             return;
         }
+        // An address that is no http(s) one is refused when the download starts.
+        self->offerUpdate(DbUpdate::offeredUrl(result.reply), offered);
     });
 }
 
 void HomeDbUpdate::offerUpdate(const QUrl &url, int version)
 {
-    if (m_offer || (m_installer && m_installer->isRunning()))
+    if (m_offer || isDownloading())
         return;
     auto *alert = new AlertView(
         QStringLiteral("更新提示"),
@@ -88,28 +81,20 @@ void HomeDbUpdate::download(const QUrl &url, int version)
 {
     if (!m_installer) {
         m_installer = new ReferenceDbInstaller(this);
-        connect(m_installer, &ReferenceDbInstaller::progress, this, [this](qint64 got, qint64 all) {
-            if (m_progress && all > 0)
-                m_progress->setText(QStringLiteral("正在更新 %1%")
-                                        .arg(qBound(qint64(0), got * 100 / all, qint64(100))));
-        });
         connect(
             m_installer, &ReferenceDbInstaller::finished, this, &HomeDbUpdate::downloadFinished);
     }
     if (m_installer->isRunning())
         return;
-    m_progress = ProgressOverlay::show(m_host, QStringLiteral("正在更新 0%"));
-    m_installer->start(url, version);
+    // The server's number is the version the file must carry; when it named none, any is taken.
+    m_installer->start(url, version > 0 ? std::optional<int>(version) : std::nullopt);
 }
 
 void HomeDbUpdate::downloadFinished(const ReferenceDbInstallResult &result)
 {
-    if (m_progress)
-        m_progress->hide(true);
     if (!result.ok()) {
+        // Nothing is shown: the old copy stays, and the offer comes again at the next start.
         qCWarning(lcNews) << "下载失败" << result.outcome << result.detail;
-        NSHelper::showAlertTitle(
-            QStringLiteral("提示"), failedText(), QStringLiteral("确定"), m_host);
         return;
     }
     Q_EMIT installed();

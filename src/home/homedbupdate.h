@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/feedback/alertview.h"
-#include "platform/ui/feedback/progressoverlay.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +11,10 @@ class ReferenceDbInstaller;
 struct ReferenceDbInstallResult;
 
 // The offer of a newer reference database on the home screen: a while after the screen is
-// built the server's version is asked for; a newer one is offered, and once the user agrees
-// it is downloaded under a progress overlay and installed, the outcome told in an alert.
+// built the server's version is asked for; when it is newer than the downloaded copy, or no
+// downloaded copy exists, the download is offered. Once the user agrees it runs on its own;
+// a database that arrives and passes its checks is put in place and an alert says so, a
+// failure is only logged.
 class HomeDbUpdate : public QObject
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     // How long after the screen is built the version is asked for.
     static constexpr int DelayMs = 1500;
 
-    // Alerts and the progress show over `host`.
+    // Alerts show over `host`.
     explicit HomeDbUpdate(QWidget *host, QObject *parent = nullptr);
     ~HomeDbUpdate() override;
 
@@ -31,10 +32,10 @@ public:
     void check();
 
     AlertView *offer() const { return m_offer; }
-    ProgressOverlay *progress() const { return m_progress; }
+    // Whether an accepted download is still on its way.
+    bool isDownloading() const;
 
     static QString doneText() { return QStringLiteral("业务指南数据包更新完毕"); }
-    static QString failedText() { return QStringLiteral("业务指南数据包更新失败，请稍后再试"); }
 
 Q_SIGNALS:
     // A new database is in place.
@@ -47,6 +48,5 @@ private:
 
     QPointer<QWidget> m_host;
     QPointer<AlertView> m_offer;
-    QPointer<ProgressOverlay> m_progress;
     ReferenceDbInstaller *m_installer = nullptr;
 };

@@ -70,6 +70,11 @@ void HomeFeedSource::request(const QString &city)
                     city,
                     "请求失败————API_HOME_PIC",
                     [this](const ServiceResult &result) {
+                        // A reply without a list keeps what is on show.
+                        if (!result.resultData().isArray()) {
+                            qCInfo(lcNews) << "carousel reply without a list";
+                            return;
+                        }
                         m_pictures = result.resultArray();
                         // Kept for the next start: the first frame need not wait for the file.
                         Application &application = Application::shared();
@@ -83,12 +88,10 @@ void HomeFeedSource::request(const QString &city)
 
 void HomeFeedSource::requestHeadlines(const QString &city)
 {
-    // The headlines test no errCode (their call says so): a reply without one is a list too.
+    // Every reply is an answer (the call tests no errCode): its resultData is the strip's
+    // list, and a reply without a list empties the strip.
     requestCityList(
-        &HomeApi::headlines,
-        city,
-        "请求失败————API_NEWS_MSG",
-        [this](const ServiceResult &result) {
+        &HomeApi::headlines, city, "请求失败————API_NEWS_MSG", [this](const ServiceResult &result) {
             m_headlines = result.resultArray();
             Q_EMIT headlinesChanged();
         });
@@ -97,21 +100,20 @@ void HomeFeedSource::requestHeadlines(const QString &city)
 void HomeFeedSource::requestCityList(CitySender send,
                                      const QString &city,
                                      const char *failureLog,
-                                     std::function<void(const ServiceResult &)> onList)
+                                     std::function<void(const ServiceResult &)> onAnswer)
 {
     QPointer<HomeFeedSource> self(this);
-    send(this, city, [self, city, failureLog, onList](const ServiceResult &result) {
+    send(this, city, [self, city, failureLog, onAnswer](const ServiceResult &result) {
         if (!self)
             return;
-        const bool answered = result.ok();
-        // A refused or malformed reply keeps what is on show.
-        if (!answered || !result.resultData().isArray()) {
+        // A refused or failed call keeps what is on show.
+        if (!result.ok()) {
             qCInfo(lcNews) << failureLog << result.errCode;
             return;
         }
         // A reply for a city the user has left is not shown, nor kept.
         if (city != ShareModel::shareInstance()->city())
             return;
-        onList(result);
+        onAnswer(result);
     });
 }

@@ -12,8 +12,9 @@
 struct ServiceResult;
 
 // The home screen's feeds: the city's carousel pictures (also kept in, and first read from,
-// the cache) and its rolling headlines. A reply that fails, holds no list or comes for a
-// city the session has left keeps what is on show.
+// the cache) and its rolling headlines. A call that fails, or a reply for a city the session
+// has left, keeps what is on show; so does a refused carousel reply or one without a list.
+// Every headline reply is an answer: one without a list empties the strip.
 class HomeFeedSource : public QObject
 {
     Q_OBJECT
@@ -43,12 +44,13 @@ private:
     using CitySender = bool (*)(QObject *context,
                                 const QString &city,
                                 std::function<void(const ServiceResult &result)> onOutcome);
-    // Sends `send` for the list of `city`; `onList` has the reply only while this source
-    // lives, the reply holds a list and the city is still the session's.
+    // Sends `send` for the list of `city`; `onAnswer` has the reply only while this source
+    // lives, the call succeeded as its errCode test reads it and the city is still the
+    // session's.
     void requestCityList(CitySender send,
                          const QString &city,
                          const char *failureLog,
-                         std::function<void(const ServiceResult &)> onList);
+                         std::function<void(const ServiceResult &)> onAnswer);
 
     // What the cache holds: the pictures' list and the first picture, decoded.
     struct CachedPictures

@@ -1,7 +1,9 @@
 #include "homerules.h"
 
+#include "core/servicecall.h"
 #include "core/stringhelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,43 +113,26 @@ Decision decide(bool hasAddress,
 
 namespace DbUpdate {
 
-std::optional<int> offeredVersion(const QJsonObject &reply)
+int offeredVersion(const QJsonObject &reply)
 {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
     const QJsonValue number = reply.value(QStringLiteral("number"));
-    if (number.isDouble()) {
-        // The range first: a number beyond an integer's does not convert to one.
-        const double value = number.toDouble();
-        if (std::abs(value) <= std::numeric_limits<int>::max() && value == std::trunc(value))
-            return int(value);
-        return std::nullopt;
-    }
-    if (number.isString()) {
-        bool ok = false;
-        const int value = number.toString().trimmed().toInt(&ok);
-        if (ok)
-            return value;
-    }
-    return std::nullopt;
+    // Clamped before the conversion: a number beyond an integer's does not convert to one.
+    if (number.isDouble())
+        return int(std::clamp(std::trunc(number.toDouble()), double(lowest), double(highest)));
+    return int(std::clamp(ServiceResult::codeAsInteger(number), qint64(lowest), qint64(highest)));
 }
 
 QUrl offeredUrl(const QJsonObject &reply)
 {
-    const QUrl url(NSDictionaryExtend::stringForKey(reply, QStringLiteral("url")).trimmed(),
-                   QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return QUrl(NSDictionaryExtend::stringForKey(reply, QStringLiteral("url")).trimmed(),
+                QUrl::StrictMode);
 }
 
-Check check(std::optional<int> serverVersion, int versionInUse, const QUrl &url)
+bool offers(int serverVersion, int downloadedVersion)
 {
-    if (!serverVersion)
-        return Check::NoVersion;
-    if (*serverVersion <= versionInUse)
-        return Check::UpToDate;
-    return url.isValid() ? Check::Offer : Check::NoAddress;
+    return serverVersion > downloadedVersion || downloadedVersion == 0;
 }
 
 } // namespace DbUpdate

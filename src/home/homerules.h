@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <optional>
-
 // The home screen's decisions, as plain functions: the feature grid and its gates, the city
 // suggestion after a location, the reference-database offer and the feeds' lists.
 
@@ -82,15 +80,16 @@ Decision decide(bool hasAddress,
 
 namespace DbUpdate {
 
-// The server's version in a reply of the reference-database check (its top-level "number", a
-// number or a text of digits); none when missing or not a whole number.
-std::optional<int> offeredVersion(const QJsonObject &reply);
-// The address to download from (its top-level "url"); invalid unless an http(s) address.
+// The server's version in a reply of the reference-database check: its top-level "number",
+// read as an integer from a number or a text (leading decimal digits); 0 when missing or not
+// numeric.
+int offeredVersion(const QJsonObject &reply);
+// The address to download from (its top-level "url"), as the reply gives it; the download
+// takes only an http(s) one.
 QUrl offeredUrl(const QJsonObject &reply);
-// What the version check found: a newer database to offer, or why none is offered.
-enum class Check { Offer, UpToDate, NoVersion, NoAddress };
-// Offer when the server has a version newer than the database in use and says where it is.
-Check check(std::optional<int> serverVersion, int versionInUse, const QUrl &url);
+// Whether to offer the download: the server's number is greater than the downloaded copy's
+// version, or there is no usable downloaded copy (version 0), whatever the server's number.
+bool offers(int serverVersion, int downloadedVersion);
 
 } // namespace DbUpdate
 

@@ -11,7 +11,6 @@
 
 #include "core/db/referencerecords.h"
 #include "platform/ui/feedback/alertview.h"
-#include "platform/ui/feedback/progressoverlay.h"
 #include "shell/base2viewcontroller.h"
 
 #include <QImage>
@@ -67,10 +66,8 @@ public:
     // The suggestion to switch to the located city.
     AlertView *alert() const { return m_city ? m_city->suggestion() : nullptr; }
     AlertView *updateOffer() const { return m_dbUpdate ? m_dbUpdate->offer() : nullptr; }
-    ProgressOverlay *downloadProgress() const
-    {
-        return m_dbUpdate ? m_dbUpdate->progress() : nullptr;
-    }
+    // Whether an accepted download of the reference database is on its way.
+    bool isDownloadingDatabase() const { return m_dbUpdate && m_dbUpdate->isDownloading(); }
 
     // The grid's and the bar's actions, by tag.
     void buttonsClickEvent(int tag);
@@ -93,7 +90,6 @@ public:
                                const ReGeocodeSearchResponse &response) override;
 
     static QString updateDoneText() { return HomeDbUpdate::doneText(); }
-    static QString updateFailedText() { return HomeDbUpdate::failedText(); }
 
 protected:
     void viewDidLoad() override;

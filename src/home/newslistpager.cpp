@@ -26,12 +26,12 @@ std::optional<NewsListPager::Ticket> NewsListPager::beginLoadMore()
     return Ticket{m_round, m_page};
 }
 
-bool NewsListPager::finishLoadMore(const Ticket &ticket, bool succeeded, qsizetype itemCount)
+bool NewsListPager::finishLoadMore(const Ticket &ticket, bool succeeded)
 {
     if (ticket.round != m_round || !m_loadingMore)
         return false;
     m_loadingMore = false;
-    if (succeeded && itemCount > 0)
+    if (succeeded)
         m_page = ticket.page + 1;
     return true;
 }

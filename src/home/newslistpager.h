@@ -36,9 +36,9 @@ public:
 
     // None while a refresh or another load-more is on its way: nothing is to be sent.
     std::optional<Ticket> beginLoadMore();
-    // Whether the load-more's reply still applies. A page that brought items moves the
-    // counter on; an empty one (past the last page) or a failure leaves it where it was.
-    bool finishLoadMore(const Ticket &ticket, bool succeeded, qsizetype itemCount);
+    // Whether the load-more's reply still applies. A page that came moves the counter on,
+    // also one without items; a failure leaves it where it was.
+    bool finishLoadMore(const Ticket &ticket, bool succeeded);
 
 private:
     quint64 m_round = 0;

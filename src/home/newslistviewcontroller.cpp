@@ -1,7 +1,7 @@
 #include "newslistviewcontroller.h"
 
-#include "newscell.h"
 #include "homeapi.h"
+#include "newscell.h"
 #include "newscells.h"
 #include "newsdetailsviewcontroller.h"
 #include "newslog.h"
@@ -23,8 +23,7 @@ void NewslistViewController::viewDidLoad()
     installRefreshFooter([this] { loadMoreData(); });
 
     // The news of the last good refresh show at once; the live ones replace them.
-    if (readCache())
-        showEmptyState(m_newsArray.isEmpty());
+    readCache();
     refreshHeader()->beginRefreshing();
 }
 
@@ -98,15 +97,7 @@ void NewslistViewController::refreshArrived(const NewsListPager::Ticket &ticket,
     if (!stored.ok())
         qCWarning(lcNews) << "news not cached:" << stored.detail;
     readNetworkResources(reply);
-    refreshEnded(true);
-}
-
-void NewslistViewController::refreshEnded(bool showsFirstPage)
-{
     refreshHeader()->endRefreshing();
-    // A first page again: the pages after it can be loaded again.
-    if (showsFirstPage)
-        refreshFooter()->resetNoMoreData();
     showEmptyState(m_newsArray.isEmpty());
 }
 
@@ -118,11 +109,13 @@ void NewslistViewController::refreshFailed(const NewsListPager::Ticket &ticket,
     // The news of the last good refresh stand in for the page that did not come.
     const bool showsFirstPage = result.kind == ServiceResult::Failed && readCache();
     m_pager.finishRefresh(ticket, showsFirstPage);
-    if (result.kind == ServiceResult::Refused) {
-        qCInfo(lcNews) << "news page refused, errCode" << result.errCode;
+    if (result.kind == ServiceResult::Refused)
         NSHelper::showAlertTitle(QStringLiteral("获取失败"), view());
-    }
-    refreshEnded(showsFirstPage);
+    refreshHeader()->endRefreshing();
+    // A failed call says nothing about whether there are news: the empty text does not come,
+    // and goes once the cache has filled the list.
+    if (!m_newsArray.isEmpty())
+        showEmptyState(false);
 }
 
 void NewslistViewController::loadMoreData()
@@ -139,33 +132,26 @@ void NewslistViewController::loadMoreData()
 void NewslistViewController::moreArrived(const NewsListPager::Ticket &ticket,
                                          const QJsonObject &reply)
 {
-    const QList<newsModel> more = NewsRecords::newsList(reply.value(QStringLiteral("resultData")));
-    if (!m_pager.finishLoadMore(ticket, true, more.size())) {
+    if (!m_pager.finishLoadMore(ticket, true)) {
         qCDebug(lcNews) << "page" << ticket.page << "came after a refresh; dropped";
         return;
     }
     const DbError stored = CacheDatabase().writeCache(CacheEntries::morePages, reply);
     if (!stored.ok())
         qCWarning(lcNews) << "page not cached:" << stored.detail;
-    m_newsArray.append(more);
+    m_newsArray.append(NewsRecords::newsList(reply.value(QStringLiteral("resultData"))));
     reload();
-    // Past the last page: the control says so until the next refresh.
-    if (more.isEmpty())
-        refreshFooter()->endRefreshingWithNoMoreData();
-    else
-        refreshFooter()->endRefreshing();
+    refreshFooter()->endRefreshing();
     showEmptyState(m_newsArray.isEmpty());
 }
 
 void NewslistViewController::moreFailed(const NewsListPager::Ticket &ticket,
                                         const ServiceResult &result)
 {
-    if (!m_pager.finishLoadMore(ticket, false, 0))
+    if (!m_pager.finishLoadMore(ticket, false))
         return;
-    if (result.kind == ServiceResult::Refused) {
-        qCInfo(lcNews) << "news page refused, errCode" << result.errCode;
+    if (result.kind == ServiceResult::Refused)
         NSHelper::showAlertTitle(QStringLiteral("获取新闻失败，请稍后重试"), view());
-    }
     refreshFooter()->endRefreshing();
 }
 

@@ -61,8 +61,6 @@ private:
     void refreshFailed(const NewsListPager::Ticket &ticket, const ServiceResult &result);
     void moreArrived(const NewsListPager::Ticket &ticket, const QJsonObject &reply);
     void moreFailed(const NewsListPager::Ticket &ticket, const ServiceResult &result);
-    // After a refresh's outcome: the control stops, the empty state follows the rows.
-    void refreshEnded(bool showsFirstPage);
     void reload();
 
     QList<newsModel> m_newsArray;

@@ -15,7 +15,7 @@ class TableView;
 // A screen of the news area that is one plain table filling a white view, with rows of one
 // height, answering for the table itself: the news lists, the police alerts, the rolling
 // notices and the message centre. Lists that load from the service add the pull-to-refresh
-// and load-more controls and an empty-state label.
+// and load-more controls, and the news lists an empty-state label.
 class NewsTableViewController :
     public ViewController,
     public TableViewDataSource,

@@ -45,7 +45,6 @@ QList<newsModel> PolicePromptViewController::keptRecords(const QJsonObject &repl
 void PolicePromptViewController::viewDidLoad()
 {
     NewsTableViewController::viewDidLoad();
-    setEmptyText(emptyText());
     installRefreshHeader([this] { headerRefresh(); });
     refreshHeader()->beginRefreshing();
 }
@@ -61,12 +60,9 @@ void PolicePromptViewController::headerRefresh()
             if (self)
                 self->refreshEnded(&reply);
         },
-        [self](const ServiceResult &result) {
-            if (!self)
-                return;
-            if (result.kind == ServiceResult::Refused)
-                qCInfo(lcNews) << "police notices refused, errCode" << result.errCode;
-            self->refreshEnded(nullptr);
+        [self](const ServiceResult &) {
+            if (self)
+                self->refreshEnded(nullptr);
         });
 }
 
@@ -78,7 +74,6 @@ void PolicePromptViewController::refreshEnded(const QJsonObject *reply)
         m_newsArray = keptRecords(*reply, title());
         tableView()->reloadData();
     }
-    showEmptyState(m_newsArray.isEmpty());
 }
 
 int PolicePromptViewController::numberOfRows(TableView *, int)

@@ -15,7 +15,6 @@ public:
 
     explicit PolicePromptViewController(QObject *parent = nullptr);
 
-    static QString emptyText() { return QStringLiteral("抱歉，暂时没有警情数据。"); }
     // The `type` of the announcements a list of this title keeps: "2" for "警方提示", "1"
     // for "警情通告", "3" for "请民协助"; none for any other title.
     static QString kindForTitle(const QString &title);

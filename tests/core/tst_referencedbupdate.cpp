@@ -32,7 +32,8 @@ private Q_SLOTS:
     void reportsProgressAndGivesUpWhenNothingComes();
 
 private:
-    ReferenceDbInstallResult install(const QUrl &url, int version, qint64 maxBytes = 0);
+    ReferenceDbInstallResult
+    install(const QUrl &url, std::optional<int> version, qint64 maxBytes = 0);
     QByteArray databaseBytes(const QString &mutation);
     QUrl fileUrl(const QString &name) const;
 
@@ -58,7 +59,7 @@ QUrl TestReferenceDbUpdate::fileUrl(const QString &name) const
 }
 
 ReferenceDbInstallResult
-TestReferenceDbUpdate::install(const QUrl &url, int version, qint64 maxBytes)
+TestReferenceDbUpdate::install(const QUrl &url, std::optional<int> version, qint64 maxBytes)
 {
     ReferenceDbInstaller installer;
     if (maxBytes > 0)
@@ -160,6 +161,14 @@ void TestReferenceDbUpdate::downloadReplacesTheDocumentsCopy()
     QCOMPARE(install(fileUrl(QStringLiteral("next.db")), 77).outcome,
              ReferenceDbInstallResult::Installed);
     QCOMPARE(ReferenceDatabase::documentsCopyVersion(), 77);
+
+    // When the server named no version, a sound file of any version is taken.
+    m_env->server().addFile(QStringLiteral("unnamed.db"),
+                            databaseBytes(QStringLiteral("UPDATE version SET version = 3")),
+                            "application/octet-stream");
+    QCOMPARE(install(fileUrl(QStringLiteral("unnamed.db")), std::nullopt).outcome,
+             ReferenceDbInstallResult::Installed);
+    QCOMPARE(ReferenceDatabase::documentsCopyVersion(), 3);
 }
 
 void TestReferenceDbUpdate::refusedDownloadsLeaveTheOldCopy_data()

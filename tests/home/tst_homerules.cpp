@@ -4,12 +4,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <optional>
-
 Q_DECLARE_METATYPE(HomeGrid::Gate)
 Q_DECLARE_METATYPE(CitySwitch::Decision::Action)
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(DbUpdate::Check)
 
 // The home screen's decisions: the gates of each feature, the city question after a
 // location, the reference-database offer and the feeds' lists.
@@ -141,62 +137,54 @@ void TestHomeRules::cityDecision()
 void TestHomeRules::offeredVersion_data()
 {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<std::optional<int>>("version");
-    QTest::newRow("number") << QByteArray(R"({"number": 7})") << std::optional<int>(7);
-    QTest::newRow("text") << QByteArray(R"({"number": " 7 "})") << std::optional<int>(7);
-    QTest::newRow("missing") << QByteArray(R"({"url": "http://h/zor.db"})") << std::optional<int>();
-    QTest::newRow("null") << QByteArray(R"({"number": null})") << std::optional<int>();
-    QTest::newRow("words") << QByteArray(R"({"number": "new"})") << std::optional<int>();
-    QTest::newRow("fraction") << QByteArray(R"({"number": 7.5})") << std::optional<int>();
-    // Beyond an integer: checked before any conversion.
-    QTest::newRow("largest integer")
-        << QByteArray(R"({"number": 2147483647})") << std::optional<int>(2147483647);
-    QTest::newRow("one beyond") << QByteArray(R"({"number": 2147483648})") << std::optional<int>();
-    QTest::newRow("far beyond") << QByteArray(R"({"number": 3.9e69})") << std::optional<int>();
-    QTest::newRow("far below") << QByteArray(R"({"number": -1e30})") << std::optional<int>();
-    QTest::newRow("inside resultData")
-        << QByteArray(R"({"resultData": {"number": 7}})") << std::optional<int>();
+    QTest::addColumn<int>("version");
+    QTest::newRow("number") << QByteArray(R"({"number": 7})") << 7;
+    QTest::newRow("text") << QByteArray(R"({"number": " 7 "})") << 7;
+    QTest::newRow("text with more") << QByteArray(R"({"number": "7b"})") << 7;
+    QTest::newRow("negative") << QByteArray(R"({"number": "-3"})") << -3;
+    QTest::newRow("missing") << QByteArray(R"({"url": "http://h/zor.db"})") << 0;
+    QTest::newRow("null") << QByteArray(R"({"number": null})") << 0;
+    QTest::newRow("words") << QByteArray(R"({"number": "new"})") << 0;
+    QTest::newRow("list") << QByteArray(R"({"number": [7]})") << 0;
+    QTest::newRow("fraction") << QByteArray(R"({"number": 7.5})") << 7;
+    // Beyond an integer: the nearest one, never a wrapped value.
+    QTest::newRow("largest integer") << QByteArray(R"({"number": 2147483647})") << 2147483647;
+    QTest::newRow("one beyond") << QByteArray(R"({"number": 2147483648})") << 2147483647;
+    QTest::newRow("far beyond") << QByteArray(R"({"number": 3.9e69})") << 2147483647;
+    QTest::newRow("far below") << QByteArray(R"({"number": -1e30})") << -2147483647 - 1;
+    QTest::newRow("long text") << QByteArray(R"({"number": "99999999999999999999"})") << 2147483647;
+    QTest::newRow("inside resultData") << QByteArray(R"({"resultData": {"number": 7}})") << 0;
 }
 
 void TestHomeRules::offeredVersion()
 {
     QFETCH(QByteArray, reply);
-    QFETCH(std::optional<int>, version);
+    QFETCH(int, version);
     QCOMPARE(DbUpdate::offeredVersion(QJsonDocument::fromJson(reply).object()), version);
 }
 
-// The server's number against the version of the database in use.
+// The server's number against the downloaded copy's version (0: no usable copy).
 void TestHomeRules::updateOffer_data()
 {
-    using C = DbUpdate::Check;
-    QTest::addColumn<std::optional<int>>("server");
-    QTest::addColumn<int>("inUse");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<C>("check");
-    const QString url = QStringLiteral("http://127.0.0.1:8080/zor/files/zor.db");
-    QTest::newRow("no copy at all") << std::optional<int>(3) << 0 << url << C::Offer;
-    QTest::newRow("older on the server") << std::optional<int>(4) << 5 << url << C::UpToDate;
-    QTest::newRow("same") << std::optional<int>(5) << 5 << url << C::UpToDate;
-    QTest::newRow("newer") << std::optional<int>(6) << 5 << url << C::Offer;
-    QTest::newRow("missing number") << std::optional<int>() << 0 << url << C::NoVersion;
-    // A newer database the client cannot fetch is not "up to date".
-    QTest::newRow("no url") << std::optional<int>(6) << 5 << QString() << C::NoAddress;
-    QTest::newRow("not http") << std::optional<int>(6) << 5 << "file:///etc/passwd" << C::NoAddress;
-    QTest::newRow("rejected by the strict parser")
-        << std::optional<int>(6) << 5 << "http://127.0.0.1:8080/zor/files/zor db%zz"
-        << C::NoAddress;
-    QTest::newRow("bad address, nothing newer")
-        << std::optional<int>(5) << 5 << QString() << C::UpToDate;
+    QTest::addColumn<int>("server");
+    QTest::addColumn<int>("downloaded");
+    QTest::addColumn<bool>("offers");
+    QTest::newRow("no copy, newer") << 3 << 0 << true;
+    QTest::newRow("no copy, no number") << 0 << 0 << true;
+    QTest::newRow("no copy, below zero") << -1 << 0 << true;
+    QTest::newRow("newer") << 6 << 5 << true;
+    QTest::newRow("same") << 5 << 5 << false;
+    QTest::newRow("older") << 4 << 5 << false;
+    QTest::newRow("no number") << 0 << 5 << false;
+    QTest::newRow("copy below zero, no number") << 0 << -2 << true;
 }
 
 void TestHomeRules::updateOffer()
 {
-    QFETCH(std::optional<int>, server);
-    QFETCH(int, inUse);
-    QFETCH(QString, url);
-    QFETCH(DbUpdate::Check, check);
-    const QUrl offered = DbUpdate::offeredUrl({{QStringLiteral("url"), url}});
-    QCOMPARE(DbUpdate::check(server, inUse, offered), check);
+    QFETCH(int, server);
+    QFETCH(int, downloaded);
+    QFETCH(bool, offers);
+    QCOMPARE(DbUpdate::offers(server, downloaded), offers);
 }
 
 void TestHomeRules::feedLists()

@@ -24,7 +24,7 @@ private Q_SLOTS:
 
     void startsWithTheCityFeeds();
     void cachedPicturesShowWhileTheServiceFails();
-    void emptyPicturesAndRefusedHeadlines();
+    void emptyPicturesAndHeadlinesOfEveryReply();
     void repliesForAnOldCityAreIgnored();
     void gridGates_data();
     void gridGates();
@@ -138,13 +138,12 @@ void TestHomeScreen::cachedPicturesShowWhileTheServiceFails()
     QVERIFY(!HomeWorld::toastShown(ServiceCall::serverErrorText()));
 }
 
-void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
+void TestHomeScreen::emptyPicturesAndHeadlinesOfEveryReply()
 {
     HomeViewController *home = w->start();
     QVERIFY(w->replies());
     QCOMPARE(w->carouselTitles().size(), 4);
-    const QJsonArray headlines = home->rollingNews();
-    QVERIFY(!headlines.isEmpty());
+    QVERIFY(!home->rollingNews().isEmpty());
 
     w->server().replyWith(QStringLiteral("mediaNews_sendNews"), DevServer::success(QJsonArray()));
     w->server().refuse(QStringLiteral("rollingNews_selectRollingNews"),
@@ -155,26 +154,37 @@ void TestHomeScreen::emptyPicturesAndRefusedHeadlines()
     // No pictures: the placeholder, not the previous city's pictures.
     QVERIFY(w->carouselTitles().isEmpty());
     QVERIFY(home->bbView()->placeholder()->isVisible());
-    // A refused headline reply leaves the strip as it was.
-    QCOMPARE(home->rollingNews(), headlines);
+    // The headlines test no errCode: a refusal without resultData empties the strip.
+    QVERIFY(home->rollingNews().isEmpty());
     QCOMPARE(w->strips().size(), 1);
+    QVERIFY(w->strips().first()->Views().isEmpty());
 
-    // A headline reply that is no list is no better.
+    // A list without a code is shown.
+    const QJsonArray uncoded{QJsonObject{{"type", "通知"}, {"title", "禾阳大桥夜间封闭"}}};
     w->server().clearOverrides();
+    w->server().replyWith(QStringLiteral("rollingNews_selectRollingNews"),
+                          QJsonObject{{"resultData", uncoded}});
+    w->session()->setCity(QStringLiteral("青屿"));
+    QVERIFY(w->replies());
+    QCOMPARE(home->rollingNews(), uncoded);
+    QCOMPARE(w->strips().first()->Views().size(), 1);
+    QCOMPARE(w->strips().first()->Views().first()->text(),
+             QStringLiteral("【通知】禾阳大桥夜间封闭"));
+    QCOMPARE(w->carouselTitles().size(), 4);
+
+    // A failed call keeps the strip as it was.
+    w->server().failWithStatus(QStringLiteral("rollingNews_selectRollingNews"), 500);
+    w->session()->setCity(QStringLiteral("禾阳"));
+    QVERIFY(w->replies());
+    QCOMPARE(home->rollingNews(), uncoded);
+
+    // A reply whose resultData is no list empties it.
     w->server().replyWith(QStringLiteral("rollingNews_selectRollingNews"),
                           DevServer::success(QJsonObject{{"title", "x"}}));
     w->session()->setCity(QStringLiteral("青屿"));
     QVERIFY(w->replies());
-    QCOMPARE(home->rollingNews(), headlines);
-    QCOMPARE(w->carouselTitles().size(), 4);
-
-    // The headlines test no errCode: a list without one is shown.
-    const QJsonArray uncoded{QJsonObject{{"type", "通知"}, {"title", "禾阳大桥夜间封闭"}}};
-    w->server().replyWith(QStringLiteral("rollingNews_selectRollingNews"),
-                          QJsonObject{{"resultData", uncoded}});
-    w->session()->setCity(QStringLiteral("禾阳"));
-    QVERIFY(w->replies());
-    QCOMPARE(home->rollingNews(), uncoded);
+    QVERIFY(home->rollingNews().isEmpty());
+    QCOMPARE(w->strips().size(), 1);
 }
 
 void TestHomeScreen::repliesForAnOldCityAreIgnored()

@@ -1,4 +1,5 @@
 #include "hometesting.h"
+#include "logcapture.h"
 #include "picturetesting.h"
 #include "testmain.h"
 
@@ -13,6 +14,7 @@
 #include "shell/appdelegate.h"
 #include "shell/leftmenuviewcontroller.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -36,9 +38,8 @@ private Q_SLOTS:
 
     void newerDatabaseOfferedDownloadedAndUsed();
     void declinedOfferChangesNothing();
-    void noOffer_data();
-    void noOffer();
-    void offeredWithoutErrCode();
+    void offerFollowsTheDownloadedCopy_data();
+    void offerFollowsTheDownloadedCopy();
     void badDownloadKeepsTheOldDatabase_data();
     void badDownloadKeepsTheOldDatabase();
 
@@ -52,6 +53,8 @@ private Q_SLOTS:
 private:
     AlertView *waitForOffer();
     QString documentsCopy() const;
+    // A copy downloaded earlier: the built database in the documents folder.
+    bool placeDocumentsCopy() const;
     // A later launch of the whole application, as far as showing its window: nothing has been
     // painted yet.
     HomeViewController *launch();
@@ -75,10 +78,19 @@ QString TestHomeStart::documentsCopy() const
     return Environment::current().paths().documentsFile(QStringLiteral("zor.db"));
 }
 
+bool TestHomeStart::placeDocumentsCopy() const
+{
+    QDir().mkpath(QFileInfo(documentsCopy()).path());
+    return QFile::copy(builtReferenceDb(), documentsCopy())
+           && QFile::setPermissions(documentsCopy(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void TestHomeStart::startsWithAStoredLogin()
 {
     const QString digest = NSStringEx::md5(HomeWorld::Password);
     QVERIFY(StoredLogin::save(HomeWorld::Mobile, digest));
+    const QString signingBefore = w->session()->passwordWithMd5();
+    QVERIFY(signingBefore != digest);
     w->start();
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
     const SentRequest sent = w->env->lastSent(QStringLiteral("user_login"));
@@ -87,8 +99,8 @@ void TestHomeStart::startsWithAStoredLogin()
     QTRY_VERIFY(w->session()->Online());
     QCOMPARE(w->session()->muserid(), QStringLiteral("10001"));
     QCOMPARE(w->session()->username(), QStringLiteral("林晓岚"));
-    // Later calls are signed for the user, as after a login by hand.
-    QCOMPARE(w->session()->passwordWithMd5(), digest);
+    // The session signs as it did before the call.
+    QCOMPARE(w->session()->passwordWithMd5(), signingBefore);
     QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("澜州")});
     QCOMPARE(w->pushService().alias(), QStringLiteral("10001"));
     // Nothing shown, nothing stored anew.
@@ -190,17 +202,15 @@ void TestHomeStart::newerDatabaseOfferedDownloadedAndUsed()
     saveScreenshot(Application::shared().window(), QStringLiteral("home_update_offer"));
 
     offer->clickButton(1);
-    // The transfer is real I/O: the overlay shows until it ends.
-    QVERIFY(home->downloadProgress());
-    QVERIFY(home->downloadProgress()->text().startsWith(QStringLiteral("正在更新")));
-    saveScreenshot(Application::shared().window(), QStringLiteral("home_update_progress"));
+    // The transfer is real I/O; it runs on its own, with nothing over the screen.
+    QVERIFY(home->isDownloadingDatabase());
+    QVERIFY(ProgressOverlay::overlaysOn(Application::shared().window()).isEmpty());
 
     QTRY_VERIFY(HomeWorld::alert()
                 && HomeWorld::alert()->message() == HomeViewController::updateDoneText());
     QCOMPARE(HomeWorld::alert()->title(), QStringLiteral("提示"));
-    w->settle(ProgressOverlay::FadeMs);
+    w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("home_update_done"));
-    QVERIFY(!home->downloadProgress() || !home->downloadProgress()->isVisible());
     // The screens read the new copy from now on.
     QCOMPARE(NSConfig::filePath(), documentsCopy());
     QCOMPARE(ReferenceDatabase(documentsCopy()).version().value(), ZOR_REFERENCE_DB_VERSION + 1);
@@ -226,74 +236,107 @@ void TestHomeStart::declinedOfferChangesNothing()
     QVERIFY(!HomeWorld::alert());
 }
 
-void TestHomeStart::noOffer_data()
+// The server's number against the downloaded copy (none, or one at the built version); the
+// reply's errCode is not looked at.
+void TestHomeStart::offerFollowsTheDownloadedCopy_data()
 {
+    QTest::addColumn<bool>("copy");
     QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<bool>("offered");
     const QString url = QStringLiteral("http://127.0.0.1:1/zor/files/zor.db");
-    QTest::newRow("same version") << QJsonObject{
-        {"errCode", "0"}, {"number", ZOR_REFERENCE_DB_VERSION}, {"url", url}};
+    const int built = ZOR_REFERENCE_DB_VERSION;
+    QTest::newRow("first start, the bundle's version")
+        << false << QJsonObject{{"errCode", "0"}, {"number", built}, {"url", url}} << true;
+    QTest::newRow("first start, an older version")
+        << false << QJsonObject{{"errCode", "0"}, {"number", built - 1}, {"url", url}} << true;
+    QTest::newRow("first start, no number")
+        << false << QJsonObject{{"errCode", "0"}, {"url", url}} << true;
+    QTest::newRow("first start, a refusal")
+        << false << QJsonObject{{"errCode", "1"}, {"msg", "系统维护"}} << true;
+    QTest::newRow("newer") << true
+                           << QJsonObject{{"errCode", "0"}, {"number", built + 1}, {"url", url}}
+                           << true;
+    QTest::newRow("newer, as a text")
+        << true << QJsonObject{{"errCode", "0"}, {"number", QString::number(built + 1)}} << true;
+    QTest::newRow("newer, without errCode")
+        << true << QJsonObject{{"number", built + 1}, {"url", url}} << true;
+    QTest::newRow("newer, errCode 1")
+        << true << QJsonObject{{"errCode", "1"}, {"number", built + 1}, {"url", url}} << true;
+    QTest::newRow("same version") << true
+                                  << QJsonObject{{"errCode", "0"}, {"number", built}, {"url", url}}
+                                  << false;
     QTest::newRow("older version")
-        << QJsonObject{{"errCode", "0"}, {"number", ZOR_REFERENCE_DB_VERSION - 1}, {"url", url}};
-    QTest::newRow("no number") << QJsonObject{{"errCode", "0"}, {"url", url}};
-    QTest::newRow("no url") << QJsonObject{{"errCode", "0"},
-                                           {"number", ZOR_REFERENCE_DB_VERSION + 1}};
-    QTest::newRow("refused") << QJsonObject{
-        {"errCode", "9"}, {"number", ZOR_REFERENCE_DB_VERSION + 1}, {"url", url}};
+        << true << QJsonObject{{"errCode", "0"}, {"number", built - 1}, {"url", url}} << false;
+    QTest::newRow("no number") << true << QJsonObject{{"errCode", "0"}, {"url", url}} << false;
+    QTest::newRow("not a number") << true
+                                  << QJsonObject{{"errCode", "0"}, {"number", "新"}, {"url", url}}
+                                  << false;
 }
 
-void TestHomeStart::offeredWithoutErrCode()
+void TestHomeStart::offerFollowsTheDownloadedCopy()
 {
-    // The check tests no errCode: a reply that leaves it out still offers a newer version.
-    w->server().replyWith(QStringLiteral("system_DbVersions"),
-                          QJsonObject{{"number", ZOR_REFERENCE_DB_VERSION + 1},
-                                      {"url", "http://127.0.0.1:1/zor/files/zor.db"}});
-    w->start();
-    QVERIFY(waitForOffer());
-}
-
-void TestHomeStart::noOffer()
-{
+    QFETCH(bool, copy);
     QFETCH(QJsonObject, reply);
+    QFETCH(bool, offered);
+    if (copy)
+        QVERIFY(placeDocumentsCopy());
     w->server().replyWith(QStringLiteral("system_DbVersions"), reply);
+    const LogCapture log;
     w->start();
-    QVERIFY(!waitForOffer());
+    QCOMPARE(bool(waitForOffer()), offered);
     QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 1);
+    QCOMPARE(bool(log.lines().filter(QStringLiteral("已经更新了")).size()), !offered);
 }
 
 void TestHomeStart::badDownloadKeepsTheOldDatabase_data()
 {
-    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("body"); // served as bad.db; empty: `address` is offered
     QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("address");
     QFile built(builtReferenceDb());
     QVERIFY(built.open(QIODevice::ReadOnly));
     const QByteArray database = built.readAll();
     QTest::newRow("an HTML page") << QByteArray("<html><body>维护中</body></html>")
-                                  << QByteArray("text/html");
+                                  << QByteArray("text/html") << QString();
     QTest::newRow("cut short") << database.left(database.size() / 2)
-                               << QByteArray("application/octet-stream");
+                               << QByteArray("application/octet-stream") << QString();
     QTest::newRow("not a database")
-        << QByteArray(4096, 'x') << QByteArray("application/octet-stream");
+        << QByteArray(4096, 'x') << QByteArray("application/octet-stream") << QString();
     // The bundled file itself: a database, but not the version offered.
-    QTest::newRow("wrong version") << database << QByteArray("application/octet-stream");
+    QTest::newRow("wrong version")
+        << database << QByteArray("application/octet-stream") << QString();
+    QTest::newRow("no address") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("a local file") << QByteArray() << QByteArray() << "file:///etc/passwd";
 }
 
 void TestHomeStart::badDownloadKeepsTheOldDatabase()
 {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
-    w->server().addFile(QStringLiteral("bad.db"), body, contentType);
-    w->server().replyWith(
-        QStringLiteral("system_DbVersions"),
-        QJsonObject{{"errCode", "0"},
-                    {"number", ZOR_REFERENCE_DB_VERSION + 1},
-                    {"url", QString(w->server().baseUrl().toString() + "/zor/files/bad.db")}});
-    w->start();
+    QFETCH(QString, address);
+    QJsonObject reply{{"errCode", "0"}, {"number", ZOR_REFERENCE_DB_VERSION + 1}};
+    if (!body.isEmpty()) {
+        w->server().addFile(QStringLiteral("bad.db"), body, contentType);
+        address = w->server().baseUrl().toString() + "/zor/files/bad.db";
+    }
+    if (!address.isEmpty())
+        reply.insert(QStringLiteral("url"), address);
+    w->server().replyWith(QStringLiteral("system_DbVersions"), reply);
+    const LogCapture log;
+    HomeViewController *home = w->start();
     AlertView *offer = waitForOffer();
     QVERIFY(offer);
     offer->clickButton(1);
-    QTRY_VERIFY(HomeWorld::alert()
-                && HomeWorld::alert()->message() == HomeViewController::updateFailedText());
+    QTRY_VERIFY(!log.lines().filter(QStringLiteral("下载失败")).isEmpty());
+    QVERIFY(!home->isDownloadingDatabase());
+    // Only logged: no alert, no toast, nothing over the screen.
+    w->settle(1000);
+    QVERIFY(!HomeWorld::alert());
+    QCOMPARE(w->toastLog(), QStringList());
+    QVERIFY(ProgressOverlay::overlaysOn(Application::shared().window()).isEmpty());
     QVERIFY(!QFileInfo::exists(documentsCopy()));
+    QVERIFY(!QFileInfo::exists(
+        Environment::current().paths().documentsFile(QStringLiteral("tmpfile.db"))));
     QCOMPARE(NSConfig::filePath(),
              Environment::current().paths().bundleFile(QStringLiteral("zor.db")));
     QCOMPARE(ReferenceDatabase().version().value(), ZOR_REFERENCE_DB_VERSION);

@@ -1,3 +1,4 @@
+#include "logcapture.h"
 #include "newstesting.h"
 #include "testmain.h"
 
@@ -25,7 +26,7 @@ private Q_SLOTS:
     void eachTabShowsItsKind();
     void outcomesThatKeepTheRows_data();
     void outcomesThatKeepTheRows();
-    void emptyKindShowsTheEmptyLabel();
+    void emptyKindShowsAnEmptyList();
     void rowOpensTheNewsPage();
 
 private:
@@ -121,7 +122,6 @@ void TestNewsAlerts::eachTabShowsItsKind()
         w->server().release(kAnnounce);
         QTRY_COMPARE(newsTitles(list->newsArray()), tabs.at(i).rows);
         QVERIFY(!list->refreshHeader()->isRefreshing());
-        QVERIFY(!list->emptyLabel()->isVisible());
         w->settle(1000);
         saveScreenshot(Application::shared().window(), QStringLiteral("police-alerts-%1").arg(i));
     }
@@ -141,10 +141,11 @@ void TestNewsAlerts::outcomesThatKeepTheRows_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("toast");
     QTest::newRow("errCode 2") << 0 << "获取失败";
-    QTest::newRow("other code: its message") << 1 << "系统维护中";
+    QTest::newRow("errCode 1: nothing") << 1 << "";
     QTest::newRow("status 500") << 2 << "服务器异常，请稍后再试。";
     QTest::newRow("not JSON") << 3 << "服务器异常，请稍后再试。";
     QTest::newRow("no network") << 4 << "网络不可用，请检查网络连接。";
+    QTest::newRow("over the size cap") << 5 << "服务器异常，请稍后再试。";
 }
 
 void TestNewsAlerts::outcomesThatKeepTheRows()
@@ -172,16 +173,24 @@ void TestNewsAlerts::outcomesThatKeepTheRows()
     case 4:
         w->session()->setNetWorking(false);
         break;
+    case 5:
+        w->server().replyOversize(kAnnounce, ServiceClient::sharedOptions().maxBodyBytes + 1024);
+        break;
     }
+    const LogCapture log;
     w->pullDown(list->tableView());
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
-    QTRY_COMPARE(w->toastLog(), QStringList{toast});
+    QCOMPARE(w->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     QCOMPARE(list->newsArray().size(), 3);
     QCOMPARE(w->env->sentCount(kAnnounce), outcome == 4 ? 1 : 2);
-    QVERIFY(!list->emptyLabel()->isVisible());
+    // A refusal nobody is told of leaves its call and code in the log.
+    const QStringList refused = log.lines().filter(QStringLiteral("refused, nothing shown"));
+    QCOMPARE(refused.size(), toast.isEmpty() ? 1 : 0);
+    if (toast.isEmpty())
+        QVERIFY(refused.first().contains(R"(app/jingqing_selectAnnounce errCode "1")"));
 }
 
-void TestNewsAlerts::emptyKindShowsTheEmptyLabel()
+void TestNewsAlerts::emptyKindShowsAnEmptyList()
 {
     w->server().replyWith(kAnnounce, jsonObject(R"({"errCode": "0", "resultData": [
         {"type": "1", "title": "通告"}, "not an object", {"type": "3", "title": "协助"}]})"));
@@ -189,15 +198,18 @@ void TestNewsAlerts::emptyKindShowsTheEmptyLabel()
     PolicePromptViewController *list = m_centre->Views().at(0);
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
     QVERIFY(list->newsArray().isEmpty());
-    QVERIFY(list->emptyLabel()->isVisible());
-    QCOMPARE(list->emptyLabel()->text(), QStringLiteral("抱歉，暂时没有警情数据。"));
+    QCOMPARE(list->tableView()->numberOfRows(0), 0);
+    // An empty list, and no text saying so.
+    QVERIFY(!list->emptyLabel());
+    for (const QLabel *label : list->view()->findChildren<QLabel *>())
+        QVERIFY2(!label->isVisible() || !label->text().contains(QStringLiteral("没有")),
+                 qPrintable(label->text()));
     w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("police-alerts-empty"));
 
     w->server().clearOverrides();
     w->pullDown(list->tableView());
     QTRY_COMPARE(list->newsArray().size(), 3);
-    QVERIFY(!list->emptyLabel()->isVisible());
 }
 
 void TestNewsAlerts::rowOpensTheNewsPage()

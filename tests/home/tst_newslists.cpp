@@ -59,10 +59,12 @@ private Q_SLOTS:
     void refreshDropsALoadMoreStillOnItsWay();
     void offlineStartShowsTheCachedList();
     void failedRefreshFallsBackToTheCache();
-    void successNeedsErrCodeZero_data();
-    void successNeedsErrCodeZero();
+    void successWhenErrCodeReadsZero_data();
+    void successWhenErrCodeReadsZero();
     void badItemsAndABadCacheEntry();
     void emptyStateLabelComesAndGoes();
+    void failedCallsNeverSayThereAreNoNews_data();
+    void failedCallsNeverSayThereAreNoNews();
     void cityListAsksForTheCurrentCity();
     void rowOpensTheNewsPage();
     void leavingBeforeTheReplyChangesNothing();
@@ -173,8 +175,8 @@ void TestNewsLists::pagesToTheEndAndRefreshesFromTheFirstPage()
     QCOMPARE(l->page(), 2);
     TableView *table = l->tableView();
 
-    // The next pages, one pull each: 5 + 5 + 2 items, then a page past the last.
-    const QList<int> rows{10, 12, 12};
+    // The next pages, one pull each: 5 + 5 + 2 items, then pages past the last.
+    const QList<int> rows{10, 12, 12, 12};
     for (int expected : rows) {
         w->settle(1000);
         w->pullUp(table);
@@ -183,14 +185,12 @@ void TestNewsLists::pagesToTheEndAndRefreshesFromTheFirstPage()
         QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
         QCOMPARE(l->newsArray().size(), expected);
     }
-    QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4"}));
+    // A page without items leaves the rows and still moves the count on.
+    QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4", "5"}));
     QCOMPARE(w->env->lastSent(kPage).info.value("city").toString(), QStringLiteral("澜禾"));
-    // Past the last page nothing moves on: the control says so and stays quiet.
-    QCOMPARE(l->page(), 4);
-    QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::NoMoreData);
-    w->pullUp(table);
-    w->settle(0);
-    QCOMPARE(w->env->sentCount(kPage), 4);
+    QCOMPARE(l->page(), 6);
+    QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::Idle);
+    QVERIFY(!l->emptyLabel()->isVisible());
     QCOMPARE(newsTitles(l->newsArray()).at(10), QStringLiteral("省公安厅发布冬季消防安全提示"));
     // Each further page was kept under its own key; the tab's entry is still the first page.
     CacheDatabase cache;
@@ -211,7 +211,7 @@ void TestNewsLists::pagesToTheEndAndRefreshesFromTheFirstPage()
     w->settle(1000);
     w->pullUp(table);
     QTRY_COMPARE(l->newsArray().size(), 10);
-    QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4", "1", "2"}));
+    QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4", "5", "1", "2"}));
     w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("news-centre-paged"));
 }
@@ -289,7 +289,7 @@ void TestNewsLists::offlineStartShowsTheCachedList()
 
 void TestNewsLists::failedRefreshFallsBackToTheCache()
 {
-    // Paged to the end: 12 rows, nothing more to load.
+    // Paged to the end: 12 rows, the next load-more would ask for page 5.
     NewslistViewController *l = openOnFirstPage();
     for (int pull = 0; pull < 3; ++pull) {
         w->settle(1000);
@@ -297,7 +297,7 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
         QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
     }
     QCOMPARE(l->newsArray().size(), 12);
-    QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::NoMoreData);
+    QCOMPARE(l->page(), 5);
 
     w->server().failWithStatus(kPage, 500);
     w->settle(1000);
@@ -307,7 +307,6 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
     // The first page of the last good refresh, and the pages after it can come again.
     QCOMPARE(l->newsArray().size(), 5);
     QCOMPARE(l->page(), 2);
-    QCOMPARE(l->refreshFooter()->state(), RefreshFooter::State::Idle);
 
     // A failed load-more leaves the rows and the count alone.
     w->clearToasts();
@@ -327,7 +326,8 @@ void TestNewsLists::failedRefreshFallsBackToTheCache()
     QCOMPARE(sentPages(*w->env), (QStringList{"1", "2", "3", "4", "1", "2", "2"}));
 }
 
-void TestNewsLists::successNeedsErrCodeZero_data()
+// errCode read as an integer: its leading digits; no code, or none that is numeric, is 0.
+void TestNewsLists::successWhenErrCodeReadsZero_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("success");
@@ -339,17 +339,19 @@ void TestNewsLists::successNeedsErrCodeZero_data()
     };
     row("text 0", R"("0")", true);
     row("number 0", "0", true);
-    row("missing", nullptr, false);
-    row("null", "null", false);
-    row("00", R"("00")", false);
-    row("blank before 0", R"(" 0")", false);
+    row("missing", nullptr, true);
+    row("null", "null", true);
+    row("00", R"("00")", true);
+    row("blank before 0", R"(" 0")", true);
+    row("not a number", R"("ok")", true);
+    row("1", R"("1")", false);
     row("2", R"("2")", false);
     row("number 2", "2", false);
     row("-1", R"("-1")", false);
-    row("false", "false", false);
+    row("2 then text", R"("2x")", false);
 }
 
-void TestNewsLists::successNeedsErrCodeZero()
+void TestNewsLists::successWhenErrCodeReadsZero()
 {
     QFETCH(QByteArray, reply);
     QFETCH(bool, success);
@@ -410,7 +412,8 @@ void TestNewsLists::badItemsAndABadCacheEntry()
     w->session()->setNetWorking(false);
     openCentre();
     QVERIFY(list(0)->newsArray().isEmpty());
-    QVERIFY(list(0)->emptyLabel()->isVisible());
+    // No reply said the list is empty.
+    QVERIFY(!list(0)->emptyLabel()->isVisible());
 }
 
 void TestNewsLists::emptyStateLabelComesAndGoes()
@@ -444,6 +447,72 @@ void TestNewsLists::emptyStateLabelComesAndGoes()
     QVERIFY(label->isVisible());
     const auto labels = l->view()->findChildren<QLabel *>(QStringLiteral("emptyLabel"));
     QCOMPARE(labels.size(), 1);
+
+    // Opened again without a network: the cached empty page, and no reply to say so.
+    w->nav->popViewController(false);
+    w->settle(0);
+    w->session()->setNetWorking(false);
+    openCentre();
+    QVERIFY(list(0)->newsArray().isEmpty());
+    QVERIFY(!list(0)->emptyLabel()->isVisible());
+}
+
+// A call that fails says nothing about the news: its own text, the list as the cache left it,
+// and never the empty-list text, also for a reply too large to take.
+void TestNewsLists::failedCallsNeverSayThereAreNoNews_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("over the size cap") << 0 << "服务器异常，请稍后再试。";
+    QTest::newRow("status 500") << 1 << "服务器异常，请稍后再试。";
+    QTest::newRow("refused") << 2 << "获取失败";
+}
+
+void TestNewsLists::failedCallsNeverSayThereAreNoNews()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, toast);
+    const auto applyFault = [this, fault] {
+        if (fault == 0)
+            w->server().replyOversize(kPage, ServiceClient::sharedOptions().maxBodyBytes + 1024);
+        else if (fault == 1)
+            w->server().failWithStatus(kPage, 500);
+        else
+            w->server().refuse(kPage, QStringLiteral("9"), QStringLiteral("系统维护"));
+    };
+    // Nothing cached yet: the first refresh fails.
+    applyFault();
+    openCentre();
+    NewslistViewController *l = list(0);
+    QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
+    QVERIFY(l->newsArray().isEmpty());
+    QCOMPARE(w->toastLog(), QStringList{toast});
+    QVERIFY(!l->emptyLabel()->isVisible());
+    w->settle(1000);
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("news-list-failed-%1").arg(fault));
+
+    // A load-more on the empty list fails the same way.
+    w->clearToasts();
+    l->refreshFooter()->beginRefreshing();
+    QTRY_VERIFY(!l->refreshFooter()->isRefreshing());
+    QCOMPARE(w->toastLog(),
+             QStringList{fault == 2 ? QStringLiteral("获取新闻失败，请稍后重试") : toast});
+    QVERIFY(!l->emptyLabel()->isVisible());
+    QCOMPARE(l->page(), 2);
+
+    // After a good refresh the rows stay through a failed one, with no empty-list text.
+    w->server().clearOverrides();
+    w->clearToasts();
+    w->pullDown(l->tableView());
+    QTRY_COMPARE(l->newsArray().size(), 5);
+    applyFault();
+    w->settle(1000);
+    w->pullDown(l->tableView());
+    QTRY_VERIFY(!l->refreshHeader()->isRefreshing());
+    QCOMPARE(w->toastLog(), QStringList{toast});
+    QCOMPARE(l->newsArray().size(), 5);
+    QVERIFY(!l->emptyLabel()->isVisible());
 }
 
 void TestNewsLists::cityListAsksForTheCurrentCity()

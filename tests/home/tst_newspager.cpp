@@ -8,7 +8,7 @@
 // The page counter as a script of what the user and the replies do:
 //   r  a refresh is sent           m  a load-more is asked for ("-" when nothing is sent)
 //   R  the oldest refresh succeeds  F  it fails, nothing to show  C  it fails, the cache shows
-//   M<n> the oldest load-more brings n items    X  it fails
+//   M  the oldest load-more's page comes (with items or without)    X  it fails
 // The record lists the page each request asked for and whether each outcome still applied.
 class TestNewsPager : public QObject
 {
@@ -26,25 +26,24 @@ void TestNewsPager::script_data()
 
     QTest::newRow("first page") << "r R"
                                 << "1 +" << 2;
-    QTest::newRow("pages in turn") << "r R m M5 m M5 m M2"
+    // A page past the last, without items, moves the count on like any other.
+    QTest::newRow("pages in turn") << "r R m M m M m M"
                                    << "1 + 2 + 3 + 4 +" << 5;
-    QTest::newRow("past the last page") << "r R m M5 m M0 m M0"
-                                        << "1 + 2 + 3 + 3 +" << 3;
-    QTest::newRow("failed load-more") << "r R m X m M5"
+    QTest::newRow("failed load-more") << "r R m X m M"
                                       << "1 + 2 + 2 +" << 3;
-    QTest::newRow("refresh starts again") << "r R m M5 m M5 r R m"
+    QTest::newRow("refresh starts again") << "r R m M m M r R m"
                                           << "1 + 2 + 3 + 1 + 2" << 2;
     QTest::newRow("load-more waits for the refresh") << "r m R m"
                                                      << "1 - + 2" << 2;
-    QTest::newRow("one load-more at a time") << "r R m m M5"
+    QTest::newRow("one load-more at a time") << "r R m m M"
                                              << "1 + 2 - +" << 3;
-    QTest::newRow("refresh drops an old load-more") << "r R m M5 m r M5 R m"
+    QTest::newRow("refresh drops an old load-more") << "r R m M m r M R m"
                                                     << "1 + 2 + 3 1 ! + 2" << 2;
-    QTest::newRow("newer refresh wins") << "r R m M5 r r R R"
+    QTest::newRow("newer refresh wins") << "r R m M r r R R"
                                         << "1 + 2 + 1 1 ! +" << 2;
-    QTest::newRow("failed refresh keeps the count") << "r R m M5 r F m"
+    QTest::newRow("failed refresh keeps the count") << "r R m M r F m"
                                                     << "1 + 2 + 1 + 3" << 3;
-    QTest::newRow("cached first page restarts it") << "r R m M5 r C m"
+    QTest::newRow("cached first page restarts it") << "r R m M r C m"
                                                    << "1 + 2 + 1 + 2" << 2;
 }
 
@@ -76,8 +75,7 @@ void TestNewsPager::script()
             outcome(pager.finishRefresh(refreshes.front(), kind != QLatin1Char('F')));
             refreshes.pop_front();
         } else if (kind == QLatin1Char('M') || kind == QLatin1Char('X')) {
-            const bool ok = kind == QLatin1Char('M');
-            outcome(pager.finishLoadMore(loads.front(), ok, ok ? step.mid(1).toInt() : 0));
+            outcome(pager.finishLoadMore(loads.front(), kind == QLatin1Char('M')));
             loads.pop_front();
         }
     }

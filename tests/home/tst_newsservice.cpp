@@ -4,12 +4,16 @@
 #include "core/apicall.h"
 #include "core/servicecall.h"
 #include "devserver.h"
+#include "home/homeapi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QTest>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 // The local service's news calls, as the client sends them.
 class TestNewsService : public QObject
@@ -21,6 +25,8 @@ private Q_SLOTS:
     void calls_data();
     void calls();
     void picturesAreServed();
+    void codeReadings_data();
+    void codeReadings();
 
 private:
     ServiceResult call(const QString &path, const QJsonObject &info);
@@ -125,6 +131,79 @@ void TestNewsService::picturesAreServed()
              QStringLiteral("image/svg+xml"));
     QVERIFY(reply->readAll().startsWith("<svg"));
     reply->deleteLater();
+}
+
+// How each home call reads its reply's errCode, from the area's table: the news pages as an
+// integer, the headlines and the version check not at all.
+void TestNewsService::codeReadings_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QJsonValue>("code"); // undefined: no errCode in the reply
+    QTest::addColumn<bool>("success");
+    const QList<std::pair<const char *, QJsonValue>> forms{
+        {"missing", QJsonValue(QJsonValue::Undefined)},
+        {"00", QJsonValue(QStringLiteral("00"))},
+        {"space 0", QJsonValue(QStringLiteral(" 0"))},
+        {"number 0", QJsonValue(0)},
+        {"1", QJsonValue(QStringLiteral("1"))},
+    };
+    const QList<std::pair<const char *, HomeApi::Call>> calls{
+        {"news page", HomeApi::Call::NewsPage},
+        {"headlines", HomeApi::Call::Headlines},
+        {"version check", HomeApi::Call::DbVersion},
+    };
+    for (const auto &[callName, call] : calls) {
+        for (const auto &[formName, code] : forms) {
+            const bool success = call != HomeApi::Call::NewsPage || formName != QByteArray("1");
+            QTest::addRow("%s, %s", callName, formName) << int(call) << code << success;
+        }
+    }
+}
+
+void TestNewsService::codeReadings()
+{
+    QFETCH(int, call);
+    QFETCH(QJsonValue, code);
+    QFETCH(bool, success);
+    const auto which = HomeApi::Call(call);
+    QJsonObject reply{{QStringLiteral("msg"), QStringLiteral("不")},
+                      {QStringLiteral("resultData"), QJsonArray{QJsonObject{{"title", "新"}}}},
+                      {QStringLiteral("number"), 7}};
+    if (!code.isUndefined())
+        reply.insert(QStringLiteral("errCode"), code);
+    m_env->server().replyWith(HomeApi::call(which).path.mid(4), reply);
+
+    QWidget view;
+    std::optional<ServiceResult> outcome;
+    const auto done = [&outcome](const ServiceResult &result) {
+        outcome = result;
+    };
+    switch (which) {
+    case HomeApi::Call::NewsPage:
+        HomeApi::newsPage(
+            &view,
+            QStringLiteral("澜禾"),
+            1,
+            [&outcome](const QJsonObject &r) {
+                outcome = ServiceResult::fromReply(r, CodeTest::NotTested);
+            },
+            done);
+        break;
+    case HomeApi::Call::Headlines:
+        HomeApi::headlines(&view, QStringLiteral("澜州"), done);
+        break;
+    default:
+        HomeApi::dbVersion(&view, QStringLiteral("澜州"), done);
+        break;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
+    if (success) {
+        QVERIFY(outcome->kind == ServiceResult::Success);
+        QCOMPARE(outcome->reply, reply);
+    } else {
+        QCOMPARE(outcome->kind, ServiceResult::Refused);
+        QCOMPARE(outcome->errCode, QStringLiteral("1"));
+    }
 }
 
 ZOR_TEST_MAIN(TestNewsService)

@@ -318,7 +318,8 @@ QList<Row> FaultMatrix::shellRows()
                  w.open(w.create<JingqingViewController>("JingqingViewController"));
              };
          },
-         {}},
+         // Only errCode "2" is told ("获取失败"); any other refusal shows nothing.
+         Texts().refusingWith(QString())},
         {QStringLiteral("vehicle_selectVehicle"),
          QStringLiteral("my vehicles"),
          [](Stage &s) -> Trigger {

@@ -19,7 +19,7 @@ namespace {
 const QString kTemporaryName = QStringLiteral("tmpfile.db");
 const QString kDatabaseName = QStringLiteral("zor.db");
 
-ReferenceDbInstallResult checkFile(const QString &path, int offeredVersion)
+ReferenceDbInstallResult checkFile(const QString &path, std::optional<int> offeredVersion)
 {
     Database db;
     const DbError opened = db.open(path, Database::ReadOnly);
@@ -41,9 +41,9 @@ ReferenceDbInstallResult checkFile(const QString &path, int offeredVersion)
     int version = 0;
     for (const DbRow &row : rows.value())
         version = int(row.integer(QStringLiteral("version")));
-    if (!rows.ok() || version != offeredVersion) {
+    if (!rows.ok() || (offeredVersion && version != *offeredVersion)) {
         return {ReferenceDbInstallResult::WrongVersion,
-                QStringLiteral("has %1, offered %2").arg(version).arg(offeredVersion)};
+                QStringLiteral("has %1, offered %2").arg(version).arg(offeredVersion.value_or(0))};
     }
     return {ReferenceDbInstallResult::Installed, {}};
 }
@@ -65,7 +65,7 @@ ReferenceDbInstaller::~ReferenceDbInstaller()
 }
 
 ReferenceDbInstallResult ReferenceDbInstaller::installFile(const QString &downloaded,
-                                                           int offeredVersion,
+                                                           std::optional<int> offeredVersion,
                                                            const QString &target)
 {
     ReferenceDbInstallResult result = checkFile(downloaded, offeredVersion);
@@ -84,7 +84,7 @@ ReferenceDbInstallResult ReferenceDbInstaller::installFile(const QString &downlo
     return result;
 }
 
-void ReferenceDbInstaller::start(const QUrl &url, int offeredVersion)
+void ReferenceDbInstaller::start(const QUrl &url, std::optional<int> offeredVersion)
 {
     if (isRunning())
         return;
@@ -179,7 +179,7 @@ void ReferenceDbInstaller::downloaded(const BoundedGet::Result &result)
     const ReferenceDbInstallResult installed
         = installFile(m_file.fileName(), m_offeredVersion, m_target);
     if (installed.ok())
-        qCInfo(lcReferenceUpdate) << "reference database updated to version" << m_offeredVersion;
+        qCInfo(lcReferenceUpdate) << "reference database updated";
     else
         qCWarning(lcReferenceUpdate)
             << "downloaded reference database refused:" << installed.outcome << installed.detail;

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <optional>
+
 // How a download of a newer reference database ended.
 struct ReferenceDbInstallResult
 {
@@ -29,8 +31,9 @@ struct ReferenceDbInstallResult
 
 // Downloads a newer "zor.db" and puts it in place of the documents copy. The bytes go to a
 // temporary file first; only a file that came with status 200, stayed under the size limit,
-// passes SQLite's quick check, has every expected table and carries the offered version is
-// renamed over "zor.db" in one step. On any failure the old copy stays untouched.
+// passes SQLite's quick check, has every expected table and carries the offered version (when
+// the server named one) is renamed over "zor.db" in one step. On any failure the old copy
+// stays untouched.
 class ReferenceDbInstaller : public QObject
 {
     Q_OBJECT
@@ -46,13 +49,15 @@ public:
     // Starts the download; finished() follows exactly once (after start() returns, also for
     // a bad address), progress() as the bytes come. The download gives up when nothing has
     // come for the settings' time-out. A second start while one runs is ignored.
-    void start(const QUrl &url, int offeredVersion);
+    // `offeredVersion`: the version the file must carry; none when the server named none.
+    void start(const QUrl &url, std::optional<int> offeredVersion);
     bool isRunning() const { return m_download != nullptr; }
 
     // The checks and the replacement on their own: tests `downloaded` and, when it passes,
     // renames it over `target`. `downloaded` is removed when it fails.
-    static ReferenceDbInstallResult
-    installFile(const QString &downloaded, int offeredVersion, const QString &target);
+    static ReferenceDbInstallResult installFile(const QString &downloaded,
+                                                std::optional<int> offeredVersion,
+                                                const QString &target);
 
 Q_SIGNALS:
     void progress(qint64 received, qint64 total);
@@ -63,7 +68,7 @@ private:
     void finish(ReferenceDbInstallResult::Outcome outcome, const QString &detail = {});
 
     qint64 m_maxBytes = defaultMaxBytes;
-    int m_offeredVersion = 0;
+    std::optional<int> m_offeredVersion;
     QPointer<BoundedGet> m_download;
     QFile m_file;
     QString m_target;
