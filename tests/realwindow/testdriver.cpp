@@ -1,5 +1,6 @@
 #include "testdriver.h"
 
+#include "../support/windowinput.h"
 #include "realtourist.h"
 #include "tourstops.h"
 
@@ -9,8 +10,10 @@
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
+#include "guide/yewuviewcontroller.h"
 #include "maps/playerviewcontroller.h"
 #include "platform/kits/audioplayer.h"
+#include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/application.h"
 #include "platform/system/config.h"
 #include "platform/system/environment.h"
@@ -185,6 +188,8 @@ private:
             feedback();
         } else if (what == QLatin1String("booking")) {
             booking();
+        } else if (what == QLatin1String("guidestrip")) {
+            guideStrip();
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -336,6 +341,51 @@ private:
         saveScreenshot(QStringLiteral("booking-without-browser"));
         m_tourist.tap(QStringLiteral("确定"));
         checkWindow(QStringLiteral("the booking page"));
+    }
+
+    // The business guide's tab strip: dragged to its last tabs and back, it scrolls back
+    // before the side menu takes a drag; the wheel scrolls it too.
+    void guideStrip()
+    {
+        auto *guide = qobject_cast<YewuViewController *>(reach("YewuViewController"));
+        auto *strip = guide ? qobject_cast<ScrollView *>(guide->tabBar()) : nullptr;
+        MenuSlideController *container = m_tourist.container();
+        if (!strip || !container)
+            return;
+        const auto menuOpen = [container] {
+            return container->frontViewPosition() != FrontViewPositionLeft;
+        };
+        const auto drag = [this, strip](QPoint from, QPoint to) {
+            WindowInput::drag(strip, from, to, 12, [] { QTest::qWait(16); });
+            m_tourist.settle();
+        };
+        const QPoint left(40, strip->height() / 2);
+        const QPoint right(strip->width() - 40, strip->height() / 2);
+        drag(right, left);
+        if (strip->contentOffset().x() < strip->maximumOffset().x() || menuOpen())
+            fault(QStringLiteral("a drag to the left did not bring the guide's last tabs in"));
+        saveScreenshot(QStringLiteral("guide-strip-scrolled"));
+        drag(left, right);
+        if (strip->contentOffset().x() > 0 || menuOpen()) {
+            fault(QStringLiteral("a drag back to the right %1")
+                      .arg(menuOpen() ? QStringLiteral("opened the side menu")
+                                      : QStringLiteral("left the first tabs out of reach")));
+        }
+        if (menuOpen()) {
+            container->revealToggle();
+            m_tourist.settle();
+        }
+        for (int notch = 0; notch < 8; ++notch)
+            WindowInput::wheel(strip, -120);
+        m_tourist.settle();
+        if (strip->contentOffset().x() < strip->maximumOffset().x())
+            fault(QStringLiteral("the wheel does not scroll the guide's tab strip"));
+        for (int notch = 0; notch < 8; ++notch)
+            WindowInput::wheel(strip, 120);
+        m_tourist.settle();
+        if (strip->contentOffset().x() > 0)
+            fault(QStringLiteral("the wheel does not scroll the guide's tab strip back"));
+        checkWindow(QStringLiteral("the guide's tab strip"));
     }
 
     // ---- the steps' parts ----
