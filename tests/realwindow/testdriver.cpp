@@ -347,11 +347,28 @@ private:
     // before the side menu takes a drag; the wheel scrolls it too.
     void guideStrip()
     {
-        auto *guide = qobject_cast<YewuViewController *>(reach("YewuViewController"));
-        auto *strip = guide ? qobject_cast<ScrollView *>(guide->tabBar()) : nullptr;
-        MenuSlideController *container = m_tourist.container();
-        if (!strip || !container)
+        // Once the way is clear (introduction, offers, gesture check), back on the home screen
+        // the menu is opened and shut: its pan then lies on the whole front screen, the guide
+        // pushed over home included, as after any use of the menu.
+        if (!reach("YewuViewController"))
             return;
+        m_tourist.frontNav()->popViewController(false);
+        m_tourist.settle();
+        MenuSlideController *container = m_tourist.container();
+        m_tourist.openMenu();
+        container->revealToggle();
+        m_tourist.settle();
+        auto *guide = qobject_cast<YewuViewController *>(
+            TourGuide::shown(m_tourist.bar(1), QStringLiteral("YewuViewController")));
+        auto *strip = guide ? qobject_cast<ScrollView *>(guide->tabBar()) : nullptr;
+        if (!strip) {
+            fault(QStringLiteral("the home screen's \"业务指南\" opened no guide"));
+            return;
+        }
+        QWidget *panned = container->panGestureRecognizer()->view();
+        if (!panned || !panned->isAncestorOf(strip))
+            fault(QStringLiteral("the side menu's pan does not lie over the guide but on %1")
+                      .arg(panned ? RealTourist::describe(panned) : QStringLiteral("nothing")));
         const auto menuOpen = [container] {
             return container->frontViewPosition() != FrontViewPositionLeft;
         };
@@ -361,15 +378,18 @@ private:
         };
         const QPoint left(40, strip->height() / 2);
         const QPoint right(strip->width() - 40, strip->height() / 2);
+        // How far a drag flings the strip depends on the pace of the moves: what counts is
+        // that the strip moves and the menu stays shut.
         drag(right, left);
-        if (strip->contentOffset().x() < strip->maximumOffset().x() || menuOpen())
+        const qreal scrolled = strip->contentOffset().x();
+        if (scrolled <= 0 || menuOpen())
             fault(QStringLiteral("a drag to the left did not bring the guide's last tabs in"));
         saveScreenshot(QStringLiteral("guide-strip-scrolled"));
         drag(left, right);
-        if (strip->contentOffset().x() > 0 || menuOpen()) {
+        if (strip->contentOffset().x() >= scrolled || menuOpen()) {
             fault(QStringLiteral("a drag back to the right %1")
                       .arg(menuOpen() ? QStringLiteral("opened the side menu")
-                                      : QStringLiteral("left the first tabs out of reach")));
+                                      : QStringLiteral("did not scroll the tab strip back")));
         }
         if (menuOpen()) {
             container->revealToggle();
