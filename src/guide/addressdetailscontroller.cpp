@@ -6,6 +6,7 @@
 #include "core/analyticsservice.h"
 #include "core/db/referencedatabase.h"
 #include "core/sharemodel.h"
+#include "platform/ui/controls/characterwraplabel.h"
 #include "widgets/captiondetailcell.h"
 #include "widgets/textrowheight.h"
 
@@ -125,10 +126,8 @@ QWidget *addressDetailsController::viewForHeader(TableView *, int section)
     header->setPalette(pal);
     auto *caption = new QLabel(QStringLiteral("办理单位:"), header);
     caption->setFixedWidth(80);
-    auto *name = new QLabel(header);
+    auto *name = new CharacterWrapLabel(header);
     name->setObjectName(QStringLiteral("officeName"));
-    name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setText(headerName(m_newsArray.value(section)));
     auto *layout = new QHBoxLayout(header);

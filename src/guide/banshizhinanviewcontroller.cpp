@@ -2,10 +2,8 @@
 
 #include "guideitems.h"
 #include "guidelist.h"
-#include "guidelog.h"
 #include "yewulistcell.h"
 
-#include "core/db/referencedatabase.h"
 #include "widgets/emptystatelabel.h"
 
 #include <QVBoxLayout>
@@ -39,14 +37,9 @@ void BanshizhinanViewController::viewDidLoad()
 
 void BanshizhinanViewController::searchCarCity()
 {
-    auto rows = ReferenceDatabase().caseListData(GuideItems::ExitEntry);
-    if (rows.isOpenFailure())
-        qCWarning(lcGuide) << "数据库打开失败";
-    const QStringList texts = rows.takeValue();
-    for (const QString &text : texts)
-        m_data.append(ReferenceDatabase::guideItems(text));
-    // The text tells of rows that hold no items; with no row at all the list stays blank.
-    m_emptyLabel->setEmpty(!texts.isEmpty() && m_data.isEmpty());
+    bool emptyText = false;
+    m_data.append(GuideList::databaseItems(GuideItems::ExitEntry, &emptyText));
+    m_emptyLabel->setEmpty(emptyText);
 }
 
 int BanshizhinanViewController::numberOfRows(TableView *, int)

@@ -26,8 +26,8 @@ BSZNDetailsViewController::BSZNDetailsViewController(QObject *parent)
 void BSZNDetailsViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("业务详情"));
-    // No reply yet, so no flow chart to offer.
-    m_allKeys = GuideItems::detailCaptions(false);
+    // Six captions over "未知" until the reply.
+    m_allKeys = GuideItems::detailCaptions(true);
     initTableView();
     loadDataSource();
 }
@@ -59,20 +59,12 @@ void BSZNDetailsViewController::loadDataSource()
             if (!self || !details)
                 return;
             self->m_resultDict = details;
-            self->m_allKeys = GuideItems::detailCaptions(!self->flowChartUrl().isEmpty());
+            self->m_allKeys = GuideItems::detailCaptions(GuideItems::showsFlowChartRow(*details));
             self->m_tableview->reloadData();
         },
         [](const ServiceResult &result) {
             qCInfo(lcGuide) << "item details not loaded; errCode" << result.errCode;
         });
-}
-
-QString BSZNDetailsViewController::flowChartUrl() const
-{
-    if (!m_resultDict)
-        return {};
-    const QJsonValue url = m_resultDict->value(QStringLiteral("lCTUrl"));
-    return GuideItems::hasFlowChart(url) ? url.toString().trimmed() : QString();
 }
 
 QWidget *BSZNDetailsViewController::Headerview()
@@ -142,14 +134,13 @@ void BSZNDetailsViewController::didSelectRow(TableView *table, const IndexPath &
     table->deselectRow(indexPath, true);
     if (indexPath.row != 5)
         return;
-    // The row is there only for an address that can be opened.
-    const QString url = flowChartUrl();
-    if (url.isEmpty()) {
-        qCDebug(lcGuide) << "没有流图";
+    // Before the reply there is no chart to open.
+    const std::optional<QString> url
+        = m_resultDict ? GuideItems::flowChartToOpen(*m_resultDict) : std::nullopt;
+    if (!url)
         return;
-    }
     auto *page = new TFDViewController;
-    page->setUrl(url);
+    page->setUrl(*url);
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(page, true);
     else

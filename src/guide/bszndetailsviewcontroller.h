@@ -11,8 +11,8 @@
 class QLabel;
 
 // "业务详情" of one guide item as the service gives it: the item's name over its nature,
-// legal basis, materials, time limits and, when the item has one, its flow chart, which a
-// tap opens in "业务流程". Every detail reads "未知" until the service has answered.
+// legal basis, materials, time limits and flow chart, which a tap opens in "业务流程" when it
+// is a web address. Every detail reads "未知" until the service has answered.
 class BSZNDetailsViewController :
     public ViewController,
     public TableViewDataSource,
@@ -46,7 +46,6 @@ protected:
 
 private:
     void initTableView();
-    QString flowChartUrl() const;
 
     QString m_guid;
     QStringList m_allKeys;

@@ -56,13 +56,12 @@ QJsonValue resultData(const QJsonObject &reply)
 const QList<ApiCall> &calls()
 {
     static const QList<ApiCall> table{
-        // The list's screen tells a refusal or a failure itself, and only for the refresh
-        // that is still the current one.
+        // Any code but "2" leaves the list as it was, without a word.
         {QStringLiteral("app/case_selectCaseListByTypeQuery"),
          ApiCall::Transport::Get,
          {.overlayText = QStringLiteral("正在刷新..."),
-          .refusalToast = false,
-          .failureToast = false}},
+          .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
+          .refusalToast = false}},
         {QStringLiteral("app/case_selectCaseDetail"),
          ApiCall::Transport::Get,
          {.overlayText = QStringLiteral("加载中...")}},
@@ -76,19 +75,50 @@ const QList<ApiCall> &calls()
 bool listByType(QObject *context,
                 const QString &policeType,
                 const QString &city,
+                std::function<bool()> current,
                 std::function<void(const QList<znModel> &items)> onItems,
                 ServiceCall::Failure onFailure)
 {
     const ApiCall &list = call(ListCall);
+    // Sent showing nothing at its end: a refresh that is no longer current (the city changed
+    // again meanwhile) is dropped, its refusal or failure included. The current one's outcome
+    // shows as the table says.
+    ServiceCall::Options unshown = list.options;
+    unshown.ownTexts.clear();
+    unshown.failureToast = false;
+    const QPointer<QObject> shownOn(context);
+    const ServiceCall::Failure whenCurrent
+        = [shownOn, list, current, onFailure](const ServiceResult &result) {
+              if (!current()) {
+                  qCDebug(lcGuide) << "guide list outcome for an earlier city dropped";
+                  return;
+              }
+              // No network was told before anything was sent.
+              if (result.kind == ServiceResult::NoNetwork) {
+                  if (onFailure)
+                      onFailure(result);
+                  return;
+              }
+              ServiceCall::deliver(
+                  qobject_cast<QWidget *>(shownOn.data()), result, list.options, {}, onFailure);
+          };
     const std::function decode = [policeType](const QJsonObject &reply) {
         return GuideItems::serverItems(resultData(reply), policeType);
     };
+    const auto onCurrentItems = [current, onItems](const QList<znModel> &items) {
+        if (!current()) {
+            qCDebug(lcGuide) << "guide list reply for an earlier city dropped";
+            return;
+        }
+        if (onItems)
+            onItems(items);
+    };
     return ServiceCall::send(
         context,
-        list,
+        list.with(unshown),
         {{{QStringLiteral("policeType"), policeType}, {QStringLiteral("sjName"), city}}},
-        decoded<QList<znModel>>(context, list, decode, std::move(onItems), onFailure),
-        onFailure);
+        decoded<QList<znModel>>(context, list.with(unshown), decode, onCurrentItems, whenCurrent),
+        whenCurrent);
 }
 
 bool itemDetails(QObject *context,
@@ -117,18 +147,19 @@ bool itemDetails(QObject *context,
 bool sameName(QObject *context,
               const QString &regionId,
               const QString &name,
-              std::function<void(qint64 namesakes)> onCount,
+              std::function<void(const QString &namesakes)> onCount,
               ServiceCall::Failure onFailure)
 {
     const ApiCall &query = call(SameNameCall);
     const std::function decode = [](const QJsonObject &reply) {
         return SameNameQuery::namesakes(resultData(reply));
     };
-    return ServiceCall::send(context,
-                             query,
-                             {{{QStringLiteral("guid"), regionId}, {QStringLiteral("name"), name}}},
-                             decoded<qint64>(context, query, decode, std::move(onCount), onFailure),
-                             onFailure);
+    return ServiceCall::send(
+        context,
+        query,
+        {{{QStringLiteral("guid"), regionId}, {QStringLiteral("name"), name}}},
+        decoded<QString>(context, query, decode, std::move(onCount), onFailure),
+        onFailure);
 }
 
 } // namespace GuideApi

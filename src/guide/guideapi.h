@@ -21,10 +21,12 @@ namespace GuideApi {
 const QList<ApiCall> &calls();
 
 // The service's items of `policeType` for `city` (the name the session's switchcity holds).
-// A refusal or failure is not shown: the list tells it only while its refresh is current.
+// What became of the call reaches the list, and shows, only while `current` says the
+// refresh is still the list's current one.
 bool listByType(QObject *context,
                 const QString &policeType,
                 const QString &city,
+                std::function<bool()> current,
                 std::function<void(const QList<znModel> &items)> onItems,
                 ServiceCall::Failure onFailure = {});
 
@@ -36,11 +38,11 @@ bool itemDetails(QObject *context,
                  ServiceCall::Failure onFailure = {});
 
 // How many people of the region `regionId` (its department's ORGID) bear `name`, sent as
-// typed.
+// typed: the count as SameNameQuery::namesakes() reads it.
 bool sameName(QObject *context,
               const QString &regionId,
               const QString &name,
-              std::function<void(qint64 namesakes)> onCount,
+              std::function<void(const QString &namesakes)> onCount,
               ServiceCall::Failure onFailure = {});
 
 } // namespace GuideApi

@@ -1,5 +1,7 @@
 #include "guideitems.h"
 
+#include "guidelog.h"
+
 #include "core/stringhelpers.h"
 #include "platform/ui/webview.h"
 #include "widgets/textrowheight.h"
@@ -118,6 +120,34 @@ bool hasFlowChart(const QJsonValue &address)
         return false;
     const QString text = address.toString().trimmed();
     return !text.isEmpty() && WebView::isWebUrl(QUrl(text, QUrl::StrictMode));
+}
+
+namespace {
+
+qsizetype flowChartLength(const QJsonObject &details)
+{
+    return NSDictionaryExtend::stringForKey(details, QStringLiteral("lCTUrl")).size();
+}
+
+} // namespace
+
+bool showsFlowChartRow(const QJsonObject &details)
+{
+    return flowChartLength(details) != 77;
+}
+
+std::optional<QString> flowChartToOpen(const QJsonObject &details)
+{
+    if (flowChartLength(details) == 70) {
+        qCDebug(lcGuide) << "没有流图";
+        return std::nullopt;
+    }
+    const QJsonValue address = details.value(QStringLiteral("lCTUrl"));
+    if (!hasFlowChart(address)) {
+        qCInfo(lcGuide) << "flow chart not opened: not a web address";
+        return std::nullopt;
+    }
+    return address.toString().trimmed();
 }
 
 QString caseTypeText(const QJsonValue &caseType)

@@ -51,6 +51,12 @@ std::optional<QList<znModel>> serverItems(const QJsonValue &resultData, const QS
 // Whether an item's flow-chart address can be opened: a non-empty http or https address with
 // a host. Relative, "javascript:", "file:" and other addresses cannot.
 bool hasFlowChart(const QJsonValue &address);
+// Whether the details of a reply's resultData show the flow-chart row: all but those whose
+// lCTUrl is exactly 77 characters long.
+bool showsFlowChartRow(const QJsonObject &details);
+// The address a tap on the flow-chart row opens; none for an lCTUrl of exactly 70 characters
+// (the service's way of saying there is no chart) and for one that cannot be opened.
+std::optional<QString> flowChartToOpen(const QJsonObject &details);
 
 // "许可", "确认" or "服务" for the case types "1", "2" and "3" (text or number), "其他" for
 // anything else.
@@ -61,7 +67,7 @@ QString numberedList(const QJsonValue &list, const QString &key);
 // A time limit as "<n>个工作日"; "未知" when the reply has none.
 QString workingDays(const QJsonValue &days);
 
-// The captions of the server details' rows; the flow-chart row only when there is one.
+// The captions of the server details' rows; the flow-chart row only when it shows.
 QStringList detailCaptions(bool flowChart);
 // The detail text of row `row` for a reply's resultData; "未知" on every row before a reply.
 QString detailText(const std::optional<QJsonObject> &result, int row);

@@ -2,6 +2,9 @@
 
 #include "addressdetailscontroller.h"
 #include "bszndetailsviewcontroller.h"
+#include "guidelog.h"
+
+#include "core/db/referencedatabase.h"
 
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
@@ -11,6 +14,19 @@
 #include <QVBoxLayout>
 
 namespace GuideList {
+
+QList<znModel> databaseItems(const QString &policeType, bool *emptyText)
+{
+    auto rows = ReferenceDatabase().caseListData(policeType);
+    if (rows.isOpenFailure())
+        qCWarning(lcGuide) << "数据库打开失败";
+    const QStringList texts = rows.takeValue();
+    QList<znModel> items;
+    for (const QString &text : texts)
+        items.append(ReferenceDatabase::guideItems(text));
+    *emptyText = !texts.isEmpty() && items.isEmpty();
+    return items;
+}
 
 BorderedButton *addressButton(QWidget *root)
 {

@@ -11,6 +11,11 @@ class QWidget;
 // screens a list opens.
 namespace GuideList {
 
+// The reference database's items of `policeType`, its rows one after another. `emptyText`
+// says whether the list's empty text shows: only when the type has rows and they hold no
+// item (no row of the type, or a database that does not open, leaves the list just empty).
+QList<znModel> databaseItems(const QString &policeType, bool *emptyText);
+
 // The gold-bordered "业务办理地点" on `root`.
 BorderedButton *addressButton(QWidget *root);
 // Places the list on `root`: with a button, the button 5 below the top, 30 in from either

@@ -18,28 +18,29 @@ QString queryError(bool networking, const QString &name, const std::optional<GAM
     return {};
 }
 
-std::optional<qint64> namesakes(const QJsonValue &count)
+std::optional<QString> namesakes(const QJsonValue &count)
 {
     if (count.isString()) {
-        const QString text = count.toString().trimmed();
+        const QString text = count.toString();
         if (text.isEmpty())
-            return 0;
-        if (QRegularExpression(QStringLiteral("^[0-9]{1,15}$")).match(text).hasMatch())
-            return text.toLongLong();
+            return text;
+        const QString digits = text.trimmed();
+        if (QRegularExpression(QStringLiteral("^[0-9]{1,15}$")).match(digits).hasMatch())
+            return digits;
     } else if (count.isDouble()) {
         const double d = count.toDouble();
         if (d >= 0 && d < 1e15 && d == qint64(d))
-            return qint64(d);
+            return QString::number(qint64(d));
     }
     return std::nullopt;
 }
 
-QString resultMessage(const QString &regionName, qint64 namesakes)
+QString resultMessage(const QString &regionName, const QString &namesakes)
 {
-    if (namesakes == 0)
+    if (namesakes.isEmpty())
         return QStringLiteral("你的名字在%1的人口库中是独一无二的").arg(regionName);
     return QStringLiteral("你的名字在%1的人口库中有%2个同名，包括你哦！")
-        .arg(regionName, QString::number(namesakes));
+        .arg(regionName, namesakes);
 }
 
 } // namespace SameNameQuery

@@ -14,11 +14,12 @@ namespace SameNameQuery {
 // a name of nothing but blanks, a region without an id (or no region at all).
 QString queryError(bool networking, const QString &name, const std::optional<GAModel> &region);
 
-// The count of namesakes the service gave (`resultData`): an empty text counts 0. None when
-// it is no count at all (a null, a negative or a text that is not a number).
-std::optional<qint64> namesakes(const QJsonValue &count);
-// The message of the result alert for that count: the unique message for 0, else the
-// namesake count.
-QString resultMessage(const QString &regionName, qint64 namesakes);
+// The count of namesakes the service gave (`resultData`) as the message shows it: its digits,
+// or the empty text, which says the name is unique. None when it is no count at all (a null,
+// a blank or negative text, a text that is not a number).
+std::optional<QString> namesakes(const QJsonValue &count);
+// The message of the result alert: the unique message for the empty text only, else the
+// namesake count ("0" included).
+QString resultMessage(const QString &regionName, const QString &namesakes);
 
 } // namespace SameNameQuery

@@ -9,6 +9,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/navigationcontroller.h"
@@ -55,6 +56,44 @@ protected:
 private:
     QPointer<QWidget> m_widget;
     QMargins m_margins;
+};
+
+// The region row: the caption, and the region's name in one line where the detail of the
+// row's style lies, ending in "…" when the name is longer than its room.
+class RegionCell final : public TableViewCell
+{
+public:
+    explicit RegionCell(const QString &identifier)
+        : TableViewCell(Style::Value2, identifier)
+    {
+        setAccessoryType(Accessory::DisclosureIndicator);
+        QLabel *caption = textLabel();
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setPixelFont(caption, 16);
+        QPalette pal = caption->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        caption->setPalette(pal);
+        caption->setText(QStringLiteral("查询地区:"));
+        // The style's own detail label only marks the place; the name is drawn elided.
+        detailTextLabel()->hide();
+        m_name = new TruncatingLabel(16, QColor(0x8e, 0x8e, 0x93), contentView());
+        m_name->setObjectName(QStringLiteral("regionName"));
+        m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layoutSubviews();
+    }
+
+    QLabel *name() const { return m_name; }
+
+protected:
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        if (m_name)
+            m_name->setGeometry(detailTextLabel()->geometry());
+    }
+
+private:
+    TruncatingLabel *m_name = nullptr;
 };
 
 } // namespace
@@ -127,7 +166,7 @@ TextField *SameNameViewController::textField()
 
 QLabel *SameNameViewController::regionLabel() const
 {
-    return m_regionCell ? m_regionCell->detailTextLabel() : nullptr;
+    return m_regionLabel;
 }
 
 int SameNameViewController::numberOfSections(TableView *)
@@ -173,24 +212,11 @@ TableViewCell *SameNameViewController::nameCell()
 TableViewCell *SameNameViewController::regionCell()
 {
     const QString identifier = QStringLiteral("RegionCell");
-    TableViewCell *cell = m_tableview->dequeueReusableCell(identifier);
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Value2, identifier);
-        cell->setAccessoryType(TableViewCell::Accessory::DisclosureIndicator);
-        QLabel *caption = cell->textLabel();
-        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setPixelFont(caption, 16);
-        QPalette pal = caption->palette();
-        pal.setColor(QPalette::WindowText, Qt::black);
-        caption->setPalette(pal);
-        QLabel *detail = cell->detailTextLabel();
-        detail->setObjectName(QStringLiteral("regionName"));
-        detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setPixelFont(detail, 16);
-    }
-    cell->textLabel()->setText(QStringLiteral("查询地区:"));
-    cell->detailTextLabel()->setText(m_TMP ? m_TMP->ORGNAME : QString());
-    m_regionCell = cell;
+    auto *cell = static_cast<RegionCell *>(m_tableview->dequeueReusableCell(identifier));
+    if (!cell)
+        cell = new RegionCell(identifier);
+    m_regionLabel = cell->name();
+    m_regionLabel->setText(m_TMP ? m_TMP->ORGNAME : QString());
     return cell;
 }
 
@@ -259,7 +285,7 @@ void SameNameViewController::searchDouble()
         view(),
         m_TMP->ORGID,
         name,
-        [self](qint64 namesakes) {
+        [self](const QString &namesakes) {
             if (!self)
                 return;
             // The region at the time the answer arrives.

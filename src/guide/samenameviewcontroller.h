@@ -30,7 +30,7 @@ public:
     TextField *textField();
     TableView *tableview() const { return m_tableview; }
     FilledKvBtn *queryButton() const { return m_button; }
-    // The detail label of the region row.
+    // The region row's name: one line, ending in "…" where it is too long.
     QLabel *regionLabel() const;
 
     void searchDouble();
@@ -57,7 +57,7 @@ private:
     std::optional<GAModel> m_TMP;
     QPointer<TextField> m_textField;
     TableView *m_tableview = nullptr;
-    QPointer<TableViewCell> m_regionCell;
+    QPointer<QLabel> m_regionLabel;
     QPointer<FilledKvBtn> m_button;
     TapGestureRecognizer *m_tap = nullptr;
 };

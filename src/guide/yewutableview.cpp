@@ -7,8 +7,6 @@
 #include "yewulistcell.h"
 
 #include "core/analyticsservice.h"
-#include "core/db/referencedatabase.h"
-#include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "widgets/borderedbutton.h"
@@ -40,16 +38,15 @@ void YeWuTableView::viewDidLoad()
 
 void YeWuTableView::searchZNlist(const QString &policeType)
 {
-    auto items = ReferenceDatabase().guideItemsOfType(policeType);
-    if (items.isOpenFailure())
-        qCWarning(lcGuide) << "数据库打开失败";
-    showRows(items.takeValue());
+    bool emptyText = false;
+    const QList<znModel> items = GuideList::databaseItems(policeType, &emptyText);
+    showRows(items, emptyText);
 }
 
-void YeWuTableView::showRows(const QList<znModel> &rows)
+void YeWuTableView::showRows(const QList<znModel> &rows, bool emptyText)
 {
     m_newsArray = rows;
-    m_emptyLabel->setEmpty(m_newsArray.isEmpty());
+    m_emptyLabel->setEmpty(emptyText);
     m_tableView->reloadData();
 }
 
@@ -84,23 +81,13 @@ void YeWuTableView::headerRefresh()
         view(),
         m_policeType,
         city,
-        [self, current](const QList<znModel> &items) {
-            if (!current()) {
-                qCDebug(lcGuide) << "guide list reply for an earlier city dropped";
-                return;
-            }
-            self->showRows(items);
+        current,
+        [self](const QList<znModel> &items) {
+            // A refresh's empty answer is an empty list, and says so.
+            self->showRows(items, items.isEmpty());
         },
-        [self, current](const ServiceResult &result) {
+        [](const ServiceResult &result) {
             qCInfo(lcGuide) << "guide list not refreshed; errCode" << result.errCode;
-            // No network was told before anything was sent.
-            if (result.kind == ServiceResult::NoNetwork || !current())
-                return;
-            ServiceCall::deliver(self->view(),
-                                 result,
-                                 {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}}},
-                                 {},
-                                 {});
         });
 }
 

@@ -12,7 +12,9 @@ class EmptyStateLabel;
 // The guide items of one police type: first the reference database's, then, each time the
 // session's switchcity changes to another city while the list exists, the service's list for
 // that city. A tap opens the item's details from the service; for most types the button
-// "业务办理地点" above the list opens the type's service addresses.
+// "业务办理地点" above the list opens the type's service addresses. The empty text shows over
+// a list that the database's rows of the type, or the service, left empty; with no such row,
+// or no database, the list is just empty.
 class YeWuTableView : public ViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -48,7 +50,7 @@ protected:
 
 private:
     void searchZNlist(const QString &policeType);
-    void showRows(const QList<znModel> &rows);
+    void showRows(const QList<znModel> &rows, bool emptyText);
 
     QString m_policeType;
     QList<znModel> m_newsArray;

@@ -5,6 +5,7 @@
 #include "core/db/referencedatabase.h"
 #include "core/stringhelpers.h"
 #include "platform/system/application.h"
+#include "platform/ui/controls/characterwraplabel.h"
 #include "widgets/captiondetailcell.h"
 #include "widgets/textrowheight.h"
 
@@ -85,10 +86,8 @@ QLabel *ZNDetailsController::Headerview()
 {
     // The table deletes its section views when it reloads; a new one is made then.
     if (!m_header) {
-        m_header = new QLabel;
+        m_header = new CharacterWrapLabel;
         m_header->setObjectName(QStringLiteral("Headerview"));
-        m_header->setTextFormat(Qt::PlainText);
-        m_header->setWordWrap(true);
         m_header->setAlignment(Qt::AlignCenter);
         m_header->setAutoFillBackground(true);
         QPalette pal = m_header->palette();

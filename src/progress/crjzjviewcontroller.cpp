@@ -90,15 +90,11 @@ void CRJZJViewController::search()
         NSHelper::showAlertTitle(error, view());
         return;
     }
-    const ServiceCall::Options shown{
-        .overlayText = QStringLiteral("正在刷新..."),
-        .ownTexts = {{QStringLiteral("2"), ProgressQueries::noProgressText()}},
-        .oneAtATime = true,
-    };
     QPointer<CRJZJViewController> self(this);
     ProgressApi::query(
         view(),
         ProgressApi::Query::ExitEntry,
+        ProgressApi::Asker::DocumentQuery,
         text.toUpper(),
         [self](const QList<QJsonObject> &records) {
             if (!self)
@@ -117,6 +113,5 @@ void CRJZJViewController::search()
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "exit-entry query not answered; errCode" << result.errCode;
-        },
-        shown);
+        });
 }

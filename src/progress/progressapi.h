@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -25,18 +24,24 @@ const QList<ApiCall> &calls();
 // exit-entry documents by the acceptance or ID number.
 enum class Query { OnlineItem, IdCard, ExitEntry };
 
+// The screens that send a query, each showing its outcome its own way: the hub's search tabs,
+// the exit-entry hub's document query, and the details of a saved business record.
+enum class Asker { SearchTab, DocumentQuery, SavedDetails };
+
 // The `info` of a query for `number` as given.
 QJsonObject queryInfo(Query query, const QString &number);
+// How `asker` shows what became of `query`: its overlay, its own texts, the refusals it
+// leaves silent.
+ServiceCall::Options queryShown(Query query, Asker asker);
 // The records a query found: the objects of its resultData, in order.
 using Records = std::function<void(const QList<QJsonObject> &records)>;
-// Sends `query` for `number`, shown as the hub's search tabs show it (the overlay
-// "正在查询...", one at a time) unless the screen gives its own way in `shown`.
+// Sends `query` for `number` on behalf of `asker`.
 bool query(QObject *context,
            Query query,
+           Asker asker,
            const QString &number,
            Records onRecords,
-           ServiceCall::Failure onFailure = {},
-           const std::optional<ServiceCall::Options> &shown = std::nullopt);
+           ServiceCall::Failure onFailure = {});
 // Whether a one-at-a-time `query` from `view` is on its way.
 bool inFlight(const QWidget *view, Query query);
 

@@ -101,21 +101,31 @@ QString idCardError(bool networking, const QString &text)
     return {};
 }
 
-QString documentError(bool networking, const QString &text)
+namespace {
+
+// The checks both exit-entry queries make; they word an empty input differently.
+QString numberError(bool networking, const QString &text, const QString &emptyText)
 {
     if (!networking)
         return ServiceCall::noNetworkText();
     if (NSStringEx::isNullOrEmpty(text))
-        return QStringLiteral("请输入办件编号或身份证号");
+        return emptyText;
     // Only an 18-character text is taken for an ID number; any other length is sent as it is.
     if (text.size() == IdNumberLength && !NSStringEx::isValidPersonID(text))
         return QStringLiteral("请输入有效的身份证号进行查询。");
     return {};
 }
 
+} // namespace
+
+QString documentError(bool networking, const QString &text)
+{
+    return numberError(networking, text, QStringLiteral("请输入办件编号或身份证号"));
+}
+
 QString exitEntryError(bool networking, const QString &text)
 {
-    const QString error = documentError(networking, text);
+    const QString error = numberError(networking, text, QStringLiteral("请输入预约编号"));
     if (!error.isEmpty())
         return error;
     if (NSStringEx::isSpecialCharacters(text))

@@ -41,9 +41,11 @@ bool warnWhileTyping(const QString &text);
 // empty text when the query may go. `text` is the field's text as shown (upper case).
 QString onlineItemError(bool networking, const QString &text);
 QString idCardError(bool networking, const QString &text);
-// The exit-entry tab of the progress hub: an acceptance number or an ID number.
+// The exit-entry tab of the progress hub: an acceptance number or an ID number ("请输入预约编号"
+// for an empty one).
 QString exitEntryError(bool networking, const QString &text);
-// The exit-entry document query: as the tab, but other characters only warn while typing.
+// The exit-entry document query: as the tab, but an empty input reads "请输入办件编号或身份证号"
+// and other characters only warn while typing.
 QString documentError(bool networking, const QString &text);
 
 // The records under a reply's resultData: its objects, in order. Anything but a list, and

@@ -98,6 +98,7 @@ void ProgressQueryViewController::search()
     ProgressApi::query(
         view(),
         m_setup.query,
+        ProgressApi::Asker::SearchTab,
         text.toUpper(),
         [self](const QList<QJsonObject> &records) {
             if (self)

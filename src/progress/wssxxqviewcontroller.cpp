@@ -33,6 +33,7 @@ void WSSXXQViewController::search()
     ProgressApi::query(
         view(),
         ProgressApi::Query::OnlineItem,
+        ProgressApi::Asker::SavedDetails,
         data().bussId,
         [self](const QList<QJsonObject> &records) {
             if (!self)
@@ -45,8 +46,7 @@ void WSSXXQViewController::search()
             qCInfo(lcProgress) << "saved item not answered; errCode" << result.errCode;
             if (self && result.kind == ServiceResult::Refused)
                 NSHelper::showAlertTitle(QStringLiteral("未查到该事项的相关信息。"), self->view());
-        },
-        ServiceCall::Options{.overlayText = QStringLiteral("正在查询..."), .refusalToast = false});
+        });
 }
 
 int WSSXXQViewController::numberOfRows(TableView *, int)

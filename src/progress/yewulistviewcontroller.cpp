@@ -11,7 +11,6 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
-#include "widgets/emptystatelabel.h"
 
 #include <QPointer>
 
@@ -54,7 +53,6 @@ void YeWuListViewController::viewDidLoad()
         });
     root->setLayoutBlock([this](const QSize &size) { m_tableview->setGeometry(QRect({}, size)); });
     m_tableview->show();
-    m_empty = new EmptyStateLabel(QStringLiteral("抱歉，暂时没有保存的业务。"), root);
     m_refresh = new RefreshHeader(m_tableview, [this] { headerRefresh(); });
     m_refresh->beginRefreshing();
 }
@@ -72,12 +70,12 @@ void YeWuListViewController::headerRefresh()
             if (!self)
                 return;
             self->showRecords(records);
-            self->endRefresh();
+            self->m_refresh->endRefreshing();
         },
         [self](const ServiceResult &result) {
             qCInfo(lcProgress) << "business list not loaded; errCode" << result.errCode;
             if (self)
-                self->endRefresh();
+                self->m_refresh->endRefreshing();
         });
 }
 
@@ -86,12 +84,6 @@ void YeWuListViewController::showRecords(const QList<YwModel> &records)
     m_newsArray = BusinessRecords::recordsOfType(records, BusinessRecords::typeOfList(title()));
     qCInfo(lcProgress) << "business listed:" << m_newsArray.size();
     m_tableview->reloadData();
-}
-
-void YeWuListViewController::endRefresh()
-{
-    m_refresh->endRefreshing();
-    m_empty->setEmpty(m_newsArray.isEmpty());
 }
 
 void YeWuListViewController::openRow(int row)

@@ -6,12 +6,12 @@
 
 #include <QList>
 
-class EmptyStateLabel;
 class RefreshHeader;
 class TableView;
 
 // One list of my business: the user's saved records of the kind its title names, as the
-// server lists them; pull to refresh; a row opens the details of its kind.
+// server lists them; pull to refresh; a row opens the details of its kind. An empty list is
+// just that: no text over it.
 class YeWuListViewController final : public ViewController
 {
     Q_OBJECT
@@ -21,7 +21,6 @@ public:
     QList<YwModel> newsArray() const { return m_newsArray; }
     TableView *tableview() const { return m_tableview; }
     RefreshHeader *refreshHeader() const { return m_refresh; }
-    EmptyStateLabel *emptyLabel() const { return m_empty; }
 
     void headerRefresh();
     void openRow(int row);
@@ -32,10 +31,8 @@ protected:
 
 private:
     void showRecords(const QList<YwModel> &records);
-    void endRefresh();
 
     TableView *m_tableview = nullptr;
     RefreshHeader *m_refresh = nullptr;
-    EmptyStateLabel *m_empty = nullptr;
     QList<YwModel> m_newsArray;
 };

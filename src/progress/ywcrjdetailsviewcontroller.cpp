@@ -18,14 +18,11 @@ YWCRJDetailsViewController::YWCRJDetailsViewController(QObject *parent)
 
 void YWCRJDetailsViewController::headerRefresh()
 {
-    const ServiceCall::Options shown{
-        .overlayText = QStringLiteral("查询中..."),
-        .ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
-    };
     QPointer<YWCRJDetailsViewController> self(this);
     ProgressApi::query(
         view(),
         ProgressApi::Query::ExitEntry,
+        ProgressApi::Asker::SavedDetails,
         data().bussId,
         [self](const QList<QJsonObject> &records) {
             if (!self)
@@ -36,8 +33,7 @@ void YWCRJDetailsViewController::headerRefresh()
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "saved exit-entry not answered; errCode" << result.errCode;
-        },
-        shown);
+        });
 }
 
 int YWCRJDetailsViewController::numberOfSections(TableView *)

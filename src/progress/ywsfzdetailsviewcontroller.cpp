@@ -24,6 +24,7 @@ void YWSFZDetailsViewController::search()
     ProgressApi::query(
         view(),
         ProgressApi::Query::IdCard,
+        ProgressApi::Asker::SavedDetails,
         data().bussId,
         [self](const QList<QJsonObject> &records) {
             if (!self)
@@ -34,8 +35,7 @@ void YWSFZDetailsViewController::search()
         },
         [](const ServiceResult &result) {
             qCInfo(lcProgress) << "saved ID card not answered; errCode" << result.errCode;
-        },
-        ServiceCall::Options{.overlayText = QStringLiteral("查询中...")});
+        });
 }
 
 int YWSFZDetailsViewController::numberOfRows(TableView *, int)

@@ -1,6 +1,6 @@
 #include "captiondetailcell.h"
 
-#include <QLabel>
+#include "platform/ui/controls/characterwraplabel.h"
 
 CaptionDetailCell::Layout CaptionDetailCell::Layout::guide()
 {
@@ -46,10 +46,8 @@ CaptionDetailCell::CaptionDetailCell(const Layout &layout,
         pal.setColor(QPalette::WindowText, layout.titleColor);
         m_title->setPalette(pal);
     }
-    m_detail = new QLabel(contentView());
+    m_detail = new CharacterWrapLabel(contentView());
     m_detail->setObjectName(QStringLiteral("detailLab"));
-    m_detail->setTextFormat(Qt::PlainText);
-    m_detail->setWordWrap(true);
     m_detail->setAlignment(layout.detailAlignment);
     if (layout.detailFontPx > 0) {
         QFont font = m_detail->font();

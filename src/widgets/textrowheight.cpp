@@ -1,6 +1,7 @@
 #include "textrowheight.h"
 
 #include "platform/system/application.h"
+#include "platform/ui/controls/characterwraplabel.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -15,7 +16,9 @@ qreal measured(const QString &text)
     font.setPixelSize(16);
     const QFontMetricsF metrics(font);
     const QRectF box(0, 0, Application::ScreenWidth - 60, 2000);
-    const QRectF used = metrics.boundingRect(box, Qt::TextWordWrap, text);
+    // Wrapped as the rows' detail labels wrap it, at any character.
+    const QRectF used
+        = metrics.boundingRect(box, CharacterWrapLabel::textFlags(Qt::AlignLeft), text);
     return qMin(used.height(), box.height());
 }
 

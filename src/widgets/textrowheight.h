@@ -3,7 +3,8 @@
 #include <QString>
 
 // Heights of rows that grow with their detail text: the text is measured in the 16-point
-// system font, wrapped within the screen's width less 60, at most 2000 high.
+// system font, wrapped at any character within the screen's width less 60, at most 2000
+// high.
 namespace TextRowHeight {
 
 // The measured height of the text; 0 for an empty text.

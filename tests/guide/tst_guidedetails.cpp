@@ -69,8 +69,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void itemDetailsAndFlowChart();
-    void flowChartRowOnlyForAWebAddress_data();
-    void flowChartRowOnlyForAWebAddress();
+    void flowChartRow_data();
+    void flowChartRow();
     void detailOutcomes_data();
     void detailOutcomes();
     void detailsClosedBeforeTheReply();
@@ -114,14 +114,23 @@ void TestGuideDetails::itemDetailsAndFlowChart()
     m_world->server().hold(DetailCall);
     BSZNDetailsViewController *screen = openDetails(PassportGuid);
     QCOMPARE(screen->title(), QStringLiteral("业务详情"));
-    // Before the reply: every caption over "未知", and "加载中..." over the screen.
-    QCOMPARE(details(screen->tableview()), QStringList(5, QStringLiteral("未知")));
+    // Before the reply: all six captions over "未知", and "加载中..." over the screen.
+    QCOMPARE(
+        captions(screen->tableview()),
+        QStringList(
+            {"事项性质:", "许可依据:", "事项所需材料:", "法定承诺日期:", "承诺期限:", "流程图:"}));
+    QCOMPARE(details(screen->tableview()), QStringList(6, QStringLiteral("未知")));
+    // A tap on the flow chart before the reply opens nothing.
+    screen->tableview()->tapRow({0, 5});
+    m_world->settle(0);
+    QCOMPARE(m_world->top<BSZNDetailsViewController>(), screen);
     QCOMPARE(ProgressOverlay::overlaysOn(screen->view()).size(), 1);
     QCOMPARE(m_world->env->lastSent(DetailCall).info.value(QStringLiteral("guid")).toString(),
              PassportGuid);
     m_world->server().release(DetailCall);
-    QTRY_COMPARE(screen->tableview()->numberOfRows(0), 6);
+    QTRY_VERIFY(screen->resultDict().has_value());
     m_world->settle(0);
+    QCOMPARE(screen->tableview()->numberOfRows(0), 6);
     QVERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty());
     QCOMPARE(screen->userName()->text(), PassportName);
     QCOMPARE(
@@ -157,22 +166,36 @@ void TestGuideDetails::itemDetailsAndFlowChart()
     saveScreenshot(Application::shared().window(), QStringLiteral("guide_flow_chart"));
 }
 
-void TestGuideDetails::flowChartRowOnlyForAWebAddress_data()
+void TestGuideDetails::flowChartRow_data()
 {
     QTest::addColumn<QJsonValue>("address");
     QTest::addColumn<bool>("row");
-    QTest::newRow("https") << QJsonValue("https://gat.example.org/lct/1.html") << true;
-    QTest::newRow("empty") << QJsonValue("") << false;
-    QTest::newRow("relative") << QJsonValue("/zor/files/guide/flow/x.html") << false;
-    QTest::newRow("javascript") << QJsonValue("javascript:alert(1)") << false;
-    QTest::newRow("file") << QJsonValue("file:///etc/passwd") << false;
-    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::addColumn<bool>("opens");
+    // Web addresses of a given length: "https://gat.example.org/lct/" and digits.
+    const auto ofLength = [](int length) {
+        QString address = QStringLiteral("https://gat.example.org/lct/");
+        address += QString(length - address.size(), QLatin1Char('7'));
+        return QJsonValue(address);
+    };
+    QTest::newRow("https") << QJsonValue("https://gat.example.org/lct/1.html") << true << true;
+    QTest::newRow("exactly 77 characters: no row") << ofLength(77) << false << false;
+    QTest::newRow("76 characters") << ofLength(76) << true << true;
+    QTest::newRow("78 characters") << ofLength(78) << true << true;
+    QTest::newRow("exactly 70 characters: no chart") << ofLength(70) << true << false;
+    QTest::newRow("71 characters") << ofLength(71) << true << true;
+    // The row stays, but only a web address opens.
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << true << false;
+    QTest::newRow("empty") << QJsonValue("") << true << false;
+    QTest::newRow("relative") << QJsonValue("/zor/files/guide/flow/x.html") << true << false;
+    QTest::newRow("javascript") << QJsonValue("javascript:alert(1)") << true << false;
+    QTest::newRow("file") << QJsonValue("file:///etc/passwd") << true << false;
 }
 
-void TestGuideDetails::flowChartRowOnlyForAWebAddress()
+void TestGuideDetails::flowChartRow()
 {
     QFETCH(QJsonValue, address);
     QFETCH(bool, row);
+    QFETCH(bool, opens);
     QJsonObject result{{"caseName", "<b>测试事项</b>"}, {"caseType", "2"}};
     if (!address.isUndefined())
         result.insert(QStringLiteral("lCTUrl"), address);
@@ -186,11 +209,17 @@ void TestGuideDetails::flowChartRowOnlyForAWebAddress()
     QCOMPARE(details(screen->tableview()).value(0), QStringLiteral("确认"));
     QCOMPARE(screen->tableview()->numberOfRows(0), row ? 6 : 5);
     QCOMPARE(captions(screen->tableview()).contains(QStringLiteral("流程图:")), row);
-    if (row) {
-        screen->tableview()->tapRow({0, 5});
-        m_world->settle(0);
-        QCOMPARE(m_world->top<TFDViewController>()->url(), address.toString());
-    }
+    if (!row)
+        return;
+    QCOMPARE(details(screen->tableview()).value(5), QStringLiteral("点击可查看流程详情"));
+    screen->tableview()->tapRow({0, 5});
+    m_world->settle(0);
+    auto *page = m_world->top<TFDViewController>();
+    QCOMPARE(page != nullptr, opens);
+    if (opens)
+        QCOMPARE(page->url(), address.toString());
+    else
+        QCOMPARE(m_world->top<BSZNDetailsViewController>(), screen);
 }
 
 void TestGuideDetails::detailOutcomes_data()
@@ -232,7 +261,7 @@ void TestGuideDetails::detailOutcomes()
     m_world->settle(0);
     QCOMPARE(m_world->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     QVERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty());
-    QCOMPARE(details(screen->tableview()), QStringList(5, QStringLiteral("未知")));
+    QCOMPARE(details(screen->tableview()), QStringList(6, QStringLiteral("未知")));
     QCOMPARE(screen->userName()->text(), QString());
 }
 
@@ -453,17 +482,22 @@ void TestGuideDetails::addressesOfTheCurrentCity()
 void TestGuideDetails::addressRowsGrowWithTheirText()
 {
     const QString longAddress = QStringLiteral("澜州市滨河区长澜路一百号").repeated(4);
+    // Runs of letters and digits with no blank to break at.
+    const QString longName = QStringLiteral("LanzhouExitEntryServiceCentreNo.0001");
+    const QString longRoom = QStringLiteral("RoomA1203B1204C1205D1206E1207F1208G1209H1210");
     GuideWorld::writeReferenceDb(
         {"CREATE TABLE jg (guid TEXT NOT NULL, dept TEXT, phone TEXT, gzsj TEXT, address TEXT)",
          "INSERT INTO jg VALUES ('990100000000', '甲', '1', '周一', '短地址')",
          QStringLiteral("INSERT INTO jg VALUES ('990100000000', NULL, NULL, NULL, '%1')")
              .arg(longAddress),
-         "INSERT INTO jg VALUES ('990200000000', '别的城市', '2', '周二', '禾阳')"});
+         "INSERT INTO jg VALUES ('990200000000', '别的城市', '2', '周二', '禾阳')",
+         QStringLiteral("INSERT INTO jg VALUES ('990100000000', '%1', '3', '周三', '%2')")
+             .arg(longName, longRoom)});
     m_world->session()->setGUID(QStringLiteral("990100000000"));
     auto *screen = new addressDetailsController;
     screen->setPoliceType(QStringLiteral("3"));
     m_world->push(screen);
-    QCOMPARE(screen->newsArray().size(), 2);
+    QCOMPARE(screen->newsArray().size(), 3);
     TableView *table = screen->tableView();
     // A one-line address: 80; hours of one line: their height plus 60.01; the phone: 80.
     QCOMPARE(table->rectForRow({0, 0}).height(), 80.0);
@@ -477,6 +511,28 @@ void TestGuideDetails::addressRowsGrowWithTheirText()
     QCOMPARE(addressDetailsController::headerName(screen->newsArray().at(1)),
              QStringLiteral("暂无数据"));
     QCOMPARE(screen->newsArray().at(1).phone, QString());
+
+    // A run longer than a line breaks inside the row, which grows to hold its lines, and
+    // inside the office's name.
+    table->scrollToRow({2, 0}, TableView::ScrollPosition::Top, false);
+    m_world->settle(0);
+    auto *cell = qobject_cast<CaptionDetailCell *>(table->cellForRow({2, 0}));
+    QVERIFY(cell);
+    QLabel *value = cell->detailLab();
+    QCOMPARE(value->text(), longRoom);
+    const int lineSpacing = QFontMetrics(value->font()).lineSpacing();
+    QVERIFY(value->heightForWidth(value->width()) >= 2 * lineSpacing);
+    QVERIFY(value->heightForWidth(value->width()) <= value->height());
+    QVERIFY(TextRowHeight::measured(longRoom) > 1.5 * lineSpacing);
+    QLabel *name = nullptr;
+    for (QLabel *label : table->findChildren<QLabel *>(QStringLiteral("officeName"))) {
+        if (label->text() == longName && label->isVisible())
+            name = label;
+    }
+    QVERIFY(name);
+    QVERIFY(name->heightForWidth(name->width()) >= 2 * QFontMetrics(name->font()).lineSpacing());
+    QVERIFY(name->heightForWidth(name->width()) <= name->height());
+    saveScreenshot(Application::shared().window(), QStringLiteral("guide_addresses_long_runs"));
 }
 
 void TestGuideDetails::exitEntryList()

@@ -280,8 +280,8 @@ void TestGuideLists::refreshOutcomes_data()
                                << "" << 0 << true;
     QTest::newRow("code 2") << "refuse2"
                             << "获取失败" << -1 << false;
-    QTest::newRow("other code") << "refuse7"
-                                << "城市暂未开通" << -1 << false;
+    QTest::newRow("other code: nothing said") << "refuse7"
+                                              << "" << -1 << false;
     QTest::newRow("no list at all") << "object"
                                     << "服务器异常，请稍后再试。" << -1 << false;
     QTest::newRow("status 500") << "500"
@@ -464,12 +464,13 @@ void TestGuideLists::listsOfAnotherDatabase()
     m_world->nav->popViewController(false);
     m_world->settle();
 
-    // Rows without items, or no rows at all: the empty text over the empty list.
+    // Rows without items: the empty text over the empty list; no rows at all: just empty.
     YeWuTableView *publicOrder = list(guide, QStringLiteral("9"));
     QVERIFY(publicOrder->newsArray().isEmpty());
     QVERIFY(publicOrder->emptyLabel()->isVisible());
     YeWuTableView *household = list(guide, QStringLiteral("6"));
-    QVERIFY(household->emptyLabel()->isVisible());
+    QVERIFY(household->newsArray().isEmpty());
+    QVERIFY(!household->emptyLabel()->isVisible());
 
     // No database at all: empty lists, and the button still opens the (empty) offices.
     GuideWorld::removeReferenceDb();
@@ -478,6 +479,7 @@ void TestGuideLists::listsOfAnotherDatabase()
     YewuViewController *bare = openGuide();
     YeWuTableView *fire = list(bare, QStringLiteral("8"));
     QVERIFY(fire->newsArray().isEmpty());
+    QVERIFY(!fire->emptyLabel()->isVisible());
     QTest::mouseClick(fire->addressButton(), Qt::LeftButton);
     m_world->settle();
     QVERIFY(m_world->top<addressDetailsController>());

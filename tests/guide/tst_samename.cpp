@@ -13,6 +13,7 @@
 #include "platform/system/screenregistry.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void namesGoAsTyped();
     void regionFromThePicker();
     void pickerHandingBackNothing();
+    void longRegionNameEndsInAnEllipsis();
     void focusedNameDoesNotOpenThePicker();
     void tapsOutsideTheFieldEndEditing();
     void closedScreenIgnoresTheReply();
@@ -106,10 +108,12 @@ void TestSameName::messages_data()
     QTest::addColumn<QJsonValue>("count");
     QTest::addColumn<QString>("message"); // "-" for none
     const QString unique = QStringLiteral("你的名字在澜州市公安局的人口库中是独一无二的");
+    const QString none = QStringLiteral("你的名字在澜州市公安局的人口库中有0个同名，包括你哦！");
+    // Only the empty text is the unique message; a count of 0 is a count.
     QTest::newRow("empty text") << QJsonValue(QString()) << unique;
-    QTest::newRow("blank text") << QJsonValue(QStringLiteral(" ")) << unique;
-    QTest::newRow("zero") << QJsonValue(QStringLiteral("0")) << unique;
-    QTest::newRow("zero as a number") << QJsonValue(0) << unique;
+    QTest::newRow("blank text") << QJsonValue(QStringLiteral(" ")) << "-";
+    QTest::newRow("zero") << QJsonValue(QStringLiteral("0")) << none;
+    QTest::newRow("zero as a number") << QJsonValue(0) << none;
     QTest::newRow("one") << QJsonValue(QStringLiteral("1"))
                          << QStringLiteral("你的名字在澜州市公安局的人口库中有1个同名，包括你哦！");
     QTest::newRow("fifty-seven") << QJsonValue(QStringLiteral(
@@ -127,7 +131,7 @@ void TestSameName::messages()
 {
     QFETCH(QJsonValue, count);
     QFETCH(QString, message);
-    const std::optional<qint64> namesakes = SameNameQuery::namesakes(count);
+    const std::optional<QString> namesakes = SameNameQuery::namesakes(count);
     const QString got = namesakes ? SameNameQuery::resultMessage(QStringLiteral("澜州市公安局"),
                                                                  *namesakes)
                                   : QStringLiteral("-");
@@ -182,7 +186,7 @@ void TestSameName::answers_data()
                                   << "";
     QTest::newRow("a count of 0") << "王芳"
                                   << ""
-                                  << "你的名字在澜禾省的人口库中是独一无二的"
+                                  << "你的名字在澜禾省的人口库中有0个同名，包括你哦！"
                                   << "";
     QTest::newRow("an empty count") << "欧阳清"
                                     << ""
@@ -327,6 +331,46 @@ void TestSameName::pickerHandingBackNothing()
     m_world->env->advance(200);
     QCOMPARE(m_world->env->sentCount(Call), 0);
     m_world->server().release(DeptCall);
+}
+
+void TestSameName::longRegionNameEndsInAnEllipsis()
+{
+    const QString name
+        = QStringLiteral("澜禾省澜州市公安局出入境管理支队城东区户籍与证件综合服务大厅");
+    m_world->server().replyWith(DeptCall,
+                                DevServer::success(QJsonArray{QJsonObject{
+                                    {QStringLiteral("key"), QStringLiteral("990199000000")},
+                                    {QStringLiteral("value"), name}}}));
+    SameNameViewController *screen = open();
+    switchCityViewController *picker = openPicker(screen);
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->Items1().isEmpty());
+    const auto names = [picker] {
+        QStringList all;
+        for (const GAModel &unit : picker->Items1())
+            all << unit.ORGNAME;
+        return all;
+    };
+    const int row = int(names().indexOf(name));
+    QVERIFY(row >= 0);
+    DeptPickList *list = picker->pickList();
+    list->open(0);
+    settle(300);
+    QueryTesting::tapPickerRow(list->picker(0), row);
+    picker->navigationItem()->rightBarButtonItem()->trigger();
+    settle();
+
+    // The whole name is kept; one line shows its beginning and ends in "…" inside the row.
+    auto *label = qobject_cast<TruncatingLabel *>(screen->regionLabel());
+    QVERIFY(label);
+    QCOMPARE(label->text(), name);
+    const QString shown = label->shownText();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.startsWith(name.left(3)), qPrintable(shown));
+    QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(shown) <= label->width());
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    QVERIFY(label->alignment() & Qt::AlignRight);
+    saveScreenshot(Application::shared().window(), QStringLiteral("samename-long-region"));
 }
 
 void TestSameName::focusedNameDoesNotOpenThePicker()

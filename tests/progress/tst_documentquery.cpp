@@ -165,7 +165,7 @@ void TestDocumentQuery::nothingFound_data()
     QTest::newRow("empty list") << "empty" << NoProgress;
     QTest::newRow("no list at all") << "missing" << NoProgress;
     QTest::newRow("errCode 2") << "2" << NoProgress;
-    QTest::newRow("another code: its message") << "7" << QStringLiteral("系统维护中");
+    QTest::newRow("another code: nothing said") << "7" << QString();
     QTest::newRow("status 500") << "500" << QStringLiteral("服务器异常，请稍后再试。");
 }
 
@@ -183,8 +183,10 @@ void TestDocumentQuery::nothingFound()
         w->server().refuse(ExitCall, outcome, QStringLiteral("系统维护中"));
     open();
     query(QStringLiteral("SL202603010001"));
-    QTRY_VERIFY(w->toastLog().contains(toast));
+    QVERIFY(w->env->waitForReplies());
     w->settle();
+    QCOMPARE(w->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QVERIFY(ProgressOverlay::overlaysOn(m_screen->view()).isEmpty());
     QCOMPARE(w->nav->topViewController(), m_screen);
 }
 
@@ -202,6 +204,12 @@ void TestDocumentQuery::detailsRows_data()
                        {QStringLiteral("ZJZL"), 12},
                        {QStringLiteral("HJMC"), QJsonArray{1}}}
         << QStringList{QString(), QString(), QStringLiteral("12"), QString(), none};
+    // Runs of letters and digits longer than a line break inside the row.
+    const QString longNumber = QStringLiteral("SL") + QStringLiteral("2026031500").repeated(5);
+    const QString longMail = QStringLiteral("EMS") + QStringLiteral("9876543210").repeated(4);
+    QTest::newRow("long numbers wrap")
+        << QJsonObject{{QStringLiteral("SLBH"), longNumber}, {QStringLiteral("EMSHM"), longMail}}
+        << QStringList{longNumber, QString(), QString(), QString(), longMail};
 }
 
 void TestDocumentQuery::detailsRows()
@@ -216,12 +224,23 @@ void TestDocumentQuery::detailsRows()
         QVERIFY(cell);
         QCOMPARE(cell->detailLab()->text(), values.at(row));
         QCOMPARE(table->rectForRow({0, row}).height(), 60.0);
+        // A value wider than its label takes more lines, within the label's height.
+        QLabel *value = cell->detailLab();
+        const QFontMetrics metrics(value->font());
+        if (metrics.horizontalAdvance(value->text()) > value->width()) {
+            const int lines = value->heightForWidth(value->width()) / metrics.lineSpacing();
+            QVERIFY2(lines >= 2, qPrintable(value->text()));
+            QVERIFY(value->heightForWidth(value->width()) <= value->height());
+        }
     }
     // The save button stands 10 above the bottom, the table above it.
     const QRect button = details->saveButton()->geometry();
     QCOMPARE(button.bottom() + 1, details->view()->height() - 10);
     QCOMPARE(table->geometry().bottom() + 1, button.top());
-    saveScreenshot(Application::shared().window(), QStringLiteral("progress-crj-details-blank"));
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("progress-crj-details-")
+                       + QString::fromLatin1(QTest::currentDataTag())
+                             .replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 void TestDocumentQuery::detailsSave_data()

@@ -48,7 +48,7 @@ private Q_SLOTS:
     void rowsOpenTheirDetails();
     void refreshEndsOnEveryPath_data();
     void refreshEndsOnEveryPath();
-    void oneEmptyLabelWhileEmpty();
+    void emptyListsSayNothing();
     void recordsBelongToTheirUser();
     void onlineItemDetails();
     void onlineItemDetailsWithoutRecord_data();
@@ -134,7 +134,6 @@ void TestMyBusiness::listsSortByKind()
     QVERIFY(first->refreshHeader()->isRefreshing());
     QCOMPARE(ProgressOverlay::overlaysOn(first->view()).first()->text(),
              QStringLiteral("刷新中..."));
-    QVERIFY(!first->emptyLabel()->isVisible());
     QTRY_COMPARE(w->server().heldCount(ListCall), 1);
     w->server().release(ListCall);
     QTRY_VERIFY(!first->refreshHeader()->isRefreshing());
@@ -206,7 +205,7 @@ void TestMyBusiness::refreshEndsOnEveryPath_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("toast");
     QTest::newRow("errCode 2") << "2" << QStringLiteral("获取失败");
-    QTest::newRow("another code: the message") << "5" << QStringLiteral("系统繁忙");
+    QTest::newRow("another code: nothing said") << "5" << QString();
     QTest::newRow("status 500") << "500" << ServerError;
     QTest::newRow("no network") << "offline" << NoNet;
 }
@@ -229,23 +228,33 @@ void TestMyBusiness::refreshEndsOnEveryPath()
         w->server().refuse(ListCall, outcome, QStringLiteral("系统繁忙"));
     const int sent = w->env->sentCount(ListCall);
     list->refreshHeader()->beginRefreshing();
-    QTRY_VERIFY(w->toastLog().contains(toast));
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+    QVERIFY(w->env->waitForReplies());
+    w->settle(0);
+    QCOMPARE(w->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     QCOMPARE(w->env->sentCount(ListCall), sent + (outcome == QLatin1String("offline") ? 0 : 1));
     QCOMPARE(ProgressWorld::rowTexts(list->tableview()), rows);
-    QVERIFY(!list->emptyLabel()->isVisible());
 }
 
-void TestMyBusiness::oneEmptyLabelWhileEmpty()
+void TestMyBusiness::emptyListsSayNothing()
 {
-    // A user with nothing saved.
+    // A user with nothing saved: an empty list, with no text over it.
     w->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
     YeWuListViewController *list = showList(0);
     QVERIFY(list);
     QCOMPARE(list->tableview()->numberOfRows(0), 0);
-    QVERIFY(list->emptyLabel()->isVisible());
-    QCOMPARE(list->emptyLabel()->text(), QStringLiteral("抱歉，暂时没有保存的业务。"));
-    QCOMPARE(list->view()->findChildren<EmptyStateLabel *>().size(), 1);
+    const auto shownTexts = [list] {
+        QStringList texts;
+        for (QLabel *label : list->view()->findChildren<QLabel *>()) {
+            // What the user sees: the refresh header's text waits above the list, out of view.
+            if (label->isVisible() && !label->visibleRegion().isEmpty()
+                && !label->text().isEmpty())
+                texts << label->text();
+        }
+        return texts;
+    };
+    QCOMPARE(shownTexts(), QStringList());
+    QCOMPARE(w->toastLog(), QStringList());
     saveScreenshot(Application::shared().window(), QStringLiteral("progress-mybusiness-empty"));
 
     const QJsonObject record{{QStringLiteral("type"), QStringLiteral("2")},
@@ -254,15 +263,14 @@ void TestMyBusiness::oneEmptyLabelWhileEmpty()
     list->refreshHeader()->beginRefreshing();
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
     QCOMPARE(list->tableview()->numberOfRows(0), 1);
-    QVERIFY(!list->emptyLabel()->isVisible());
 
-    // An empty answer empties the list again.
+    // An empty answer empties the list again, still without a word.
     w->server().replyWith(ListCall, DevServer::success(QJsonArray()));
     list->refreshHeader()->beginRefreshing();
     QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
+    w->settle();
     QCOMPARE(list->tableview()->numberOfRows(0), 0);
-    QVERIFY(list->emptyLabel()->isVisible());
-    QCOMPARE(list->view()->findChildren<EmptyStateLabel *>().size(), 1);
+    QCOMPARE(shownTexts(), QStringList());
 }
 
 void TestMyBusiness::recordsBelongToTheirUser()
@@ -459,7 +467,7 @@ void TestMyBusiness::exitEntryDetailsOutcomes_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("toast");
     QTest::newRow("errCode 2") << "2" << QStringLiteral("获取失败");
-    QTest::newRow("another code: its message") << "8" << QStringLiteral("出入境系统维护");
+    QTest::newRow("another code: nothing said") << "8" << QString();
     QTest::newRow("empty list: nothing said") << "empty" << QString();
     QTest::newRow("no network") << "offline" << NoNet;
 }
@@ -478,10 +486,8 @@ void TestMyBusiness::exitEntryDetailsOutcomes()
         saved(QStringLiteral("3"), QStringLiteral("SL202603010001")));
     QVERIFY(w->env->waitForReplies());
     w->settle(0);
-    if (!toast.isEmpty())
-        QTRY_VERIFY(w->toastLog().contains(toast));
-    else
-        QVERIFY(!w->toastLog().contains(ServerError));
+    QCOMPARE(w->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
     QCOMPARE(details->tableView()->numberOfSections(), 0);
 }
 

@@ -187,8 +187,8 @@ void TestProgressHub::checksSendNothing_data()
     QTest::newRow("ID card: 17 characters")
         << 1 << true << "11010519491231002" << QStringLiteral("请输入有效的身份证号码");
     QTest::newRow("ID card: empty") << 1 << true << "" << QStringLiteral("请输入有效的身份证号码");
-    QTest::newRow("exit-entry: empty asks for a number or an ID")
-        << 2 << true << "" << QStringLiteral("请输入办件编号或身份证号");
+    QTest::newRow("exit-entry: empty asks for the number")
+        << 2 << true << "" << QStringLiteral("请输入预约编号");
     QTest::newRow("exit-entry: 18, not an ID")
         << 2 << true << "SL2026030100010001" << QStringLiteral("请输入有效的身份证号进行查询。");
     QTest::newRow("exit-entry: Chinese")
@@ -337,10 +337,10 @@ void TestProgressHub::refusalsKeepTheResult_data()
                                    << "2"
                                    << "无"
                                    << "未找到信息";
-    QTest::newRow("exit-entry, another code: the message") << 2 << "SL202603010001"
-                                                           << "7"
-                                                           << "系统维护中"
-                                                           << "系统维护中";
+    QTest::newRow("exit-entry, another code: nothing said") << 2 << "SL202603010001"
+                                                            << "7"
+                                                            << "系统维护中"
+                                                            << "";
 }
 
 void TestProgressHub::refusalsKeepTheResult()
@@ -359,8 +359,9 @@ void TestProgressHub::refusalsKeepTheResult()
     w->clearToastLog();
     w->server().refuse(callOfTab(tab), code, msg);
     ProgressWorld::tap(screen->searchBar()->button());
-    QTRY_VERIFY(w->toastLog().contains(toast));
-    QVERIFY(!w->toastLog().contains(NoProgress) || toast == NoProgress);
+    QVERIFY(w->env->waitForReplies());
+    w->settle(0);
+    QCOMPARE(w->toastLog(), toast.isEmpty() ? QStringList() : QStringList{toast});
     QVERIFY(screen->tableview()->isVisible());
     QCOMPARE(ProgressWorld::rowTexts(screen->tableview()), before);
     QCOMPARE(screen->resultData(), kept);

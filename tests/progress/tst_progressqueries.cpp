@@ -81,7 +81,8 @@ void TestProgressQueries::inputChecks_data()
     QTest::newRow("idcard: 15 characters") << idcard << true << Id15 << "";
 
     const QString exit = QStringLiteral("exitentry");
-    const QString exitEmpty = QStringLiteral("请输入办件编号或身份证号");
+    const QString exitEmpty = QStringLiteral("请输入预约编号");
+    const QString docEmpty = QStringLiteral("请输入办件编号或身份证号");
     const QString exitBadId = QStringLiteral("请输入有效的身份证号进行查询。");
     const QString exitChars = QStringLiteral("请输入正确的办件编号或身份证号");
     QTest::newRow("exit: network first") << exit << false << "" << NoNet;
@@ -99,7 +100,7 @@ void TestProgressQueries::inputChecks_data()
 
     const QString doc = QStringLiteral("document");
     QTest::newRow("doc: network first") << doc << false << "" << NoNet;
-    QTest::newRow("doc: blanks") << doc << true << "   " << exitEmpty;
+    QTest::newRow("doc: blanks") << doc << true << "   " << docEmpty;
     QTest::newRow("doc: 18 characters, not an ID")
         << doc << true << "SL2026030100010001" << exitBadId;
     QTest::newRow("doc: hyphen goes") << doc << true << "SL-0001"

@@ -1,5 +1,6 @@
 #include "testdriver.h"
 
+#include "../support/windowinput.h"
 #include "realtourist.h"
 #include "tourstops.h"
 
@@ -10,12 +11,14 @@
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
+#include "guide/yewuviewcontroller.h"
 #include "maps/mapviewcontroller.h"
 #include "maps/playerviewcontroller.h"
 #include "maps/popoutmenu.h"
 #include "platform/kits/audioplayer.h"
 #include "platform/kits/map/mapannotationview.h"
 #include "platform/kits/map/mapview.h"
+#include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/application.h"
 #include "platform/system/config.h"
 #include "platform/system/environment.h"
@@ -194,6 +197,8 @@ private:
             feedback();
         } else if (what == QLatin1String("booking")) {
             booking();
+        } else if (what == QLatin1String("guidestrip")) {
+            guideStrip();
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -428,6 +433,71 @@ private:
         saveScreenshot(QStringLiteral("booking-without-browser"));
         m_tourist.tap(QStringLiteral("确定"));
         checkWindow(QStringLiteral("the booking page"));
+    }
+
+    // The business guide's tab strip: dragged to its last tabs and back, it scrolls back
+    // before the side menu takes a drag; the wheel scrolls it too.
+    void guideStrip()
+    {
+        // Once the way is clear (introduction, offers, gesture check), back on the home screen
+        // the menu is opened and shut: its pan then lies on the whole front screen, the guide
+        // pushed over home included, as after any use of the menu.
+        if (!reach("YewuViewController"))
+            return;
+        m_tourist.frontNav()->popViewController(false);
+        m_tourist.settle();
+        MenuSlideController *container = m_tourist.container();
+        m_tourist.openMenu();
+        container->revealToggle();
+        m_tourist.settle();
+        auto *guide = qobject_cast<YewuViewController *>(
+            TourGuide::shown(m_tourist.bar(1), QStringLiteral("YewuViewController")));
+        auto *strip = guide ? qobject_cast<ScrollView *>(guide->tabBar()) : nullptr;
+        if (!strip) {
+            fault(QStringLiteral("the home screen's \"业务指南\" opened no guide"));
+            return;
+        }
+        QWidget *panned = container->panGestureRecognizer()->view();
+        if (!panned || !panned->isAncestorOf(strip))
+            fault(QStringLiteral("the side menu's pan does not lie over the guide but on %1")
+                      .arg(panned ? RealTourist::describe(panned) : QStringLiteral("nothing")));
+        const auto menuOpen = [container] {
+            return container->frontViewPosition() != FrontViewPositionLeft;
+        };
+        const auto drag = [this, strip](QPoint from, QPoint to) {
+            WindowInput::drag(strip, from, to, 12, [] { QTest::qWait(16); });
+            m_tourist.settle();
+        };
+        const QPoint left(40, strip->height() / 2);
+        const QPoint right(strip->width() - 40, strip->height() / 2);
+        // How far a drag flings the strip depends on the pace of the moves: what counts is
+        // that the strip moves and the menu stays shut.
+        drag(right, left);
+        const qreal scrolled = strip->contentOffset().x();
+        if (scrolled <= 0 || menuOpen())
+            fault(QStringLiteral("a drag to the left did not bring the guide's last tabs in"));
+        saveScreenshot(QStringLiteral("guide-strip-scrolled"));
+        drag(left, right);
+        if (strip->contentOffset().x() >= scrolled || menuOpen()) {
+            fault(QStringLiteral("a drag back to the right %1")
+                      .arg(menuOpen() ? QStringLiteral("opened the side menu")
+                                      : QStringLiteral("did not scroll the tab strip back")));
+        }
+        if (menuOpen()) {
+            container->revealToggle();
+            m_tourist.settle();
+        }
+        for (int notch = 0; notch < 8; ++notch)
+            WindowInput::wheel(strip, -120);
+        m_tourist.settle();
+        if (strip->contentOffset().x() < strip->maximumOffset().x())
+            fault(QStringLiteral("the wheel does not scroll the guide's tab strip"));
+        for (int notch = 0; notch < 8; ++notch)
+            WindowInput::wheel(strip, 120);
+        m_tourist.settle();
+        if (strip->contentOffset().x() > 0)
+            fault(QStringLiteral("the wheel does not scroll the guide's tab strip back"));
+        checkWindow(QStringLiteral("the guide's tab strip"));
     }
 
     // ---- the steps' parts ----

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void prefixPickerGoesWithConfirm();
     void toastsLetTapsThrough();
     void bookingWithoutABrowserSaysSo();
+    void guideStripScrollsBeforeTheMenu();
     void serviceDrawsCameraSnapshots();
     void cleanupTestCase();
 
@@ -337,6 +338,13 @@ void TestRealWindow::bookingWithoutABrowserSaysSo()
         faults << QStringLiteral("booking: the log does not say that no browser started");
     if (text.contains(QStringLiteral("type=sq")))
         faults << QStringLiteral("booking: the log holds the page's query");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::guideStripScrollsBeforeTheMenu()
+{
+    const QStringList faults = faultsOf(
+        QStringLiteral("guide strip"), ask({{QStringLiteral("do"), QStringLiteral("guidestrip")}}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
 }
 

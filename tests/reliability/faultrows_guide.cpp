@@ -73,6 +73,8 @@ QList<Row> FaultMatrix::guideRows()
                  tap(guide->tabButton(
                      int(GuideItems::tabCodes().indexOf(QStringLiteral("1")))));
              };
-         }},
+         },
+         // A refusal other than "2" leaves the lists as they were, without a word.
+         Texts().refusingWith(QString())},
     };
 }

@@ -65,10 +65,12 @@ QList<Row> FaultMatrix::progressRows()
                  QStringLiteral("ID-card progress"),
                  1,
                  QStringLiteral("440305197511230011")),
+        // A refusal other than "2" leaves the tab as it was, without a word.
         queryRow(QStringLiteral("projectAndIdCardQuery_selectExitEntryInfo"),
                  QStringLiteral("exit-entry progress"),
                  2,
-                 QStringLiteral("SL202603010001")),
+                 QStringLiteral("SL202603010001"),
+                 Texts().refusingWith(QString())),
         {QStringLiteral("user_saveBussToUser"),
          QStringLiteral("saving a progress result"),
          [](Stage &s) -> Trigger {
@@ -91,6 +93,8 @@ QList<Row> FaultMatrix::progressRows()
              return [&w] {
                  w.push(new WoYwViewController);
              };
-         }},
+         },
+         // A refusal other than "2" leaves the list as it was, without a word.
+         Texts().refusingWith(QString())},
     };
 }

@@ -235,14 +235,14 @@ void TestUserCentreJourney::wholeJourney()
         QVERIFY(front() != centre);
         QCOMPARE(front()->title(), title);
         if (row == 2) {
-            // Nothing saved yet: the first list says so once it has been read.
+            // Nothing saved yet: the first list, once read, is empty.
             auto *business = qobject_cast<WoYwViewController *>(front());
             QVERIFY(business);
             auto *list = qobject_cast<YeWuListViewController *>(business->Views().value(0));
             QVERIFY(list);
             QTRY_VERIFY(!list->refreshHeader()->isRefreshing());
             settle();
-            QVERIFY(list->emptyLabel()->isVisible());
+            QCOMPARE(list->tableview()->numberOfRows(0), 0);
             saveScreenshot(Application::shared().window(),
                            QStringLiteral("usercentre-journey-business"));
         }

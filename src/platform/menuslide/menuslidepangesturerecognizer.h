@@ -2,10 +2,15 @@
 
 #include "platform/ui/gesturerecognizer.h"
 
+#include <QList>
 #include <QPointF>
+#include <QPointer>
+
+class ScrollView;
 
 // A pan that becomes a menu drag only when it first moves sideways: 5 points across makes
-// it a drag, 5 points up or down first makes it fail.
+// it a drag, 5 points up or down first makes it fail. A sideways movement that begins on a
+// scroll view which can still scroll that way fails it too: the scroll view keeps the touch.
 class MenuSlidePanGestureRecognizer final : public PanGestureRecognizer
 {
     Q_OBJECT
@@ -19,4 +24,6 @@ public:
 private:
     bool m_dragging = false;
     QPointF m_beginPoint;
+    // The scroll views under the touch's start, innermost first.
+    QList<QPointer<ScrollView>> m_scrollViews;
 };

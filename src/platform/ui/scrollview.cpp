@@ -70,6 +70,15 @@ QRectF ScrollView::visibleRect() const
     return QRectF(m_offset, QSizeF(size()));
 }
 
+bool ScrollView::canScrollHorizontally(qreal dx) const
+{
+    const bool horizontal = m_contentSize.width() > width() || m_paging;
+    if (!m_scrollEnabled || !horizontal || !isVisible() || dx == 0)
+        return false;
+    // The finger to the right brings the content's left part in.
+    return dx > 0 ? m_offset.x() > minimumOffset().x() : m_offset.x() < maximumOffset().x();
+}
+
 QPointF ScrollView::clamp(const QPointF &p) const
 {
     const QPointF min = minimumOffset();
@@ -136,8 +145,14 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         return;
     }
     stopAnimation();
-    const QPoint delta = event->angleDelta();
-    applyOffset(clamp(m_offset - QPointF(delta.x(), delta.y()) / 2.0));
+    QPointF delta = event->angleDelta();
+    // A strip that moves only sideways (and does not page) takes a plain wheel's turn as a
+    // sideways one.
+    const bool sidewaysOnly
+        = m_contentSize.width() > width() && maximumOffset().y() <= minimumOffset().y();
+    if (sidewaysOnly && !m_paging && delta.x() == 0)
+        delta = QPointF(delta.y(), 0);
+    applyOffset(clamp(m_offset - delta / 2.0));
     event->accept();
 }
 

@@ -61,6 +61,10 @@ public:
     QPointF maximumOffset() const;
     // The visible part, in content coordinates.
     QRectF visibleRect() const;
+    // Whether a finger moving `dx` points sideways would move the content now: the content
+    // is wider than the view (or pages) and has room left that way. A drag that begins here
+    // belongs to this view while it can.
+    bool canScrollHorizontally(qreal dx) const;
 
 Q_SIGNALS:
     void didScroll();
