@@ -211,8 +211,8 @@ struct Ending
         if (result.kind == ServiceResult::Refused && !options.quiet
             && !options.ownTexts.contains(result.errCode) && !options.showsMsg(result.errCode)) {
             // The code is the server's: quoted, so it cannot forge a line of its own.
-            qCInfo(lcService).noquote()
-                << "refused, nothing shown:" << path << "errCode" << quotedCode(result.errCode);
+            qCInfo(lcService).noquote() << "refused, its message not shown:" << path << "errCode"
+                                        << quotedCode(result.errCode);
         }
         if (!options.quiet) {
             ServiceCall::deliver(

@@ -184,7 +184,8 @@ void TestNewsAlerts::outcomesThatKeepTheRows()
     QCOMPARE(list->newsArray().size(), 3);
     QCOMPARE(w->env->sentCount(kAnnounce), outcome == 4 ? 1 : 2);
     // A refusal nobody is told of leaves its call and code in the log.
-    const QStringList refused = log.lines().filter(QStringLiteral("refused, nothing shown"));
+    const QStringList refused
+        = log.lines().filter(QStringLiteral("refused, its message not shown"));
     QCOMPARE(refused.size(), toast.isEmpty() ? 1 : 0);
     if (toast.isEmpty())
         QVERIFY(refused.first().contains(R"(app/jingqing_selectAnnounce errCode "1")"));

@@ -452,7 +452,8 @@ void TestCardScreens::editAsksOnlyForTheNetworkAndTellsOnlyALoginRefusal()
     QCOMPARE(w->toastLog(), QStringList());
     QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
     QCOMPARE(
-        log.lines().filter(QStringLiteral("nothing shown: app/card_modifyCard errCode")).size(), 1);
+        log.lines().filter(QStringLiteral("message not shown: app/card_modifyCard errCode")).size(),
+        1);
     QVERIFY(!w->session()->Online());
     QCOMPARE(w->session()->username(), before);
 
