@@ -420,6 +420,7 @@ void TestFeedback::feedbackStaysAboveTheViewsOwnChildren()
     QVERIFY(order.indexOf(overlay) > order.indexOf(top));
     QVERIFY(order.indexOf(toast) > order.indexOf(overlay));
     QCOMPARE(toastPlacementProblem(toast), QString());
+    m_env->advance(Toast::FadeInMs);
     saveScreenshot(m_window.get(), QStringLiteral("platform_feedback_on_top"));
 }
 
@@ -440,6 +441,7 @@ void TestFeedback::toastShowsAboveAnOpenAlert()
     QCOMPARE(Toast::shownOn(screen), (QStringList{"一", "密码错误"}));
     QCOMPARE(Toast::shownOn(m_window.get()).size(), 2);
     QVERIFY(Toast::shownOn(alert).isEmpty());
+    m_env->advance(Toast::FadeInMs);
     saveScreenshot(m_window.get(), QStringLiteral("platform_toast_over_alert"));
     // One of the alert's own stays on it.
     QLabel *own = Toast::show(alert, QStringLiteral("请输入密码"));
