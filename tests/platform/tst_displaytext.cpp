@@ -142,24 +142,12 @@ void TestDisplayText::replyBytesTellWhetherTextsChange_data()
     row("escaped Chinese", R"(\u6f9c\u79be)", true);
     row("an emoji", "\xF0\x9F\x98\x80", true);
     row("fullwidth forms", "（一）、", true);
-    row("U+202E",
-        "\xE2\x80\xAE"
-        "13800138000",
-        false);
+    row("U+202E", QByteArray("\xE2\x80\xAE") + "13800138000", false);
     row("U+202E escaped", R"(\u202E13800138000)", false);
     row("U+200F escaped in lower case", R"(\u200f09:00)", false);
-    row("U+061C",
-        "\xD8\x9C"
-        "09:00",
-        false);
-    row("U+2028",
-        "a\xE2\x80\xA8"
-        "b",
-        false);
-    row("U+2066",
-        "\xE2\x81\xA6"
-        "a",
-        false);
+    row("U+061C", QByteArray("\xD8\x9C") + "09:00", false);
+    row("U+2028", QByteArray("a\xE2\x80\xA8") + "b", false);
+    row("U+2066", QByteArray("\xE2\x81\xA6") + "a", false);
     row("NUL escaped", R"(a\u0000b)", false);
     row("backspace and form feed escapes", R"(a\bb\fc)", false);
     row("a Hebrew letter", "\xD7\x90", false);

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 
 #include <cstring>
-
 #include <optional>
 
 namespace DisplayText {
@@ -243,7 +242,7 @@ bool showsAsItIs(QByteArrayView json)
         // UTF-8 (a reply that parsed holds no broken sequence; one that is tells nothing).
         // Most sequences start a block with nothing to change: U+0080 to U+057F, U+1000 to
         // U+1FFF, U+3000 to U+CFFF (CJK).
-        if (b < 0xC2)
+        if (b < 0xC2 || b > 0xF4)
             return false;
         if (b <= 0xD5) {
             i += 2;
