@@ -1,6 +1,6 @@
 // The cost the client adds to one service call: building `info` and `auth`, encoding the
-// query, decoding a 100 KB reply, and a full round trip through the shared client against
-// the local department service beside a bare network-manager GET of the same URL.
+// query, decoding a 100 KB reply, checking its texts, and a full round trip through the shared
+// client against the local department service beside a bare network-manager GET of the same URL.
 
 #include "core/nsconfig.h"
 #include "core/servicecall.h"
@@ -12,6 +12,7 @@
 #include "devserver.h"
 
 #include "platform/system/environment.h"
+#include "platform/ui/displaytext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -105,6 +106,16 @@ int main(int argc, char **argv)
     print("reply decode (100 KB)",
           microsPerRun(
               200, [&] { (void)ServiceResult::fromReply(QJsonDocument::fromJson(body).object()); }),
+          "us");
+
+    // What the client does to every reply's texts before a screen sees them: a look at the
+    // bytes, which here find nothing to clean, and the walk through the values it spares.
+    print("reply text check (100 KB, nothing to clean)",
+          microsPerRun(200, [&] { (void)DisplayText::showsAsItIs(body); }),
+          "us");
+    const QJsonObject parsed = QJsonDocument::fromJson(body).object();
+    print("reply text walk (100 KB, nothing to clean)",
+          microsPerRun(200, [&] { (void)DisplayText::neutralised(parsed); }),
           "us");
 
     // Round trips: both sides fetch the same URL; ours also builds the envelope each time.

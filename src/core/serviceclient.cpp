@@ -289,9 +289,10 @@ QNetworkReply *ServiceClient::track(QNetworkReply *reply,
                     << label << QJsonDocument(redactedReply(object)).toJson(QJsonDocument::Compact);
             }
             // Every text of the reply is shown as it reads (DisplayText), whichever screen
-            // shows it.
+            // shows it. Most replies hold nothing to clean: their bytes tell at once.
             if (onSuccess)
-                onSuccess(DisplayText::neutralised(object));
+                onSuccess(DisplayText::showsAsItIs(r.body) ? object
+                                                           : DisplayText::neutralised(object));
         });
     return reply;
 }

@@ -1,5 +1,7 @@
 #include "skynetmodel.h"
 
+#include "core/stringhelpers.h"
+
 #include <cmath>
 #include <limits>
 
@@ -27,8 +29,9 @@ std::optional<float> coordinate(const QJsonValue &value)
 SkynetModel SkynetModel::initWithAttributes(const QJsonObject &row)
 {
     SkynetModel model;
-    model.szdzms = row.value(QStringLiteral("szdzms")).toString();
-    model.sxtbm = row.value(QStringLiteral("sxtbm")).toString();
+    // A number reads as its digits, a list or an object as nothing, as every reply's text.
+    model.szdzms = NSDictionaryExtend::stringForKey(row, QStringLiteral("szdzms"));
+    model.sxtbm = NSDictionaryExtend::stringForKey(row, QStringLiteral("sxtbm"));
     const auto x = coordinate(row.value(QStringLiteral("pgisx")));
     const auto y = coordinate(row.value(QStringLiteral("pgisy")));
     model.pgisx = x.value_or(0);

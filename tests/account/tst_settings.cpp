@@ -197,7 +197,8 @@ void TestSettings::recheckFormChecks_data()
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("toast");
-    QTest::addColumn<bool>("onAlert"); // an empty field is told on the alert, the rest beneath
+    QTest::addColumn<bool>("onAlert"); // an empty field is told on the alert, the rest for
+                                       // the screen (above the alert, where it can be read)
     QTest::newRow("no network") << false << ShellWorld::Mobile << "lanhe123"
                                 << "网络不可用，请检查网络连接。" << false;
     QTest::newRow("no mobile") << true << ""
@@ -275,7 +276,8 @@ void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
     ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
     QVERIFY(!ProgressOverlay::overlaysOn(alert).isEmpty());
     QCOMPARE(ProgressOverlay::overlaysOn(alert).first()->text(), QStringLiteral("正在登录..."));
-    // Told on the screen, beneath the alert that stays open; not over its password field.
+    // Told for the screen, above the alert that stays open (a toast under it would go
+    // unread: every toast looked at is checked for that); not on the alert itself.
     QTRY_VERIFY(Toast::shownOn(screen->view()).contains(QStringLiteral("密码错误")));
     QVERIFY(Toast::shownOn(alert).isEmpty());
     saveScreenshot(Application::shared().window(), QStringLiteral("settings-recheck-refused"));

@@ -7,6 +7,8 @@
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/feedback/toast.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/viewcontroller.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,11 @@ private Q_SLOTS:
     void toastsStack();
     void toastLandsInTheMiddleOfItsView_data();
     void toastLandsInTheMiddleOfItsView();
+    void toastStandsWhereItsScreenShows_data();
+    void toastStandsWhereItsScreenShows();
+    void feedbackStaysAboveTheViewsOwnChildren_data();
+    void feedbackStaysAboveTheViewsOwnChildren();
+    void toastShowsAboveAnOpenAlert();
     void toastLetsTapsThrough();
     void misplacedToastsAreFound_data();
     void misplacedToastsAreFound();
@@ -316,6 +323,9 @@ void TestFeedback::toastLandsInTheMiddleOfItsView_data()
         << QRect(0, 108, 320, 460) << QRect(0, 108, 320, 460) << QPointF(160, 338);
     QTest::newRow("a screen still sliding in")
         << QRect(320, 64, 320, 504) << QRect(0, 64, 320, 504) << QPointF(160, 316);
+    // Asked while the bar comes in over a screen of the whole window, it settles with it.
+    QTest::newRow("a screen settling below the bar")
+        << QRect(0, 0, 320, 568) << QRect(0, 64, 320, 504) << QPointF(160, 316);
 }
 
 void TestFeedback::toastLandsInTheMiddleOfItsView()
@@ -337,6 +347,106 @@ void TestFeedback::toastLandsInTheMiddleOfItsView()
     const QRectF inWindow(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size()));
     QCOMPARE(inWindow.center(), centre);
     QCOMPARE(toastPlacementProblem(toast), QString());
+}
+
+void TestFeedback::toastStandsWhereItsScreenShows_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("the screen") << "screen";
+    // The registration's success goes to the navigation controller's view, to outlive the
+    // screen: it stands where the login screen's own toasts do.
+    QTest::newRow("its navigation controller") << "navigation";
+    QTest::newRow("the window") << "window";
+}
+
+void TestFeedback::toastStandsWhereItsScreenShows()
+{
+    QFETCH(QString, host);
+    auto *screen = new ViewController;
+    auto *nav = new NavigationController(screen);
+    nav->view()->setParent(m_window.get());
+    nav->view()->setGeometry(m_window->rect());
+    nav->view()->show();
+    QWidget *view = host == QLatin1String("screen")       ? screen->view()
+                    : host == QLatin1String("navigation") ? nav->view()
+                                                          : m_window.get();
+    QLabel *toast = Toast::show(view, QStringLiteral("注册成功"));
+    const QRectF inWindow(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size()));
+    QCOMPARE(inWindow.center(), QPointF(160, 316));
+    // Without its bar the screen fills the window.
+    nav->setNavigationBarHidden(true, false);
+    Toast::show(view, QStringLiteral("注册成功"));
+    QCOMPARE(Toast::visibleArea(view).height(), 568);
+    delete nav;
+}
+
+void TestFeedback::feedbackStaysAboveTheViewsOwnChildren_data()
+{
+    QTest::addColumn<QString>("later"); // what the view does after the toast showed
+    QTest::newRow("adds a label") << "add";
+    QTest::newRow("shows and raises a hidden label") << "show";
+    QTest::newRow("raises a child") << "raise";
+}
+
+void TestFeedback::feedbackStaysAboveTheViewsOwnChildren()
+{
+    QFETCH(QString, later);
+    auto *view = new QWidget(m_window.get());
+    view->setGeometry(0, 64, 320, 504);
+    view->show();
+    // An empty list's text, hidden until the list is known to be empty.
+    auto *empty = new QLabel(QStringLiteral("抱歉，暂时没有新闻数据。"), view);
+    empty->setGeometry(0, 237, 320, 30);
+    empty->hide();
+    auto *list = new QWidget(view);
+    list->setGeometry(view->rect());
+    list->show();
+    ProgressOverlay *overlay = ProgressOverlay::show(view, QStringLiteral("刷新中..."));
+    QLabel *toast = Toast::show(view, QStringLiteral("获取失败"));
+    QWidget *top = nullptr;
+    if (later == QLatin1String("add")) {
+        top = new QLabel(QStringLiteral("抱歉，暂时没有警情数据。"), view);
+        top->setGeometry(0, 237, 320, 30);
+        top->show();
+    } else if (later == QLatin1String("show")) {
+        top = empty;
+        empty->raise();
+        empty->show();
+    } else {
+        top = list;
+        list->raise();
+    }
+    const QObjectList &order = view->children();
+    QVERIFY(order.indexOf(overlay) > order.indexOf(top));
+    QVERIFY(order.indexOf(toast) > order.indexOf(overlay));
+    QCOMPARE(toastPlacementProblem(toast), QString());
+    m_env->advance(Toast::FadeInMs);
+    saveScreenshot(m_window.get(), QStringLiteral("platform_feedback_on_top"));
+}
+
+void TestFeedback::toastShowsAboveAnOpenAlert()
+{
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(0, 64, 320, 504);
+    screen->show();
+    // One shown before the alert opens, one while it is open: both read above it.
+    Toast::show(screen, QStringLiteral("一"));
+    AlertView *alert = AlertView::show(
+        QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+    QLabel *second = Toast::show(screen, QStringLiteral("密码错误"));
+    const QObjectList &order = m_window->children();
+    QVERIFY(order.indexOf(second) > order.indexOf(alert));
+    // The screen's toasts still, where the screen's own toasts stand; once each.
+    QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 316));
+    QCOMPARE(Toast::shownOn(screen), (QStringList{"一", "密码错误"}));
+    QCOMPARE(Toast::shownOn(m_window.get()).size(), 2);
+    QVERIFY(Toast::shownOn(alert).isEmpty());
+    m_env->advance(Toast::FadeInMs);
+    saveScreenshot(m_window.get(), QStringLiteral("platform_toast_over_alert"));
+    // One of the alert's own stays on it.
+    QLabel *own = Toast::show(alert, QStringLiteral("请输入密码"));
+    QCOMPARE(own->parentWidget(), alert);
+    alert->dismiss();
 }
 
 void TestFeedback::toastLetsTapsThrough()
@@ -361,8 +471,11 @@ void TestFeedback::misplacedToastsAreFound_data()
         {"off the window", QStringLiteral("lies outside the window")},
         {"cut off", QStringLiteral("is cut off by QWidget \"narrow\"")},
         {"taking taps", QStringLiteral("takes the taps")},
-        {"over an alert", QStringLiteral("lies over the open alert")},
+        // Shown while an alert is open, or before: it lies above the alert.
+        {"over an alert", {}},
         {"beneath an alert", {}},
+        {"under an alert", QStringLiteral("lies under the open alert")},
+        {"covered in its view", QStringLiteral("is covered by QLabel \"cover\"")},
         {"on the alert", {}},
         // It went with its screen, which slid off the side.
         {"screen gone", {}},
@@ -399,6 +512,18 @@ void TestFeedback::misplacedToastsAreFound()
         toast = Toast::show(screen, QStringLiteral("一"));
         AlertView::show(
             QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+    } else if (situation == QLatin1String("under an alert")) {
+        toast = Toast::show(screen, QStringLiteral("一"));
+        AlertView *alert = AlertView::show(
+            QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+        toast->stackUnder(alert);
+    } else if (situation == QLatin1String("covered in its view")) {
+        toast = Toast::show(screen, QStringLiteral("一"));
+        auto *cover = new QLabel(QStringLiteral("抱歉，暂时没有新闻数据。"), screen);
+        cover->setObjectName(QStringLiteral("cover"));
+        cover->setGeometry(0, 200, 320, 100);
+        cover->show();
+        toast->lower();
     } else if (situation == QLatin1String("on the alert")) {
         AlertView *alert = AlertView::show(
             QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void logoutWhileLoggedOutOnlyToasts();
     void shareReportsAndToasts();
     void networkAlertOnlyWhenStillOffline();
+    void noNetworkToldWithoutABackend();
     void backgroundAndForeground();
     void protectedScreenAsksForThePatternOnReturn();
     void customMessageShowsItsTitle();
@@ -588,6 +589,29 @@ void TestShell::networkAlertOnlyWhenStillOffline()
     AlertView::visibleAlerts().first()->clickButton(0);
     QCOMPARE(ScreenWorld::toastCount(), 1);
     QVERIFY(ScreenWorld::toastShown(AppDelegate::networkSettingsHint()));
+}
+
+void TestShell::noNetworkToldWithoutABackend()
+{
+    // A machine without a network manager (no backend loads) and without a network: only
+    // the loopback interface, as under `unshare -n`.
+    QList<SystemReachability::Interface> interfaces{{true, true, {QHostAddress::LocalHost}}};
+    m_world->env->env().setReachability(std::make_unique<SystemReachability>(
+        [] { return false; }, [&interfaces] { return interfaces; }));
+    launch();
+    m_world->env->runQueued();
+    ShareModel *session = ShareModel::shareInstance();
+    QVERIFY(!session->NetWorking());
+    m_world->env->advance(2000);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    QCOMPARE(AlertView::visibleAlerts().first()->message(),
+             QStringLiteral("请为众安行打开网络服务"));
+    AlertView::visibleAlerts().first()->clickButton(1);
+
+    // A cable comes in: the network is there at the next look.
+    interfaces.append({true, false, {QHostAddress(QStringLiteral("192.0.2.2"))}});
+    m_world->env->advance(SystemReachability::InterfacePollMs);
+    QVERIFY(session->NetWorking());
 }
 
 void TestShell::backgroundAndForeground()

@@ -25,7 +25,10 @@ public:
     {
         if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
             if (auto *label = qobject_cast<QLabel *>(watched)) {
-                texts << label->text();
+                // A toast lifted above an alert shows again: it is noted once.
+                if (!label->property(kNoted).toBool())
+                    texts << label->text();
+                label->setProperty(kNoted, true);
                 checkToastPlacementSoon(label);
             }
         }
@@ -33,6 +36,9 @@ public:
     }
 
     QStringList texts;
+
+private:
+    static constexpr const char *kNoted = "zorToastNoted";
 };
 
 ScreenWorld::ScreenWorld()

@@ -75,8 +75,17 @@ QString toastPlacementProblem(const QLabel *toast)
     for (const AlertView *alert : alerts) {
         if (alert->window() != window || alert->isAncestorOf(toast))
             continue;
-        if (rectInWindow(alert).intersects(toastRect) && stacksAbove(toast, alert))
-            return QStringLiteral("lies over the open alert");
+        if (rectInWindow(alert).intersects(toastRect) && stacksAbove(alert, toast))
+            return QStringLiteral("lies under the open alert, where it cannot be read");
+    }
+    // Nothing of the view it lies in is drawn over it (other toasts lie on top of each other).
+    const QObjectList &siblings = toast->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(toast) + 1; i < siblings.size(); ++i) {
+        const auto *sibling = qobject_cast<const QWidget *>(siblings.at(i));
+        if (sibling && sibling->objectName() != QLatin1String("toast")
+            && sibling->isVisibleTo(toast->parentWidget())
+            && sibling->geometry().intersects(toast->geometry()))
+            return QStringLiteral("is covered by %1").arg(describe(sibling));
     }
     return {};
 }

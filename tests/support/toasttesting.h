@@ -21,7 +21,7 @@ inline QStringList shownToasts()
 }
 
 // Why a shown toast could not be read or would be in the way, "" when it is well placed: all
-// of it inside its window and inside every view it lies in, letting taps through, and over no
+// of it inside its window and inside every view it lies in, letting taps through, and under no
 // open alert (one shown on the alert itself belongs to it).
 QString toastPlacementProblem(const QLabel *toast);
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/notificationcenter.h"
+#include "platform/ui/screenstyle.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ void Application::setWindowColor(const QColor &color)
 QWidget *Application::window()
 {
     if (!m_window) {
+        ScreenStyle::install();
         m_window = new ApplicationWindow;
         m_window->setObjectName(QStringLiteral("applicationWindow"));
         // The display name the application gave itself ("众安行").

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 // Whether the network can be reached, and how.
 class Reachability : public QObject
@@ -24,22 +29,50 @@ Q_SIGNALS:
 };
 
 // Production: QNetworkInformation. Where no backend can be loaded (no NetworkManager, as in
-// containers) the network counts as reachable through WiFi.
+// containers) the machine's interfaces tell: the network is there (reported as WiFi) while an
+// interface is up with an address that is neither loopback nor link-local, and not reachable
+// otherwise; the interfaces are looked at again every InterfacePollMs.
 class SystemReachability final : public Reachability
 {
     Q_OBJECT
 public:
-    using Reachability::Reachability;
+    // What one interface of the machine shows.
+    struct Interface
+    {
+        bool up = false;
+        bool loopback = false;
+        QList<QHostAddress> addresses;
+    };
+    using BackendLoader = std::function<bool()>;
+    using InterfaceLister = std::function<QList<Interface>()>;
+
+    static constexpr int InterfacePollMs = 2000;
+
+    explicit SystemReachability(QObject *parent = nullptr);
+    // Tests give the backend's answer and the interfaces.
+    SystemReachability(BackendLoader loadBackend,
+                       InterfaceLister listInterfaces,
+                       QObject *parent = nullptr);
 
     Status status() const override;
     QString radioTechnology() const override;
     void startMonitoring() override;
 
+    static bool reachesNetwork(const QList<Interface> &interfaces);
+    // The machine's interfaces (QNetworkInterface).
+    static QList<Interface> machineInterfaces();
+
 private:
     void loadBackend();
+    Status interfaceStatus() const;
+    void checkInterfaces();
 
+    BackendLoader m_loadBackend;
+    InterfaceLister m_listInterfaces;
     bool m_backend = false;
     bool m_started = false;
+    // The interfaces' status last reported, once they are followed.
+    std::optional<Status> m_interfaceStatus;
 };
 
 // For tests: switched by hand.

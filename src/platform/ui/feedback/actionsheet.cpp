@@ -2,6 +2,7 @@
 
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -78,6 +79,8 @@ void ActionSheet::show(QWidget *host, Completion completion)
         ModalHost::shown<ActionSheet>().append(this);
     raise();
     QWidget::show();
+    // A toast of a view it covers stays readable.
+    Toast::liftAbove(this);
     ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/feedback/alertview.h"
 
 #include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/feedback/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,6 +160,8 @@ void AlertView::show(QWidget *host, Completion completion)
         ModalHost::shown<AlertView>().append(this);
     raise();
     QWidget::show();
+    // A toast of a view it covers stays readable.
+    Toast::liftAbove(this);
 }
 
 AlertView *AlertView::show(const QString &title,

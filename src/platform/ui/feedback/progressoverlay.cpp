@@ -3,6 +3,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/feedback/feedbacklayer.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -38,7 +39,7 @@ ProgressOverlay::ProgressOverlay(QWidget *view, const QString &text)
 ProgressOverlay *ProgressOverlay::show(QWidget *view, const QString &text)
 {
     auto *overlay = new ProgressOverlay(view, text);
-    overlay->raise();
+    FeedbackLayer::keepOnTop(overlay, FeedbackLayer::Level::Overlay);
     overlay->QWidget::show();
     return overlay;
 }

@@ -1,9 +1,17 @@
 #include "platform/ui/feedback/toast.h"
 
 #include "platform/ui/animation.h"
+#include "platform/ui/feedback/actionsheet.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/feedbacklayer.h"
+#include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/navigationbar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 const QString kToastName = QStringLiteral("toast");
@@ -13,11 +21,91 @@ Toast::Inspector &inspectorSlot()
     static Toast::Inspector inspector;
     return inspector;
 }
+
+// A toast keeps the view it was shown on (its host): it lies in that view, or above an alert
+// that covers the view, and keeps to the middle of the host as the host changes size.
+class ToastLabel final : public QLabel
+{
+public:
+    ToastLabel(QWidget *host, QWidget *parent)
+        : QLabel(parent)
+        , m_host(host)
+    {
+        host->installEventFilter(this);
+    }
+
+    QWidget *host() const { return m_host; }
+
+    // In the middle of what shows of the screen the host belongs to.
+    void place()
+    {
+        if (!m_host || !parentWidget())
+            return;
+        const QPointF middle = QRectF(Toast::visibleArea(m_host)).center();
+        const QPoint centre = m_host->mapTo(parentWidget(), middle.toPoint());
+        move(centre.x() - width() / 2, centre.y() - height() / 2);
+    }
+
+    // Moves the toast into `parent` where it stands now, keeping it on top there.
+    void moveInto(QWidget *parent)
+    {
+        const QPoint at = mapTo(window(), QPoint(0, 0));
+        setParent(parent);
+        move(parent->mapFrom(window(), at));
+        FeedbackLayer::keepOnTop(this, FeedbackLayer::Level::Toast);
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_host && event->type() == QEvent::Resize)
+            place();
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_host;
+};
+
+// An alert or a sheet open over `view`'s window, not holding `view` itself.
+bool coveredByModal(const QWidget *view)
+{
+    const QWidget *window = view->window();
+    const auto covers = [view, window](const QWidget *modal) {
+        return modal->window() == window && modal != window && modal->isVisibleTo(window)
+               && modal != view && !modal->isAncestorOf(view);
+    };
+    const auto alerts = ModalHost::shown<AlertView>();
+    const auto sheets = ModalHost::shown<ActionSheet>();
+    return std::any_of(alerts.begin(), alerts.end(), covers)
+           || std::any_of(sheets.begin(), sheets.end(), covers);
+}
+
 } // namespace
+
+QRect Toast::visibleArea(const QWidget *view)
+{
+    QRect area = view->rect();
+    // A navigation bar across the top of the view covers that part: its screen shows below.
+    const auto bars = view->findChildren<NavigationBar *>();
+    for (const NavigationBar *bar : bars) {
+        if (!bar->isVisibleTo(view))
+            continue;
+        const QRect r(bar->mapTo(view, QPoint(0, 0)), bar->size());
+        if (r.top() <= area.top() && r.bottom() >= area.top() && r.left() <= area.center().x()
+            && r.right() >= area.center().x())
+            area.setTop(r.bottom() + 1);
+    }
+    return area;
+}
 
 QLabel *Toast::show(QWidget *view, const QString &text)
 {
-    auto *label = new QLabel(view);
+    // Over an open alert the toast lies on the window, above the alert: the user reads why
+    // the alert's answer did not go through.
+    QWidget *parent = coveredByModal(view) ? view->window() : view;
+    auto *label = new ToastLabel(view, parent);
     label->setObjectName(kToastName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -28,13 +116,8 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setStyleSheet(QStringLiteral("QLabel { background: rgb(47,47,47); color: white; "
                                         "border-radius: 10px; font-size: 14px; }"));
-    // The middle of the view itself, not of its frame in its parent: a screen that is still
-    // sliding in (or a page below a tab strip) carries its toast to the middle of where it
-    // shows.
-    const QPointF centre = QRectF(view->rect()).center();
-    label->move(qRound(centre.x() - label->width() / 2.0),
-                qRound(centre.y() - label->height() / 2.0));
-    label->raise();
+    label->place();
+    FeedbackLayer::keepOnTop(label, FeedbackLayer::Level::Toast);
     ViewProps::setAlpha(label, 0.0);
     label->show();
     QPointer<QLabel> guard(label);
@@ -53,6 +136,20 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     return label;
 }
 
+void Toast::liftAbove(QWidget *modal)
+{
+    QWidget *window = modal->window();
+    if (!window || window == modal)
+        return;
+    const auto toasts = window->findChildren<QLabel *>(kToastName);
+    for (QLabel *label : toasts) {
+        auto *toast = dynamic_cast<ToastLabel *>(label);
+        if (toast && toast->parentWidget() != window && !modal->isAncestorOf(toast)
+            && toast->isVisibleTo(window))
+            toast->moveInto(window);
+    }
+}
+
 void Toast::setInspector(Inspector inspector)
 {
     inspectorSlot() = std::move(inspector);
@@ -63,12 +160,25 @@ QStringList Toast::shownOn(const QWidget *view)
     QStringList texts;
     if (!view)
         return texts;
-    for (const QLabel *label : view->findChildren<QLabel *>(kToastName)) {
-        if (!label->isVisibleTo(view))
-            continue;
+    const auto count = [&texts](const QLabel *label) {
         if (inspectorSlot())
             inspectorSlot()(label);
         texts << label->text();
+    };
+    // The toasts of `view` and of the views inside it, wherever they lie: in those views, or
+    // above an alert on the window.
+    const auto toasts = view->window()->findChildren<QLabel *>(kToastName);
+    for (const QLabel *label : toasts) {
+        if (view->isAncestorOf(label)) {
+            if (label->isVisibleTo(view))
+                count(label);
+            continue;
+        }
+        const auto *toast = dynamic_cast<const ToastLabel *>(label);
+        const QWidget *host = toast ? toast->host() : nullptr;
+        if (host && (host == view || (view->isAncestorOf(host) && host->isVisibleTo(view)))
+            && !label->isHidden())
+            count(label);
     }
     return texts;
 }

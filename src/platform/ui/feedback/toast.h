@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -11,17 +12,28 @@ class QWidget;
 // A short message over a view: a rounded dark label 230 × 50 that fades in over 0.5 s and out
 // over 2.0 s, then goes. Toasts do not queue: several in a row lie on top of each other. A
 // toast takes no touch: taps reach the control beneath it.
+//
+// A toast lies above everything of its view (its overlays, and what is added there later) and
+// above an alert or sheet open over its view, in the middle of what shows of its screen.
 class Toast
 {
 public:
     static constexpr int FadeInMs = 500;
     static constexpr int FadeOutMs = 2000;
 
-    // Shows `text` in the middle of `view`, on top of its other content, wherever the view
-    // stands in its parent. Returns the label, which deletes itself when it has faded out.
+    // Shows `text` in the middle of `view`'s visible area, on top of its other content,
+    // wherever the view stands in its parent, and keeps it there as the view changes size.
+    // Returns the label, which deletes itself when it has faded out.
     static QLabel *show(QWidget *view, const QString &text);
+    // What shows of the screen `view` belongs to, in its coordinates: all of it but a
+    // navigation bar across its top (a toast on a navigation controller's view, or on the
+    // window, stands where its top screen's own toasts do).
+    static QRect visibleArea(const QWidget *view);
+    // Moves the toasts of `modal`'s window that lie under it (in a view it covers) above it.
+    static void liftAbove(QWidget *modal);
     // The texts of the toasts on `view` or on any view inside it that show (or would, were
-    // `view` shown), oldest first; a toast counts until it has faded out.
+    // `view` shown), wherever they lie (above an alert too); a toast counts until it has faded
+    // out.
     static QStringList shownOn(const QWidget *view);
 
     // Called by shownOn() with each toast it counts: lets tests check every toast they look
