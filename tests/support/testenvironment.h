@@ -64,9 +64,9 @@ public:
     int sentCount(const QString &call) const;
     SentRequest lastSent(const QString &call) const;
     void clearSent();
-    // Waits, at most `timeoutMs`, until every reply the client asked for has arrived (false if
-    // one has not, for instance because the service holds it). Not a clock: it ends as soon as
-    // the replies are in.
+    // Waits, at most `timeoutMs`, until every reply the client asked for has arrived and the
+    // pictures among them are decoded and placed (false if one has not, for instance because
+    // the service holds it). Not a clock: it ends as soon as the replies are in.
     [[nodiscard]] bool waitForReplies(int timeoutMs = 5000);
 
     // A new run of the application over the same files: the installed environment goes with
