@@ -1,23 +1,39 @@
-// A news page with 64 pictures, each arriving in turn: resident memory and the frame each
-// arrival costs (its handling and a paint of the page). Two pages: 64 PNGs of about 190 KB
-// that declare 5,600 × 5,600 pixels each (what a hostile body can send), and 64 ordinary
-// 1,024 × 768 photos.
+// A news page with 64 pictures, each arriving in turn: resident memory and every frame of the
+// main thread while they come (the handling of an arrival, or of pictures the workers decoded
+// meanwhile, and a paint of the page), in wall time and in the main thread's own processor
+// time (which leaves out the time other programs took the processor for). Two pages: 64 PNGs
+// of about 190 KB that declare 5,600 × 5,600 pixels each (what a hostile body can send), and
+// 64 ordinary 1,024 × 768 photos.
+// A rolling notice whose texts are 100,000 characters each (Chinese, markup, letters without
+// a place to break, tags never closed): the time from the tap until its list and its page are
+// shown.
 #include "fakenetwork.h"
 #include "testenvironment.h"
 
+#include "home/newsrecords.h"
+#include "home/rollingdetailsviewcontroller.h"
+#include "home/rollingnewsviewcontroller.h"
 #include "platform/net/webaddresspolicy.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/table/tableview.h"
 #include "platform/ui/webview.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTextBrowser>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -70,13 +86,35 @@ QByteArray ordinaryPng()
     return png(image);
 }
 
+// The main thread's own processor time, without the time others took it for.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct Figures
 {
     double growthMb = 0;
     double worstMs = 0;
+    double worstCpuMs = 0;
     double p95Ms = 0;
     int shown = 0;
+    int frames = 0;
 };
+
+// Pictures of the page placed or left out so far.
+int settled(const WebView &view)
+{
+    QTextDocument *doc = view.textBrowser()->document();
+    int count = 0;
+    for (int i = 0; i < kPictures; ++i) {
+        const QUrl url(QStringLiteral("http://img.example/p%1.png").arg(i));
+        count += !doc->resource(QTextDocument::ImageResource, url).isNull() || view.isLeftOut(url);
+    }
+    return count;
+}
 
 Figures run(TestEnvironment &env, FakeNetwork &net, const QByteArray &picture)
 {
@@ -94,33 +132,108 @@ Figures run(TestEnvironment &env, FakeNetwork &net, const QByteArray &picture)
     view.loadHTMLString(html, QUrl());
     env.advance(0);
     QCoreApplication::processEvents();
-    view.textBrowser()->viewport()->grab();
+    // A frame draws the page into an image kept from frame to frame, as a window draws into its
+    // backing store (grab() would make a new one each time, and touch its memory anew).
+    QWidget *viewport = view.textBrowser()->viewport();
+    QImage canvas(viewport->size() * viewport->devicePixelRatioF(),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(viewport->devicePixelRatioF());
+    const auto paint = [&] {
+        viewport->render(&canvas);
+    };
+    paint();
     const double before = residentMb();
 
     Figures figures;
     QList<double> frames;
     double peak = before;
-    const auto held = net.held;
-    for (const QPointer<CannedReply> &reply : held) {
+    qsizetype delivered = 0;
+    QElapsedTimer total;
+    total.start();
+    // The replies come one after another as the page asks for them; between them the main
+    // thread handles what the workers decoded. A frame is one turn of that work and a paint.
+    while (view.isLoading() && total.elapsed() < 120000) {
+        QPointer<CannedReply> next;
+        if (delivered < net.held.size())
+            next = net.held.at(delivered++);
+        const int settledBefore = settled(view);
+        // The reply goes once it has been read: whether one came is kept here.
+        const bool arrival = !next.isNull();
         QElapsedTimer frame;
+        const double cpuStart = threadCpuMs();
         frame.start();
-        reply->deliver();
-        while (reply && !reply->isFinished())
-            QCoreApplication::processEvents();
+        if (next) {
+            next->deliver();
+            while (next && !next->isFinished())
+                QCoreApplication::processEvents();
+        }
         QCoreApplication::processEvents();
-        view.textBrowser()->viewport()->grab();
-        frames << frame.nsecsElapsed() / 1e6;
+        qint64 busy = frame.nsecsElapsed();
+        if (!arrival && settled(view) == settledBefore) {
+            // Nothing came: the main thread waits for the workers.
+            QThread::usleep(200);
+            continue;
+        }
+        frame.start();
+        paint();
+        busy += frame.nsecsElapsed();
+        frames << busy / 1e6;
+        figures.worstCpuMs = std::max(figures.worstCpuMs, threadCpuMs() - cpuStart);
         peak = std::max(peak, residentMb());
     }
     std::sort(frames.begin(), frames.end());
     figures.growthMb = peak - before;
     figures.worstMs = frames.isEmpty() ? 0 : frames.last();
     figures.p95Ms = frames.isEmpty() ? 0 : frames.at(qsizetype(frames.size() * 0.95));
+    figures.frames = int(frames.size());
     QTextDocument *doc = view.textBrowser()->document();
     for (int i = 0; i < kPictures; ++i) {
         const QUrl url(QStringLiteral("http://img.example/p%1.png").arg(i));
         figures.shown += doc->resource(QTextDocument::ImageResource, url).isNull() ? 0 : 1;
     }
+    return figures;
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The notices' list shown, then a notice's page pushed and shown, each with its first paint.
+struct NoticeFigures
+{
+    double listMs = 0;
+    double pageMs = 0;
+};
+
+NoticeFigures showNotice(TestEnvironment &env, const QString &text)
+{
+    const QJsonObject record{{"type", text},
+                             {"title", text},
+                             {"dept", text},
+                             {"policeType", text},
+                             {"uploadtime", text},
+                             {"context", text}};
+    NoticeFigures figures;
+    QElapsedTimer timer;
+    timer.start();
+    auto *list = new RollingNewsViewController;
+    list->setNews(NewsRecords::newsList(QJsonArray{record, record, record}));
+    auto *nav = new NavigationController(list);
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    env.advance(0);
+    Application::shared().window()->grab();
+    figures.listMs = msSince(timer);
+
+    timer.start();
+    list->tableView()->tapRow({0, 0});
+    env.advance(0);
+    env.advance(0);
+    Application::shared().window()->grab();
+    figures.pageMs = msSince(timer);
+    Application::shared().setRootViewController(nullptr);
+    env.settle(0);
     return figures;
 }
 
@@ -157,7 +270,34 @@ int main(int argc, char **argv)
             << " resident growth: " << QString::number(f.growthMb, 'f', 1) << " MB\n";
         out << "pictures " << page.name << " worst frame: " << QString::number(f.worstMs, 'f', 2)
             << " ms\n";
+        out << "pictures " << page.name
+            << " worst frame cpu: " << QString::number(f.worstCpuMs, 'f', 2) << " ms\n";
         out << "pictures " << page.name << " p95 frame: " << QString::number(f.p95Ms, 'f', 2)
+            << " ms\n";
+        out << "pictures " << page.name << " frames: " << f.frames << "\n";
+        out.flush();
+    }
+
+    Animator::setInstant(true);
+    const QString plain
+        = QStringLiteral("澜禾省公安厅发布交通管制通知，请广大驾驶人注意。").repeated(4200);
+    const QString markup
+        = QStringLiteral("<p style=\"text-indent: 2em\">通知<img src=\"x.png\"><b>注意</b></p>")
+              .repeated(2000);
+    const QString unclosed = QStringLiteral("<img style=\"").repeated(8400);
+    // Letters without a place to break: the rich text looks for the end of such a "word" on
+    // every line.
+    const QString word = QStringLiteral("abcdefghij").repeated(10000);
+    const struct
+    {
+        const char *name;
+        const QString &text;
+    } notices[] = {{"plain", plain}, {"markup", markup}, {"unclosed", unclosed}, {"word", word}};
+    for (const auto &notice : notices) {
+        const NoticeFigures f = showNotice(env, notice.text.left(100'000));
+        out << "notice " << notice.name << " list shown: " << QString::number(f.listMs, 'f', 1)
+            << " ms\n";
+        out << "notice " << notice.name << " page shown: " << QString::number(f.pageMs, 'f', 1)
             << " ms\n";
         out.flush();
     }

@@ -11,6 +11,7 @@
 #include "platform/system/application.h"
 #include "platform/system/deviceinfo.h"
 #include "platform/system/environment.h"
+#include "platform/system/privatefolder.h"
 #include "platform/system/scheduler.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
@@ -429,7 +430,7 @@ QString NSHelper::CreateFileAtPath(const QString &path,
 {
     if (QFileInfo(path).isDir())
         return path;
-    if (QDir().mkpath(path)) {
+    if (PrivateFolder::make(path)) {
         if (success)
             success();
     } else if (error) {
@@ -501,7 +502,7 @@ QString NSHelper::getTempPath()
 
 bool NSHelper::CreateFileAtPath(const QString &folder, const QString &fileName)
 {
-    if (!QDir().mkpath(folder) || fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
+    if (!PrivateFolder::make(folder) || fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
         return false;
     QFile file(folder + QLatin1Char('/') + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -13,6 +13,16 @@ QLabel *line(QWidget *parent, const char *name)
     return label;
 }
 
+QString lineText(const QString &text)
+{
+    if (text.size() <= MaxLineCharacters)
+        return text;
+    // Not a character cut in two.
+    const qsizetype keep = text.at(MaxLineCharacters - 1).isHighSurrogate() ? MaxLineCharacters - 1
+                                                                            : MaxLineCharacters;
+    return text.left(keep);
+}
+
 void stackTwoLines(TableViewCell *cell, QLabel *first, QLabel *second, int left, int right)
 {
     const int end = qMin(cell->width() - right, cell->contentView()->width());

@@ -10,6 +10,11 @@ namespace NewsCells {
 
 // A one-line label of plain text on `parent`.
 QLabel *line(QWidget *parent, const char *name);
+// What a line (of a cell, of a title) is given of an outside text: its first
+// MaxLineCharacters. It shows a few dozen; all the rest would be laid out again at every
+// paint, tens of milliseconds for a 100,000-character text.
+constexpr int MaxLineCharacters = 200;
+QString lineText(const QString &text);
 // Two labels of equal height filling the cell from top to bottom, `left` points in from its
 // left edge and `right` points in from its right edge (or from the accessory, if that is
 // further in).

@@ -1,42 +1,16 @@
 #include "newsdetailsviewcontroller.h"
 
+#include "newscells.h"
 #include "newslog.h"
 
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "platform/system/environment.h"
 #include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/fillparent.h"
 #include "platform/ui/navigationcontroller.h"
 
-#include <QEvent>
 #include <QRegularExpression>
-
-namespace {
-
-// Keeps a web view the size of the view it fills.
-class FillParent final : public QObject
-{
-public:
-    FillParent(QWidget *child)
-        : QObject(child)
-        , m_child(child)
-    {
-        child->parentWidget()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
-            m_child->setGeometry(m_child->parentWidget()->rect());
-        return false;
-    }
-
-private:
-    QWidget *m_child;
-};
-
-} // namespace
 
 namespace NewsPages {
 
@@ -49,8 +23,7 @@ WebView *fillingWebView(QWidget *parent)
 {
     auto *webView = new WebView(parent);
     webView->setObjectName(QStringLiteral("webView"));
-    webView->setGeometry(parent->rect());
-    new FillParent(webView);
+    fillParent(webView);
     webView->show();
     return webView;
 }
@@ -96,7 +69,7 @@ void NewsDetailsViewController::viewDidLoad()
     // A link in the body opens in this page (web addresses only).
     m_webView->setLinkPolicy(WebView::LinkPolicy::LoadInView);
     m_webView->loadHTMLString(m_model.context, NewsPages::bundleBaseUrl());
-    setTitle(m_model.title);
+    setTitle(NewsCells::lineText(m_model.title));
 }
 
 void NewsDetailsViewController::webViewDidStartLoad(WebView *)

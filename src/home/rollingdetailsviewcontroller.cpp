@@ -1,5 +1,6 @@
 #include "rollingdetailsviewcontroller.h"
 
+#include "newscells.h"
 #include "newsdetailsviewcontroller.h"
 
 #include "platform/ui/htmlescape.h"
@@ -62,6 +63,6 @@ void RollingDetailsViewController::viewDidLoad()
 
 void RollingDetailsViewController::showModel()
 {
-    setTitle(NewsRecords::text(m_model.policeType));
+    setTitle(NewsCells::lineText(NewsRecords::text(m_model.policeType)));
     m_webView->loadHTMLString(html(m_model), NewsPages::bundleBaseUrl());
 }

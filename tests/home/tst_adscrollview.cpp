@@ -361,10 +361,11 @@ void TestAdScrollView::picturesAreDecodedAtTheSizeThatFillsIt()
     QCOMPARE(carousel->Views().at(0)->image().size(), filling);
     // Laid out at its own size.
     QCOMPARE(carousel->Views().at(0)->image().deviceIndependentSize().toSize(), QSize(1600, 400));
-    // Read from the cache at the next start: the same size.
+    // Read from the cache at the next start (on a worker, as it came): the same size.
     ImageLoader::shared().clearMemory();
     carousel->setAdContent({});
     carousel->setAdContent(records);
+    QVERIFY(m_world->env->waitForReplies());
     QCOMPARE(carousel->Views().at(0)->image().size(), filling);
 }
 

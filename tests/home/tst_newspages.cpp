@@ -1,6 +1,7 @@
 #include "newstesting.h"
 #include "testmain.h"
 
+#include "home/newscells.h"
 #include "home/newsdetailsviewcontroller.h"
 #include "home/rollingdetailsviewcontroller.h"
 #include "home/rollingnewscell.h"
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
+#include <QtMath>
 
 namespace {
 
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void replaceDomain();
     void noticeTemplate();
     void noticesListAndPage();
+    void longNoticeIsCutToWhatShows();
 
 private:
     NewsDetailsViewController *openPage(const QString &title, const QString &context);
@@ -109,7 +112,11 @@ void TestNewsPages::pageShowsTheBodyWithItsPictures()
     // The overlay goes once the service's picture is in.
     QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
     QVERIFY(page->webView()->toPlainText().contains(QStringLiteral("澜禾省公安厅召开会议")));
-    QCOMPARE(pictureSize(page->webView(), QUrl(files + "news_road.svg")), QSize(320, 180));
+    // Decoded as wide as a line of the page, so that drawing it needs no scaling.
+    QTextDocument *doc = page->webView()->textBrowser()->document();
+    const int line = qCeil((doc->textWidth() - 2 * doc->documentMargin())
+                           * page->webView()->devicePixelRatioF());
+    QCOMPARE(pictureSize(page->webView(), QUrl(files + "news_road.svg")).width(), line);
     QCOMPARE(pictureSize(page->webView(), QUrl("seal.png")), QSize(24, 16));
     w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("news-page"));
@@ -317,6 +324,41 @@ void TestNewsPages::noticesListAndPage()
     empty->cancel();
     w->settle(1000);
     QCOMPARE(w->home->presentedViewController(), nullptr);
+}
+
+void TestNewsPages::longNoticeIsCutToWhatShows()
+{
+    // Every text 100,000 characters, its end marked.
+    const QString huge = QStringLiteral("长").repeated(100'000) + QStringLiteral("尾");
+    const QJsonObject record{{"type", huge},
+                             {"title", huge},
+                             {"dept", huge},
+                             {"policeType", huge},
+                             {"uploadtime", huge},
+                             {"context", huge}};
+    auto *list = w->create<RollingNewsViewController>(QStringLiteral("RollingNewsViewController"));
+    list->setNews(NewsRecords::newsList(QJsonArray{record}));
+    auto *listNav = new NavigationController(list);
+    w->home->present(listNav, false);
+    w->settle(1000);
+    // A line is given what it can show of a text, not all of it.
+    auto *cell = qobject_cast<RollingNewsCell *>(list->tableView()->cellForRow({0, 0}));
+    QCOMPARE(cell->label01()->text(), huge.left(NewsCells::MaxLineCharacters));
+    QCOMPARE(cell->label02()->text(), huge.left(NewsCells::MaxLineCharacters));
+
+    list->tableView()->tapRow({0, 0});
+    w->settle(1000);
+    auto *page = qobject_cast<RollingDetailsViewController *>(listNav->topViewController());
+    QVERIFY(page);
+    QCOMPARE(page->title(), huge.left(NewsCells::MaxLineCharacters));
+    QTRY_VERIFY(!page->webView()->isLoading());
+    // The page is cut where a page ends, and says so.
+    const QString text = page->webView()->toPlainText();
+    QVERIFY(text.size() < WebView::MaxPageCharacters);
+    QVERIFY(text.startsWith(QStringLiteral("【长长")));
+    QVERIFY(text.endsWith(QChar(0x2026)));
+    QVERIFY(!text.contains(QStringLiteral("发布时间")));
+    saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notice-cut"));
 }
 
 ZOR_TEST_MAIN(TestNewsPages)

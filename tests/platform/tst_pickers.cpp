@@ -9,6 +9,10 @@
 #include "platform/ui/viewhelpers.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void sourcesFollowTheKit();
     void pickedFilesKeepTheirOrientation_data();
     void pickedFilesKeepTheirOrientation();
+    void desktopPickerLiesInTheWindowAndListsEveryPicture();
     void pickerAnswersLaterWithImageOrCancel();
     void cropperStartsCoveringTheFrame();
     void cropperKeepsTheFrameCoveredAndLimitsZoom();
@@ -167,6 +172,70 @@ void TestPickers::pickedFilesKeepTheirOrientation()
                              QPoint(8, upright.height() - 8),
                              QPoint(upright.width() - 8, upright.height() - 8)})
         QCOMPARE(upright.pixelColor(at), shown.pixelColor(at));
+}
+
+void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()
+{
+    m_env->env().setKit<ImagePickerKit>(std::make_unique<ImagePickerKit>());
+    ViewController *root = showRoot();
+    QWidget *window = Application::shared().window();
+    // Files as a camera, a screenshot tool, a scanner and a web page name pictures (listing
+    // looks at names only), and one that is no picture.
+    const QString folder = m_env->root() + "/Pictures";
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList photos{"IMG_0001.JPG", "shot.png", "scan.jpeg", "old.bmp", "anim.gif"};
+    for (const QString &name : photos + QStringList{"notes.txt"}) {
+        QFile file(folder + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(twoColourImage().save(folder + "/shot.png"));
+
+    QImage picked;
+    ImagePicker *picker = ImagePicker::create(root);
+    picker->onFinishPicking = [&picked](ImagePicker *p, const ImagePicker::PickedImage &image) {
+        picked = image.originalImage;
+        p->dismiss(false);
+    };
+    picker->present(root->view());
+    auto *dialog = window->findChild<QFileDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    // Inside the phone-sized window, its buttons too.
+    QCOMPARE(dialog->window(), window);
+    QCOMPARE(dialog->geometry(), window->rect());
+    QVERIFY(dialog->minimumSizeHint().width() <= window->width());
+    QVERIFY(dialog->minimumSizeHint().height() <= window->height());
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    for (QAbstractButton *button : buttons->buttons()) {
+        const QRect box(button->mapTo(window, QPoint(0, 0)), button->size());
+        QVERIFY2(window->rect().contains(box), qPrintable(button->text()));
+    }
+
+    // Every picture is listed, whatever its type and the case of its name; nothing else is.
+    dialog->setDirectory(folder);
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    // What the list shows: the folder's rows.
+    const auto listed = [files, &folder](const QString &name) {
+        const QModelIndex shown = files->index(folder);
+        for (int row = 0; row < files->rowCount(shown); ++row) {
+            const QModelIndex index = files->index(row, 0, shown);
+            if (index.data().toString() == name)
+                return bool(files->flags(index) & Qt::ItemIsEnabled);
+        }
+        return false;
+    };
+    QTRY_VERIFY(listed(photos.first()));
+    for (const QString &name : photos)
+        QVERIFY2(listed(name), qPrintable(name));
+    QVERIFY(!listed("notes.txt"));
+    saveScreenshot(window, QStringLiteral("photo-picker"));
+
+    dialog->selectFile(folder + "/shot.png");
+    static_cast<QDialog *>(dialog)->accept(); // "Open"
+    QCOMPARE(picked.size(), twoColourImage().size());
+    m_env->advance(0);
+    QVERIFY(!picker->isPresented());
 }
 
 void TestPickers::pickerAnswersLaterWithImageOrCancel()

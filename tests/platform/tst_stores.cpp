@@ -2,6 +2,7 @@
 #include "platform/system/deviceinfo.h"
 #include "platform/system/environment.h"
 #include "platform/system/paths.h"
+#include "platform/system/privatefolder.h"
 #include "platform/system/securestore.h"
 #include "platform/system/userdefaults.h"
 #include "testmain.h"
@@ -136,13 +137,37 @@ void TestStores::deviceIdentifierIsKept()
     QVERIFY(SystemDeviceInfo(&other).identifier() != first);
 }
 
+namespace {
+const QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser | QFileDevice::ExeUser;
+} // namespace
+
 void TestStores::documentsFolderCreatedOnDemand()
 {
     QTemporaryDir dir;
+    // Documents does not exist yet: it is made on the way, private as well.
     const Paths paths(dir.filePath(QStringLiteral("Documents")), {}, {}, {}, {});
     const QString folder = paths.documentsFolder(QStringLiteral("pictures"));
     QCOMPARE(folder, dir.filePath(QStringLiteral("Documents/pictures")));
     QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QFile::permissions(folder), kOwnerOnlyFolder);
+    QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("Documents"))), kOwnerOnlyFolder);
+
+    // One an earlier run made open to all is narrowed; a folder above it that the
+    // application did not make is left as it is.
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString uploads = shared + QStringLiteral("/uploadfile");
+    QVERIFY(QDir().mkpath(uploads));
+    const QFileDevice::Permissions open = kOwnerOnlyFolder | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(shared, open));
+    QVERIFY(QFile::setPermissions(uploads, open));
+    QVERIFY(PrivateFolder::make(uploads));
+    QCOMPARE(QFile::permissions(uploads), kOwnerOnlyFolder);
+    QCOMPARE(QFile::permissions(shared), open);
+    QVERIFY(!PrivateFolder::make(QString()));
 }
 
 void TestStores::applicationFoldersAreOwnerOnly()
@@ -162,11 +187,8 @@ void TestStores::applicationFoldersAreOwnerOnly()
     QString error;
     const std::unique_ptr<Environment> production = Environment::createProduction({}, &error);
     QVERIFY2(production, qPrintable(error));
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ExeOwner | QFileDevice::ReadUser
-                                               | QFileDevice::WriteUser | QFileDevice::ExeUser;
     for (const QString &folder : folders)
-        QVERIFY2(QFile::permissions(folder) == ownerOnly, qPrintable(folder));
+        QVERIFY2(QFile::permissions(folder) == kOwnerOnlyFolder, qPrintable(folder));
 }
 
 ZOR_TEST_GUILESS_MAIN(TestStores)

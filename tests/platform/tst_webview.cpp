@@ -1,13 +1,16 @@
 #include "fakenetwork.h"
+#include "logcapture.h"
 #include "picturetesting.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "platform/kits/picturedecoder.h"
 #include "platform/net/webaddresspolicy.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/ui/htmlescape.h"
 #include "platform/ui/viewcontroller.h"
+#include "platform/ui/webhtml.h"
 #include "platform/ui/webview.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -88,7 +91,15 @@ private Q_SLOTS:
     void pageAndPicturesTimeOutOnTheClock();
     void picturesAndLinksGoOnlyToPublicHosts();
     void picturesAreDecodedOnceWithinTheirBudget();
+    void camerasPhotosShownBombsLeftOut_data();
+    void camerasPhotosShownBombsLeftOut();
+    void picturesComeAFewAtATimeAndGoWithTheirPage();
+    void refusalsAreLoggedOncePerPage();
     void firstLineIndentAndPictureShares();
+    void longRunsGetPlacesToBreak_data();
+    void longRunsGetPlacesToBreak();
+    void longPagesAreCut_data();
+    void longPagesAreCut();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -224,16 +235,24 @@ void TestWebView::onlyWebResourcesAreFetched()
 void TestWebView::oversizedResourceIsDropped()
 {
     m_net->serve(
-        "http://img.example/big.png", "image/png", QByteArray(WebView::MaxResourceBytes + 1, 'x'));
+        "http://img.example/big.png", "image/png", QByteArray(WebView::MaxPictureBytes + 1, 'x'));
+    m_net->serve("http://img.example/big.css",
+                 "text/css",
+                 "p { color: red; }" + QByteArray(WebView::MaxResourceBytes, ' '));
     WebView view;
-    view.loadHTMLString(QStringLiteral("<img src=\"big.png\">"), QUrl("http://img.example/"));
+    view.loadHTMLString(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" "
+                                       "href=\"big.css\"></head><body><p>正文</p>"
+                                       "<img src=\"big.png\"></body></html>"),
+                        QUrl("http://img.example/"));
     m_env->advance(0);
     QTRY_VERIFY(!view.isLoading());
-    QCOMPARE(m_net->requested, QList<QUrl>{QUrl("http://img.example/big.png")});
+    QCOMPARE(QSet<QUrl>(m_net->requested.cbegin(), m_net->requested.cend()),
+             (QSet<QUrl>{QUrl("http://img.example/big.png"), QUrl("http://img.example/big.css")}));
     QVERIFY(view.textBrowser()
                 ->document()
                 ->resource(QTextDocument::ImageResource, QUrl("http://img.example/big.png"))
                 .isNull());
+    QVERIFY(view.toPlainText().contains(QStringLiteral("正文")));
 }
 
 void TestWebView::bundleFilesAreTheOnlyLocalOnes()
@@ -474,7 +493,7 @@ void TestWebView::picturesAndLinksGoOnlyToPublicHosts()
     QString html;
     for (const QString &url : refused + allowed) {
         m_net->serve(url, "image/png", pngBytes(4));
-        html += QStringLiteral("<img src=\"%1\">").arg(url);
+        html += QStringLiteral("<p><img src=\"%1\" width=\"200\" height=\"100\"></p>").arg(url);
     }
     WebView view;
     view.loadHTMLString(html, QUrl());
@@ -485,6 +504,9 @@ void TestWebView::picturesAndLinksGoOnlyToPublicHosts()
     for (const QString &url : refused)
         QVERIFY2(shownPicture(&view, url).isNull(), qPrintable(url));
     QVERIFY(!shownPicture(&view, allowed.at(0)).isNull());
+    // Refused at once or after a look-up, a picture takes no room on the page.
+    QCOMPARE(laidOutPictures(&view),
+             QList<QSizeF>(refused.size(), QSizeF(0, 0)) + QList<QSizeF>(2, QSizeF(200, 100)));
 
     // A redirect may lead only where the page could go itself.
     m_net->requested.clear();
@@ -544,9 +566,13 @@ void TestWebView::picturesAreDecodedOnceWithinTheirBudget()
     // The page is parsed once: what is kept on its blocks stays while pictures come.
     QTextDocument *doc = view.textBrowser()->document();
     doc->begin().setUserState(42);
-    QTRY_COMPARE(m_net->held.size(), fit + 3);
-    m_net->release();
-    QTRY_COMPARE(finished, 1);
+    // A few at a time: each is asked for once the ones before it are in.
+    QTRY_COMPARE(m_net->held.size(), qMin(fit + 3, WebView::MaxPicturesAtOnce));
+    while (finished == 0) {
+        m_net->release();
+        QTest::qWait(1);
+    }
+    QCOMPARE(finished, 1);
     QCOMPARE(doc->begin().userState(), 42);
 
     // Decoded no wider than the page is shown, laid out at its own size shrunk to the page.
@@ -569,6 +595,140 @@ void TestWebView::picturesAreDecodedOnceWithinTheirBudget()
     QCOMPARE(m_net->requested.size(), fit + 3);
     view.textBrowser()->viewport()->grab();
     QCOMPARE(m_net->requested.size(), fit + 3);
+}
+
+void TestWebView::camerasPhotosShownBombsLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("markup"); // how the page places it
+    QTest::addColumn<bool>("shown");
+    // A phone's photo: 4,032 × 3,024 pixels in 4 MB (a JPEG ends at its end marker; what
+    // follows it stands in for the detail of a real photo).
+    QImage camera(4032, 3024, QImage::Format_RGB32);
+    camera.fill(QColor(90, 120, 60));
+    QByteArray photo = encodedImage(camera, "JPG");
+    photo.append(QByteArray(4'198'069 - photo.size(), '\0'));
+    QTest::newRow("a phone's photo") << photo << "width=\"100%\"" << true;
+    QTest::newRow("a PNG photo") << largePng(3000, 2000) << "" << true;
+    QTest::newRow("more pixels than a photo, in a few kilobytes")
+        << largePng(5600, 5600) << "width=\"5600\" height=\"5600\"" << false;
+    QTest::newRow("50 MB") << QByteArray(50 * 1024 * 1024, '\xff') << "style=\"width: 100%\""
+                           << false;
+    QTest::newRow("no picture") << QByteArray("<html>") << "height=\"900\"" << false;
+}
+
+void TestWebView::camerasPhotosShownBombsLeftOut()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, markup);
+    QFETCH(bool, shown);
+    m_net->serve("http://img.example/photo", "image/jpeg", picture);
+    m_net->serve("http://img.example/small.png", "image/png", largePng(100, 50));
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    view.loadHTMLString(QStringLiteral("<p>前文</p><p><img src=\"http://img.example/photo\" %1>"
+                                       "</p><p>后文</p><img src=\"http://img.example/small.png\">"
+                                       "<p>结尾</p>")
+                            .arg(markup),
+                        QUrl());
+    m_env->advance(0);
+    QTRY_VERIFY(!view.isLoading());
+    const QImage image = shownPicture(&view, "http://img.example/photo");
+    QCOMPARE(!image.isNull(), shown);
+    if (shown) {
+        // Kept no wider than the page shows it.
+        QVERIFY(image.width() <= qCeil(320 * view.devicePixelRatioF()));
+        QCOMPARE(laidOutPictures(&view).first().width(),
+                 view.textBrowser()->document()->textWidth()
+                     - 2 * view.textBrowser()->document()->documentMargin());
+    } else {
+        // Left out: it takes no room, and the rest of the page shows after it.
+        QCOMPARE(laidOutPictures(&view).first(), QSizeF(0, 0));
+    }
+    QCOMPARE(laidOutPictures(&view).last(), QSizeF(100, 50));
+    QTextDocument *doc = view.textBrowser()->document();
+    const QString text = view.toPlainText();
+    QVERIFY(text.contains(QStringLiteral("后文")) && text.contains(QStringLiteral("结尾")));
+    // The page is laid out to its end.
+    const QRectF last = doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    QVERIFY(last.bottom() <= doc->documentLayout()->documentSize().height());
+    if (!shown)
+        QVERIFY2(doc->documentLayout()->documentSize().height() < 300,
+                 qPrintable(QString::number(doc->documentLayout()->documentSize().height())));
+}
+
+void TestWebView::picturesComeAFewAtATimeAndGoWithTheirPage()
+{
+    const QByteArray picture = largePng(2000, 1000);
+    QString html;
+    for (int i = 0; i < 10; ++i) {
+        m_net->serve(QStringLiteral("http://img.example/p%1.png").arg(i), "image/png", picture);
+        html += QStringLiteral("<img src=\"http://img.example/p%1.png\">").arg(i);
+    }
+    auto view = std::make_unique<WebView>();
+    int finished = 0;
+    view->onDidFinishLoad = [&](WebView *) {
+        ++finished;
+    };
+    m_net->hold = true;
+    view->loadHTMLString(html, QUrl());
+    m_env->advance(0);
+    // What a page holds at once is what a few pictures take.
+    QTRY_COMPARE(m_net->held.size(), WebView::MaxPicturesAtOnce);
+    QTest::qWait(10);
+    QCOMPARE(m_net->requested.size(), WebView::MaxPicturesAtOnce);
+    m_net->release();
+    // The next ones are asked for as these are placed; the page is done once all are.
+    QTRY_COMPARE(m_net->held.size(), 10 - WebView::MaxPicturesAtOnce);
+    QCOMPARE(finished, 0);
+    m_net->release();
+    QTRY_COMPARE(finished, 1);
+    QCOMPARE(m_net->requested.size(), 10);
+    QVERIFY(!shownPicture(view.get(), "http://img.example/p9.png").isNull());
+
+    // A page closed while its pictures are decoded: they go nowhere.
+    m_net->hold = false;
+    view->loadHTMLString(html + QStringLiteral("<img src=\"http://img.example/p10.png\">"),
+                         QUrl("http://img.example/"));
+    m_net->serve("http://img.example/p10.png", "image/png", picture);
+    m_env->advance(0);
+    PictureDecoder &decoder = PictureDecoder::shared();
+    QTRY_VERIFY(!decoder.isIdle());
+    view.reset();
+    QTRY_VERIFY(decoder.isIdle());
+}
+
+void TestWebView::refusalsAreLoggedOncePerPage()
+{
+    LogCapture log;
+    const QString outside = QUrl::fromLocalFile(m_env->root() + "/Documents/a.png").toString();
+    QString html = QStringLiteral("<p>正文</p>");
+    for (int i = 0; i < 5; ++i) {
+        html += QStringLiteral("<img src=\"%1\"><img src=\"qrc:/images/x.png\">"
+                               "<img src=\"http://img.example/missing.png\">")
+                    .arg(outside);
+    }
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    for (int load = 1; load <= 2; ++load) {
+        view.loadHTMLString(html, QUrl::fromLocalFile(m_env->root() + "/Bundle/"));
+        m_env->advance(0);
+        QTRY_VERIFY(!view.isLoading());
+        // Laid out and drawn again and again, at other widths.
+        for (int width : {320, 300, 320}) {
+            view.resize(width, 480);
+            view.textBrowser()->viewport()->grab();
+        }
+        const auto count = [&log](const char *text) {
+            return log.lines().filter(QString::fromLatin1(text)).size();
+        };
+        QCOMPARE(count("refused a local resource outside the bundle"), load);
+        QCOMPARE(count("refused a resource of scheme"), load);
+        QCOMPARE(count("resource not shown"), load);
+        QCOMPARE(m_net->requested.size(), load);
+    }
 }
 
 void TestWebView::firstLineIndentAndPictureShares()
@@ -605,6 +765,63 @@ void TestWebView::firstLineIndentAndPictureShares()
                             QSizeF(100, 50),
                             QSizeF(room, room / 2)}));
     saveScreenshot(&view, QStringLiteral("webview-indent-and-shares"));
+}
+
+void TestWebView::longRunsGetPlacesToBreak_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("adapted"); // "|" stands for a zero-width space
+    const QString run = QString(WebHtml::LongestRun, QLatin1Char('a'));
+    QTest::newRow("a word as long as a run") << run << run;
+    QTest::newRow("one letter more") << run + "b" << run + "|b";
+    QTest::newRow("two runs and a half") << run + run + "ab" << run + "|" + run + "|ab";
+    QTest::newRow("spaces break") << run.left(60) + " " + run.left(60)
+                                  << run.left(60) + " " + run.left(60);
+    const QString chinese = QStringLiteral("通知").repeated(WebHtml::LongestRun);
+    QTest::newRow("Chinese breaks anywhere") << chinese << chinese;
+    // Markup is no text: tags (quoted '>' too), comments, style sheets and scripts stay whole.
+    const QString href = "http://news.example/" + run + run;
+    QTest::newRow("attributes") << "<a href=\"" + href + "\" title='>'>x</a>"
+                                << "<a href=\"" + href + "\" title='>'>x</a>";
+    QTest::newRow("comment") << "<!--" + run + run + "-->"
+                             << "<!--" + run + run + "-->";
+    QTest::newRow("style sheet") << "<style type=\"text/css\">p{" + run + run + "}</style>"
+                                 << "<style type=\"text/css\">p{" + run + run + "}</style>";
+    QTest::newRow("script") << "<SCRIPT>" + run + run + "</SCRIPT>"
+                            << "<SCRIPT>" + run + run + "</SCRIPT>";
+    // A run goes on across the tags inside it; an entity is one letter.
+    QTest::newRow("across tags") << "<b>" + run.left(60) + "</b><i>" + run.left(60) + "</i>"
+                                 << "<b>" + run.left(60) + "</b><i>" + run.left(40) + "|"
+                                        + run.left(20) + "</i>";
+    QTest::newRow("entities") << QString("&amp;").repeated(WebHtml::LongestRun + 1)
+                              << QString("&amp;").repeated(WebHtml::LongestRun) + "|&amp;";
+}
+
+void TestWebView::longRunsGetPlacesToBreak()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, adapted);
+    QCOMPARE(WebHtml::adapted(html, 14), QString(adapted).replace('|', QChar(0x200B)));
+}
+
+void TestWebView::longPagesAreCut_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("shortened");
+    QTest::newRow("within") << "<p>正文</p>" << 9 << "<p>正文</p>";
+    QTest::newRow("text cut") << "<p>正文很长</p>" << 6 << "<p>正文很…";
+    QTest::newRow("not inside a tag") << "<p>正文</p><p>二</p>" << 11 << "<p>正文</p>…";
+    QTest::newRow("not inside an unclosed tag") << "正文<img src=\"x" << 8 << "正文…";
+    QTest::newRow("not inside a character") << QString::fromUtf8("ab😀c") << 3 << "ab…";
+}
+
+void TestWebView::longPagesAreCut()
+{
+    QFETCH(QString, html);
+    QFETCH(int, max);
+    QFETCH(QString, shortened);
+    QCOMPARE(WebHtml::shortened(html, max), shortened);
 }
 
 ZOR_TEST_MAIN(TestWebView)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -184,21 +185,56 @@ void RealTourist::answerUpdateOffer()
 
 void RealTourist::choosePhoto(const QImage &photo, const std::function<void()> &openPicker)
 {
-    // The photo lies in a folder the file dialog is given, as the user's pictures do.
+    // The photo lies in a folder the file dialog is given, as the user's pictures do: a PNG,
+    // as a photo another program saved is.
     const QString file = m_scratch + QStringLiteral("/photo.png");
     photo.save(file);
     openPicker();
     QPointer<QFileDialog> dialog;
     waitFor([&dialog] {
+        QList<QFileDialog *> shown = everywhere<QFileDialog>();
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *candidate = qobject_cast<QFileDialog *>(top);
-            if (candidate && candidate->isVisible())
+            if (auto *candidate = qobject_cast<QFileDialog *>(top))
+                shown << candidate;
+        }
+        for (QFileDialog *candidate : std::as_const(shown)) {
+            if (candidate->isVisible())
                 dialog = candidate;
         }
         return !dialog.isNull();
     });
-    if (!dialog)
+    if (!dialog) {
+        m_faults << QStringLiteral("no photo picker opened");
         return;
+    }
+    // The whole picker, its buttons too, where the user sees it: inside the phone's window.
+    QWidget *window = Application::shared().window();
+    const QRect box(dialog->mapTo(dialog->window(), QPoint(0, 0)), dialog->size());
+    if (dialog->window() != window || !window->rect().contains(box)) {
+        m_faults << QStringLiteral("the photo picker lies outside the window: %1 × %2 at %3,%4")
+                        .arg(box.width())
+                        .arg(box.height())
+                        .arg(box.x())
+                        .arg(box.y());
+    }
+    // For a look at it, as the offscreen tests save theirs.
+    if (const QString shots = qEnvironmentVariable("ZOR_SCREENSHOTS"); !shots.isEmpty())
+        window->grab().save(shots + QStringLiteral("/real-photo-picker.png"));
+    // The photo is listed, whatever its type.
+    dialog->setDirectory(m_scratch);
+    const auto *files = dialog->findChild<QFileSystemModel *>();
+    // What the list shows: the rows of the folder.
+    const auto listed = [files, this] {
+        const QModelIndex folder = files->index(m_scratch);
+        for (int row = 0; row < files->rowCount(folder); ++row) {
+            const QModelIndex index = files->index(row, 0, folder);
+            if (index.data().toString() == QLatin1String("photo.png"))
+                return bool(files->flags(index) & Qt::ItemIsEnabled);
+        }
+        return false;
+    };
+    if (!files || !waitFor(listed))
+        m_faults << QStringLiteral("the photo picker does not list the PNG photo");
     dialog->selectFile(file);
     // "Open", as the dialog's own button does it.
     static_cast<QDialog *>(dialog.data())->accept();

@@ -3,6 +3,7 @@
 #include "core/sharemodel.h"
 #include "core/startup.h"
 #include "devserver.h"
+#include "platform/kits/picturedecoder.h"
 #include "platform/net/webaddresspolicy.h"
 #include "platform/system/deviceinfo.h"
 #include "platform/system/reachability.h"
@@ -153,7 +154,13 @@ void TestEnvironment::clearSent()
 bool TestEnvironment::waitForReplies(int timeoutMs)
 {
     const RecordingNetworkManager &network = recorder();
-    return QTest::qWaitFor([&network] { return network.inFlight() == 0; }, timeoutMs);
+    // Pictures that came are decoded on workers: in once they are placed.
+    return QTest::qWaitFor(
+        [&network] {
+            const PictureDecoder *pictures = Environment::existingKit<PictureDecoder>();
+            return network.inFlight() == 0 && (!pictures || pictures->isIdle());
+        },
+        timeoutMs);
 }
 
 bool TestEnvironment::waitUntil(const std::function<bool()> &done, int idleMs)

@@ -66,9 +66,9 @@ public:
     int sentCount(const QString &call) const;
     SentRequest lastSent(const QString &call) const;
     void clearSent();
-    // Waits, at most `timeoutMs`, until every reply the client asked for has arrived (false if
-    // one has not, for instance because the service holds it). Not a clock: it ends as soon as
-    // the replies are in.
+    // Waits, at most `timeoutMs`, until every reply the client asked for has arrived and the
+    // pictures among them are decoded and placed (false if one has not, for instance because
+    // the service holds it). Not a clock: it ends as soon as the replies are in.
     [[nodiscard]] bool waitForReplies(int timeoutMs = 5000);
     // Waits until `done` holds, where what it waits for comes from the service: each reply on
     // its way is waited for however long the machine takes to bring it (up to 30 s each), and

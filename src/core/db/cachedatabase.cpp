@@ -1,6 +1,7 @@
 #include "cachedatabase.h"
 
 #include "platform/system/environment.h"
+#include "platform/system/privatefolder.h"
 #include "platform/system/scheduler.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ QString CacheDatabase::defaultPath()
 
 DbError CacheDatabase::openWithTables(Database &db)
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    PrivateFolder::make(QFileInfo(m_path).absolutePath());
     const DbError opened = db.open(m_path, Database::ReadWriteCreate);
     if (!opened.ok())
         return opened;

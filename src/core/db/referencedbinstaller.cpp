@@ -3,6 +3,7 @@
 #include "core/startup.h"
 #include "database.h"
 #include "platform/system/environment.h"
+#include "platform/system/privatefolder.h"
 #include "referencedatabase.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ void ReferenceDbInstaller::start(const QUrl &url, std::optional<int> offeredVers
     m_writeError.clear();
 
     const Paths &paths = Environment::current().paths();
-    QDir().mkpath(paths.documents());
+    PrivateFolder::make(paths.documents());
     m_target = paths.documentsFile(kDatabaseName);
     const QString temporary = paths.documentsFile(kTemporaryName);
     if (QFileInfo::exists(temporary)) {

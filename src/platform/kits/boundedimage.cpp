@@ -6,7 +6,7 @@
 namespace BoundedImage {
 namespace {
 
-Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels, Fit fit)
+Decoded read(QImageReader &reader, const QSize &bound, PixelBudget *budget, Fit fit)
 {
     Decoded result;
     reader.setAllocationLimit(AllocationLimitMb);
@@ -15,14 +15,16 @@ Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels, Fi
     if (!result.declared.isValid() || result.declared.isEmpty())
         return result;
     const QSize shown = shownSize(result.declared, bound, fit);
-    if (result.declaredPixels() > MaxPixels
-        || qint64(shown.width()) * shown.height() > maxShownPixels) {
+    const qint64 shownPixels = qint64(shown.width()) * shown.height();
+    if (result.declaredPixels() > MaxPixels || (budget && !budget->take(shownPixels))) {
         result.overBudget = true;
         return result;
     }
     if (shown != result.declared)
         reader.setScaledSize(shown);
     result.image = reader.read();
+    if (budget && result.image.isNull())
+        budget->giveBack(shownPixels);
     // Laid out at its own size, whatever size it was decoded at.
     if (!result.image.isNull() && result.image.width() != result.declared.width())
         result.image.setDevicePixelRatio(qreal(result.image.width()) / result.declared.width());
@@ -30,6 +32,16 @@ Decoded read(QImageReader &reader, const QSize &bound, qint64 maxShownPixels, Fi
 }
 
 } // namespace
+
+bool PixelBudget::take(qint64 pixels)
+{
+    qint64 left = m_left.load();
+    do {
+        if (pixels > left)
+            return false;
+    } while (!m_left.compare_exchange_weak(left, left - pixels));
+    return true;
+}
 
 QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
 {
@@ -46,20 +58,20 @@ QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
     return declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-Decoded decode(const QByteArray &bytes, const QSize &bound, qint64 maxShownPixels, Fit fit)
+Decoded decode(const QByteArray &bytes, const QSize &bound, PixelBudget *budget, Fit fit)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    return read(reader, bound, maxShownPixels, fit);
+    return read(reader, bound, budget, fit);
 }
 
 Decoded decodeFile(const QString &path, const QSize &bound, Fit fit)
 {
     QImageReader reader(path);
-    return read(reader, bound, std::numeric_limits<qint64>::max(), fit);
+    return read(reader, bound, nullptr, fit);
 }
 
 } // namespace BoundedImage

@@ -1,8 +1,10 @@
 #include "platform/kits/imageloader.h"
 
 #include "platform/kits/boundedimage.h"
+#include "platform/kits/picturedecoder.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
+#include "platform/system/privatefolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,7 +19,6 @@
 Q_LOGGING_CATEGORY(lcImages, "zor.platform.images")
 
 namespace {
-constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
 constexpr int kTimeoutMs = 15000;
 
 // No view shows a picture larger than the window: it is decoded at most at that size.
@@ -115,9 +116,9 @@ void ImageLoader::load(const QUrl &url,
                        Callback callback,
                        const QSize &cover)
 {
-    const QImage cached = cachedImage(url, cover);
-    if (!cached.isNull()) {
-        callback(cached);
+    const QString key = url.toString();
+    if (QImage *image = m_memory.object(memoryKey(key, cover))) {
+        callback(*image);
         return;
     }
     const QString scheme = url.scheme().toLower();
@@ -126,54 +127,99 @@ void ImageLoader::load(const QUrl &url,
         callback(QImage());
         return;
     }
-    const QString key = url.toString();
     const bool started = m_waiting.contains(key);
     m_waiting[key].append({context, context != nullptr, std::move(callback), cover});
     if (started)
         return;
+    if (QFileInfo::exists(fileFor(url))) {
+        decode(key, {});
+        return;
+    }
     // Any content type: the picture decoder decides what the bytes are.
     BoundedGet::start(QNetworkRequest(url),
-                      {.timeoutMs = kTimeoutMs, .maxBytes = kMaxImageBytes},
+                      {.timeoutMs = kTimeoutMs, .maxBytes = BoundedImage::MaxBytes},
                       this,
                       [this, key](const BoundedGet::Result &result) { finished(key, result); });
 }
 
 void ImageLoader::finished(const QString &url, const BoundedGet::Result &result)
 {
-    if (!result.ok())
+    if (!result.ok()) {
         qCDebug(lcImages) << "image failed:" << result.detail;
-    const QList<Waiter> waiters = m_waiting.take(url);
-    // Decoded once for each size asked for (the window's when nobody waits any more).
-    QHash<QString, QImage> images;
-    const auto imageFor = [&](const QSize &cover) {
-        const QString key = memoryKey(url, cover);
-        if (const auto it = images.constFind(key); it != images.constEnd())
-            return *it;
-        QImage image;
-        if (result.ok()) {
-            const BoundedImage::Decoded decoded = BoundedImage::decode(
-                result.body, boundFor(cover), std::numeric_limits<qint64>::max(), fitFor(cover));
-            if (decoded.overBudget)
-                qCInfo(lcImages) << "picture refused: it declares" << decoded.declared;
-            image = decoded.image;
-            remember(key, image);
-        }
-        images.insert(key, image);
-        return image;
-    };
-    bool picture = waiters.isEmpty() && !imageFor({}).isNull();
-    for (const Waiter &w : waiters)
-        picture = !imageFor(w.cover).isNull() || picture;
-    if (picture) {
-        QDir().mkpath(m_folder);
-        QSaveFile file(fileFor(QUrl(url)));
-        if (file.open(QIODevice::WriteOnly) && file.write(result.body) == result.body.size())
-            file.commit();
+        handOver(url, QImage());
+        return;
     }
-    for (const Waiter &w : waiters) {
-        if (w.hasContext && !w.context)
-            continue;
-        w.callback(imageFor(w.cover));
+    decode(url, result.body);
+}
+
+void ImageLoader::decode(const QString &url, const QByteArray &bytes)
+{
+    // Each size asked for, decided here (the window's size is read on the main thread).
+    struct Size
+    {
+        QSize bound;
+        BoundedImage::Fit fit;
+    };
+    QHash<QString, Size> wanted;
+    for (const Waiter &w : m_waiting.value(url))
+        wanted.insert(memoryKey(url, w.cover), {boundFor(w.cover), fitFor(w.cover)});
+    PictureDecoder::shared().run<Decodings>(
+        this,
+        [bytes, wanted, file = fileFor(QUrl(url)), folder = m_folder] {
+            Decodings decodings;
+            bool picture = false;
+            for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+                const BoundedImage::Decoded decoded
+                    = bytes.isEmpty() ? BoundedImage::decodeFile(file, it->bound, it->fit)
+                                      : BoundedImage::decode(bytes, it->bound, nullptr, it->fit);
+                picture = picture || !decoded.image.isNull();
+                decodings.insert(it.key(), decoded);
+            }
+            // Only a picture is kept for the next time.
+            if (picture && !bytes.isEmpty() && PrivateFolder::make(folder)) {
+                QSaveFile out(file);
+                if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
+                    out.commit();
+            }
+            return decodings;
+        },
+        [this, url](Decodings &decodings) { decoded(url, decodings); });
+}
+
+void ImageLoader::decoded(const QString &url, const Decodings &decodings)
+{
+    for (auto it = decodings.cbegin(); it != decodings.cend(); ++it) {
+        if (it->overBudget)
+            qCInfo(lcImages) << "picture refused: it declares" << it->declared;
+        remember(it.key(), it->image);
+    }
+    QList<Waiter> later;
+    for (const Waiter &w : m_waiting.take(url)) {
+        const auto it = decodings.constFind(memoryKey(url, w.cover));
+        if (it == decodings.cend())
+            later.append(w); // asked for another size meanwhile
+        else if (!w.hasContext || w.context)
+            w.callback(it->image);
+    }
+    if (later.isEmpty())
+        return;
+    // A callback may have asked for the picture again; its turn serves these too.
+    const bool started = m_waiting.contains(url);
+    m_waiting[url].append(later);
+    if (started)
+        return;
+    // Not kept: the bytes were no picture.
+    if (QFileInfo::exists(fileFor(QUrl(url))))
+        decode(url, {});
+    else
+        handOver(url, QImage());
+}
+
+void ImageLoader::handOver(const QString &url, const QImage &image)
+{
+    for (const Waiter &w : m_waiting.take(url)) {
+        if (!w.hasContext || w.context)
+            w.callback(image);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/boundedimage.h"
 #include "platform/net/boundedget.h"
 
 #include <QCache>
@@ -14,7 +15,9 @@
 class Environment;
 
 // Loads remote images once: from memory, else from the disk cache in the caches folder,
-// else over the network; the result reaches the caller only while its context lives.
+// else over the network; the result reaches the caller only while its context lives. A picture
+// kept in memory is handed over at once; any other is read, decoded and scaled on a worker
+// (PictureDecoder), and handed over later, on the main thread.
 class ImageLoader final : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,7 @@ public:
     // the device pixels it covers; the picture is then decoded at the size that covers them.
     // Otherwise it is decoded at most at the window's size.
     void load(const QUrl &url, const QObject *context, Callback callback, const QSize &cover = {});
+    // The picture from memory or the disk cache, decoded here and now; null when neither has it.
     QImage cachedImage(const QUrl &url, const QSize &cover = {});
     // Whether the picture at `url` is kept, in memory or on disk (so no request is needed).
     bool isCached(const QUrl &url) const;
@@ -53,6 +57,14 @@ private:
     static QString fileIn(const QString &folder, const QUrl &url);
     void finished(const QString &url, const BoundedGet::Result &result);
     void remember(const QString &key, const QImage &image);
+    // Decodes the picture for every size its waiters want, on a worker: from `bytes` (kept on
+    // disk when they are a picture), or from the disk copy when they are empty.
+    void decode(const QString &url, const QByteArray &bytes);
+    // The picture at each size asked for, by memory key.
+    using Decodings = QHash<QString, BoundedImage::Decoded>;
+    // Hands the decoded pictures to the waiters that wanted them; the others get another turn.
+    void decoded(const QString &url, const Decodings &decodings);
+    void handOver(const QString &url, const QImage &image);
 
     struct Waiter
     {

@@ -2,11 +2,15 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/fillparent.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcPicker, "zor.platform.picker")
@@ -126,19 +130,73 @@ ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
     return {image, image, orientationOf(reader.transformation())};
 }
 
+QString FileDialogImagePicker::pictureFilter()
+{
+    // Every type the image readers take, by each name its files go by, in either case:
+    // cameras name their photos "IMG_0001.JPG".
+    QStringList patterns;
+    const auto add = [&patterns](const QString &suffix) {
+        patterns << QStringLiteral("*.") + suffix.toLower()
+                 << QStringLiteral("*.") + suffix.toUpper();
+    };
+    const QMimeDatabase mimeTypes;
+    for (const QByteArray &type : QImageReader::supportedMimeTypes()) {
+        for (const QString &suffix :
+             mimeTypes.mimeTypeForName(QString::fromLatin1(type)).suffixes())
+            add(suffix);
+    }
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        add(QString::fromLatin1(format));
+    patterns.removeDuplicates();
+    return tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+namespace {
+// Fits the dialog into a phone's width: one column of names, no side bar of places, no
+// buttons that only a desktop needs.
+void fitToPhone(QFileDialog *dialog)
+{
+    dialog->setViewMode(QFileDialog::List);
+    for (const char *name : {"sidebar",
+                             "lookInLabel",
+                             "newFolderButton",
+                             "detailModeButton",
+                             "listModeButton",
+                             "fileNameLabel",
+                             "fileTypeLabel"}) {
+        if (auto *widget = dialog->findChild<QWidget *>(QString::fromLatin1(name)))
+            widget->hide();
+    }
+    for (const char *name : {"lookInCombo", "fileNameEdit", "fileTypeCombo"}) {
+        if (auto *combo = dialog->findChild<QWidget *>(QString::fromLatin1(name))) {
+            combo->setMinimumWidth(0);
+            combo->setSizePolicy(QSizePolicy::Ignored, combo->sizePolicy().verticalPolicy());
+        }
+    }
+    // The hidden labels' column takes nothing; the fields take the width.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+        grid->setColumnStretch(1, 1);
+    dialog->setMinimumSize(0, 0);
+}
+} // namespace
+
 void FileDialogImagePicker::showPicker(QWidget *over)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    auto *dialog = new QFileDialog(over ? over->window() : nullptr,
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QWidget *window = over ? over->window() : nullptr;
+    auto *dialog = new QFileDialog(window,
                                    sourceType() == SourceType::SavedPhotosAlbum ? tr("Saved photos")
                                                                                 : tr("Photos"),
                                    folder);
+    // Qt's own dialog, laid inside the application's window like a screen of its own: the
+    // desktop's would open a window larger than the phone-sized one, its buttons outside it.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setMimeTypeFilters({QStringLiteral("image/jpeg"),
-                                QStringLiteral("image/png"),
-                                QStringLiteral("image/bmp"),
-                                QStringLiteral("image/gif")});
+    dialog->setNameFilters({pictureFilter()});
+    fitToPhone(dialog);
     m_dialog = dialog;
     QPointer<FileDialogImagePicker> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
@@ -151,7 +209,17 @@ void FileDialogImagePicker::showPicker(QWidget *over)
         if (self)
             self->cancel();
     });
-    dialog->open();
+    if (!window) {
+        dialog->open();
+        return;
+    }
+    dialog->setWindowFlags(Qt::Widget);
+    // A window fills its background itself; a widget inside one does not, unless asked.
+    dialog->setAutoFillBackground(true);
+    fillParent(dialog);
+    dialog->show();
+    dialog->raise();
+    dialog->setFocus();
 }
 
 void FileDialogImagePicker::closePicker()

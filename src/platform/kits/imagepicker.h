@@ -80,7 +80,8 @@ public:
     virtual ImagePicker *createPicker(QObject *parent);
 };
 
-// Picks an image file from the pictures folder with the desktop's file dialog.
+// Picks an image file from the pictures folder with a file dialog laid over the application's
+// window, offering every picture type the application can decode.
 class FileDialogImagePicker final : public ImagePicker
 {
     Q_OBJECT
@@ -91,6 +92,8 @@ public:
     // Reads a picked file as stored, with the orientation its EXIF data gives; a null image
     // when it is no picture or too large.
     static PickedImage readImage(const QString &path);
+    // The dialog's filter: "Pictures (*.jpg *.JPG *.png …)".
+    static QString pictureFilter();
 
 protected:
     void showPicker(QWidget *over) override;

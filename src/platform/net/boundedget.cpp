@@ -137,7 +137,9 @@ void BoundedGet::onReadyRead()
 {
     if (m_ended || m_stopped || !m_reply)
         return;
-    const QByteArray chunk = m_reply->readAll();
+    // What is there, in one piece: readAll() would grow its buffer step by step, copying it
+    // each time.
+    const QByteArray chunk = m_reply->read(qMax<qint64>(m_reply->bytesAvailable(), 0));
     m_received += chunk.size();
     if (m_received > m_options.maxBytes) {
         stop(Outcome::TooLarge, QStringLiteral("more than %1 bytes").arg(m_options.maxBytes));

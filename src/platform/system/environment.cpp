@@ -1,6 +1,7 @@
 #include "platform/system/environment.h"
 
 #include "platform/system/deviceinfo.h"
+#include "platform/system/privatefolder.h"
 #include "platform/system/reachability.h"
 #include "platform/system/scheduler.h"
 #include "platform/system/securestore.h"
@@ -27,11 +28,8 @@ QString ensurePrivateFolder(const QString &path)
 {
     if (path.isEmpty())
         return QStringLiteral("a data folder has no location");
-    if (!QDir().mkpath(path))
-        return QStringLiteral("folder %1 cannot be created").arg(path);
-    if (!QFile::setPermissions(
-            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return QStringLiteral("folder %1 cannot be made private").arg(path);
+    if (!PrivateFolder::make(path))
+        return QStringLiteral("folder %1 cannot be created or made private").arg(path);
     if (!QFileInfo(path).isWritable())
         return QStringLiteral("folder %1 is not writable").arg(path);
     return {};

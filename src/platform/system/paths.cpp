@@ -1,18 +1,22 @@
 #include "platform/system/paths.h"
 
+#include "platform/system/privatefolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
-Paths::Paths(const QString &documents, const QString &caches, const QString &bundle,
-             const QString &data, const QString &config)
+Paths::Paths(const QString &documents,
+             const QString &caches,
+             const QString &bundle,
+             const QString &data,
+             const QString &config)
     : m_documents(documents)
     , m_caches(caches)
     , m_bundle(bundle)
     , m_data(data)
     , m_config(config)
-{
-}
+{}
 
 Paths Paths::standard()
 {
@@ -22,14 +26,16 @@ Paths Paths::standard()
         bundle = QDir::cleanPath(QCoreApplication::applicationDirPath()
                                  + QStringLiteral("/../share/zor"));
     return Paths(data + QStringLiteral("/Documents"),
-                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation), bundle, data,
+                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                 bundle,
+                 data,
                  QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 QString Paths::documentsFolder(const QString &name) const
 {
     const QString folder = documentsFile(name);
-    if (!QDir().mkpath(folder))
+    if (!PrivateFolder::make(folder))
         return {};
     return folder;
 }

@@ -1,5 +1,7 @@
 #include "platform/system/securestore.h"
 
+#include "platform/system/privatefolder.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QDBusConnection>
@@ -61,9 +63,8 @@ bool FileSecureStore::load(Items *items) const
 bool FileSecureStore::save(const Items &items)
 {
     const QFileInfo info(m_fileName);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!PrivateFolder::make(info.absolutePath()))
         return false;
-    QFile::setPermissions(info.absolutePath(), kOwnerOnly | QFileDevice::ExeOwner);
     QJsonObject object;
     for (auto it = items.begin(); it != items.end(); ++it)
         object.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
@@ -114,7 +115,7 @@ bool FileSecureStore::remove(const QString &service, const QString &account)
 QString FileSecureStore::problem() const
 {
     const QFileInfo info(m_fileName);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!PrivateFolder::make(info.absolutePath()))
         return QStringLiteral("data folder %1 cannot be created").arg(info.absolutePath());
     const QFileInfo folder(info.absolutePath());
     if (!folder.isWritable())

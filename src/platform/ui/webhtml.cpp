@@ -81,7 +81,104 @@ QString markedPicture(const QString &tag)
     return out;
 }
 
+// Whether a line may break after `c` whatever follows: white space, and the CJK scripts
+// (and whatever lies above them), which break between any two characters.
+bool breaksAfter(QChar c)
+{
+    return c.isSpace() || c.unicode() >= 0x2E80;
+}
+
+// A zero-width space after each LongestRun characters of text without a place to break, where
+// the text goes on. Tags, comments and what style and script elements hold are copied as they
+// are; an entity counts as one character; a run goes on across the tags inside it
+// ("a<b>b</b>c" is one run).
+QString withBreaks(const QString &html)
+{
+    constexpr QChar zeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(html.size() + html.size() / LongestRun);
+    int run = 0;
+    const qsizetype size = html.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            qsizetype end;
+            if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
+                end = html.indexOf(QLatin1String("-->"), i + 4);
+                end = end < 0 ? size : end + 3;
+            } else {
+                // Up to the '>' outside quotes.
+                QChar quote;
+                for (end = i + 1; end < size; ++end) {
+                    const QChar t = html.at(end);
+                    if (!quote.isNull()) {
+                        if (t == quote)
+                            quote = QChar();
+                    } else if (t == QLatin1Char('"') || t == QLatin1Char('\'')) {
+                        quote = t;
+                    } else if (t == QLatin1Char('>')) {
+                        break;
+                    }
+                }
+                end = qMin(end + 1, size);
+                // What a style sheet or a script holds is no text of the page.
+                for (const QLatin1String raw : {QLatin1String("style"), QLatin1String("script")}) {
+                    const QStringView name = QStringView(html).mid(i + 1, raw.size());
+                    const QChar after
+                        = i + 1 + raw.size() < size ? html.at(i + 1 + raw.size()) : QChar();
+                    if (name.compare(raw, Qt::CaseInsensitive) == 0
+                        && (after == QLatin1Char('>') || after.isSpace())) {
+                        const qsizetype close
+                            = html.indexOf(QLatin1String("</") + raw, end, Qt::CaseInsensitive);
+                        end = close < 0 ? size : close;
+                    }
+                }
+            }
+            out += QStringView(html).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        qsizetype next = i + 1;
+        if (c == QLatin1Char('&')) {
+            // An entity ("&amp;", "&#8203;") is one character.
+            const qsizetype semicolon = html.indexOf(QLatin1Char(';'), i + 1);
+            if (semicolon > i + 1 && semicolon - i <= 10) {
+                bool word = true;
+                for (qsizetype k = i + 1; k < semicolon && word; ++k)
+                    word = html.at(k).isLetterOrNumber() || html.at(k) == QLatin1Char('#');
+                if (word)
+                    next = semicolon + 1;
+            }
+        }
+        if (breaksAfter(c) && next == i + 1) {
+            run = 0;
+        } else if (++run > LongestRun) {
+            out += zeroWidthSpace;
+            run = 1;
+        }
+        out += QStringView(html).mid(i, next - i);
+        i = next;
+    }
+    return out;
+}
+
 } // namespace
+
+QString shortened(const QString &html, qsizetype maxCharacters)
+{
+    if (html.size() <= maxCharacters)
+        return html;
+    qsizetype cut = maxCharacters;
+    // A tag cut in two would swallow what stands before it.
+    const qsizetype open = html.lastIndexOf(QLatin1Char('<'), cut - 1);
+    const qsizetype close = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
+    if (open >= 0 && (close < 0 || close >= cut))
+        cut = open;
+    // Nor is a character cut in two.
+    if (cut > 0 && html.at(cut - 1).isHighSurrogate())
+        --cut;
+    return html.left(cut) + QChar(0x2026);
+}
 
 QString adapted(const QString &html, qreal defaultFontPx)
 {
@@ -98,6 +195,7 @@ QString adapted(const QString &html, qreal defaultFontPx)
         from = m.capturedEnd();
     }
     out += QStringView(html).mid(from);
+    out = withBreaks(out);
 
     if (!out.contains(QLatin1String("em"), Qt::CaseInsensitive))
         return out;

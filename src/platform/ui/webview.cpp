@@ -1,6 +1,7 @@
 #include "platform/ui/webview.h"
 
 #include "platform/kits/boundedimage.h"
+#include "platform/kits/picturedecoder.h"
 #include "platform/net/webaddresspolicy.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
@@ -53,6 +54,8 @@ public:
         : QTextDocument(parent)
         , m_view(view)
     {}
+    // The view goes before its browser, which may still lay the page out meanwhile.
+    void detach() { m_view = nullptr; }
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override
@@ -61,7 +64,7 @@ protected:
     }
 
 private:
-    QPointer<WebView> m_view;
+    WebView *m_view;
 };
 
 // Draws pictures only from what the view fetched and decoded. The stock handler would load any
@@ -72,12 +75,21 @@ class WebImageHandler final : public QObject, public QTextObjectInterface
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    using QObject::QObject;
+    WebImageHandler(WebView *view, QObject *parent)
+        : QObject(parent)
+        , m_view(view)
+    {}
+    // The view goes before its browser, which may still lay the page out meanwhile.
+    void detach() { m_view = nullptr; }
 
     QSizeF intrinsicSize(QTextDocument *doc, int position, const QTextFormat &format) override
     {
         const QTextImageFormat f = format.toImageFormat();
         const QImage image = imageFor(doc, f.name());
+        // A picture the page will not show (refused now or before) takes no room: what
+        // follows it moves up.
+        if (image.isNull() && m_view && m_view->isLeftOut(QUrl(f.name())))
+            return QSizeF(0, 0);
         const qreal room = roomAt(doc, position);
         QSizeF size(f.width() > 0 ? f.width() : 0, f.height() > 0 ? f.height() : 0);
         if (const std::optional<qreal> percent = WebHtml::percentWidth(f); percent && room > 0)
@@ -130,26 +142,32 @@ private:
         return doc->textWidth() - 2 * doc->documentMargin() - block.leftMargin()
                - block.rightMargin() - block.indent() * doc->indentWidth();
     }
+
+    WebView *m_view;
 };
 
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
 {
     m_browser = new QTextBrowser(this);
-    m_browser->setDocument(new WebDocument(this, m_browser));
+    m_document = new WebDocument(this, m_browser);
+    m_browser->setDocument(m_document);
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_browser->setGeometry(rect());
+    m_pictureHandler = new WebImageHandler(this, m_browser);
     m_browser->document()->documentLayout()->registerHandler(QTextFormat::ImageObject,
-                                                             new WebImageHandler(m_browser));
+                                                             m_pictureHandler);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &WebView::activateLink);
 }
 
 WebView::~WebView()
 {
     abortReplies();
+    m_document->detach();
+    m_pictureHandler->detach();
 }
 
 bool WebView::isWebUrl(const QUrl &url)
@@ -182,6 +200,7 @@ void WebView::abortReplies()
     m_pending.clear();
     QPointer<BoundedGet> page = m_page;
     m_page = nullptr;
+    m_queued.clear();
     for (const auto &transfer : pending) {
         if (transfer)
             transfer->cancel();
@@ -198,8 +217,9 @@ void WebView::beginLoad()
     m_pictures.clear();
     m_pictureNames.clear();
     m_failed.clear();
+    m_decoding.clear();
     m_requested = 0;
-    m_pagePixels = 0;
+    m_budget = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     m_awaitingPage = false;
     m_loading = true;
 }
@@ -220,7 +240,7 @@ void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
     beginLoad();
     m_baseUrl = baseUrl;
     m_url = QUrl();
-    m_html = html;
+    m_html = WebHtml::shortened(html, MaxPageCharacters);
     const quint64 generation = m_generation;
     Environment::current().scheduler().after(0, this, [this, generation] {
         if (generation != m_generation)
@@ -330,8 +350,7 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
     const QString &type = result.contentType;
     if (type.startsWith(QLatin1String("image/"))) {
         m_pictureNames.insert(finalUrl);
-        if (!keepPicture(finalUrl, body))
-            m_failed.insert(finalUrl);
+        decodePicture(finalUrl, body);
         m_html = QStringLiteral("<img src=\"%1\">")
                      .arg(finalUrl.toString(QUrl::FullyEncoded).toHtmlEscaped());
     } else {
@@ -339,9 +358,11 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
         if (!decoder.isValid())
             decoder = QStringDecoder(QStringDecoder::Utf8);
         const QString text = decoder.decode(body);
-        m_html = type.startsWith(QLatin1String("text/plain"))
-                     ? QStringLiteral("<pre>") + text.toHtmlEscaped() + QStringLiteral("</pre>")
-                     : text;
+        m_html = WebHtml::shortened(type.startsWith(QLatin1String("text/plain"))
+                                        ? QStringLiteral("<pre>") + text.toHtmlEscaped()
+                                              + QStringLiteral("</pre>")
+                                        : text,
+                                    MaxPageCharacters);
     }
     showHtml(m_html, false);
     finishIfDone();
@@ -428,58 +449,99 @@ QVariant WebView::resource(int type, const QUrl &name)
     if (picture) {
         if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd())
             return *it;
-        m_pictureNames.insert(url);
     }
+    // Asked for again at every layout and paint: refused once for the page, and said once.
+    if (m_failed.contains(url))
+        return {};
+    if (picture)
+        m_pictureNames.insert(url);
     if (url.isLocalFile()) {
         const QString path = bundleFilePath(url);
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             qCDebug(lcWeb) << "refused a local resource outside the bundle";
+            m_failed.insert(url);
             return {};
         }
-        const QByteArray data = file.read(MaxResourceBytes + 1);
-        if (data.size() > MaxResourceBytes)
+        const qint64 cap = picture ? MaxPictureBytes : MaxResourceBytes;
+        const QByteArray data = file.read(cap + 1);
+        if (data.size() > cap) {
+            m_failed.insert(url);
             return {};
+        }
         if (picture)
-            return keepPicture(url, data) ? QVariant(m_pictures.value(url)) : QVariant();
+            return keepLocalPicture(url, data) ? QVariant(m_pictures.value(url)) : QVariant();
         return QString::fromUtf8(data);
     }
     if (!isWebUrl(url)) {
         qCDebug(lcWeb) << "refused a resource of scheme" << url.scheme();
+        m_failed.insert(url);
         return {};
     }
     if (!picture) {
         if (const auto it = m_cache.constFind(url); it != m_cache.constEnd())
             return QString::fromUtf8(*it);
     }
-    if (!m_failed.contains(url) && !m_pending.contains(url))
+    if (!m_pending.contains(url) && !m_decoding.contains(url) && !m_queued.contains(url))
         fetchResource(url);
     return {};
 }
 
-bool WebView::keepPicture(const QUrl &url, const QByteArray &bytes)
+bool WebView::isLeftOut(const QUrl &name) const
 {
-    if (m_failed.contains(url))
-        return false;
-    // Decoded once, no wider than the page is shown on this screen.
-    const int points = qMax(width(), Application::ScreenWidth);
-    const QSize bound(qCeil(points * devicePixelRatioF()), 0);
-    // Within what one picture may declare, and what the page has left.
-    const BoundedImage::Decoded decoded
-        = BoundedImage::decode(bytes, bound, MaxPagePixels - m_pagePixels);
-    if (decoded.overBudget) {
-        qCInfo(lcWeb) << "picture refused: it declares" << decoded.declared << "; the page shows"
-                      << m_pagePixels << "pixels";
-        m_failed.insert(url);
-        return false;
-    }
+    return m_failed.contains(resolve(name).adjusted(QUrl::RemoveFragment));
+}
+
+QSize WebView::pictureBound() const
+{
+    // Decoded once, as wide as a line of the page (so that a picture as wide as the page is
+    // drawn without scaling it at every paint), or as the screen before the page has a width.
+    const QTextDocument *doc = m_browser->document();
+    const qreal line = doc->textWidth() > 0 ? doc->textWidth() : m_browser->viewport()->width();
+    const qreal room = line - 2 * doc->documentMargin();
+    const qreal points = room >= Application::ScreenWidth / 2 ? room : Application::ScreenWidth;
+    return QSize(qCeil(points * devicePixelRatioF()), 0);
+}
+
+bool WebView::placePicture(const QUrl &url, const BoundedImage::Decoded &decoded)
+{
     if (decoded.image.isNull()) {
+        if (decoded.overBudget) {
+            qCInfo(lcWeb) << "picture refused: it declares" << decoded.declared << "; the page has"
+                          << m_budget->left() << "pixels left";
+        }
         m_failed.insert(url);
         return false;
     }
-    m_pagePixels += qint64(decoded.image.width()) * decoded.image.height();
     m_pictures.insert(url, decoded.image);
     return true;
+}
+
+bool WebView::keepLocalPicture(const QUrl &url, const QByteArray &bytes)
+{
+    return placePicture(url, BoundedImage::decode(bytes, pictureBound(), m_budget.get()));
+}
+
+void WebView::decodePicture(const QUrl &url, const QByteArray &bytes)
+{
+    m_decoding.insert(url);
+    const quint64 generation = m_generation;
+    PictureDecoder::shared().run<BoundedImage::Decoded>(
+        this,
+        // On the worker: what it needs is copied in, the page's budget shared.
+        [bytes, bound = pictureBound(), budget = m_budget] {
+            return BoundedImage::decode(bytes, bound, budget.get());
+        },
+        // Back on the main thread, only while the page lives: it places the picture.
+        [this, url, generation](BoundedImage::Decoded &decoded) {
+            if (generation != m_generation || !m_decoding.remove(url))
+                return;
+            // A picture left out frees the room it was given as well.
+            placePicture(url, decoded);
+            relayoutPicture(url);
+            fetchNext();
+            finishIfDone();
+        });
 }
 
 void WebView::fetchResource(const QUrl &url)
@@ -489,10 +551,34 @@ void WebView::fetchResource(const QUrl &url)
         return;
     }
     ++m_requested;
+    // The others wait for their turn: each holds its bytes until it is decoded.
+    if (m_pictureNames.contains(url) && picturesAtOnce() >= MaxPicturesAtOnce) {
+        m_queued.append(url);
+        return;
+    }
+    startFetch(url);
+}
+
+int WebView::picturesAtOnce() const
+{
+    int count = int(m_decoding.size());
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        count += m_pictureNames.contains(it.key()) ? 1 : 0;
+    return count;
+}
+
+void WebView::fetchNext()
+{
+    while (!m_queued.isEmpty() && picturesAtOnce() < MaxPicturesAtOnce)
+        startFetch(m_queued.takeFirst());
+}
+
+void WebView::startFetch(const QUrl &url)
+{
     const quint64 generation = m_generation;
     // On the books while the address is checked: the page is not finished before it is.
     m_pending.insert(url, nullptr);
-    // Decided inside the call, the page is still being laid out: whoever asked finishes it.
+    // Decided inside the call, the page may still be being laid out: whoever asked finishes it.
     const auto deciding = std::make_shared<bool>(true);
     WebAddressPolicy::check(url, this, [this, url, generation, deciding](bool allowed) {
         if (generation != m_generation || !m_pending.contains(url))
@@ -500,16 +586,18 @@ void WebView::fetchResource(const QUrl &url)
         if (!allowed) {
             m_pending.remove(url);
             m_failed.insert(url);
-            if (!*deciding)
+            if (!*deciding) {
+                relayoutPicture(url);
+                fetchNext();
                 finishIfDone();
+            }
             return;
         }
-        m_pending.insert(url,
-                         startTransfer(url,
-                                       MaxResourceBytes,
-                                       [this, url, generation](const BoundedGet::Result &result) {
-                                           resourceArrived(result, url, generation);
-                                       }));
+        const qint64 cap = m_pictureNames.contains(url) ? MaxPictureBytes : MaxResourceBytes;
+        m_pending.insert(
+            url, startTransfer(url, cap, [this, url, generation](const BoundedGet::Result &result) {
+                resourceArrived(result, url, generation);
+            }));
     });
     *deciding = false;
 }
@@ -522,15 +610,17 @@ void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url,
     if (!result.ok() || !isWebUrl(result.url)) {
         qCDebug(lcWeb) << "resource not shown:" << BoundedGet::outcomeName(result.outcome);
         m_failed.insert(url);
+        relayoutPicture(url);
     } else if (m_pictureNames.contains(url)) {
-        // Only the lines that show it are laid out again; the page is not parsed anew.
-        if (keepPicture(url, result.body))
-            relayoutPicture(url);
+        // Only the lines that show it are laid out again once it is decoded; the page is not
+        // parsed anew.
+        decodePicture(url, result.body);
     } else {
         m_cache.insert(url, result.body);
         // A style sheet changes how the page is read: it is parsed again, with what it has.
         showHtml(m_html, true);
     }
+    fetchNext();
     finishIfDone();
 }
 
@@ -551,7 +641,8 @@ void WebView::relayoutPicture(const QUrl &url)
 
 void WebView::finishIfDone()
 {
-    if (!m_loading || !m_pending.isEmpty() || m_page || m_awaitingPage)
+    if (!m_loading || !m_pending.isEmpty() || !m_queued.isEmpty() || !m_decoding.isEmpty() || m_page
+        || m_awaitingPage)
         return;
     m_loading = false;
     QPointer<WebView> self(this);

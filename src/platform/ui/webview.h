@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/boundedimage.h"
 #include "platform/net/boundedget.h"
 
 #include <QHash>
@@ -10,8 +11,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QTextBrowser;
+class WebDocument;
+class WebImageHandler;
 class WebView;
 
 // What a web view's owner may answer and hear (all optional).
@@ -36,8 +40,11 @@ public:
 // Shows an HTML page, safely: pages are rendered as rich text without scripts; resources are
 // fetched over http and https only, from public hosts or the configured server
 // (WebAddressPolicy, redirects included), through the environment's network manager, each
-// with a size cap and a time-out (BoundedGet). Pictures are decoded once, within a budget of
-// pixels per picture and per page, no wider than the page is shown (BoundedImage). The one local
+// with a size cap and a time-out (BoundedGet). Pictures are decoded once, off the main thread
+// (PictureDecoder), within a budget of pixels per picture and per page, no wider than the page
+// is shown (BoundedImage); a picture refused or not had is left out, and the rest of the page
+// shows. A few pictures are fetched and decoded at a time, so a page holds only their bytes at
+// once. A refused resource is said once in the log, however often the layout asks. The one local
 // source is the application bundle's folder (Paths::bundle(), the base URL of pages built on the
 // device): files inside it may be read, read-only and capped alike; no other local file or resource
 // is ever read, whatever the base URL says. Only http and https links go anywhere: by default to
@@ -52,8 +59,18 @@ public:
     enum class LinkPolicy { OpenInBrowser, LoadInView };
 
     static constexpr qint64 MaxPageBytes = 5 * 1024 * 1024;
+    // What a page lays out: a longer one is cut there and ends in "…", so that no page holds
+    // the window for long (laying out 200,000 characters of Chinese text, or parsing as many of
+    // a word processor's markup, takes a tenth to a quarter of a second). An article is a few
+    // ten thousand.
+    static constexpr qsizetype MaxPageCharacters = 200'000;
+    // A style sheet.
     static constexpr qint64 MaxResourceBytes = 2 * 1024 * 1024;
+    // A picture: an ordinary camera photo.
+    static constexpr qint64 MaxPictureBytes = BoundedImage::MaxBytes;
     static constexpr int MaxResourcesPerPage = 64;
+    // Pictures fetched or decoded at once.
+    static constexpr int MaxPicturesAtOnce = 6;
     // What all the pictures of one page may have together, as they are kept (64 MB).
     static constexpr qint64 MaxPagePixels = 16'000'000;
 
@@ -90,6 +107,9 @@ public:
     // A tap on a link with this href, as the user would make it.
     void activateLink(const QUrl &href);
 
+    // Whether the page leaves out what `name` names (refused, or not had): it takes no room.
+    bool isLeftOut(const QUrl &name) const;
+
     static bool isWebUrl(const QUrl &url);
     // The path of a file: URL inside the application bundle's folder once links and ".."
     // are resolved; empty for any other URL or a file that is not there.
@@ -108,9 +128,19 @@ private:
     QVariant resource(int type, const QUrl &name);
     QUrl resolve(const QUrl &name) const;
     void fetchResource(const QUrl &url);
+    void startFetch(const QUrl &url);
+    // Starts the pictures waiting for their turn, as far as their share allows.
+    void fetchNext();
+    int picturesAtOnce() const;
     BoundedGet *startTransfer(const QUrl &url, qint64 maxBytes, BoundedGet::Finished finished);
-    // Decodes a picture of the page into m_pictures; false when it is refused or unreadable.
-    bool keepPicture(const QUrl &url, const QByteArray &bytes);
+    // The largest a picture is kept at: as wide as the page shows it on this screen.
+    QSize pictureBound() const;
+    // Decodes a picture of the page on a worker; it is placed once decoded.
+    void decodePicture(const QUrl &url, const QByteArray &bytes);
+    // A bundled picture: small, our own, decoded at once.
+    bool keepLocalPicture(const QUrl &url, const QByteArray &bytes);
+    // Keeps a decoded picture in m_pictures; false, and left out, when it is refused.
+    bool placePicture(const QUrl &url, const BoundedImage::Decoded &decoded);
     void relayoutPicture(const QUrl &url);
     void resourceArrived(const BoundedGet::Result &result, const QUrl &url, quint64 generation);
     void pageArrived(const BoundedGet::Result &result, quint64 generation);
@@ -125,6 +155,8 @@ private:
 
     WebViewDelegate *m_delegate = nullptr;
     QTextBrowser *m_browser = nullptr;
+    WebDocument *m_document = nullptr;
+    WebImageHandler *m_pictureHandler = nullptr;
     QUrl m_baseUrl;
     QUrl m_url;
     QString m_html;
@@ -135,10 +167,14 @@ private:
     QHash<QUrl, QByteArray> m_cache; // style sheets
     QHash<QUrl, QImage> m_pictures;  // decoded, at the size they are shown
     QSet<QUrl> m_pictureNames;       // what the page asks for as pictures
-    QSet<QUrl> m_failed;
+    QSet<QUrl> m_failed;             // refused or not had: left out
     QHash<QUrl, QPointer<BoundedGet>> m_pending;
+    QList<QUrl> m_queued;  // pictures waiting for their turn to be fetched
+    QSet<QUrl> m_decoding; // pictures in, being decoded
     QPointer<BoundedGet> m_page;
     int m_requested = 0;
-    qint64 m_pagePixels = 0;     // of the pictures decoded so far, as kept
+    // The pixels the page's pictures may still have, as kept (shared with the decoding).
+    std::shared_ptr<BoundedImage::PixelBudget> m_budget
+        = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     bool m_awaitingPage = false; // its address is being checked
 };

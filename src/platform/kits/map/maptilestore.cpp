@@ -4,6 +4,7 @@
 #include "platform/kits/map/mapsettings.h"
 #include "platform/net/boundedget.h"
 #include "platform/system/environment.h"
+#include "platform/system/privatefolder.h"
 #include "platform/system/scheduler.h"
 
 #include <QCryptographicHash>
@@ -214,7 +215,7 @@ void MapTileStore::finished(const QString &key)
 
 void MapTileStore::writeToDisk(const QUrl &url, const QByteArray &data)
 {
-    if (m_diskLimit <= 0 || !QDir().mkpath(m_folder))
+    if (m_diskLimit <= 0 || !PrivateFolder::make(m_folder))
         return;
     QSaveFile file(fileFor(url));
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
