@@ -7,6 +7,8 @@
 #include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/progressoverlay.h"
+#include "platform/ui/feedback/toast.h"
+#include "toasttesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,6 +122,23 @@ void RealTourist::inspectToasts()
                             .arg(toast->text())
                             .arg(box.x())
                             .arg(box.y());
+        }
+        // Readable: under no open alert, under nothing of its own view, in the middle of what
+        // shows of its screen (also when it was asked for while the screen slid in).
+        const QString problem = toastPlacementProblem(toast);
+        if (!problem.isEmpty())
+            m_faults << QStringLiteral("the toast \"%1\" %2").arg(toast->text(), problem);
+        // (One lifted onto the window above an alert keeps the place it had on its screen.)
+        const QPoint middle = Toast::visibleArea(toast->parentWidget()).center();
+        if (toast->parentWidget() != window
+            && (toast->geometry().center() - middle).manhattanLength() > 2) {
+            m_faults << QStringLiteral("the toast \"%1\" stands at %2,%3, not in the middle of "
+                                       "its screen (%4,%5)")
+                            .arg(toast->text())
+                            .arg(toast->geometry().center().x())
+                            .arg(toast->geometry().center().y())
+                            .arg(middle.x())
+                            .arg(middle.y());
         }
         QWidget *hit = QApplication::widgetAt(toast->mapToGlobal(toast->rect().center()));
         if (hit && (hit == toast || toast->isAncestorOf(hit))) {

@@ -5,6 +5,7 @@
 #include "tourstops.h"
 
 #include "account/zorfeedbackviewcontroller.h"
+#include "account/zorsettingviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
 #include "carmove/rideservice.h"
@@ -199,6 +200,8 @@ private:
             booking();
         } else if (what == QLatin1String("guidestrip")) {
             guideStrip();
+        } else if (what == QLatin1String("recheck")) {
+            recheck();
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -407,6 +410,53 @@ private:
             fault(QStringLiteral("\"反馈\" tapped again sent nothing"));
         m_tourist.settle();
         checkWindow(QStringLiteral("the feedback sent"));
+    }
+
+    // The settings' gesture switch confirmed with a wrong password: the alert stays open, and
+    // "密码错误" is read above it (the toasts' placement is checked as every toast's is).
+    // Logged out, the switch says "您还未登录" and shows its state again.
+    void recheck()
+    {
+        const auto alertButton = [](AlertView *alert, const QString &title) -> QWidget * {
+            const int index = alert ? int(alert->buttonTitles().indexOf(title)) : -1;
+            return index < 0 ? nullptr : alert->button(index);
+        };
+        auto *settings
+            = qobject_cast<ZORSettingViewController *>(reach("ZORSettingViewController"));
+        if (!settings || !settings->mySwitch2())
+            return;
+        const bool wasOn = settings->mySwitch2()->isOn();
+        m_tourist.click(settings->mySwitch2());
+        if (!settings->passWord()) {
+            if (!toastTexts().contains(QStringLiteral("您还未登录")))
+                fault(QStringLiteral("the switch neither asked for the password nor said why"));
+            if (settings->mySwitch2()->isOn() != wasOn)
+                fault(QStringLiteral("logged out, the switch does not show its state again"));
+            return;
+        }
+        m_tourist.click(settings->passWord());
+        m_tourist.type(settings->passWord(), QStringLiteral("wrongpass9"));
+        QWidget *confirm = alertButton(settings->alert(), QStringLiteral("确定"));
+        if (!confirm) {
+            fault(QStringLiteral("the re-check's alert has no \"确定\""));
+            return;
+        }
+        m_tourist.click(confirm);
+        const QString refused = QStringLiteral("密码错误");
+        if (!m_tourist.waitFor([&] { return toastTexts().contains(refused); }, 10000))
+            fault(QStringLiteral("a wrong password in the re-check says nothing"));
+        m_tourist.settle();
+        saveScreenshot(QStringLiteral("recheck-refused"));
+        AlertView *alert = settings->alert();
+        if (!alert || !alert->isVisible()) {
+            fault(QStringLiteral("the re-check's alert closed on a wrong password"));
+            return;
+        }
+        checkWindow(QStringLiteral("the re-check refused"));
+        if (QWidget *cancel = alertButton(alert, QStringLiteral("取消")))
+            m_tourist.click(cancel);
+        else
+            alert->dismiss();
     }
 
     // The exit-entry hub's booking, on a desktop where no browser starts: the user is told,

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void toastsLetTapsThrough();
     void bookingWithoutABrowserSaysSo();
     void guideStripScrollsBeforeTheMenu();
+    void recheckRefusalReadAboveItsAlert();
     void serviceDrawsCameraSnapshots();
     void cleanupTestCase();
 
@@ -345,6 +346,13 @@ void TestRealWindow::guideStripScrollsBeforeTheMenu()
 {
     const QStringList faults = faultsOf(
         QStringLiteral("guide strip"), ask({{QStringLiteral("do"), QStringLiteral("guidestrip")}}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::recheckRefusalReadAboveItsAlert()
+{
+    const QStringList faults = faultsOf(QStringLiteral("re-check"),
+                                        ask({{QStringLiteral("do"), QStringLiteral("recheck")}}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
 }
 
