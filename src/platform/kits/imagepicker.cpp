@@ -196,6 +196,8 @@ void FileDialogImagePicker::showPicker(QWidget *over)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters({pictureFilter()});
+    // The types' list is longer than a phone's width: the field names the filter alone.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     fitToPhone(dialog);
     m_dialog = dialog;
     QPointer<FileDialogImagePicker> self(this);
