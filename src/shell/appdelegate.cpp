@@ -1,6 +1,7 @@
 #include "appdelegate.h"
 
 #include "core/gesturepasswordstore.h"
+#include "core/stringhelpers.h"
 #include "gates.h"
 #include "intropagescontroller.h"
 #include "leftmenuviewcontroller.h"
@@ -385,7 +386,8 @@ void AppDelegate::networkDidReceiveMessage(const Notification &notification)
     const QVariantMap extras = userInfo.value(QStringLiteral("extras")).toMap();
     qCDebug(lcPushPayload) << "userInfo------" << userInfo;
     qCDebug(lcPushPayload) << "extras------" << extras;
-    const QString title = extras.value(QStringLiteral("title")).toString();
+    // Read as every outside text is: a list or an object is no title.
+    const QString title = NSDictionaryExtend::stringForKey(extras, QStringLiteral("title"));
     AlertView::show(
         title,
         QString(),

@@ -729,10 +729,23 @@ void TestShell::customMessageShowsItsTitle()
     QCOMPARE(alert->title(), QStringLiteral("违法提醒"));
     QCOMPARE(alert->buttonTitles(), QStringList({"知道了"}));
     alert->clickButton(0);
-    // Without extras: an alert with no title.
-    push.deliverCustomMessage({});
-    QCOMPARE(AlertView::visibleAlerts().size(), 1);
-    QVERIFY(AlertView::visibleAlerts().first()->title().isEmpty());
+    // Without extras, or with a title that is no text: an alert with no title; a number
+    // reads as its digits.
+    const QList<std::pair<QVariant, QString>> titles{
+        {QVariant(), QString()},
+        {QVariantList{QStringLiteral("违法提醒")}, QString()},
+        {QVariantMap{{QStringLiteral("a"), 1}}, QString()},
+        {QVariant(12), QStringLiteral("12")},
+    };
+    for (const auto &[title, shown] : titles) {
+        push.deliverCustomMessage(
+            title.isValid() ? QVariantMap{{QStringLiteral("extras"),
+                                           QVariantMap{{QStringLiteral("title"), title}}}}
+                            : QVariantMap{});
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().first()->title(), shown);
+        AlertView::visibleAlerts().first()->clickButton(0);
+    }
 }
 
 void TestShell::remoteNotificationShowsNothing()
