@@ -103,13 +103,9 @@ void HomeCity::locationUpdated(MapView *map, MapSearch *search, const MapUserLoc
 {
     if (!HomeLocation::isLocating(map))
         return;
-    const MapCoordinate at = location.coordinate();
-    qCDebug(lcNews,
-            "%s latitude : %f,longitude: %f",
-            qPrintable(location.title),
-            at.latitude,
-            at.longitude);
-    HomeLocation::reverseGeocode(search, at);
+    // Where the user is stays out of the log: the update is noted, not its place.
+    qCDebug(lcNews, "%s: a new position", qPrintable(location.title));
+    HomeLocation::reverseGeocode(search, location.coordinate());
 }
 
 void HomeCity::answerArrived(MapView *map, const ReGeocodeSearchResponse &response)

@@ -1,5 +1,6 @@
 #include "hometesting.h"
 #include "testmain.h"
+#include "logcapture.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -288,9 +289,16 @@ void TestHomeCity::locatedOnlyUntilAsked()
     w->session()->setGUID(QStringLiteral("990200000000"));
     w->session()->setCity(QStringLiteral("禾阳"));
     w->placeDevice(kHeyang);
+    const LogCapture log;
     HomeViewController *home = w->start();
     // In the saved city: no question, and no more locating in this run.
     QTRY_VERIFY(w->session()->warning());
+    // The position was used, and is in no line of the log.
+    const QString latitude = QString::number(kHeyang.latitude, 'f', 3);
+    const QString longitude = QString::number(kHeyang.longitude, 'f', 3);
+    QVERIFY(!log.lines().filter(QStringLiteral("a new position")).isEmpty());
+    for (const QString &line : log.lines())
+        QVERIFY2(!line.contains(latitude) && !line.contains(longitude), qPrintable(line));
     QVERIFY(!home->mapView()->showsUserLocation());
     QVERIFY(!HomeWorld::alert());
     w->nav->pushViewController(ScreenRegistry::create(QStringLiteral("YewuViewController")), false);
