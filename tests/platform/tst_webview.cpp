@@ -568,10 +568,8 @@ void TestWebView::picturesAreDecodedOnceWithinTheirBudget()
     doc->begin().setUserState(42);
     // A few at a time: each is asked for once the ones before it are in.
     QTRY_COMPARE(m_net->held.size(), qMin(fit + 3, WebView::MaxPicturesAtOnce));
-    while (finished == 0) {
-        m_net->release();
-        QTest::qWait(1);
-    }
+    // Each held picture is let go as it is asked for; the decodes run on their workers.
+    QTRY_VERIFY((m_net->release(), finished > 0));
     QCOMPARE(finished, 1);
     QCOMPARE(doc->begin().userState(), 42);
 
@@ -676,7 +674,7 @@ void TestWebView::picturesComeAFewAtATimeAndGoWithTheirPage()
     m_env->advance(0);
     // What a page holds at once is what a few pictures take.
     QTRY_COMPARE(m_net->held.size(), WebView::MaxPicturesAtOnce);
-    QTest::qWait(10);
+    m_env->runQueued();
     QCOMPARE(m_net->requested.size(), WebView::MaxPicturesAtOnce);
     m_net->release();
     // The next ones are asked for as these are placed; the page is done once all are.
