@@ -95,8 +95,6 @@ void YUYUEViewController::buildForm(const QList<Field> &fields, std::function<vo
             break;
         case Field::Input::Date: {
             m_textCSSJ = field;
-            // Only the picker writes the date: typed text could name any day.
-            field->setReadOnly(true);
             m_datePicker = new DatePicker(DatePicker::Mode::Date);
             m_datePicker->setObjectName(QStringLiteral("datePicker"));
             m_datePicker->setMinimumDate(QDateTime(YuYueForm::earliestBirthDate(), QTime(0, 0)));

@@ -194,7 +194,6 @@ int ChengcheViewController::buildPlateRow(QWidget *content, int y)
     m_picker->setObjectName(QStringLiteral("pickerView"));
     m_picker->setProperty("tag", 100);
     m_prefix = field(content, QStringLiteral("岚"), QStringLiteral("YATextField"));
-    m_prefix->setReadOnly(true);
     m_prefix->setAlignment(Qt::AlignCenter);
     m_prefix->setInputView(m_picker);
     m_prefix->setInputAccessoryView(

@@ -119,7 +119,6 @@ void MapViewController::initView()
     for (const auto &[text, color] : rows) {
         auto *label = new QLabel(text, view());
         label->setTextFormat(Qt::PlainText);
-        label->setMargin(3);
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, color);

@@ -140,7 +140,6 @@ void AddCarViewController::addToMyCar()
             qCInfo(lcVehicles) << "vehicle added";
             self->m_added = true;
             NSHelper::showAlertTitle(msg, self->view());
-            Q_EMIT self->vehicleAdded();
             NSHelper::performBlock(
                 [self] {
                     if (self)

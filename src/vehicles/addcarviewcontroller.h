@@ -44,10 +44,6 @@ public:
     BorderedButton *cancelButton() const { return m_cancel; }
     TapLabel *hintLink() const { return m_hint; }
 
-Q_SIGNALS:
-    // The server has taken the vehicle.
-    void vehicleAdded();
-
 protected:
     void viewDidLoad() override;
 

@@ -127,10 +127,8 @@ void CarViewController::addMyCar()
     car.QCZL = CheType()->text();
     auto *form = new AddCarViewController;
     form->setTmpCar(car);
-    // The typed vehicle stays in the query until it is really added.
-    connect(form, &AddCarViewController::vehicleAdded, this, [this] {
-        m_CLSBDH->clear();
-        m_HPHM->clear();
-    });
     AddCarViewController::presentFrom(this, form);
+    // The vehicle went to the form: the query starts again from its plate type and prefix.
+    m_CLSBDH->clear();
+    m_HPHM->clear();
 }

@@ -26,7 +26,6 @@ KvBtn *dropDownButton(TextField *field)
 TextField *pickerField(QWidget *parent, PickerView *picker, QWidget *bar)
 {
     TextField *field = VehicleViews::formField(parent);
-    field->setReadOnly(true);
     field->setInputView(picker);
     field->setInputAccessoryView(bar);
     field->setRightView(dropDownButton(field));

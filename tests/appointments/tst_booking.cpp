@@ -221,6 +221,11 @@ void TestBooking::bureauStationAndUnit()
 
     choose(screen, 0, QStringLiteral("澜州市公安局"));
     QCOMPARE(screen->BJPCS().value_or(QString()), QStringLiteral("990100000000"));
+    // Typed keys neither change the bureau shown nor the one sent.
+    typeText(screen->textFieldGAJ(), QStringLiteral("x禾阳市"));
+    QCOMPARE(screen->textFieldGAJ()->text(), QStringLiteral("澜州市公安局"));
+    QCOMPARE(screen->BJPCS().value_or(QString()), QStringLiteral("990100000000"));
+    screen->textFieldGAJ()->deselect(); // the typing helper selected it all first
     QTRY_COMPARE(screen->Items2().size(), 5);
     w->settle();
 

@@ -205,6 +205,8 @@ void TestGuideLists::pickingACityRefreshesEveryList()
     for (const QString &code : GuideItems::tabCodes().mid(1))
         lists << list(guide, code);
     const QList<znModel> bundledExitEntry = lists.first()->newsArray();
+    YeWuTableView *publicOrder = list(guide, QStringLiteral("9"));
+    QVERIFY(publicOrder);
 
     // "切换城市" pushes the picker; 禾阳's bureau becomes the guide's city.
     guide->navigationItem()->rightBarButtonItem()->trigger();
@@ -221,6 +223,10 @@ void TestGuideLists::pickingACityRefreshesEveryList()
     m_world->settle();
     QCOMPARE(m_world->nav->topViewController(), guide);
     QCOMPARE(m_world->session()->switchcity(), QStringLiteral("禾阳市公安局"));
+    // Back on the tab the user left, where its list's refresh is seen.
+    QCOMPARE(guide->selectedViewController(), publicOrder);
+    QVERIFY(publicOrder->view()->isVisible());
+    QCOMPARE(guide->indicator()->x(), guide->tabButton(guide->selectedIndex())->x());
 
     // One call per list, each with its own type and the chosen name.
     QCOMPARE(m_world->env->sentCount(ListCall), 5);

@@ -305,6 +305,15 @@ void TestNewsPages::noticesListAndPage()
                        - pictureBlock.blockFormat().rightMargin();
     QCOMPARE(shown.width(), room);
     QVERIFY(room > 250 && room <= page->view()->width());
+    // The outer block's padding of 10 pixels, inside the page's own margin of 8, holds the
+    // text off the page's edges.
+    for (const QString &line :
+         {QStringLiteral("发布机构: 澜州市公安局"), QStringLiteral("长澜路")}) {
+        const QTextBlock block = doc->find(line).block();
+        const QRectF at = doc->documentLayout()->blockBoundingRect(block);
+        QCOMPARE(at.x() + block.blockFormat().leftMargin(), 18.0);
+        QCOMPARE(block.blockFormat().rightMargin(), 10.0);
+    }
     QVERIFY(w->analytics->pagesBegun().contains("RollingDetailsView"));
     w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notice-page"));

@@ -131,13 +131,15 @@ void TestTrafficMap::opensOnTheCityWithLegendAndMenu()
     QCOMPARE(m_world->server().requestCount(QStringLiteral("maps/geo")), 1);
     QVERIFY(near(map->centerCoordinate(), {26.42, 122.88}, 2000));
 
-    // The legend: one row of four words from the left edge, 10 points down.
+    // The legend: one row of four words from the left edge, 10 points down, each block as
+    // large as its word.
     QStringList texts;
     int right = 0;
     for (QLabel *label : screen->legend()) {
         texts << label->text();
         QCOMPARE(label->y(), 10);
         QCOMPARE(label->x(), right);
+        QCOMPARE(label->size(), label->fontMetrics().size(0, label->text()));
         right = label->geometry().right() + 1;
     }
     QCOMPARE(texts, QStringList({"严重拥堵", "拥挤", "缓行", "畅通"}));

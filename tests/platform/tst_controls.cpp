@@ -362,6 +362,10 @@ void TestControls::pickerInputViewAndItsBar()
     demo->platePicker->selectRow(1, 0);
     Q_EMIT demo->platePicker->didSelectRow(1, 0);
     QCOMPARE(demo->plate->text(), QStringLiteral("大型汽车"));
+    // The picker stands in place of the keyboard: keys typed on the desktop change nothing.
+    typeText(demo->plate, QStringLiteral("x澜禾省"));
+    QTest::keyClick(demo->plate, Qt::Key_Delete);
+    QCOMPARE(demo->plate->text(), QStringLiteral("大型汽车"));
     demo->plate->resignFirstResponder();
     m_env->advance(300);
     QVERIFY(!demo->plate->isInputPanelVisible());

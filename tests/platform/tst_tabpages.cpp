@@ -208,13 +208,26 @@ void TestTabPages::reloadKeepsTheSameScreens()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first);
     QCOMPARE(pages->viewControllers(), pages->views);
-    QCOMPARE(pages->selectedIndex(), 0);
+    // The tab the user was on stays selected.
+    QCOMPARE(pages->selectedIndex(), 2);
     // The strip and the page agree: the page of the tab selected shows, and no other.
-    for (int i = 0; i < pages->views.size(); ++i) {
-        ViewController *page = pages->views.at(i);
-        QCOMPARE(page->isViewLoaded() && page->view()->isVisible(), i == 0);
-    }
-    QCOMPARE(pages->indicator()->x(), pages->tabButton(0)->x());
+    const auto onlyShown = [pages](int selected) {
+        for (int i = 0; i < pages->views.size(); ++i) {
+            ViewController *page = pages->views.at(i);
+            QCOMPARE(page->isViewLoaded() && page->view()->isVisible(), i == selected);
+        }
+        QCOMPARE(pages->indicator()->x(), pages->tabButton(selected)->x());
+    };
+    onlyShown(2);
+
+    // A reload that takes the selected tab away starts from the first again.
+    pages->titles.removeLast();
+    pages->views.removeLast();
+    pages->reloadData();
+    m_env->advance(0);
+    QCOMPARE(pages->tabCount(), 2);
+    QCOMPARE(pages->selectedIndex(), 0);
+    onlyShown(0);
 }
 
 void TestTabPages::noTabsShowsOnlyTheScreensOwnViews()

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void longRunsGetPlacesToBreak();
     void longPagesAreCut_data();
     void longPagesAreCut();
+    void paddingOfABlockReadsAsMargin_data();
+    void paddingOfABlockReadsAsMargin();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -800,6 +802,45 @@ void TestWebView::longRunsGetPlacesToBreak()
     QFETCH(QString, html);
     QFETCH(QString, adapted);
     QCOMPARE(WebHtml::adapted(html, 14), QString(adapted).replace('|', QChar(0x200B)));
+}
+
+void TestWebView::paddingOfABlockReadsAsMargin_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("adapted");
+    const QString sides = "margin-top: %1px; margin-right: %2px; margin-bottom: %3px; "
+                          "margin-left: %4px";
+    QTest::newRow("notice page's outer block")
+        << R"(<div style="display: block; padding: 10px 10px; margin: 0px;word-break: all;">x)"
+        << R"(<div style="display: block; word-break: all; )"
+               + sides.arg(10).arg(10).arg(10).arg(10) + R"(">x)";
+    QTest::newRow("on top of the margins, one side and four")
+        << "<P style='margin: 2px 4px; padding-left: 6px'>x</P>"
+        << "<P style='" + sides.arg(2).arg(4).arg(2).arg(10) + "'>x</P>";
+    QTest::newRow("three values") << R"(<div style="padding: 1px 2px 3px">x</div>)"
+                                  << R"(<div style=")" + sides.arg(1).arg(2).arg(3).arg(2)
+                                         + R"(">x</div>)";
+    // Left as they are: no padding, a table cell (the rich text reads its padding), an inline
+    // element, and lengths in other units.
+    QTest::newRow("margin alone") << R"(<div style="margin: 3px">x</div>)"
+                                  << R"(<div style="margin: 3px">x</div>)";
+    QTest::newRow("no padding at all") << R"(<div style="padding: 0px 0px;">x</div>)"
+                                       << R"(<div style="padding: 0px 0px;">x</div>)";
+    QTest::newRow("table cell") << R"(<table><tr><td style="padding: 4px">x</td></tr></table>)"
+                                << R"(<table><tr><td style="padding: 4px">x</td></tr></table>)";
+    QTest::newRow("inline") << R"(<span style="padding: 4px">x</span>)"
+                            << R"(<span style="padding: 4px">x</span>)";
+    QTest::newRow("em") << R"(<div style="padding: 1em">x</div>)"
+                        << R"(<div style="padding: 1em">x</div>)";
+    QTest::newRow("percent margin") << R"(<div style="padding: 4px; margin: 5%">x</div>)"
+                                    << R"(<div style="padding: 4px; margin: 5%">x</div>)";
+}
+
+void TestWebView::paddingOfABlockReadsAsMargin()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, adapted);
+    QCOMPARE(WebHtml::adapted(html, 14), adapted);
 }
 
 void TestWebView::longPagesAreCut_data()

@@ -185,6 +185,12 @@ void TestDeptPicker::pickBureauAndUnit()
     QCOMPARE(m_world->env->sentCount(Call), 2);
     QVERIFY(!picker->textFidld3()->isVisible());
     saveScreenshot(Application::shared().window(), QStringLiteral("deptpicker_presented"));
+    // A picker fills these fields: keys typed into an open one change neither what it shows
+    // nor what is chosen.
+    QVERIFY(picker->textFieldPCS()->isInputPanelVisible());
+    typeText(picker->textFieldPCS(), QStringLiteral("x禾阳"));
+    QCOMPARE(picker->textFieldPCS()->text(), QStringLiteral("城东分局"));
+    QCOMPARE(picker->tmpGAmodel()->ORGNAME, QStringLiteral("城东分局"));
     picker->selectInformation();
     settle();
     QCOMPARE((*m_returned)->ORGNAME, QStringLiteral("城东分局"));

@@ -55,7 +55,7 @@ private Q_SLOTS:
     void detailsNameThePlateType();
     void refusalShowsTheMessage();
     void replyAfterLeavingOpensNothing();
-    void addingKeepsTheVehicleUntilItIsAdded();
+    void addingHandsTheVehicleToTheForm();
     void hintShowsWhereTheNumberStands();
 
 private:
@@ -369,7 +369,7 @@ void TestViolationQuery::replyAfterLeavingOpensNothing()
     QCOMPARE(w->nav->viewControllers().size(), 1);
 }
 
-void TestViolationQuery::addingKeepsTheVehicleUntilItIsAdded()
+void TestViolationQuery::addingHandsTheVehicleToTheForm()
 {
     open();
     fill(QStringLiteral("6P30Q"), QStringLiteral("061630"));
@@ -377,6 +377,8 @@ void TestViolationQuery::addingKeepsTheVehicleUntilItIsAdded()
     QVERIFY(VehicleWorld::toastShown(QStringLiteral("请先注册登录。")));
     w->settle();
     QVERIFY(!w->presentedTop<AddCarViewController>());
+    // Refused: what was typed stays.
+    QCOMPARE(m_screen->HPHM()->text(), QStringLiteral("6P30Q"));
 
     w->logIn();
     VehicleWorld::tap(m_screen->addButton());
@@ -389,23 +391,27 @@ void TestViolationQuery::addingKeepsTheVehicleUntilItIsAdded()
     QCOMPARE(form->pickers()->vehicleType()->dm_code, QStringLiteral("02"));
     QCOMPARE(form->CLSBDH()->text(), QString());
     QCOMPARE(form->FDJH()->text(), QString());
-    // Cancelled: the query keeps what was typed.
-    VehicleWorld::tap(form->cancelButton());
-    w->settle();
-    QVERIFY(!w->presentedTop<AddCarViewController>());
-    QCOMPARE(m_screen->HPHM()->text(), QStringLiteral("6P30Q"));
-    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("061630"));
-
-    VehicleWorld::tap(m_screen->addButton());
-    w->settle();
-    form = w->presentedTop<AddCarViewController>();
-    typeText(form->CLSBDH(), QStringLiteral("lhgcr2650n8061630"));
-    VehicleWorld::tap(form->confirmButton());
-    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
-    // Added: the query's plate number and identification number are emptied.
+    // The form has the vehicle: the query's plate number and identification number are
+    // emptied as it opens; the plate type and the prefix stay.
     QCOMPARE(m_screen->HPHM()->text(), QString());
     QCOMPARE(m_screen->CLSBDH()->text(), QString());
     QCOMPARE(m_screen->FZJG()->text(), QStringLiteral("岚A"));
+    QCOMPARE(m_screen->CheType()->text(), QStringLiteral("小型汽车"));
+    VehicleWorld::tap(form->cancelButton());
+    w->settle();
+    QVERIFY(!w->presentedTop<AddCarViewController>());
+    QCOMPARE(m_screen->HPHM()->text(), QString());
+
+    // Empty fields open the form too, with nothing in it.
+    VehicleWorld::tap(m_screen->addButton());
+    w->settle();
+    form = w->presentedTop<AddCarViewController>();
+    QVERIFY(form);
+    QCOMPARE(form->HPHM()->text(), QString());
+    typeText(form->HPHM(), QStringLiteral("6P30Q"));
+    typeText(form->CLSBDH(), QStringLiteral("lhgcr2650n8061630"));
+    VehicleWorld::tap(form->confirmButton());
+    QTRY_VERIFY(VehicleWorld::toastShown(QStringLiteral("添加成功")));
     w->settle(AddCarViewController::CloseDelayMs);
     QVERIFY(!w->presentedTop<AddCarViewController>());
 }

@@ -158,6 +158,7 @@ void TabPageController::reloadData()
     view();
     readOptions();
     ViewController *old = selectedViewController();
+    const int oldIndex = m_selected;
     const bool showing = appearState() == AppearState::Appeared;
     if (old && showing)
         old->beginAppearanceTransition(false, false);
@@ -208,13 +209,17 @@ void TabPageController::reloadData()
 
     if (old && showing)
         old->endAppearanceTransition();
-    // The selection starts again: the old page goes with it, or it would stay under the strip
-    // that names another tab.
+    // The selection is made again: the old page goes, or it would stay under the strip when
+    // it names another tab.
     if (old && old->isViewLoaded())
         old->view()->hide();
     m_selected = -1;
     layoutPages();
-    if (count > 0)
+    // The tab the user is on stays selected while it still exists, so what its page reports
+    // is seen; a first load starts on the first tab (or the second).
+    if (oldIndex >= 0 && oldIndex < count)
+        setSelectedIndex(oldIndex);
+    else if (count > 0)
         setSelectedIndex(option(Option::StartFromSecondTab) != 0 && count > 1 ? 1 : 0);
 }
 

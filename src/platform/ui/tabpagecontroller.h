@@ -87,7 +87,8 @@ public:
     TabPageDataSource *dataSource() const { return m_dataSource; }
     void setDelegate(TabPageDelegate *delegate) { m_delegate = delegate; }
     TabPageDelegate *delegate() const { return m_delegate; }
-    // Asks the data source and the delegate again and shows the first tab (or the second).
+    // Asks the data source and the delegate again; the selected tab stays selected while it
+    // still exists, else the first tab (or the second) shows.
     void reloadData();
 
     // Without a data source of its own: the screens with titles on the strip (their own titles

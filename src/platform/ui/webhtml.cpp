@@ -1,7 +1,10 @@
 #include "platform/ui/webhtml.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTextImageFormat>
+
+#include <array>
 
 namespace WebHtml {
 namespace {
@@ -41,6 +44,89 @@ QString indentInPixels(const QString &style, qreal defaultFontPx)
                 found.capturedLength(),
                 QStringLiteral("text-indent: %1px").arg(number(found.captured(1).toDouble() * em)));
     return out;
+}
+
+// The four sides of a padding or margin declaration's value, in pixels: one to four lengths
+// in px (or a bare 0), as CSS gives them (top, right, bottom, left; missing ones repeat).
+// Nothing for any other unit.
+std::optional<std::array<qreal, 4>> sides(const QString &value)
+{
+    static const QRegularExpression length(QStringLiteral(R"(^([0-9]*\.?[0-9]+)(px)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QStringList parts = value.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 4)
+        return std::nullopt;
+    QList<qreal> px;
+    for (const QString &part : parts) {
+        const QRegularExpressionMatch m = length.match(part);
+        if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(1).toDouble() != 0))
+            return std::nullopt;
+        px.append(m.captured(1).toDouble());
+    }
+    const qreal top = px.at(0);
+    const qreal right = px.value(1, top);
+    const qreal bottom = px.value(2, top);
+    const qreal left = px.value(3, right);
+    return std::array<qreal, 4>{top, right, bottom, left};
+}
+
+// One style attribute's declarations with a padding read as margin: the rich text keeps a
+// block's margins (and gives them to the blocks inside it) but reads no padding outside a
+// table cell. The padding goes on top of the block's own margins; a value in another unit
+// leaves the style as it is.
+QString paddingAsMargin(const QString &style)
+{
+    static const QRegularExpression box(
+        QStringLiteral(R"(^(padding|margin)(?:-(top|right|bottom|left))?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList sideNames{QStringLiteral("top"),
+                                       QStringLiteral("right"),
+                                       QStringLiteral("bottom"),
+                                       QStringLiteral("left")};
+    std::array<qreal, 4> padding{0, 0, 0, 0};
+    std::array<qreal, 4> margin{0, 0, 0, 0};
+    bool padded = false;
+    QStringList kept;
+    for (const QString &declaration : style.split(QLatin1Char(';'))) {
+        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+        const QRegularExpressionMatch m = box.match(declaration.left(colon).trimmed());
+        if (colon < 0 || !m.hasMatch()) {
+            if (!declaration.trimmed().isEmpty())
+                kept.append(declaration.trimmed());
+            continue;
+        }
+        const QString value = declaration.mid(colon + 1);
+        const std::optional<std::array<qreal, 4>> lengths = sides(value);
+        if (!lengths)
+            return style;
+        const bool isPadding = m.captured(1).toLower() == QLatin1String("padding");
+        std::array<qreal, 4> &target = isPadding ? padding : margin;
+        if (m.captured(2).isEmpty())
+            target = *lengths;
+        else if (value.simplified().contains(QLatin1Char(' ')))
+            return style; // a single side takes one length
+        else
+            target[sideNames.indexOf(m.captured(2).toLower())] = lengths->at(0);
+        padded = padded || isPadding;
+    }
+    if (!padded || padding == std::array<qreal, 4>{0, 0, 0, 0})
+        return style;
+    for (int i = 0; i < 4; ++i)
+        kept.append(QStringLiteral("margin-%1: %2px")
+                        .arg(sideNames.at(i), number(margin.at(i) + padding.at(i))));
+    return kept.join(QStringLiteral("; "));
+}
+
+// The name of the element whose tag holds `position`, in lower case.
+QString elementAt(const QString &html, qsizetype position)
+{
+    const qsizetype open = html.lastIndexOf(QLatin1Char('<'), position);
+    if (open < 0)
+        return QString();
+    qsizetype end = open + 1;
+    while (end < html.size() && html.at(end).isLetterOrNumber())
+        ++end;
+    return html.mid(open + 1, end - open - 1).toLower();
 }
 
 // One picture's tag with its share of the width marked, from its width attribute or its
@@ -197,19 +283,36 @@ QString adapted(const QString &html, qreal defaultFontPx)
     out += QStringView(html).mid(from);
     out = withBreaks(out);
 
-    if (!out.contains(QLatin1String("em"), Qt::CaseInsensitive))
+    if (!out.contains(QLatin1String("em"), Qt::CaseInsensitive)
+        && !out.contains(QLatin1String("padding"), Qt::CaseInsensitive))
         return out;
-    QString indented;
-    indented.reserve(out.size());
+    // Blocks whose padding the rich text would drop; a table cell reads its own.
+    static const QStringList blocks{QStringLiteral("div"),
+                                    QStringLiteral("p"),
+                                    QStringLiteral("blockquote"),
+                                    QStringLiteral("center"),
+                                    QStringLiteral("pre"),
+                                    QStringLiteral("h1"),
+                                    QStringLiteral("h2"),
+                                    QStringLiteral("h3"),
+                                    QStringLiteral("h4"),
+                                    QStringLiteral("h5"),
+                                    QStringLiteral("h6")};
+    QString styled;
+    styled.reserve(out.size());
     from = 0;
     for (auto it = styleAttribute().globalMatch(out); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        indented += QStringView(out).mid(from, m.capturedStart(2) - from);
-        indented += indentInPixels(m.captured(2), defaultFontPx);
+        styled += QStringView(out).mid(from, m.capturedStart(2) - from);
+        const QString quoted = m.captured(2);
+        QString style = indentInPixels(quoted.mid(1, quoted.size() - 2), defaultFontPx);
+        if (blocks.contains(elementAt(out, m.capturedStart())))
+            style = paddingAsMargin(style);
+        styled += quoted.front() + style + quoted.back();
         from = m.capturedEnd(2);
     }
-    indented += QStringView(out).mid(from);
-    return indented;
+    styled += QStringView(out).mid(from);
+    return styled;
 }
 
 std::optional<qreal> percentWidth(const QTextImageFormat &format)

@@ -152,6 +152,7 @@ WebView::WebView(QWidget *parent)
     m_browser = new QTextBrowser(this);
     m_document = new WebDocument(this, m_browser);
     m_browser->setDocument(m_document);
+    m_document->setDocumentMargin(PageMargin);
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);

@@ -73,6 +73,8 @@ public:
     static constexpr int MaxPicturesAtOnce = 6;
     // What all the pictures of one page may have together, as they are kept (64 MB).
     static constexpr qint64 MaxPagePixels = 16'000'000;
+    // The room a browser leaves around a page's body.
+    static constexpr int PageMargin = 8;
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;

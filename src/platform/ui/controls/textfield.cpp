@@ -159,6 +159,9 @@ void TextField::setKeyboardType(Keyboard keyboard)
 void TextField::setInputView(QWidget *view)
 {
     m_inputView = view;
+    // The picker stands in place of the keyboard: only the picker writes the field, so a key
+    // typed on the desktop's keyboard cannot show a choice that is not the one sent.
+    setReadOnly(view != nullptr);
     if (view && !view->parent())
         view->setParent(this), view->hide();
 }

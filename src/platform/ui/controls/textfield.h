@@ -41,7 +41,7 @@ public:
     QFont placeholderFont() const { return m_placeholderFont.value_or(font()); }
 
     // Shown at the bottom of the window while the field has focus; the field does not own it
-    // until then.
+    // until then. A field with an input view takes no typed text.
     void setInputView(QWidget *view);
     QWidget *inputView() const { return m_inputView; }
     // The bar above the input view; none by default.
