@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -105,7 +106,11 @@ QString idCardFieldsError(const QString &name, const QString &sex, const QString
         return QStringLiteral("姓名不能为空");
     if (name.size() > 50)
         return QStringLiteral("姓名过长");
-    if (sex != QStringLiteral("男") && sex != QStringLiteral("女"))
+    // The client's values: "男" from a form left as it opened, else the title of the sex
+    // button chosen. A bare "女" is no value of the client's, and is refused.
+    static const QStringList sexes{
+        QStringLiteral("男"), QStringLiteral("先生"), QStringLiteral("女士")};
+    if (!sexes.contains(sex))
         return QStringLiteral("性别不正确");
     if (!UserCentreService::isResidentIdNumber(number))
         return QStringLiteral("身份证号码不正确");

@@ -62,10 +62,10 @@ void addCardViewController::initSFZ()
     choice.female->setContentAlignment(Qt::AlignHCenter);
     m_sexGroup = choice.group;
     m_sexGroup->setSelectedButton(choice.male);
-    m_sex = CardForms::sexValue(choice.male->text());
-    m_sexGroup->onSelectionChanged = [this](RadioButton *selected) {
-        logSelectedButton(selected);
-    };
+    m_sex = QStringLiteral("男");
+    // Every tap counts, also one on the button already chosen: it turns "男" into "先生".
+    for (RadioButton *button : {choice.male, choice.female})
+        connect(button, &RadioButton::clicked, this, &addCardViewController::logSelectedButton);
 
     addButtons(CardViews::rowTop(3), &addCardViewController::selectInformation);
 }
@@ -109,10 +109,10 @@ void addCardViewController::addButtons(int top, void (addCardViewController::*su
     connect(m_confirm, &BorderedButton::clicked, this, submit);
 }
 
-void addCardViewController::logSelectedButton(RadioButton *selected)
+void addCardViewController::logSelectedButton()
 {
-    if (selected)
-        m_sex = CardForms::sexValue(selected->text());
+    if (const RadioButton *selected = m_sexGroup->selectedButton())
+        m_sex = selected->text();
 }
 
 void addCardViewController::textFiledEditChanged(TextField *field)

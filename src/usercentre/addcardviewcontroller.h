@@ -31,7 +31,8 @@ public:
     void setCardType(const QString &type) { m_cardType = type; }
     // Runs after a successful add; may be unset.
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
-    // The sex sent with an ID card: "男" or "女".
+    // The sex sent with an ID card: "男" until a sex button is tapped, then the title of the
+    // button chosen ("先生" or "女士"), as the department's service expects.
     QString sex() const { return m_sex; }
 
     void selectInformation();
@@ -54,7 +55,7 @@ private:
     void initSFZ();
     void initJiaShi();
     void addButtons(int top, void (addCardViewController::*submit)());
-    void logSelectedButton(RadioButton *selected);
+    void logSelectedButton();
     void textFiledEditChanged(TextField *field);
     // Sends the document's call on behalf of `host`: its message on acceptance, else the
     // failure. False when nothing was sent.

@@ -131,8 +131,9 @@ BorderedButton *CardDetailsViewController::addButton(const QString &title, int r
 
 QString CardDetailsViewController::chosenSex() const
 {
+    // The title of the button chosen, first by the number, then by the user's taps.
     const RadioButton *selected = m_sexGroup ? m_sexGroup->selectedButton() : nullptr;
-    return CardForms::sexValue(selected ? selected->text() : QString());
+    return selected ? selected->text() : QString();
 }
 
 void CardDetailsViewController::RegBtnClickEvent()

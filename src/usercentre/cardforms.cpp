@@ -92,11 +92,6 @@ QString typedIdNumber(const QString &text)
     return VehicleForms::typedText(text, VehicleForms::LicenceNumberLength);
 }
 
-QString sexValue(const QString &buttonTitle)
-{
-    return buttonTitle == QStringLiteral("女士") ? QStringLiteral("女") : QStringLiteral("男");
-}
-
 bool opensAsMale(const QString &idNumber)
 {
     int index = -1;

@@ -38,9 +38,6 @@ licenceError(bool networking, bool online, const QString &licenceNumber, const Q
 // An ID number (a licence number is one) as it is typed: upper case, at most 18 characters.
 QString typedIdNumber(const QString &text);
 
-// The sex sent for the title of the chosen radio button: "男" for "先生", "女" for "女士",
-// one value for each choice.
-QString sexValue(const QString &buttonTitle);
 // Whether the details of an ID card open with "先生" chosen: the sex digit of the number (the
 // 17th of 18, the 15th of 15 characters) is odd. Any other length, or a sex character that
 // is no digit, opens with "女士".

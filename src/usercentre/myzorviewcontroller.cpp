@@ -277,17 +277,27 @@ void MyZORViewController::pickPhoto(ImagePicker::SourceType source)
     picker->setSourceType(source);
     picker->setAllowsEditing(true);
     QPointer<MyZORViewController> self(this);
+    // The picker lies over the window rather than being presented as a screen, so its closing
+    // runs no viewDidAppear of ours; the centre comes back into view all the same and fills
+    // its header again: a picture whose upload failed gives way to the avatar the session
+    // keeps. (The cropper is a presented screen: viewDidAppear refills after it.)
     picker->onFinishPicking = [self](ImagePicker *p, const ImagePicker::PickedImage &picked) {
         // The unedited picture, upright as the camera or the file says.
         const QImage image = ImageUtil::fixOrientation(picked.originalImage, picked.orientation);
         p->dismiss(true, [self, p, image] {
             p->deleteLater();
-            if (self)
-                self->showCropper(image);
+            if (!self)
+                return;
+            self->fillHeader();
+            self->showCropper(image);
         });
     };
-    picker->onCancel = [](ImagePicker *p) {
-        p->dismiss(true, [p] { p->deleteLater(); });
+    picker->onCancel = [self](ImagePicker *p) {
+        p->dismiss(true, [self, p] {
+            p->deleteLater();
+            if (self)
+                self->fillHeader();
+        });
     };
     picker->present(view(), true);
 }

@@ -61,7 +61,7 @@ bool askCertification(QObject *context, const QString &userId, Said onAsked, Fai
 struct IdCard
 {
     QString name;
-    QString sex; // "男" or "女": one value for each choice
+    QString sex; // "男" from an untouched add form, else the chosen title: "先生" or "女士"
     QString number;
 };
 

@@ -24,8 +24,8 @@ private Q_SLOTS:
     void licenceChecks_data();
     void licenceChecks();
     void typedIdNumber();
-    void sexSentAndShown_data();
-    void sexSentAndShown();
+    void sexShownAndTheLock_data();
+    void sexShownAndTheLock();
     void pickerSources_data();
     void pickerSources();
     void avatarSizeSent_data();
@@ -157,7 +157,7 @@ void TestCardForms::typedIdNumber()
              QStringLiteral("123456789012345678"));
 }
 
-void TestCardForms::sexSentAndShown_data()
+void TestCardForms::sexShownAndTheLock_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("male");
@@ -171,13 +171,11 @@ void TestCardForms::sexSentAndShown_data()
     QTest::newRow("not a digit") << "1101051990010100X7" << false;
 }
 
-void TestCardForms::sexSentAndShown()
+void TestCardForms::sexShownAndTheLock()
 {
     QFETCH(QString, number);
     QFETCH(bool, male);
     QCOMPARE(CardForms::opensAsMale(number), male);
-    QCOMPARE(CardForms::sexValue(QStringLiteral("先生")), QStringLiteral("男"));
-    QCOMPARE(CardForms::sexValue(QStringLiteral("女士")), QStringLiteral("女"));
     QVERIFY(CardForms::isCertificationLocked(QStringLiteral("5")));
     QVERIFY(CardForms::isCertificationLocked(QStringLiteral("1")));
     QVERIFY(!CardForms::isCertificationLocked(QStringLiteral("2")));

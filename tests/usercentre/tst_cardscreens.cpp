@@ -134,7 +134,7 @@ void TestCardScreens::idCardFormSendsTheSexChosen()
              QJsonObject({{QStringLiteral("cardNum"), OtherId},
                           {QStringLiteral("cardType"), QStringLiteral("身份证")},
                           {QStringLiteral("ckname"), name},
-                          {QStringLiteral("sex"), QStringLiteral("女")},
+                          {QStringLiteral("sex"), QStringLiteral("女士")},
                           {QStringLiteral("userId"), QStringLiteral("10002")}}));
     QCOMPARE(ProgressOverlay::overlaysOn(form->view()).first()->text(),
              QStringLiteral("证件提交中..."));
@@ -151,15 +151,30 @@ void TestCardScreens::idCardFormSendsTheSexChosen()
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 3);
     const QJsonArray kept = UserCentreService::cardsOf(w->server(), QStringLiteral("10002"));
     QCOMPARE(kept.at(1)[QStringLiteral("ckname")].toString(), name);
+    QCOMPARE(kept.at(1)[QStringLiteral("sex")].toString(), QStringLiteral("女士"));
 
-    // Untouched, "先生" sends "男"; tapping "女士" and back to "先生" sends "先生"'s "男" too.
+    // Untouched the form sends "男"; from the first tap on, the title of the button chosen,
+    // also of "先生" tapped while it was chosen already. The service refuses here so that
+    // the form stays open.
     form = openForm(QStringLiteral("身份证"));
     QVERIFY(form->sexGroup()->buttons().at(0)->isChecked());
     typeText(form->idNumberField(), QStringLiteral("11010519900101007X"));
-    CentreWorld::tap(form->confirmButton());
-    QCOMPARE(w->env->sentCount(AddIdCard), 2);
-    QCOMPARE(w->env->lastSent(AddIdCard).info[QStringLiteral("sex")].toString(),
-             QStringLiteral("男"));
+    w->server().refuse(AddIdCard, QStringLiteral("1"), QStringLiteral("添加失败"));
+    const QList<std::pair<int, QString>> taps{{-1, QStringLiteral("男")},
+                                              {0, QStringLiteral("先生")},
+                                              {1, QStringLiteral("女士")},
+                                              {0, QStringLiteral("先生")}};
+    for (const auto &[button, sex] : taps) {
+        if (button >= 0)
+            form->sexGroup()->buttons().at(button)->click();
+        const int sent = w->env->sentCount(AddIdCard);
+        CentreWorld::tap(form->confirmButton());
+        QCOMPARE(w->env->sentCount(AddIdCard), sent + 1);
+        QCOMPARE(w->env->lastSent(AddIdCard).info[QStringLiteral("sex")].toString(), sex);
+        QVERIFY(w->env->waitForReplies());
+        w->settle();
+        QVERIFY(w->presentedTop<addCardViewController>());
+    }
 }
 
 void TestCardScreens::idCardFormAsksOnlyForTheNetwork_data()
@@ -350,6 +365,19 @@ void TestCardScreens::detailsChooseTheSexAndTheLock()
     QCOMPARE(details->button()->isEnabled(), !locked);
     QCOMPARE(details->nameField()->testAttribute(Qt::WA_TransparentForMouseEvents), locked);
     QCOMPARE(details->idNumberField()->testAttribute(Qt::WA_TransparentForMouseEvents), locked);
+    const QString chosen = details->sexGroup()->selectedButton()->text();
+    if (!locked) {
+        // Saved untouched, the card goes with the title the number chose, and the service
+        // keeps it.
+        CentreWorld::tap(details->button());
+        QCOMPARE(w->env->lastSent(Modify).info[QStringLiteral("sex")].toString(), chosen);
+        QVERIFY(w->env->waitForReplies());
+        w->settle();
+        QCOMPARE(UserCentreService::cardsOf(w->server(), QStringLiteral("10002"))
+                     .at(0)[QStringLiteral("sex")]
+                     .toString(),
+                 chosen);
+    }
     // The sex buttons switch in every case.
     details->sexGroup()->buttons().at(male ? 1 : 0)->click();
     QCOMPARE(details->sexGroup()->selectedButton()->text(),
@@ -385,17 +413,17 @@ void TestCardScreens::editSavesTheFieldsAndRefillsTheSession()
                      {QStringLiteral("password"), NSStringEx::md5(QStringLiteral("Hehe#2026"))},
                      {QStringLiteral("cardId"), QStringLiteral("S10002")},
                      {QStringLiteral("ckname"), QStringLiteral("周小禾")},
-                     {QStringLiteral("sex"), QStringLiteral("女")},
+                     {QStringLiteral("sex"), QStringLiteral("女士")},
                      {QStringLiteral("cardNum"), OtherId}}));
     QCOMPARE(ProgressOverlay::overlaysOn(details->view()).first()->text(),
              QStringLiteral("修改中..."));
     QVERIFY(w->env->waitForReplies());
     w->settle();
     QVERIFY(ProgressOverlay::overlaysOn(details->view()).isEmpty());
-    QCOMPARE(UserCentreService::cardsOf(w->server(), QStringLiteral("10002"))
-                 .at(0)[QStringLiteral("cardNum")]
-                 .toString(),
-             OtherId);
+    const QJsonObject saved
+        = UserCentreService::cardsOf(w->server(), QStringLiteral("10002")).at(0).toObject();
+    QCOMPARE(saved[QStringLiteral("cardNum")].toString(), OtherId);
+    QCOMPARE(saved[QStringLiteral("sex")].toString(), QStringLiteral("女士"));
     // Answered as a login is: the session holds the account's user again.
     QVERIFY(w->session()->Online());
     QCOMPARE(w->session()->muserid(), QStringLiteral("10002"));

@@ -1,3 +1,4 @@
+#include "picturetesting.h"
 #include "testmain.h"
 #include "usercentretesting.h"
 
@@ -42,14 +43,19 @@ private Q_SLOTS:
     void avatarFromTheCamera();
     void avatarChoicesThatEndEarly();
     void avatarUploadFailures();
+    void failedAvatarGivesWayToTheKeptOne();
     void serviceChecksTheAvatar_data();
     void serviceChecksTheAvatar();
 
 private:
     MyZORViewController *open();
     ImageCropViewController *cropperShown() const;
+    // Opens the picker through the sheet's first button; a queued answer comes at once.
+    void openPicker();
     // Picks `image` from the first source of the sheet and confirms the crop.
     void pickAndCrop(const QImage &image);
+    // Picks `image` and leaves the cropper with "取消".
+    void cancelCrop(const QImage &image);
 
     std::unique_ptr<CentreWorld> w;
     MyZORViewController *m_centre = nullptr;
@@ -78,16 +84,31 @@ ImageCropViewController *TestUserCentre::cropperShown() const
     return qobject_cast<ImageCropViewController *>(Application::shared().topViewController());
 }
 
-void TestUserCentre::pickAndCrop(const QImage &image)
+void TestUserCentre::openPicker()
 {
-    w->picker->queueImage(image);
     m_centre->changeHeader();
     w->settle(0);
     CentreWorld::sheet()->clickButton(0);
     w->settle();
+}
+
+void TestUserCentre::pickAndCrop(const QImage &image)
+{
+    w->picker->queueImage(image);
+    openPicker();
     QVERIFY(cropperShown());
     cropperShown()->confirm();
     w->env->advance(0);
+}
+
+void TestUserCentre::cancelCrop(const QImage &image)
+{
+    w->picker->queueImage(image);
+    openPicker();
+    QVERIFY(cropperShown());
+    cropperShown()->cancel();
+    w->settle();
+    QVERIFY(!cropperShown());
 }
 
 void TestUserCentre::headerShowsTheSession_data()
@@ -288,10 +309,7 @@ void TestUserCentre::avatarChoicesThatEndEarly()
     QVERIFY(w->picker->presentedPickers().isEmpty());
 
     // The picker closed without a picture (a file that is no picture ends the same way).
-    m_centre->changeHeader();
-    w->settle(0);
-    CentreWorld::sheet()->clickButton(0);
-    w->settle(0);
+    openPicker();
     QVERIFY(w->picker->lastPicker());
     QCOMPARE(w->picker->lastPicker()->sourceType(), ImagePicker::SourceType::SavedPhotosAlbum);
     w->picker->lastPicker()->cancel();
@@ -299,15 +317,7 @@ void TestUserCentre::avatarChoicesThatEndEarly()
     QVERIFY(!cropperShown());
 
     // The cropper left with "取消".
-    w->picker->queueImage(CentreWorld::quarters(400, 400));
-    m_centre->changeHeader();
-    w->settle(0);
-    CentreWorld::sheet()->clickButton(0);
-    w->settle();
-    QVERIFY(cropperShown());
-    cropperShown()->cancel();
-    w->settle();
-    QVERIFY(!cropperShown());
+    cancelCrop(CentreWorld::quarters(400, 400));
     QCOMPARE(w->env->sentCount(Upload), 0);
     QCOMPARE(m_centre->userImage()->image().cacheKey(), before.cacheKey());
 }
@@ -356,6 +366,48 @@ void TestUserCentre::avatarUploadFailures()
     pickAndCrop(CentreWorld::quarters(300, 300));
     QTRY_VERIFY(CentreWorld::toastShown(QStringLiteral("头像保存失败，请稍后再试。")));
     QCOMPARE(w->env->sentCount(Upload), sent);
+}
+
+void TestUserCentre::failedAvatarGivesWayToTheKeptOne()
+{
+    // The avatar the service keeps: a magenta square of 64 pixels.
+    QImage kept(64, 64, QImage::Format_RGB32);
+    kept.fill(Qt::magenta);
+    w->server().addFile(QStringLiteral("kept.png"), encodedImage(kept), "image/png");
+    w->session()->setImg(
+        w->server().baseUrl().resolved(QUrl(QStringLiteral("/zor/files/kept.png"))).toString());
+    open();
+    const auto showsKept = [this] {
+        const QImage shown = m_centre->userImage()->image().toImage();
+        return shown.size() == QSize(64, 64) && shown.pixelColor(32, 32) == QColor(Qt::magenta);
+    };
+    QTRY_VERIFY(showsKept());
+
+    // After a refused upload the cropped picture stays, until the picker or the cropper
+    // closes and the header is filled again from the address the session keeps.
+    w->server().refuse(Upload, QStringLiteral("1"), QStringLiteral("上传失败"));
+    const QList<std::pair<QString, std::function<void()>>> closings{
+        {QStringLiteral("picker cancelled"),
+         [this] {
+             openPicker();
+             QVERIFY(w->picker->lastPicker());
+             w->picker->lastPicker()->cancel();
+             w->settle();
+         }},
+        {QStringLiteral("cropper cancelled"),
+         [this] {
+             cancelCrop(CentreWorld::quarters(200, 200));
+         }},
+    };
+    for (const auto &[name, close] : closings) {
+        pickAndCrop(CentreWorld::quarters(300, 300));
+        QTRY_VERIFY2(CentreWorld::toastShown(QStringLiteral("上传失败")), qPrintable(name));
+        QCOMPARE(m_centre->userImage()->image().size(), QSize(300, 300));
+        w->settle(3000);
+        close();
+        QTRY_VERIFY2(showsKept(), qPrintable(name));
+    }
+    QCOMPARE(w->env->sentCount(Upload), 2);
 }
 
 void TestUserCentre::serviceChecksTheAvatar_data()
