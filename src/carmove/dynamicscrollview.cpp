@@ -17,9 +17,16 @@ namespace {
 // The file name a photo view shows; empty for the add button and for bundle pictures.
 const char *const kFileNameProperty = "photoFileName";
 
+const int kBadgeSide = 25;
+
 QString fileNameOf(const QWidget *view)
 {
     return view ? view->property(kFileNameProperty).toString() : QString();
+}
+
+QRectF centredRect(QPointF centre, QSizeF size)
+{
+    return QRectF(centre - QPointF(size.width(), size.height()) / 2, size);
 }
 
 } // namespace
@@ -60,9 +67,9 @@ ImageView *DynamicScrollView::makePhotoView(const QPixmap &picture)
     badge->setObjectName(QStringLiteral("deleteBadge"));
     badge->setFlat(true);
     badge->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("erroricon"))));
-    badge->setIconSize(QSize(25, 25));
+    badge->setIconSize(QSize(kBadgeSide, kBadgeSide));
     badge->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    badge->setFixedSize(25, 25);
+    badge->setFixedSize(kBadgeSide, kBadgeSide);
     connect(badge, &QPushButton::clicked, this, [this, badge] { deleteAction(badge); });
     photo->show();
     return photo;
@@ -116,6 +123,7 @@ void DynamicScrollView::removeImageNamed(const QString &fileName)
 void DynamicScrollView::takeOut(QWidget *view)
 {
     m_imageViews.removeAll(view);
+    m_places.remove(view);
     view->hide();
     view->deleteLater();
 }
@@ -151,11 +159,17 @@ QAbstractButton *DynamicScrollView::badge(QWidget *photo)
     return photo ? photo->findChild<QAbstractButton *>(QStringLiteral("deleteBadge")) : nullptr;
 }
 
+QRectF DynamicScrollView::frameOf(const QWidget *view) const
+{
+    const auto it = m_places.constFind(view);
+    return it == m_places.cend() ? QRectF() : centredRect(it->centre, it->size * it->scale);
+}
+
 int DynamicScrollView::indexOfPoint(QPointF point, const QWidget *except) const
 {
     const QList<QWidget *> views = imageViews();
     for (int i = 0; i < views.size(); ++i) {
-        if (views.at(i) != except && QRectF(views.at(i)->geometry()).contains(point))
+        if (views.at(i) != except && frameOf(views.at(i)).contains(point))
             return i;
     }
     return -1;
@@ -175,14 +189,16 @@ void DynamicScrollView::createImageViews()
         return;
     // Square slots as wide as the strip is high, 5 apart and 5 in from the edges.
     const int side = height();
+    const QSizeF size(side, std::max(0, side - 10));
     int x = 5;
     for (QWidget *view : views) {
-        view->setGeometry(x, 5, side, std::max(0, side - 10));
-        if (QAbstractButton *b = badge(view))
-            b->move(view->width() - b->width(), 0);
+        Place &place = m_places[view];
+        place.size = size;
+        place.centre = QRectF(QPointF(x, 5), size).center();
+        present(view);
         x += side + 5;
     }
-    m_scrollView->setContentSize(QSizeF(views.constLast()->geometry().right() + 1, side));
+    m_scrollView->setContentSize(QSizeF(x - 5, side));
     m_addBtn->setVisible(views.size() < MaxViews);
 }
 
@@ -196,73 +212,127 @@ void DynamicScrollView::deleteAction(QAbstractButton *badge)
     ShareModel::shareInstance()->uploadFileList().removeOne(fileNameOf(photo));
     photo->setProperty(kFileNameProperty, QString());
     badge->setEnabled(false);
-    QPointer<DynamicScrollView> self(this);
-    QPointer<QWidget> shrinking(photo);
-    ViewAnimation({AnimationMs})
-        .transform(photo, QTransform::fromScale(0.01, 0.01))
-        .start([self, shrinking](bool) {
-            if (!self)
-                return;
-            if (shrinking)
-                self->takeOut(shrinking);
-            self->createImageViews();
-        });
+    animate(photo, {.scale = 0.01}, [this, photo] {
+        takeOut(photo);
+        createImageViews();
+    });
 }
 
 void DynamicScrollView::longAction(GestureRecognizer *recognizer)
 {
     QWidget *pressed = recognizer->view();
-    if (!pressed)
+    if (!pressed || !m_places.contains(pressed))
         return;
     switch (recognizer->state()) {
     case GestureRecognizer::Began:
-        m_startPoint = recognizer->locationInView(pressed);
-        m_originPoint = QRectF(pressed->geometry()).center();
+        m_startPoint = touchInView(recognizer, pressed);
+        m_originPoint = m_places.value(pressed).centre;
         m_isDeleting = !m_isDeleting;
         pressed->raise();
-        ViewAnimation({AnimationMs}).transform(pressed, QTransform::fromScale(1.1, 1.1)).start();
+        animate(pressed, {.scale = 1.1});
         for (QWidget *view : imageViews()) {
             if (QAbstractButton *b = badge(view))
                 b->setVisible(m_isDeleting);
         }
         break;
     case GestureRecognizer::Changed: {
-        const QPointF moved = recognizer->locationInView(pressed) - m_startPoint;
-        const QPointF centre = QRectF(pressed->geometry()).center() + moved;
-        pressed->move((centre - QPointF(pressed->width(), pressed->height()) / 2).toPoint());
+        const QPointF centre
+            = m_places.value(pressed).centre + touchInView(recognizer, pressed) - m_startPoint;
+        setCentre(pressed, centre);
+        // Against where the others stand once their moves end: a view still on its way out
+        // of a place would be taken for the one in it, and the pair would trade back.
         const int index = indexOfPoint(centre, pressed);
         if (index < 0) {
             m_isContain = false;
             break;
         }
         QWidget *other = imageViews().at(index);
-        const int from = int(m_imageViews.indexOf(pressed));
-        const QPointF otherCentre = QRectF(other->geometry()).center();
-        const auto frameAt = [](QWidget *view, QPointF c) {
-            return QRect((c - QPointF(view->width(), view->height()) / 2).toPoint(), view->size());
-        };
-        ViewAnimation({AnimationMs})
-            .frame(pressed, frameAt(pressed, otherCentre))
-            .frame(other, frameAt(other, m_originPoint))
-            .start();
+        const QPointF otherCentre = m_places.value(other).centre;
+        animate(pressed, {.centre = otherCentre});
+        animate(other, {.centre = m_originPoint});
         m_originPoint = otherCentre;
         m_isContain = true;
-        m_imageViews.swapItemsAt(from, int(m_imageViews.indexOf(other)));
+        m_imageViews.swapItemsAt(m_imageViews.indexOf(pressed), m_imageViews.indexOf(other));
         break;
     }
     case GestureRecognizer::Ended: {
-        ViewAnimation animation({AnimationMs});
-        animation.transform(pressed, QTransform());
-        if (!m_isContain) {
-            animation.frame(
-                pressed,
-                QRect((m_originPoint - QPointF(pressed->width(), pressed->height()) / 2).toPoint(),
-                      pressed->size()));
-        }
-        animation.start();
+        Change back{.scale = 1.0};
+        if (!m_isContain)
+            back.centre = m_originPoint;
+        animate(pressed, back);
         break;
     }
     default:
         break;
+    }
+}
+
+QPointF DynamicScrollView::touchInView(GestureRecognizer *recognizer, const QWidget *pressed) const
+{
+    // Measured from where the view stands, in its size before scaling: a grown view keeps the
+    // finger on the point it was taken by.
+    const Place place = m_places.value(pressed);
+    const QPointF finger = pressed->mapTo(m_container, recognizer->locationInView());
+    const qreal scale = place.scale > 0 ? place.scale : 1.0;
+    return (finger - place.centre) / scale + QPointF(place.size.width(), place.size.height()) / 2;
+}
+
+void DynamicScrollView::animate(QWidget *view, const Change &change, std::function<void()> done)
+{
+    Place &place = m_places[view];
+    const Offset left{place.centre - change.centre.value_or(place.centre),
+                      place.scale - change.scale.value_or(place.scale)};
+    place.centre = change.centre.value_or(place.centre);
+    place.scale = change.scale.value_or(place.scale);
+    const quint64 key = ++m_nextAnimation;
+    place.running.insert(key, left);
+    present(view);
+    // The view is the context: the strip, its ancestor, outlives it.
+    Animator::animate(
+        view,
+        {AnimationMs},
+        [this, view, key, left](qreal progress) {
+            const auto it = m_places.find(view);
+            if (it == m_places.end())
+                return;
+            it->running.insert(key, {left.centre * (1 - progress), left.scale * (1 - progress)});
+            present(view);
+        },
+        [this, view, key, done = std::move(done)](bool) {
+            const auto it = m_places.find(view);
+            if (it != m_places.end()) {
+                it->running.remove(key);
+                present(view);
+            }
+            if (done)
+                done();
+        });
+}
+
+void DynamicScrollView::setCentre(QWidget *view, QPointF centre)
+{
+    m_places[view].centre = centre;
+    present(view);
+}
+
+void DynamicScrollView::present(QWidget *view)
+{
+    const auto it = m_places.constFind(view);
+    if (it == m_places.cend())
+        return;
+    QPointF centre = it->centre;
+    qreal scale = it->scale;
+    for (const Offset &offset : it->running) {
+        centre += offset.centre;
+        scale += offset.scale;
+    }
+    scale = std::max<qreal>(scale, 0);
+    // The view is drawn at its scaled size, so a picture filling it grows and shrinks with it.
+    view->setGeometry(centredRect(centre, it->size * scale).toRect());
+    if (QAbstractButton *b = badge(view)) {
+        const int side = qRound(kBadgeSide * scale);
+        b->setFixedSize(side, side);
+        b->setIconSize(QSize(side, side));
+        b->move(view->width() - side, 0);
     }
 }

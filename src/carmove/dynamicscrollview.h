@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class GestureRecognizer;
 class ImageView;
@@ -63,17 +68,48 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A view's centre and scale take their new values at once; an animation only draws the
+    // view on its way there. Each running animation adds what is left of its change to where
+    // the view is drawn, so one that starts while another runs takes over without a jump.
+    struct Offset
+    {
+        QPointF centre;
+        qreal scale = 0;
+    };
+    struct Place
+    {
+        QPointF centre;
+        QSizeF size;
+        qreal scale = 1;
+        QHash<quint64, Offset> running;
+    };
+    struct Change
+    {
+        std::optional<QPointF> centre = std::nullopt;
+        std::optional<qreal> scale = std::nullopt;
+    };
+
     ImageView *makePhotoView(const QPixmap &picture);
     void createImageViews();
     void deleteAction(QAbstractButton *badge);
     void longAction(GestureRecognizer *recognizer);
+    // Where a view stands, grown or shrunk by its scale: while it moves there, its end place.
+    QRectF frameOf(const QWidget *view) const;
+    // The touch in the pressed view's own, unscaled coordinates.
+    QPointF touchInView(GestureRecognizer *recognizer, const QWidget *pressed) const;
     void takeOut(QWidget *view);
+    void animate(QWidget *view, const Change &change, std::function<void()> done = {});
+    void setCentre(QWidget *view, QPointF centre);
+    // Draws the view where it stands plus what its animations still add.
+    void present(QWidget *view);
 
     DynamicScrollViewDelegate *m_delegate = nullptr;
     ScrollView *m_scrollView = nullptr;
     QWidget *m_container = nullptr;
     ImageView *m_addBtn = nullptr;
     QList<QPointer<QWidget>> m_imageViews;
+    QHash<const QWidget *, Place> m_places;
+    quint64 m_nextAnimation = 0;
     bool m_isDeleting = false;
     // The drag of a long press.
     QPointF m_startPoint;

@@ -26,10 +26,15 @@ private Q_SLOTS:
     void addAndDeleteKeepTheListInStep();
     void removeAllDeletesOnlyListedFiles();
     void longPressSwitchesBadgesAndDragReorders();
+    void dragWhileTheViewsMove();
     void addButtonAsksTheOwner();
 
 private:
-    QString savePhoto(const QString &name);
+    QString savePhoto(const QString &name, const QColor &color = Qt::darkCyan);
+    // Holds `photo` at its middle until the long press begins, drags it to `to` (strip
+    // coordinates) a few points a frame, and lets go once the moves have ended. `trades`:
+    // how many moves changed the order of the strip.
+    void longPressDrag(QWidget *photo, QPoint to, int &trades);
     QStringList shownNames() const;
 
     std::unique_ptr<TestEnvironment> m_env;
@@ -53,10 +58,34 @@ void TestPhotoStrip::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QString TestPhotoStrip::savePhoto(const QString &name)
+QString TestPhotoStrip::savePhoto(const QString &name, const QColor &color)
 {
-    NSHelper::saveImage(CarMoveWorld::picture(Qt::darkCyan), name);
+    NSHelper::saveImage(CarMoveWorld::picture(color), name);
     return name;
+}
+
+void TestPhotoStrip::longPressDrag(QWidget *photo, QPoint to, int &trades)
+{
+    trades = 0;
+    auto *press = photo->findChild<LongPressGestureRecognizer *>();
+    QVERIFY(press);
+    const QPoint from = photo->geometry().center();
+    QTest::mousePress(photo, Qt::LeftButton, {}, photo->mapFrom(m_strip, from));
+    m_env->advance(press->minimumPressDurationMs);
+    QCOMPARE(press->state(), GestureRecognizer::Began);
+    QList<QWidget *> order = m_strip->imageViews();
+    const int steps = (to - from).manhattanLength() / 8;
+    for (int i = 1; i <= steps; ++i) {
+        m_env->advance(Animator::FrameMs);
+        QTest::mouseMove(m_strip, from + (to - from) * i / steps);
+        if (m_strip->imageViews() != order) {
+            ++trades;
+            order = m_strip->imageViews();
+        }
+    }
+    QTest::mouseRelease(m_strip, Qt::LeftButton, {}, to);
+    m_env->advance(DynamicScrollView::AnimationMs + Animator::FrameMs);
+    QCOMPARE(Animator::runningCount(), 0);
 }
 
 QStringList TestPhotoStrip::shownNames() const
@@ -163,6 +192,69 @@ void TestPhotoStrip::longPressSwitchesBadgesAndDragReorders()
     // Removing all after the drag still removes every photo.
     m_strip->removeAllImage();
     QCOMPARE(shownNames(), QStringList{"+"});
+}
+
+void TestPhotoStrip::dragWhileTheViewsMove()
+{
+    // Moves come a frame apart while the views still glide to their new places.
+    Animator::setInstant(false);
+    m_strip->addImageView(savePhoto(QStringLiteral("1000.png"), Qt::darkCyan));
+    m_strip->addImageView(savePhoto(QStringLiteral("2000.png"), Qt::darkRed));
+    QWidget *dragged = m_strip->imageViews().at(0);
+    QWidget *other = m_strip->imageViews().at(1);
+    QWidget *add = m_strip->addBtn();
+    const auto slot = [](int i) {
+        return QRect(5 + 95 * i, 5, 90, 80);
+    };
+    const QList<QRect> homes{slot(0), slot(1), slot(2)};
+    // Where the views of the strip are drawn, in its order.
+    const auto drawnAt = [this] {
+        QList<QRect> frames;
+        for (QWidget *view : m_strip->imageViews())
+            frames << view->geometry();
+        return frames;
+    };
+    QCOMPARE(dragged->geometry(), slot(0));
+
+    // Held, the photo grows to 1.1 about its middle, drawn so.
+    auto *press = dragged->findChild<LongPressGestureRecognizer *>();
+    QTest::mousePress(dragged, Qt::LeftButton, {}, dragged->rect().center());
+    m_env->advance(press->minimumPressDurationMs + DynamicScrollView::AnimationMs);
+    QCOMPARE(dragged->geometry(), QRect(1, 1, 99, 88));
+    const QImage pressed = m_strip->grab().toImage();
+    QCOMPARE(pressed.pixelColor(2, 45), QColor(Qt::darkRed));
+    QCOMPARE(pressed.pixelColor(50, 2), QColor(Qt::darkRed));
+    saveScreenshot(m_strip, QStringLiteral("photostrip-pressed"));
+    QTest::mouseRelease(m_strip, Qt::LeftButton, {}, slot(0).center());
+    m_env->advance(DynamicScrollView::AnimationMs + Animator::FrameMs);
+    QCOMPARE(dragged->geometry(), slot(0));
+
+    // Dragged over its neighbour, the pair trades places once, though the moves after the
+    // trade come while both still glide; the neighbour rests in the dragged photo's home and
+    // the photo in the neighbour's.
+    int trades = 0;
+    longPressDrag(dragged, slot(1).center(), trades);
+    QCOMPARE(trades, 1);
+    QCOMPARE(m_strip->imageViews(), (QList<QWidget *>{other, dragged, add}));
+    QCOMPARE(drawnAt(), homes);
+
+    // A second drag onto the add button: the button takes the photo's place and stays in
+    // sight, covered by nothing.
+    longPressDrag(dragged, slot(2).center(), trades);
+    QCOMPARE(trades, 1);
+    QCOMPARE(m_strip->imageViews(), (QList<QWidget *>{other, add, dragged}));
+    QCOMPARE(drawnAt(), homes);
+    QVERIFY(add->isVisible());
+    saveScreenshot(m_strip, QStringLiteral("photostrip-dragged"));
+    QCOMPARE(ShareModel::shareInstance()->uploadFileList(), (QStringList{"1000.png", "2000.png"}));
+
+    // A deletion shrinks the photo away in sight, then lays the strip out in its new order.
+    CarMoveWorld::tap(DynamicScrollView::badge(other));
+    m_env->advance(DynamicScrollView::AnimationMs / 2);
+    QVERIFY(slot(0).contains(other->geometry()) && other->width() < 60);
+    m_env->advance(DynamicScrollView::AnimationMs);
+    QCOMPARE(m_strip->imageViews(), (QList<QWidget *>{add, dragged}));
+    QCOMPARE(drawnAt(), homes.mid(0, 2));
 }
 
 void TestPhotoStrip::addButtonAsksTheOwner()
