@@ -46,7 +46,7 @@ AlertView::AlertView(const QString &title,
 
 AlertView::~AlertView()
 {
-    ModalHost::shown<AlertView>().removeAll(this);
+    withdraw();
 }
 
 QStringList AlertView::buttonTitles() const
@@ -156,12 +156,32 @@ void AlertView::show(QWidget *host, Completion completion)
     if (window)
         setGeometry(window->rect());
     build();
-    if (!ModalHost::shown<AlertView>().contains(this))
-        ModalHost::shown<AlertView>().append(this);
+    // One alert shows at a time: the one open before waits under this one, as it stands,
+    // until this one is answered.
+    QList<AlertView *> &open = ModalHost::shown<AlertView>();
+    if (!open.isEmpty() && open.constLast() != this)
+        open.constLast()->QWidget::hide();
+    open.removeAll(this);
+    open.append(this);
+    reveal();
+}
+
+void AlertView::reveal()
+{
     raise();
     QWidget::show();
     // A toast of a view it covers stays readable.
     Toast::liftAbove(this);
+}
+
+void AlertView::withdraw()
+{
+    QList<AlertView *> &open = ModalHost::shown<AlertView>();
+    const bool shown = !open.isEmpty() && open.constLast() == this;
+    open.removeAll(this);
+    // The alert this one covered comes back as it was left.
+    if (shown && !open.isEmpty())
+        open.constLast()->reveal();
 }
 
 AlertView *AlertView::show(const QString &title,
@@ -187,8 +207,8 @@ void AlertView::clickButton(int index)
         return;
     }
     m_done = true;
-    ModalHost::shown<AlertView>().removeAll(this);
     QWidget::hide();
+    withdraw();
     QPointer<AlertView> self(this);
     if (b.action)
         b.action();
@@ -207,8 +227,8 @@ void AlertView::dismiss()
     if (m_done)
         return;
     m_done = true;
-    ModalHost::shown<AlertView>().removeAll(this);
     QWidget::hide();
+    withdraw();
     deleteLater();
 }
 
