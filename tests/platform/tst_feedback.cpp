@@ -34,6 +34,8 @@ private Q_SLOTS:
     void typedButtonsCanKeepTheAlertOpen();
     void alertDimsTheWindowAndHidesWhatIsBehindItsPanel_data();
     void alertDimsTheWindowAndHidesWhatIsBehindItsPanel();
+    void alertHoldsItsContentViewAtItsOwnWidth_data();
+    void alertHoldsItsContentViewAtItsOwnWidth();
     void alertsShowOneAtATime_data();
     void alertsShowOneAtATime();
     void actionSheetIndices();
@@ -205,9 +207,9 @@ void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
     if (custom) {
         // Transparent but for its one field, as a form in an alert is.
         content = new QWidget;
-        content->setFixedSize(238, 90);
+        content->setFixedSize(280, 90);
         auto *field = new QLineEdit(content);
-        field->setGeometry(0, 50, 238, 40);
+        field->setGeometry(10, 50, 260, 40);
         alert->setContentView(content);
     }
     if (!name.isEmpty())
@@ -237,6 +239,49 @@ void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
     const QColor edge = shot.pixelColor(box.left(), box.center().y());
     const QColor fill = shot.pixelColor(box.left() + 6, box.center().y());
     QVERIFY2(edge.lightness() < fill.lightness() - 20, qPrintable(edge.name()));
+}
+
+void TestFeedback::alertHoldsItsContentViewAtItsOwnWidth_data()
+{
+    QTest::addColumn<int>("contentWidth"); // 0: a plain alert with a message
+    QTest::addColumn<int>("boxWidth");
+    QTest::newRow("message") << 0 << 270;
+    QTest::newRow("form of 280") << 280 << 280;
+    QTest::newRow("picture of 236") << 236 << 270;
+}
+
+void TestFeedback::alertHoldsItsContentViewAtItsOwnWidth()
+{
+    QFETCH(int, contentWidth);
+    QFETCH(int, boxWidth);
+    auto *alert = new AlertView(QString(),
+                                contentWidth ? QString() : QStringLiteral("确定清除吗？"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    QWidget *content = nullptr;
+    if (contentWidth) {
+        content = new QWidget;
+        content->setFixedSize(contentWidth, 90);
+        alert->setContentView(content);
+    }
+    alert->show(m_window.get());
+    QWidget *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+    QVERIFY(box);
+    QCOMPARE(box->width(), boxWidth);
+    // In the middle of the window, with some of the dimmed window on either side.
+    QCOMPARE(box->geometry().center().x(), m_window->rect().center().x());
+    if (content) {
+        QCOMPARE(content->width(), contentWidth);
+        const QRect inBox(content->mapTo(box, QPoint(0, 0)), content->size());
+        QVERIFY(box->rect().contains(inBox));
+        QCOMPARE(inBox.left(), box->width() - inBox.right() - 1);
+    }
+    // The buttons keep a plain alert's insets, whatever the content.
+    for (int i = 0; i < 2; ++i) {
+        QPushButton *button = alert->button(i);
+        const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
+        QCOMPARE(i == 0 ? inBox.left() : box->width() - inBox.right() - 1, 16);
+    }
 }
 
 void TestFeedback::alertsShowOneAtATime_data()

@@ -65,7 +65,8 @@ public:
     void setTag(int tag) { m_tag = tag; }
     void setDelegate(AlertViewDelegate *delegate) { m_delegate = delegate; }
 
-    // Replaces the message; the alert owns the view.
+    // Replaces the message; the alert owns the view. The view keeps the width it has when
+    // the alert is first shown; the alert widens to hold it.
     void setContentView(QWidget *view);
     QWidget *contentView() const { return m_contentView; }
     // Adds a button after the others; returns its index. A button that does not dismiss runs
@@ -95,6 +96,10 @@ private:
         bool dismisses;
         QPointer<QPushButton> widget;
     };
+    // A plain alert's box, and the inset of its texts and buttons.
+    static constexpr int BoxWidth = 270;
+    static constexpr int TextInset = 16;
+
     void build();
     // Shows this alert on top of its window.
     void reveal();
