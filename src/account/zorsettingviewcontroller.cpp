@@ -325,14 +325,13 @@ void ZORSettingViewController::showRecheckAlert()
 {
     if (m_alert)
         m_alert->dismiss();
-    // The alert's box is narrower than the phone's: the fields take its inner width, and the
-    // box's own margins stand in for their 10-point insets.
     auto *content = new QWidget;
     content->setFixedSize(RecheckContentWidth, 90);
 
     m_account = AccountForm::borderedField(content, QString(), QStringLiteral("账号 :"), 50);
     m_account->setObjectName(QStringLiteral("account"));
-    m_account->setGeometry(0, 0, RecheckContentWidth, 40);
+    const int fieldWidth = RecheckContentWidth - 2 * RecheckFieldInset;
+    m_account->setGeometry(RecheckFieldInset, 0, fieldWidth, 40);
     m_account->setText(ShareModel::shareInstance()->mobile());
     m_account->setReadOnly(true);
     m_account->setFocusPolicy(Qt::NoFocus);
@@ -341,7 +340,7 @@ void ZORSettingViewController::showRecheckAlert()
     m_passWord = AccountForm::borderedField(
         content, QStringLiteral("请输入密码"), QStringLiteral("密码 :"), 50);
     m_passWord->setObjectName(QStringLiteral("passWord"));
-    m_passWord->setGeometry(0, 50, RecheckContentWidth, 40);
+    m_passWord->setGeometry(RecheckFieldInset, 50, fieldWidth, 40);
     m_passWord->setSecureTextEntry(true);
     auto *bar = new Toolbar;
     bar->resize(320, Toolbar::Height);

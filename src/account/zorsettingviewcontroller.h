@@ -45,7 +45,9 @@ class ZORSettingViewController final :
     Q_OBJECT
 public:
     static constexpr int RowHeight = 50;
-    static constexpr int RecheckContentWidth = 238;
+    // The re-check's form: its fields stand 10 in from either side.
+    static constexpr int RecheckContentWidth = 280;
+    static constexpr int RecheckFieldInset = 10;
 
     explicit ZORSettingViewController(QObject *parent = nullptr);
     ~ZORSettingViewController() override;

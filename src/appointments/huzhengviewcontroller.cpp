@@ -28,8 +28,8 @@ namespace {
 constexpr int FieldsTop = 16;
 constexpr int FieldHeight = 40;
 const QString GuideText = QStringLiteral("户政预约办理指南");
-// The width an alert gives its content.
-constexpr int HelpWidth = 238;
+// The help text's width; the alert holds it at that width.
+constexpr int HelpWidth = 280;
 // Room for the title between the bar's back arrow and the centre's mirror of it.
 constexpr int TitleRoom = 216;
 } // namespace
@@ -241,9 +241,10 @@ void HuzhengViewController::handleSingleFingerEvent()
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setFrameShape(QFrame::NoFrame);
+    // The text fills the alert's width: a little room keeps it off the box's edges.
+    text->document()->setDocumentMargin(8);
     text->setText(helpText());
-    // The alert leaves its content less than 280 wide: the text keeps to that width and grows
-    // downwards rather than running out of sight on the right.
+    // Taller than 350 where the font needs it: the text grows downwards rather than being cut.
     const int textWidth = HelpWidth - 2 * int(text->document()->documentMargin());
     const QRect needed = QFontMetrics(font).boundingRect(
         QRect(0, 0, textWidth, 2000), Qt::TextWordWrap, helpText());

@@ -257,6 +257,16 @@ void TestSettings::recheckCancelRestoresTheSwitch()
              qPrintable(QString::number(leftLabelGap(screen->accountField()))));
     QVERIFY2(leftLabelGap(screen->passWord()) >= 5,
              qPrintable(QString::number(leftLabelGap(screen->passWord()))));
+    // The alert holds the whole form: each field 260 wide, 10 in from the box's sides.
+    auto *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+    QVERIFY(box);
+    QCOMPARE(box->width(), 280);
+    for (QWidget *field : {static_cast<QWidget *>(screen->accountField()),
+                           static_cast<QWidget *>(screen->passWord())}) {
+        const QRect inBox(field->mapTo(box, QPoint(0, 0)), field->size());
+        QCOMPARE(inBox.left(), 10);
+        QCOMPARE(inBox.width(), 260);
+    }
     ShellWorld::tap(alertButton(alert, QStringLiteral("取消")));
     w->settle(0);
     QVERIFY(!screen->alert());

@@ -325,9 +325,10 @@ void TestBooking::guideLinkShowsTheHelp()
     auto *text = alert->findChild<TextView *>(QStringLiteral("helpText"));
     QVERIFY(text);
     QCOMPARE(text->text(), HuzhengViewController::helpText());
-    // Inside the alert's box, and tall enough for every line.
+    // At its own 280 points inside the alert's box, and tall enough for every line.
     auto *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
-    QVERIFY(box && text->geometry().right() < box->width());
+    QCOMPARE(text->width(), 280);
+    QVERIFY(box && text->geometry().left() >= 0 && text->geometry().right() < box->width());
     QVERIFY(text->document()->size().height() * text->fontMetrics().lineSpacing()
             <= text->height());
     QVERIFY(

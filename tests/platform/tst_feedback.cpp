@@ -34,6 +34,10 @@ private Q_SLOTS:
     void typedButtonsCanKeepTheAlertOpen();
     void alertDimsTheWindowAndHidesWhatIsBehindItsPanel_data();
     void alertDimsTheWindowAndHidesWhatIsBehindItsPanel();
+    void alertHoldsItsContentViewAtItsOwnWidth_data();
+    void alertHoldsItsContentViewAtItsOwnWidth();
+    void alertsShowOneAtATime_data();
+    void alertsShowOneAtATime();
     void actionSheetIndices();
     void toastFadesInAndOutOnTheClock();
     void toastsStack();
@@ -203,9 +207,9 @@ void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
     if (custom) {
         // Transparent but for its one field, as a form in an alert is.
         content = new QWidget;
-        content->setFixedSize(238, 90);
+        content->setFixedSize(280, 90);
         auto *field = new QLineEdit(content);
-        field->setGeometry(0, 50, 238, 40);
+        field->setGeometry(10, 50, 260, 40);
         alert->setContentView(content);
     }
     if (!name.isEmpty())
@@ -235,6 +239,125 @@ void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
     const QColor edge = shot.pixelColor(box.left(), box.center().y());
     const QColor fill = shot.pixelColor(box.left() + 6, box.center().y());
     QVERIFY2(edge.lightness() < fill.lightness() - 20, qPrintable(edge.name()));
+}
+
+void TestFeedback::alertHoldsItsContentViewAtItsOwnWidth_data()
+{
+    QTest::addColumn<int>("contentWidth"); // 0: a plain alert with a message
+    QTest::addColumn<int>("boxWidth");
+    QTest::newRow("message") << 0 << 270;
+    QTest::newRow("form of 280") << 280 << 280;
+    QTest::newRow("picture of 236") << 236 << 270;
+}
+
+void TestFeedback::alertHoldsItsContentViewAtItsOwnWidth()
+{
+    QFETCH(int, contentWidth);
+    QFETCH(int, boxWidth);
+    auto *alert = new AlertView(QString(),
+                                contentWidth ? QString() : QStringLiteral("确定清除吗？"),
+                                QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    QWidget *content = nullptr;
+    if (contentWidth) {
+        content = new QWidget;
+        content->setFixedSize(contentWidth, 90);
+        alert->setContentView(content);
+    }
+    alert->show(m_window.get());
+    QWidget *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+    QVERIFY(box);
+    QCOMPARE(box->width(), boxWidth);
+    // In the middle of the window, with some of the dimmed window on either side.
+    QCOMPARE(box->geometry().center().x(), m_window->rect().center().x());
+    if (content) {
+        QCOMPARE(content->width(), contentWidth);
+        const QRect inBox(content->mapTo(box, QPoint(0, 0)), content->size());
+        QVERIFY(box->rect().contains(inBox));
+        QCOMPARE(inBox.left(), box->width() - inBox.right() - 1);
+    }
+    // The buttons keep a plain alert's insets, whatever the content.
+    for (int i = 0; i < 2; ++i) {
+        QPushButton *button = alert->button(i);
+        const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
+        QCOMPARE(i == 0 ? inBox.left() : box->width() - inBox.right() - 1, 16);
+    }
+}
+
+void TestFeedback::alertsShowOneAtATime_data()
+{
+    QTest::addColumn<QString>("leaves"); // how the alert on top goes
+    QTest::newRow("answered") << "answered";
+    QTest::newRow("dismissed") << "dismissed";
+    QTest::newRow("deleted") << "deleted";
+}
+
+void TestFeedback::alertsShowOneAtATime()
+{
+    QFETCH(QString, leaves);
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(0, 64, 320, 504);
+    screen->show();
+    const auto tap = [this](QPushButton *button) {
+        // Through the window, as a finger lands: on whatever is drawn there.
+        const QPoint at = button->mapTo(m_window.get(), button->rect().center());
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    QList<int> offerAnswers;
+    QList<int> networkAnswers;
+    AlertView *offer = AlertView::show(
+        QStringLiteral("更新提示"),
+        QStringLiteral("业务指南数据包更新"),
+        QString(),
+        {QStringLiteral("暂不更新"), QStringLiteral("现在更新")},
+        [&](int i) { offerAnswers << i; },
+        m_window.get());
+    QPointer<AlertView> network = AlertView::show(
+        QString(),
+        QStringLiteral("请为众安行打开网络服务"),
+        QString(),
+        {QStringLiteral("设置"), QStringLiteral("取消")},
+        [&](int i) {
+            networkAnswers << i;
+            // What the answer has to say reads above the alert that shows next.
+            Toast::show(screen, QStringLiteral("请在系统设置中打开网络"));
+        },
+        m_window.get());
+    QCOMPARE(AlertView::visibleAlerts(), (QList<AlertView *>{offer, network}));
+    QVERIFY(network->isVisible());
+    QVERIFY2(!offer->isVisible(), "the alert beneath still shows");
+    saveScreenshot(m_window.get(), QStringLiteral("platform_alert_second"));
+    // A toast of the screen, read above the alert that shows.
+    Toast::show(screen, QStringLiteral("网络不可用，请检查网络连接。"));
+    QCOMPARE(shownToasts(), QStringList{"网络不可用，请检查网络连接。"});
+
+    // Where the offer's "现在更新" was drawn, the network alert takes the taps.
+    QWidget *under = m_window->childAt(offer->button(1)->mapTo(m_window.get(), QPoint(5, 5)));
+    QVERIFY(under && (under == network || network->isAncestorOf(under)));
+    if (leaves == QLatin1String("answered")) {
+        tap(network->button(1));
+        QCOMPARE(networkAnswers, QList<int>{1});
+    } else if (leaves == QLatin1String("dismissed")) {
+        network->dismiss();
+    } else {
+        delete network.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!network);
+
+    // The offer is back as it was, with its own buttons and answer.
+    QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{offer});
+    QVERIFY(offer->isVisible());
+    QCOMPARE(offer->title(), QStringLiteral("更新提示"));
+    QCOMPARE(offer->buttonTitles(), (QStringList{"暂不更新", "现在更新"}));
+    // Each toast still reads, now above the offer (every toast looked at is checked).
+    QCOMPARE(shownToasts().size(), leaves == QLatin1String("answered") ? 2 : 1);
+    m_env->advance(Toast::FadeInMs);
+    saveScreenshot(m_window.get(), QStringLiteral("platform_alert_first_again_") + leaves);
+    tap(offer->button(1));
+    QCOMPARE(offerAnswers, QList<int>{1});
+    QCOMPARE(networkAnswers.size(), leaves == QLatin1String("answered") ? 1 : 0);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
 }
 
 void TestFeedback::actionSheetIndices()

@@ -13,6 +13,7 @@
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 #include "guide/yewuviewcontroller.h"
+#include "home/homeviewcontroller.h"
 #include "maps/mapviewcontroller.h"
 #include "maps/playerviewcontroller.h"
 #include "maps/popoutmenu.h"
@@ -23,6 +24,7 @@
 #include "platform/system/application.h"
 #include "platform/system/config.h"
 #include "platform/system/environment.h"
+#include "platform/system/reachability.h"
 #include "platform/system/scheduler.h"
 #include "platform/system/userdefaults.h"
 #include "platform/ui/barbuttonitem.h"
@@ -132,12 +134,47 @@ private:
     SystemScheduler m_timers;
 };
 
+// A machine without a network (asked by ZOR_TEST_WITHOUT_NETWORK) whose monitor tells the
+// application so only when the driver lets it: the start's two alerts then come in the order
+// the user met them (the guide data's offer first, the network alert 2 s after the report),
+// however busy the test machine is.
+class HeldReachability final : public Reachability
+{
+public:
+    Status status() const override { return NotReachable; }
+    QString radioTechnology() const override { return QString(); }
+    void startMonitoring() override
+    {
+        m_monitoring = true;
+        report();
+    }
+
+    void release()
+    {
+        m_released = true;
+        report();
+    }
+
+private:
+    void report()
+    {
+        if (m_monitoring && m_released)
+            Q_EMIT statusChanged(NotReachable);
+    }
+
+    bool m_monitoring = false;
+    bool m_released = false;
+};
+
 class Driver final : public QObject
 {
 public:
-    Driver(const QString &socketName, std::unique_ptr<QTemporaryDir> scratch)
+    Driver(const QString &socketName,
+           std::unique_ptr<QTemporaryDir> scratch,
+           HeldReachability *heldNetwork)
         : QObject(qApp)
         , m_scratch(std::move(scratch))
+        , m_heldNetwork(heldNetwork)
         , m_tourist(m_scratch->path())
         , m_stops(tourStops())
     {
@@ -202,6 +239,8 @@ private:
             guideStrip();
         } else if (what == QLatin1String("recheck")) {
             recheck();
+        } else if (what == QLatin1String("startup")) {
+            startWithoutNetwork();
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -417,10 +456,6 @@ private:
     // Logged out, the switch says "您还未登录" and shows its state again.
     void recheck()
     {
-        const auto alertButton = [](AlertView *alert, const QString &title) -> QWidget * {
-            const int index = alert ? int(alert->buttonTitles().indexOf(title)) : -1;
-            return index < 0 ? nullptr : alert->button(index);
-        };
         auto *settings
             = qobject_cast<ZORSettingViewController *>(reach("ZORSettingViewController"));
         if (!settings || !settings->mySwitch2())
@@ -457,6 +492,69 @@ private:
             m_tourist.click(cancel);
         else
             alert->dismiss();
+    }
+
+    // A new user's first start without a network and without the guide's data: past the
+    // introduction the data offer opens, then the network alert. Only the newest alert shows;
+    // answered, it gives way to the offer, which answers as before.
+    void startWithoutNetwork()
+    {
+        if (!m_heldNetwork) {
+            fault(QStringLiteral("the application was started with a network"));
+            return;
+        }
+        if (IntroPagesController *intro = AppDelegate::shared()->introductionView()) {
+            ScrollView *pages = intro->pagingScrollView();
+            pages->setContentOffset(pages->maximumOffset());
+            m_tourist.settle();
+            m_tourist.click(intro->enterButton());
+        }
+        const auto offer = [this]() -> AlertView * {
+            HomeViewController *home = m_tourist.home();
+            return home ? home->updateOffer() : nullptr;
+        };
+        const auto showing = [] {
+            QList<AlertView *> shown;
+            for (AlertView *alert : everywhere<AlertView>()) {
+                if (alert->isVisible())
+                    shown << alert;
+            }
+            return shown;
+        };
+        if (!m_tourist.waitFor([&] { return offer() && offer()->isVisible(); }, 15000)) {
+            fault(QStringLiteral("no offer of the guide's data at the start"));
+            return;
+        }
+        m_heldNetwork->release();
+        AppDelegate *app = AppDelegate::shared();
+        if (!m_tourist.waitFor([&] { return app->hasAlert() && app->alert()->isVisible(); },
+                               15000)) {
+            fault(QStringLiteral("no network alert at a start without a network"));
+            return;
+        }
+        m_tourist.settle();
+        saveScreenshot(QStringLiteral("startup-network-alert"));
+        AlertView *network = app->alert();
+        if (showing() != QList<AlertView *>{network})
+            fault(QStringLiteral("%1 alerts show at once over the start").arg(showing().size()));
+        if (!offer() || AlertView::visibleAlerts() != QList<AlertView *>{offer(), network})
+            fault(QStringLiteral("the offer is no longer waiting beneath the network alert"));
+        checkWindow(QStringLiteral("the network alert over the offer"));
+
+        m_tourist.click(alertButton(network, QStringLiteral("取消")));
+        m_tourist.settle();
+        AlertView *again = offer();
+        if (!again || showing() != QList<AlertView *>{again}) {
+            fault(QStringLiteral("answering the network alert did not bring the offer back"));
+            return;
+        }
+        saveScreenshot(QStringLiteral("startup-offer-again"));
+        checkWindow(QStringLiteral("the offer again"));
+        m_tourist.click(alertButton(again, QStringLiteral("暂不更新")));
+        m_tourist.settle();
+        if (offer() || !showing().isEmpty())
+            fault(QStringLiteral("\"暂不更新\" left an alert open"));
+        checkWindow(QStringLiteral("the start answered"));
     }
 
     // The exit-entry hub's booking, on a desktop where no browser starts: the user is told,
@@ -551,6 +649,12 @@ private:
     }
 
     // ---- the steps' parts ----
+
+    static QWidget *alertButton(AlertView *alert, const QString &title)
+    {
+        const int index = alert ? int(alert->buttonTitles().indexOf(title)) : -1;
+        return index < 0 ? nullptr : alert->button(index);
+    }
 
     ViewController *reach(const char *className)
     {
@@ -680,6 +784,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_scratch;
+    QPointer<HeldReachability> m_heldNetwork;
     RealTourist m_tourist;
     QList<TourStop> m_stops;
     QLocalSocket m_socket;
@@ -698,15 +803,23 @@ void TestDriver::startIfAsked()
     const QString socketName = qEnvironmentVariable("ZOR_TEST_DRIVER");
     if (socketName.isEmpty())
         return;
-    // The fixture user of the local service, logged in on an earlier start, with the gesture
-    // lock on: the check is due, as after every start.
-    StoredLogin::save(TourGuide::Mobile, NSStringEx::md5(TourGuide::Password));
-    GesturePasswordStore::save(TourGuide::Pattern);
     Environment::current().setScheduler(std::make_shared<LapseScheduler>(),
                                         std::make_shared<LapseClock>());
-    UserDefaults &defaults = Environment::current().userDefaults();
-    defaults.setBool(GesturePasswordStore::LockEnabledKey, true);
-    defaults.setBool(GesturePasswordStore::CheckPendingKey, true);
+    HeldReachability *heldNetwork = nullptr;
+    if (qEnvironmentVariableIsSet("ZOR_TEST_WITHOUT_NETWORK")) {
+        // A new user on a machine without a network.
+        auto reachability = std::make_unique<HeldReachability>();
+        heldNetwork = reachability.get();
+        Environment::current().setReachability(std::move(reachability));
+    } else {
+        // The fixture user of the local service, logged in on an earlier start, with the
+        // gesture lock on: the check is due, as after every start.
+        StoredLogin::save(TourGuide::Mobile, NSStringEx::md5(TourGuide::Password));
+        GesturePasswordStore::save(TourGuide::Pattern);
+        UserDefaults &defaults = Environment::current().userDefaults();
+        defaults.setBool(GesturePasswordStore::LockEnabledKey, true);
+        defaults.setBool(GesturePasswordStore::CheckPendingKey, true);
+    }
     // The driver goes with the application.
-    new Driver(socketName, std::make_unique<QTemporaryDir>());
+    new Driver(socketName, std::make_unique<QTemporaryDir>(), heldNetwork);
 }

@@ -9,11 +9,14 @@
 //   {"do": "prefix"}              the add-vehicle form's prefix picker: a row, then "确定"
 //   {"do": "feedback"}            the feedback form: a refused send and its toast
 //   {"do": "booking"}             the exit-entry hub's booking where no browser starts
+//   {"do": "startup"}             a new user's start without a network (the application
+//                                 started with ZOR_TEST_WITHOUT_NETWORK set): the network
+//                                 alert alone over the data offer, then the offer again
 //   {"do": "quit"}                ends the application
 // Each answer carries "faults": what a user would call broken (an input panel nobody opened,
 // a toast outside the window or in the way of taps, a list that rests past its last row, a
 // screen not reached). The driver starts with the fixture user's stored login and gesture
-// lock, as the offscreen tour does.
+// lock, as the offscreen tour does (without a network, as a new user instead).
 namespace TestDriver {
 
 // Before the application's screens are installed.

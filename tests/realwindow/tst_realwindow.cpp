@@ -56,6 +56,7 @@ private Q_SLOTS:
     void guideStripScrollsBeforeTheMenu();
     void recheckRefusalReadAboveItsAlert();
     void serviceDrawsCameraSnapshots();
+    void startWithoutNetworkShowsOneAlertAtATime();
     void cleanupTestCase();
 
 private:
@@ -63,8 +64,20 @@ private:
     bool startService();
     QString writeSettings();
     bool startApplication();
+    // Starts `app` with its driver on a socket of `server`; a `name` gives it a home, socket
+    // and log of its own (as another user's), and `environment` ("NAME=value") joins its
+    // environment.
+    bool startApplication(QProcess &app,
+                          QLocalServer &server,
+                          QPointer<QLocalSocket> &driver,
+                          const QString &name,
+                          const QStringList &environment);
     // Sends a command to the driver and waits for its answer; empty when none came.
     QJsonObject ask(const QJsonObject &command, int timeoutMs = StepMs);
+    QJsonObject ask(QProcess &app,
+                    QPointer<QLocalSocket> &driver,
+                    const QJsonObject &command,
+                    int timeoutMs = StepMs);
     // What went wrong around one step: the driver's faults, a dead application, a silent
     // service.
     QStringList faultsOf(const QString &step, const QJsonObject &answer);
@@ -145,6 +158,10 @@ bool TestRealWindow::startService()
 // (a drive through 澜州, the city the application starts in), as scripts/run gives it.
 QString TestRealWindow::writeSettings()
 {
+    // One file for every application the test starts.
+    const QString settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
+    if (QFile::exists(settingsFile))
+        return settingsFile;
     const QString trackFile = m_dir.filePath(QStringLiteral("track.json"));
     if (!QFile::copy(QStringLiteral(":/devserver/fixtures/location_track.json"), trackFile))
         return QString();
@@ -154,7 +171,6 @@ QString TestRealWindow::writeSettings()
     QString text = QString::fromUtf8(defaults.readAll());
     static const QRegularExpression source(QStringLiteral("(?m)^locationSource=.*$"));
     text.replace(source, QStringLiteral("locationSource=") + trackFile);
-    const QString settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
     QFile settings(settingsFile);
     if (!settings.open(QIODevice::WriteOnly) || settings.write(text.toUtf8()) < 0)
         return QString();
@@ -163,15 +179,27 @@ QString TestRealWindow::writeSettings()
 
 bool TestRealWindow::startApplication()
 {
-    const QString socket = m_dir.filePath(QStringLiteral("driver"));
+    return startApplication(m_app, m_server, m_driver, QString(), {});
+}
+
+bool TestRealWindow::startApplication(QProcess &app,
+                                      QLocalServer &server,
+                                      QPointer<QLocalSocket> &driver,
+                                      const QString &name,
+                                      const QStringList &environment)
+{
+    const auto own = [this, &name](const QString &file) {
+        return m_dir.filePath(name.isEmpty() ? file : file + QLatin1Char('-') + name);
+    };
+    const QString socket = own(QStringLiteral("driver"));
     const QString settings = writeSettings();
-    if (settings.isEmpty() || !m_server.listen(socket))
+    if (settings.isEmpty() || !server.listen(socket))
         return false;
     // A user of its own: home, settings, data and caches in the test's folder; no desktop
     // session (no secret service, no sound server), as on a build machine.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString home = m_dir.filePath(QStringLiteral("home"));
-    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    const QString home = own(QStringLiteral("home"));
+    const QString runtime = own(QStringLiteral("runtime"));
     QDir().mkpath(home);
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime,
@@ -187,8 +215,9 @@ bool TestRealWindow::startApplication()
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("ZOR_TEST_DRIVER"), socket);
-    for (const char *name : {"WAYLAND_DISPLAY", "ZOR_SERVER_URL", "ZOR_SETTINGS"})
-        env.remove(QString::fromLatin1(name));
+    for (const char *variable :
+         {"WAYLAND_DISPLAY", "ZOR_SERVER_URL", "ZOR_SETTINGS", "ZOR_TEST_WITHOUT_NETWORK"})
+        env.remove(QString::fromLatin1(variable));
     // No session bus: an address that cannot be reached. Left unset beside a display, the
     // D-Bus library would start a bus itself, forking the application while its threads run,
     // and a sanitizer build's child can hang there on a lock that another thread held.
@@ -196,38 +225,46 @@ bool TestRealWindow::startApplication()
                QStringLiteral("unix:path=/nonexistent/bus"));
     // Phone points as pixels: less to paint on the sanitizer builds' slow path.
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
-    m_app.setProcessEnvironment(env);
-    m_app.setProcessChannelMode(QProcess::MergedChannels);
-    m_app.setStandardOutputFile(m_dir.filePath(QStringLiteral("zor.log")));
-    m_app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zor"),
-                {QStringLiteral("--settings"), settings, QStringLiteral("--server"), m_serviceUrl});
-    if (!m_app.waitForStarted(10000))
+    for (const QString &variable : environment) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        env.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.setStandardOutputFile(own(QStringLiteral("zor")) + QStringLiteral(".log"));
+    app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zor"),
+              {QStringLiteral("--settings"), settings, QStringLiteral("--server"), m_serviceUrl});
+    if (!app.waitForStarted(10000))
         return false;
     const bool connected = QTest::qWaitFor(
-        [this] {
-            return m_server.hasPendingConnections() || m_app.state() == QProcess::NotRunning;
-        },
+        [&] { return server.hasPendingConnections() || app.state() == QProcess::NotRunning; },
         StartMs);
-    if (!connected || !m_server.hasPendingConnections())
+    if (!connected || !server.hasPendingConnections())
         return false;
-    m_driver = m_server.nextPendingConnection();
+    driver = server.nextPendingConnection();
     return true;
 }
 
 QJsonObject TestRealWindow::ask(const QJsonObject &command, int timeoutMs)
 {
-    if (!m_driver || m_app.state() != QProcess::Running)
+    return ask(m_app, m_driver, command, timeoutMs);
+}
+
+QJsonObject TestRealWindow::ask(QProcess &app,
+                                QPointer<QLocalSocket> &driver,
+                                const QJsonObject &command,
+                                int timeoutMs)
+{
+    if (!driver || app.state() != QProcess::Running)
         return {};
-    m_driver->write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
-    m_driver->flush();
+    driver->write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    driver->flush();
     (void)QTest::qWaitFor(
-        [this] {
-            return !m_driver || m_driver->canReadLine() || m_app.state() != QProcess::Running;
-        },
+        [&] { return !driver || driver->canReadLine() || app.state() != QProcess::Running; },
         timeoutMs);
-    if (!m_driver || !m_driver->canReadLine())
+    if (!driver || !driver->canReadLine())
         return {};
-    return QJsonDocument::fromJson(m_driver->readLine()).object();
+    return QJsonDocument::fromJson(driver->readLine()).object();
 }
 
 bool TestRealWindow::serviceAnswers()
@@ -365,6 +402,44 @@ void TestRealWindow::serviceDrawsCameraSnapshots()
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(QImage::fromData(reply->readAll()).size(), QSize(400, 400));
     QVERIFY2(serviceAnswers(), qPrintable(logs()));
+}
+
+void TestRealWindow::startWithoutNetworkShowsOneAlertAtATime()
+{
+    // A new user's first start, in an application of its own beside the tour's, on a machine
+    // without a network and without the guide's data: the network alert shows alone over the
+    // data offer, and answered, gives way to it.
+    QProcess app;
+    QLocalServer server;
+    QPointer<QLocalSocket> driver;
+    const auto ended = qScopeGuard([&app] {
+        if (app.state() != QProcess::NotRunning) {
+            app.kill();
+            app.waitForFinished(10000);
+        }
+    });
+    const QString log = m_dir.filePath(QStringLiteral("zor-offline.log"));
+    QVERIFY2(startApplication(app,
+                              server,
+                              driver,
+                              QStringLiteral("offline"),
+                              {QStringLiteral("ZOR_TEST_WITHOUT_NETWORK=1")}),
+             qPrintable(tail(log)));
+    QStringList faults
+        = faultsOf(QStringLiteral("start without a network"),
+                   ask(app, driver, {{QStringLiteral("do"), QStringLiteral("startup")}}));
+    if (app.state() != QProcess::Running)
+        faults << QStringLiteral("the application started without a network is gone");
+    ask(app, driver, {{QStringLiteral("do"), QStringLiteral("quit")}});
+    (void)QTest::qWaitFor([&app] { return app.state() == QProcess::NotRunning; }, StartMs);
+    if (app.state() != QProcess::NotRunning || app.exitStatus() != QProcess::NormalExit
+        || app.exitCode() != 0)
+        faults << QStringLiteral("the application started without a network did not end cleanly");
+    if (!faults.isEmpty())
+        m_dir.setAutoRemove(false);
+    const QString told = faults.join(QLatin1Char('\n'));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(told + QStringLiteral("\n--- zor (offline) ---\n") + tail(log)));
 }
 
 void TestRealWindow::cleanupTestCase()

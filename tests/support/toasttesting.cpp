@@ -73,7 +73,8 @@ QString toastPlacementProblem(const QLabel *toast)
         return QStringLiteral("takes the taps meant for the controls beneath it");
     const auto alerts = AlertView::visibleAlerts();
     for (const AlertView *alert : alerts) {
-        if (alert->window() != window || alert->isAncestorOf(toast))
+        // One waiting beneath the alert that shows covers nothing.
+        if (alert->window() != window || alert->isHidden() || alert->isAncestorOf(toast))
             continue;
         if (rectInWindow(alert).intersects(toastRect) && stacksAbove(alert, toast))
             return QStringLiteral("lies under the open alert, where it cannot be read");

@@ -22,7 +22,7 @@ inline QStringList shownToasts()
 
 // Why a shown toast could not be read or would be in the way, "" when it is well placed: all
 // of it inside its window and inside every view it lies in, letting taps through, and under no
-// open alert (one shown on the alert itself belongs to it).
+// alert that shows (one shown on the alert itself belongs to it).
 QString toastPlacementProblem(const QLabel *toast);
 
 // Every toast a test looks at (Toast::shownOn, shownToasts) must be well placed: a misplaced

@@ -46,7 +46,7 @@ AlertView::AlertView(const QString &title,
 
 AlertView::~AlertView()
 {
-    ModalHost::shown<AlertView>().removeAll(this);
+    withdraw();
 }
 
 QStringList AlertView::buttonTitles() const
@@ -93,32 +93,33 @@ void AlertView::build()
     auto *outer = new QVBoxLayout(this);
     auto *box = new AlertPanel(this);
     box->setObjectName(QStringLiteral("alertBox"));
-    box->setFixedWidth(270);
+    // A content view keeps its own width (a form laid out for a wider box brings its own
+    // insets); the box grows to hold it, and is never narrower than a plain alert's.
+    box->setFixedWidth(m_contentView ? qMax(BoxWidth, m_contentView->width()) : BoxWidth);
     auto *content = new QVBoxLayout(box);
-    content->setContentsMargins(16, 18, 16, 0);
+    content->setContentsMargins(0, 18, 0, 0);
     content->setSpacing(6);
+    const auto addText = [box, content](const QString &text, const QString &style) {
+        QLabel *label = ModalHost::plainLabel(text, box, style);
+        label->setContentsMargins(TextInset, 0, TextInset, 0);
+        content->addWidget(label);
+    };
     if (!m_title.isEmpty())
-        content->addWidget(
-            ModalHost::plainLabel(m_title,
-                                  box,
-                                  QStringLiteral("QLabel { font-size: 17px; "
-                                                 "font-weight: bold; color: black; }")));
+        addText(m_title,
+                QStringLiteral("QLabel { font-size: 17px; font-weight: bold; color: black; }"));
     if (m_contentView) {
         m_contentView->setParent(box);
-        content->addWidget(m_contentView);
+        content->addWidget(m_contentView, 0, Qt::AlignHCenter);
         m_contentView->show();
     } else if (!m_message.isEmpty()) {
-        content->addWidget(ModalHost::plainLabel(m_message,
-                                                 box,
-                                                 QStringLiteral("QLabel { font-size: 14px; "
-                                                                "color: black; }")));
+        addText(m_message, QStringLiteral("QLabel { font-size: 14px; color: black; }"));
     }
     content->addSpacing(12);
     // Two buttons sit side by side, more stand in a column.
     QBoxLayout *buttons
         = m_buttons.size() == 2 ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
     buttons->setSpacing(0);
-    buttons->setContentsMargins(-16, 0, -16, 0);
+    buttons->setContentsMargins(TextInset, 0, TextInset, 0);
     for (int i = 0; i < m_buttons.size(); ++i) {
         Button &b = m_buttons[i];
         auto *button = new QPushButton(b.title, box);
@@ -156,12 +157,32 @@ void AlertView::show(QWidget *host, Completion completion)
     if (window)
         setGeometry(window->rect());
     build();
-    if (!ModalHost::shown<AlertView>().contains(this))
-        ModalHost::shown<AlertView>().append(this);
+    // One alert shows at a time: the one open before waits under this one, as it stands,
+    // until this one is answered.
+    QList<AlertView *> &open = ModalHost::shown<AlertView>();
+    if (!open.isEmpty() && open.constLast() != this)
+        open.constLast()->QWidget::hide();
+    open.removeAll(this);
+    open.append(this);
+    reveal();
+}
+
+void AlertView::reveal()
+{
     raise();
     QWidget::show();
     // A toast of a view it covers stays readable.
     Toast::liftAbove(this);
+}
+
+void AlertView::withdraw()
+{
+    QList<AlertView *> &open = ModalHost::shown<AlertView>();
+    const bool shown = !open.isEmpty() && open.constLast() == this;
+    open.removeAll(this);
+    // The alert this one covered comes back as it was left.
+    if (shown && !open.isEmpty())
+        open.constLast()->reveal();
 }
 
 AlertView *AlertView::show(const QString &title,
@@ -187,8 +208,8 @@ void AlertView::clickButton(int index)
         return;
     }
     m_done = true;
-    ModalHost::shown<AlertView>().removeAll(this);
     QWidget::hide();
+    withdraw();
     QPointer<AlertView> self(this);
     if (b.action)
         b.action();
@@ -207,8 +228,8 @@ void AlertView::dismiss()
     if (m_done)
         return;
     m_done = true;
-    ModalHost::shown<AlertView>().removeAll(this);
     QWidget::hide();
+    withdraw();
     deleteLater();
 }
 

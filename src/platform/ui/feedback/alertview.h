@@ -25,6 +25,10 @@ public:
 //
 // A custom content view can stand in place of the message, and typed buttons may have their
 // own action and keep the alert open (a form inside an alert that checks its input).
+//
+// One alert shows at a time: an alert shown while another is open covers it, and the one
+// beneath waits, hidden and as it was, until the one above is answered, dismissed or
+// deleted; then it shows again.
 class AlertView : public QWidget
 {
     Q_OBJECT
@@ -54,14 +58,15 @@ public:
     int cancelButtonIndex() const { return m_cancelTitle.isEmpty() ? -1 : 0; }
     // Presses a button as the user would.
     void clickButton(int index);
-    // Closes the alert without a button (nothing is reported).
+    // Closes the alert without a button (nothing is reported); one it covered shows again.
     void dismiss();
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     void setDelegate(AlertViewDelegate *delegate) { m_delegate = delegate; }
 
-    // Replaces the message; the alert owns the view.
+    // Replaces the message; the alert owns the view. The view keeps the width it has when
+    // the alert is first shown; the alert widens to hold it.
     void setContentView(QWidget *view);
     QWidget *contentView() const { return m_contentView; }
     // Adds a button after the others; returns its index. A button that does not dismiss runs
@@ -72,7 +77,8 @@ public:
                   bool dismisses = true);
     QPushButton *button(int index) const;
 
-    // The alerts currently shown, oldest first (for tests and for closing them on background).
+    // The alerts open now, oldest first: the last one shows, the others wait beneath it (for
+    // tests, for closing them all, for not asking the same twice).
     static QList<AlertView *> visibleAlerts();
 
 Q_SIGNALS:
@@ -90,7 +96,15 @@ private:
         bool dismisses;
         QPointer<QPushButton> widget;
     };
+    // A plain alert's box, and the inset of its texts and buttons.
+    static constexpr int BoxWidth = 270;
+    static constexpr int TextInset = 16;
+
     void build();
+    // Shows this alert on top of its window.
+    void reveal();
+    // Takes this alert off the open ones; the one beneath shows again if this one showed.
+    void withdraw();
     QString m_title;
     QString m_message;
     QString m_cancelTitle;
