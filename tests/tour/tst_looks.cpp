@@ -231,13 +231,13 @@ void TestLooks::tabStrips()
         QCOMPARE(screen->selectedIndex(), i);
         QVERIFY2(agree(), qPrintable(QStringLiteral("after tab %1").arg(i)));
     }
-    // The guide starts its tabs again when the user switches its city.
+    // The guide keeps the tab the user is on when its city is switched.
     if (screen->navigationItem()->rightBarButtonItem()) {
         t.click(screen->tabButton(2));
         QVERIFY(t.rightItem() != screen);
         t.click(t.frontNav()->navigationBar()->backButton());
         QCOMPARE(t.top(), screen);
-        QCOMPARE(screen->selectedIndex(), 0);
+        QCOMPARE(screen->selectedIndex(), 2);
         QVERIFY(agree());
         saveScreenshot(Application::shared().window(), QStringLiteral("looks-guide-after-switch"));
     }
