@@ -1,5 +1,9 @@
 #include "accountapi.h"
 
+#include "accountlog.h"
+
+#include "core/sharemodel.h"
+#include "core/storedlogin.h"
 #include "core/stringhelpers.h"
 
 namespace AccountApi {
@@ -10,10 +14,28 @@ bool sendInfo(QObject *context,
               Call which,
               const QJsonObject &info,
               ServiceCall::Success onSuccess,
-              ServiceCall::Failure onFailure)
+              ServiceCall::Failure onFailure,
+              ServiceCall::Success onCommitted = {})
 {
-    return ServiceCall::send(
-        context, call(which), {info}, std::move(onSuccess), std::move(onFailure));
+    return ServiceCall::send(context,
+                             call(which),
+                             {.info = info, .onCommitted = std::move(onCommitted)},
+                             std::move(onSuccess),
+                             std::move(onFailure));
+}
+
+// The account of `mobile` has a new password on the server: the session of that account signs
+// with it from now on, and the login kept for the next start sends it.
+ServiceCall::Success passwordCommitted(const QString &mobile, const QString &password)
+{
+    return [mobile, digest = NSStringEx::md5(password)](const QJsonObject &) {
+        qCInfo(lcAccount) << "password changed";
+        ShareModel *session = ShareModel::shareInstance();
+        if (session->Online() && session->mobile() == mobile)
+            session->setPasswordWithMd5(digest);
+        if (StoredLogin::userName() == mobile)
+            StoredLogin::update(mobile, digest);
+    };
 }
 
 ServiceCall::Success done(std::function<void()> onDone)
@@ -130,7 +152,8 @@ bool resetPassword(QObject *context,
                     Call::RetrievePassword,
                     resetInfo(reset),
                     CoreApi::sayingMessage(std::move(onReset)),
-                    std::move(onFailure));
+                    std::move(onFailure),
+                    passwordCommitted(reset.mobile, reset.newPassword));
 }
 
 bool changePassword(QObject *context,
@@ -142,7 +165,8 @@ bool changePassword(QObject *context,
                     Call::ModifyPassword,
                     changeInfo(change),
                     CoreApi::sayingMessage(std::move(onChanged)),
-                    std::move(onFailure));
+                    std::move(onFailure),
+                    passwordCommitted(change.mobile, change.newPassword));
 }
 
 bool changeMobile(QObject *context,
@@ -150,11 +174,22 @@ bool changeMobile(QObject *context,
                   std::function<void()> onChanged,
                   ServiceCall::Failure onFailure)
 {
+    // The account moved to the new number: the session of that account and the login kept
+    // for the next start follow it.
+    auto committed = [change](const QJsonObject &) {
+        qCInfo(lcAccount) << "mobile number changed";
+        ShareModel *session = ShareModel::shareInstance();
+        if (session->Online() && session->mobile() == change.oldMobile)
+            session->setMobile(change.newMobile);
+        if (StoredLogin::userName() == change.oldMobile)
+            StoredLogin::update(change.newMobile, {});
+    };
     return sendInfo(context,
                     Call::ChangeMobile,
                     mobileChangeInfo(change),
                     done(std::move(onChanged)),
-                    std::move(onFailure));
+                    std::move(onFailure),
+                    committed);
 }
 
 bool sendFeedback(QObject *context,

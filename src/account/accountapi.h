@@ -90,6 +90,10 @@ bool registerUser(QObject *context,
                   const Registration &registration,
                   Said onRegistered,
                   ServiceCall::Failure onFailure = {});
+// The three changes of the account below keep what the server confirms on the device, whether
+// or not their screen is still open: a new password in the session of that account and in the
+// stored login of that mobile, a new mobile number likewise. The handlers only show.
+
 // Overlay "正在提交修改...", one at a time.
 bool resetPassword(QObject *context,
                    const PasswordReset &reset,

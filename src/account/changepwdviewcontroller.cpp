@@ -2,7 +2,6 @@
 
 #include "accountapi.h"
 #include "accountlog.h"
-#include "core/storedlogin.h"
 #include "gesturegate.h"
 #include "logingate.h"
 #include "smscoderow.h"
@@ -15,7 +14,6 @@
 #include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/controls/textfield.h"
@@ -132,18 +130,11 @@ void ChangePWDViewController::submitInformation()
         return;
     const AccountApi::PasswordReset reset{
         .mobile = mobile, .newPassword = password, .cipher = *cipher, .captcha = m_yzm->text()};
-    const QString digest = NSStringEx::md5(password);
     sendPassword(
         [reset](QObject *host, CoreApi::Said onChanged, ServiceCall::Failure onFailure) {
             AccountApi::resetPassword(host, reset, std::move(onChanged), std::move(onFailure));
         },
         QStringLiteral("password reset"),
-        [mobile, digest] {
-            qCInfo(lcAccount) << "password reset";
-            // The login kept for the next start follows the new password.
-            if (StoredLogin::userName() == mobile)
-                StoredLogin::update(mobile, digest);
-        },
         &ChangePWDViewController::popView2);
 }
 
@@ -173,19 +164,11 @@ void ChangePWDViewController::modifyPassword()
                                             .oldPassword = m_old->text(),
                                             .newPassword = password,
                                             .cipher = *cipher};
-    const QString digest = NSStringEx::md5(password);
     sendPassword(
         [change](QObject *host, CoreApi::Said onChanged, ServiceCall::Failure onFailure) {
             AccountApi::changePassword(host, change, std::move(onChanged), std::move(onFailure));
         },
         QStringLiteral("password change"),
-        [digest] {
-            qCInfo(lcAccount) << "password changed";
-            // The session signs with the new password from now on, and the next automatic
-            // login sends it.
-            ShareModel::shareInstance()->setPasswordWithMd5(digest);
-            StoredLogin::update({}, digest);
-        },
         &ChangePWDViewController::popView);
 }
 
@@ -202,18 +185,16 @@ std::optional<QString> ChangePWDViewController::passwordCipher(const QString &pa
 
 void ChangePWDViewController::sendPassword(const Sender &send,
                                            const QString &what,
-                                           std::function<void()> onChanged,
                                            void (ChangePWDViewController::*leave)())
 {
     QPointer<ChangePWDViewController> self(this);
     send(
         view(),
-        [self, onChanged, leave](const QString &msg) {
+        [self, leave](const QString &msg) {
             if (!self)
                 return;
             // Nothing more is sent from here: the screen is on its way out.
             self->m_leaving = true;
-            onChanged();
             if (!msg.isEmpty())
                 NSHelper::showAlertTitle(msg, self->view());
             Environment::current().scheduler().after(LeaveDelayMs, self, [self, leave] {

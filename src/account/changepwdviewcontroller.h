@@ -61,12 +61,10 @@ private:
     // Either form's call, sent from `host`: on success the reply's message, else the failure.
     using Sender = std::function<void(
         QObject *host, CoreApi::Said onChanged, ServiceCall::Failure onFailure)>;
-    // Sends either form through `send`: on success `onChanged`, the reply's message, and
-    // LeaveDelayMs later `leave`.
-    void sendPassword(const Sender &send,
-                      const QString &what,
-                      std::function<void()> onChanged,
-                      void (ChangePWDViewController::*leave)());
+    // Sends either form through `send`: on success the reply's message, and LeaveDelayMs
+    // later `leave` (the api keeps the new password).
+    void
+    sendPassword(const Sender &send, const QString &what, void (ChangePWDViewController::*leave)());
 
     TextField *m_mobile = nullptr;
     TextField *m_yzm = nullptr;

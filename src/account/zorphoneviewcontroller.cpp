@@ -2,7 +2,6 @@
 
 #include "accountapi.h"
 #include "accountlog.h"
-#include "core/storedlogin.h"
 #include "smscoderow.h"
 #include "smscountdown.h"
 #include "widgets/accountform.h"
@@ -91,18 +90,9 @@ void ZORPhoneViewController::submitInformation()
     AccountApi::changeMobile(
         view(),
         {.oldMobile = oldMobile, .newMobile = newMobile, .captcha = m_vCode->text()},
-        [self, oldMobile, newMobile] {
-            if (!self)
-                return;
-            qCInfo(lcAccount) << "mobile number changed";
-            // The session and the login kept for the next start follow the new number.
-            ShareModel *session = ShareModel::shareInstance();
-            if (session->Online())
-                session->setMobile(newMobile);
-            const QString stored = StoredLogin::userName();
-            if (!stored.isEmpty() && (stored == oldMobile || stored == session->mobile()))
-                StoredLogin::update(newMobile, {});
-            NSHelper::showAlertTitle(QStringLiteral("修改成功"), self->view());
+        [self] {
+            if (self)
+                NSHelper::showAlertTitle(QStringLiteral("修改成功"), self->view());
         },
         [](const ServiceResult &result) {
             qCInfo(lcAccount) << "mobile change refused or failed; errCode" << result.errCode;

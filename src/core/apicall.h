@@ -34,4 +34,8 @@ struct ApiRequest
     QMap<QString, QString> fields = {};
     QList<UploadPhoto> photos = {};
     ServiceCall::Progress onProgress = {};
+    // For a call that changes the account on the server: keeps the change on the device (the
+    // session, the stored login) once the server confirms it, before the screen's own handler
+    // and whether or not the screen is still there.
+    ServiceCall::Success onCommitted = {};
 };

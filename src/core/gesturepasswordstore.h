@@ -37,7 +37,7 @@ public:
     // pattern counts as off and both flags are cleared.
     static bool isLockOn();
     static bool isCheckPending();
-    // The application sets this on every entry into the background.
+    // The application sets this at every launch and on every entry into the background.
     static void setCheckPending(bool pending);
     // Both flags off (the pattern is left alone).
     static void clearFlags();

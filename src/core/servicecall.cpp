@@ -198,11 +198,15 @@ struct Ending
     ServiceCall::Options options;
     ServiceCall::Success onSuccess;
     ServiceCall::Failure onFailure;
+    ServiceCall::Success onCommitted = {};
 
     void operator()(const ServiceResult &result) const
     {
         if (overlay)
             overlay->hide(true);
+        // What the server changed is kept first, even for a screen that has gone.
+        if (onCommitted && result.ok())
+            onCommitted(result.reply);
         if (!context)
             return;
         // Released before the handlers run, so that they may send again.
@@ -295,8 +299,16 @@ bool ServiceCall::send(QObject *context,
     QPointer<ProgressOverlay> overlay;
     if (!begin(context, call.path, call.options, onFailure, &overlay))
         return false;
-    const Ending end{
-        context, call.path, overlay, call.options, std::move(onSuccess), std::move(onFailure)};
+    const Ending end{context,
+                     call.path,
+                     overlay,
+                     call.options,
+                     std::move(onSuccess),
+                     std::move(onFailure),
+                     request.onCommitted};
+    // A call that changes the account hears its reply whatever becomes of its context; the
+    // others' replies end with it.
+    const QObject *replyContext = request.onCommitted ? nullptr : context;
     const auto replied = [end](const QJsonObject &reply) {
         end.reply(reply);
     };
@@ -307,12 +319,12 @@ bool ServiceCall::send(QObject *context,
     switch (call.transport) {
     case ApiCall::Transport::Get:
         ServiceClient::sharedClient().get(
-            call.path, envelope(request.info), context, replied, failed);
+            call.path, envelope(request.info), replyContext, replied, failed);
         break;
     case ApiCall::Transport::HtmlGet: {
         ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
         client->getUrl(
-            fullUrl(*client, call.path), envelope(request.info), context, replied, failed);
+            fullUrl(*client, call.path), envelope(request.info), replyContext, replied, failed);
         break;
     }
     case ApiCall::Transport::Upload: {
@@ -323,9 +335,16 @@ bool ServiceCall::send(QObject *context,
             end.error(unreadable);
             break;
         }
+        // The progress still goes with the context.
+        ServiceCall::Progress progress = request.onProgress;
+        if (progress && replyContext != context) {
+            progress = [guard = QPointer<QObject>(context), progress](qint64 sent, qint64 total) {
+                if (guard)
+                    progress(sent, total);
+            };
+        }
         ServiceClient *client = ServiceClient::createForOneRequest(ServiceClient::htmlOptions());
-        client->post(
-            fullUrl(*client, call.path), multi, context, request.onProgress, replied, failed);
+        client->post(fullUrl(*client, call.path), multi, replyContext, progress, replied, failed);
         break;
     }
     }

@@ -62,7 +62,8 @@ struct UploadPhoto
 
 // The one way screens call the service: network flag → toast; overlay; request; decode;
 // errCode → the handler, the screen's own text or the reply's message; failure toast.
-// Nothing is retried. Handlers run only while `view` exists.
+// Nothing is retried. Handlers run only while `view` exists (a request's onCommitted
+// excepted: what the server changed is kept in any case).
 class ServiceCall
 {
 public:

@@ -78,6 +78,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     applyBarAndWindowLook();
     Application::markStartup("window");
     recordLaunch();
+    armGestureCheck();
     buildRootScreens();
     Application::markStartup("root-screens");
     installRoot();
@@ -171,6 +172,15 @@ void AppDelegate::recordLaunch()
         defaults.setBool(ShellKeys::firstLaunch, true);
         defaults.synchronize();
     }
+}
+
+// Every run starts with the gesture check pending, as after an entry into the background: a run
+// may end without one (a quit, a signal, a crash), and a check passed in it must not carry over.
+// Set before any screen can ask the gate.
+void AppDelegate::armGestureCheck()
+{
+    if (!GesturePasswordStore::isCheckPending())
+        GesturePasswordStore::setCheckPending(true);
 }
 
 void AppDelegate::buildRootScreens()
@@ -323,9 +333,7 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationDidEnterBackground()
 {
-    UserDefaults &defaults = Environment::current().userDefaults();
-    defaults.setBool(GesturePasswordStore::CheckPendingKey, true);
-    defaults.synchronize();
+    GesturePasswordStore::setCheckPending(true);
     Application::shared().setBadgeNumber(0);
     backgroundHandler();
 }

@@ -96,6 +96,7 @@ private:
     void setUpSharing();
     void applyBarAndWindowLook();
     void recordLaunch();
+    void armGestureCheck();
     void buildRootScreens();
     void installRoot();
     void registerForNotifications();

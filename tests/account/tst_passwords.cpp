@@ -7,6 +7,9 @@
 #include "core/gesturepasswordstore.h"
 #include "core/storedlogin.h"
 #include "core/stringhelpers.h"
+#include "platform/ui/navigationbar.h"
+
+#include <QPointer>
 
 namespace {
 using AccountFixture::Mobile;
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void changeFormChecks();
     void changeRoundTripLogsInAgain();
     void wrongOldPasswordStays();
+    void replyAfterTheScreenClosed_data();
+    void replyAfterTheScreenClosed();
     void fieldLabelsStandOffTheBorder();
 
 private:
@@ -329,6 +334,72 @@ void TestPasswords::wrongOldPasswordStays()
     QCOMPARE(w->nav->topViewController(), screen);
     QCOMPARE(w->session()->passwordWithMd5(), NSStringEx::md5(Password));
     QCOMPARE(StoredLogin::digest(), NSStringEx::md5(Password));
+}
+
+void TestPasswords::replyAfterTheScreenClosed_data()
+{
+    QTest::addColumn<bool>("forgotten");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("changed") << false << true;
+    QTest::newRow("change refused") << false << false;
+    QTest::newRow("reset") << true << true;
+    QTest::newRow("reset refused") << true << false;
+}
+
+void TestPasswords::replyAfterTheScreenClosed()
+{
+    // The user goes back before the reply: what the server changed is kept all the same, and
+    // nothing is shown for the screen that is gone.
+    QFETCH(bool, forgotten);
+    QFETCH(bool, accepted);
+    QPointer<ChangePWDViewController> screen;
+    QString call;
+    if (forgotten) {
+        // The login kept from an earlier start.
+        StoredLogin::save(Mobile, NSStringEx::md5(Password));
+        screen = openForgotten();
+        AccountWorld::type(screen->mobile(), Mobile);
+        AccountWorld::tap(screen->loginBtn());
+        QTRY_VERIFY(!AccountService::issuedCaptcha(w->server(), Mobile).isEmpty());
+        AccountWorld::type(screen->yzm(),
+                           accepted ? AccountService::issuedCaptcha(w->server(), Mobile)
+                                    : QStringLiteral("1234"));
+        AccountWorld::type(screen->password02(), NewPassword);
+        call = QStringLiteral("user_retrieve_password");
+    } else {
+        w->logInOnScreen(Mobile, Password);
+        screen = openChange();
+        AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::OldPasswordTag),
+                           accepted ? Password : QStringLiteral("lanhe124"));
+        AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::NewPasswordTag),
+                           NewPassword);
+        AccountWorld::type(screen->fieldWithTag(ChangePWDViewController::ConfirmTag), NewPassword);
+        call = QStringLiteral("user_modifyPassword");
+    }
+    NavigationController *screenNav = screen->navigationController();
+    // The code's reply is in and told before the change goes.
+    QVERIFY(w->env->waitForReplies());
+    w->clearToastLog();
+    w->server().hold(call);
+    AccountWorld::tap(screen->submitButton());
+    QTRY_COMPARE(w->server().heldCount(call), 1);
+    QTest::mouseClick(screenNav->navigationBar()->backButton(), Qt::LeftButton);
+    w->settle();
+    QVERIFY(!screen);
+    w->server().release(call);
+    QVERIFY(w->env->waitForReplies());
+    w->settle(3000);
+
+    const QString digest = NSStringEx::md5(accepted ? NewPassword : Password);
+    QCOMPARE(w->server().fixtures().accountByMobile(Mobile)->passwordMd5, digest);
+    QCOMPARE(StoredLogin::digest(), digest);
+    QCOMPARE(StoredLogin::userName(), Mobile);
+    if (!forgotten) {
+        QCOMPARE(w->session()->passwordWithMd5(), digest);
+        // The screen's own way on, the login again, went with it.
+        QVERIFY(!w->presentedLogin());
+    }
+    QVERIFY2(w->toastLog().isEmpty(), qPrintable(w->toastLog().join(QLatin1Char('|'))));
 }
 
 void TestPasswords::fieldLabelsStandOffTheBorder()

@@ -4,6 +4,9 @@
 #include "account/smscountdown.h"
 #include "account/zorphoneviewcontroller.h"
 #include "core/storedlogin.h"
+#include "platform/ui/navigationbar.h"
+
+#include <QPointer>
 
 namespace {
 using AccountFixture::Mobile;
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void changeRoundTrip();
     void refusalsKeepTheOldNumber_data();
     void refusalsKeepTheOldNumber();
+    void replyAfterTheScreenClosed_data();
+    void replyAfterTheScreenClosed();
 
 private:
     ZORPhoneViewController *open();
@@ -194,6 +199,48 @@ void TestPhone::refusalsKeepTheOldNumber()
     QCOMPARE(w->session()->mobile(), Mobile);
     QCOMPARE(StoredLogin::userName(), Mobile);
     QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, Mobile);
+}
+
+void TestPhone::replyAfterTheScreenClosed_data()
+{
+    QTest::addColumn<bool>("withCode");
+    QTest::addColumn<QString>("mobile");
+    QTest::newRow("changed") << true << ChangedMobile;
+    QTest::newRow("refused") << false << Mobile;
+}
+
+void TestPhone::replyAfterTheScreenClosed()
+{
+    // The user goes back before the reply: what the server changed is kept all the same, and
+    // nothing is shown for the screen that is gone.
+    QFETCH(bool, withCode);
+    QFETCH(QString, mobile);
+    w->logInOnScreen(Mobile, Password);
+    QPointer<ZORPhoneViewController> screen = open();
+    AccountWorld::type(screen->newMobile(), ChangedMobile);
+    AccountWorld::type(screen->oldMobile(), Mobile);
+    if (withCode) {
+        AccountWorld::tap(screen->btnGetCode());
+        QTRY_VERIFY(!AccountService::issuedCaptcha(w->server(), ChangedMobile).isEmpty());
+        AccountWorld::type(screen->vCode(),
+                           AccountService::issuedCaptcha(w->server(), ChangedMobile));
+    }
+    // The code's reply is in and told before the change goes.
+    QVERIFY(w->env->waitForReplies());
+    w->clearToastLog();
+    w->server().hold(QStringLiteral("msg_modifyMobile"));
+    AccountWorld::tap(screen->submitButton());
+    QTRY_COMPARE(w->server().heldCount(QStringLiteral("msg_modifyMobile")), 1);
+    QTest::mouseClick(w->nav->navigationBar()->backButton(), Qt::LeftButton);
+    w->settle();
+    QVERIFY(!screen);
+    w->server().release(QStringLiteral("msg_modifyMobile"));
+    QVERIFY(w->env->waitForReplies());
+    w->settle();
+    QCOMPARE(w->server().fixtures().accountById(QStringLiteral("10001"))->mobile, mobile);
+    QCOMPARE(w->session()->mobile(), mobile);
+    QCOMPARE(StoredLogin::userName(), mobile);
+    QVERIFY2(w->toastLog().isEmpty(), qPrintable(w->toastLog().join(QLatin1Char('|'))));
 }
 
 ZOR_TEST_MAIN(TestPhone)

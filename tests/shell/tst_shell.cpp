@@ -114,10 +114,12 @@ private Q_SLOTS:
     void noNetworkToldWithoutABackend();
     void backgroundAndForeground();
     void protectedScreenAsksForThePatternOnReturn();
+    void relaunchAsksForThePatternAgain();
     void customMessageShowsItsTitle();
     void remoteNotificationShowsNothing();
 
 private:
+    void registerStandIns();
     void launch(bool firstLaunch = false);
     LeftMenuViewController *menu();
     void openMenu();
@@ -130,7 +132,12 @@ void TestShell::init()
 {
     m_world = std::make_unique<ScreenWorld>(
         ScreenWorld::Options{.environment = {.startServer = false}});
-    // The registry belongs to the environment: each test registers its stand-ins.
+    registerStandIns();
+}
+
+// The registry belongs to the environment: each test, and each run of it, registers them.
+void TestShell::registerStandIns()
+{
     ScreenRegistry::registerScreen<FakeHome>(QStringLiteral("ViewController"));
     ScreenRegistry::registerScreen<Titled<kCentre>>(QStringLiteral("MyZORViewController"));
     ScreenRegistry::registerScreen<Titled<kCars>>(QStringLiteral("MyCarViewController"));
@@ -180,6 +187,8 @@ void TestShell::firstLaunchShowsTheIntroduction()
     UserDefaults &d = m_world->env->defaults();
     QVERIFY(d.boolValue(ShellKeys::everLaunched));
     QVERIFY(d.boolValue(ShellKeys::firstLaunch));
+    // Every launch, the first one too, finds a gesture check pending.
+    QVERIFY(d.boolValue(GesturePasswordStore::CheckPendingKey));
     AppDelegate *app = AppDelegate::shared();
     IntroPagesController *intro = app->introductionView();
     QVERIFY(intro);
@@ -625,9 +634,12 @@ void TestShell::backgroundAndForeground()
     push.scheduleLocalNotification(
         {QStringLiteral("稍后"), m_world->env->clock().now().addSecs(3600), {}});
     QVERIFY(!ShareModel::shareInstance()->Online());
+    // As a passed check leaves it: going away sets it again, and saves it at once.
+    GesturePasswordStore::setCheckPending(false);
+    const int saves = m_world->env->defaults().synchronizeCount();
     app.enterBackground();
     QVERIFY(m_world->env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
-    QVERIFY(m_world->env->defaults().synchronizeCount() > 0);
+    QVERIFY(m_world->env->defaults().synchronizeCount() > saves);
     QCOMPARE(app.badgeNumber(), 0);
     QVERIFY(AppDelegate::shared()->backgroundTask() != 0);
     m_world->env->advance(0);
@@ -715,6 +727,52 @@ void TestShell::protectedScreenAsksForThePatternOnReturn()
     app.enterForeground();
     m_world->env->advance(0);
     QVERIFY(centre->nav());
+}
+
+void TestShell::relaunchAsksForThePatternAgain()
+{
+    launch();
+    QVERIFY(m_world->env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
+    ShareModel::shareInstance()->setOnline(true);
+    QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
+    m_world->env->defaults().setBool(GesturePasswordStore::LockEnabledKey, true);
+    MenuSlideController *c = AppDelegate::shared()->viewController();
+    openMenu();
+    selectRow(1);
+    auto *modal = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    QVERIFY(modal && qobject_cast<FakeVerify *>(modal->topViewController()));
+    // The pattern is drawn: the verification screen clears the check and closes.
+    GesturePasswordStore::setCheckPending(false);
+    modal->dismiss(false);
+    m_world->env->advance(0);
+    selectRow(1);
+    QCOMPARE(frontTop(c)->title(), QStringLiteral("我的众安行"));
+    // A lock-out under way when the run ends.
+    ShareModel::shareInstance()->setNum(0);
+    ShareModel::shareInstance()->startTimer({}, {});
+    QVERIFY(!ShareModel::shareInstance()->timerEnd());
+
+    // The run ends with no entry into the background (a quit, a signal, a crash), and the
+    // next one logs the user in again by itself.
+    m_world->restartApplication();
+    registerStandIns();
+    // The keychain outlives the run; the test's store does not.
+    QVERIFY(GesturePasswordStore::save(QStringLiteral("0124")));
+    QVERIFY(!m_world->env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
+    launch();
+    QVERIFY(m_world->env->defaults().boolValue(GesturePasswordStore::CheckPendingKey));
+    ShareModel *session = ShareModel::shareInstance();
+    session->setOnline(true);
+    // Only the check carries over: the new run starts again with 5 tries and no lock-out.
+    QCOMPARE(session->Num(), 5u);
+    QVERIFY(session->timerEnd());
+    c = AppDelegate::shared()->viewController();
+    ViewController *home = c->frontViewController();
+    openMenu();
+    selectRow(1);
+    modal = qobject_cast<NavigationController *>(Application::shared().topViewController());
+    QVERIFY(modal && qobject_cast<FakeVerify *>(modal->topViewController()));
+    QCOMPARE(c->frontViewController(), home);
 }
 
 void TestShell::customMessageShowsItsTitle()
