@@ -9,6 +9,7 @@
 //   {"do": "prefix"}              the add-vehicle form's prefix picker: a row, then "确定"
 //   {"do": "feedback"}            the feedback form: a refused send and its toast
 //   {"do": "booking"}             the exit-entry hub's booking where no browser starts
+//   {"do": "largephoto"}          the avatar from a 48-megapixel photo, then a damaged one
 //   {"do": "quit"}                ends the application
 // Each answer carries "faults": what a user would call broken (an input panel nobody opened,
 // a toast outside the window or in the way of taps, a list that rests past its last row, a
