@@ -61,7 +61,8 @@ void ImagePicker::finishPicking(const QImage &image, ImageOrientation orientatio
     if (!m_presented)
         return;
     if (image.isNull()) {
-        // Nothing changes but that the user is told, once the picker has gone.
+        // The screen closes the picker as after a cancel, and changes nothing; the user is
+        // told why over it.
         const QPointer<QWidget> over = m_over;
         cancel();
         if (over)
