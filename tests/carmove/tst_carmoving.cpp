@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "picturetesting.h"
 #include "testmain.h"
 
 #include "../vehicles/pickertesting.h"
@@ -16,7 +17,9 @@
 #include "widgets/filledkvbtn.h"
 #include "widgets/platepickers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void opensLocatedWithDefaultPlatesAndNoLeftovers();
     void checksStopTheRequest();
     void uploadSendsThePhotoAddedFirst();
+    void photoFromAnyCameraPhoto();
     void refusalAndFailureKeepTheForm();
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
@@ -254,6 +258,40 @@ void TestCarMoving::uploadSendsThePhotoAddedFirst()
     QCOMPARE(form->CheType1()->text(), QStringLiteral("大型汽车"));
     QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚A"));
     QCOMPARE(form->Address()->text(), m_place);
+}
+
+void TestCarMoving::photoFromAnyCameraPhoto()
+{
+    CarMovingViewController *form = open();
+    const auto pickFile = [&](const QString &file) {
+        m_world->picker->queueFile(file);
+        QTest::mouseClick(form->dynamicScrollView()->addBtn(), Qt::LeftButton);
+        m_world->settle(500);
+        ActionSheet::visibleSheets().last()->clickButton(0);
+        m_world->settle();
+    };
+    const QDir uploads = QFileInfo(CarMoveWorld::uploadFile(QStringLiteral("x.png"))).dir();
+    const QStringList kept = uploads.entryList(QDir::Files);
+    // What cannot be read is said so; no photo is added, no file written.
+    for (const auto &[what, file] : PickedFiles::unusable(m_world->env->root())) {
+        m_world->clearToastLog();
+        pickFile(file);
+        QVERIFY2(m_world->toastLog() == QStringList{QStringLiteral("无法读取该图片")},
+                 qPrintable(what + QLatin1String(": ") + m_world->toastLog().join(' ')));
+        QVERIFY(form->dynamicScrollView()->photoFileNames().isEmpty());
+        QVERIFY(m_world->session()->uploadFileList().isEmpty());
+        QCOMPARE(uploads.entryList(QDir::Files), kept);
+    }
+
+    // A 48-megapixel photo joins the strip, kept at the size it is sent at.
+    pickFile(PickedFiles::cameraPhoto(m_world->env->root()));
+    const QStringList names = form->dynamicScrollView()->photoFileNames();
+    QCOMPARE(names.size(), 1);
+    QCOMPARE(m_world->session()->uploadFileList(), names);
+    QCOMPARE(QImage(CarMoveWorld::uploadFile(names.first())).size(), QSize(280, 210));
+    form->formScroll()->setContentOffset(form->formScroll()->maximumOffset());
+    m_world->settle(0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form_large_photo"));
 }
 
 void TestCarMoving::refusalAndFailureKeepTheForm()

@@ -1,4 +1,5 @@
 #include "../vehicles/pickertesting.h"
+#include "picturetesting.h"
 #include "ridetesting.h"
 #include "testmain.h"
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void reopenedFormShowsTheRunningRide();
     void leavingWhileStartOrStopIsOnItsWay();
     void photoSources();
+    void photoFromAnyCameraPhoto();
     void voicePrompt();
 
 private:
@@ -406,6 +408,48 @@ void TestChengche::photoSources()
     QVERIFY(!saved.isNull());
     QVERIFY(saved.width() <= 280);
     QCOMPARE(saved.width(), saved.height());
+}
+
+void TestChengche::photoFromAnyCameraPhoto()
+{
+    ChengcheViewController *form = open();
+    pickPhoto(form, Qt::red);
+    const auto bytesOf = [](const QString &name) {
+        QFile file(NSHelper::readDocumentsWithFileName(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray car = bytesOf(RideService::photoFileName());
+    const QByteArray picked = bytesOf(RideService::pickedFileName());
+    QVERIFY(!car.isEmpty() && !picked.isEmpty());
+    const auto cropper = [] {
+        return qobject_cast<ImageCropViewController *>(Application::shared().topViewController());
+    };
+    // What cannot be read is said so; the photo shown and its files stay.
+    for (const auto &[what, file] : PickedFiles::unusable(m_world->env->root())) {
+        m_world->clearToastLog();
+        m_world->picker->queueFile(file);
+        CarMoveWorld::tap(form->photoLibraryButton());
+        settle();
+        QVERIFY2(!cropper(), qPrintable(what));
+        QCOMPARE(m_world->toastLog(), QStringList{QStringLiteral("无法读取该图片")});
+        QVERIFY(form->showsCarPhoto());
+        QCOMPARE(bytesOf(RideService::photoFileName()), car);
+        QCOMPARE(bytesOf(RideService::pickedFileName()), picked);
+    }
+
+    // A 48-megapixel photo reaches the cropper, read reduced; zoomed in all the way, the car
+    // photo is still as large as from any photo.
+    m_world->picker->queueFile(PickedFiles::cameraPhoto(m_world->env->root()));
+    CarMoveWorld::tap(form->photoLibraryButton());
+    settle();
+    QVERIFY(cropper());
+    QCOMPARE(cropper()->originalImage().size(), QSize(2000, 1500));
+    cropper()->zoomBy(3, cropper()->cropFrame().center());
+    cropper()->confirm();
+    settle();
+    QVERIFY(!cropper());
+    QCOMPARE(QImage(NSHelper::readDocumentsWithFileName(RideService::photoFileName())).size(),
+             QSize(280, 280));
 }
 
 void TestChengche::voicePrompt()

@@ -1,3 +1,4 @@
+#include "picturetesting.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void sourcesFollowTheKit();
     void pickedFilesKeepTheirOrientation_data();
     void pickedFilesKeepTheirOrientation();
+    void cameraPhotosAreReadReducedOthersRefused();
     void desktopPickerLiesInTheWindowAndListsEveryPicture();
     void pickerAnswersLaterWithImageOrCancel();
     void cropperStartsCoveringTheFrame();
@@ -172,6 +174,49 @@ void TestPickers::pickedFilesKeepTheirOrientation()
                              QPoint(8, upright.height() - 8),
                              QPoint(upright.width() - 8, upright.height() - 8)})
         QCOMPARE(upright.pixelColor(at), shown.pixelColor(at));
+}
+
+void TestPickers::cameraPhotosAreReadReducedOthersRefused()
+{
+    // A 48-megapixel camera's photo, read at a quarter: its shorter side still three times
+    // the window's width, as a crop zoomed in three times takes it.
+    const QString photo = PickedFiles::cameraPhoto(m_env->root());
+    QVERIFY(!photo.isEmpty());
+    const ImagePicker::PickedImage read = FileDialogImagePicker::readImage(photo);
+    QCOMPARE(read.originalImage.size(), QSize(2000, 1500));
+    QCOMPARE(read.originalImage.devicePixelRatio(), 1.0);
+    const QColor colour = read.originalImage.pixelColor(1000, 750);
+    QVERIFY2(qAbs(colour.red() - 70) < 8 && qAbs(colour.blue() - 180) < 8,
+             qPrintable(colour.name()));
+    // Halved while the shorter side keeps 960; a smaller photo is read whole.
+    QCOMPARE(FileDialogImagePicker::readSize(QSize(4032, 3024)), QSize(2016, 1512));
+    QCOMPARE(FileDialogImagePicker::readSize(QSize(3000, 9000)), QSize(1500, 4500));
+    QCOMPARE(FileDialogImagePicker::readSize(QSize(7071, 7071)), QSize(1767, 1767));
+    QCOMPARE(FileDialogImagePicker::readSize(QSize(1919, 1080)), QSize(1919, 1080));
+
+    // Through a picker: the photo reaches the screen; what cannot be read ends as a cancel.
+    const auto pick = [this](const QString &file) {
+        QString outcome;
+        ImagePicker *picker = ImagePicker::create(this);
+        picker->onFinishPicking = [&outcome](ImagePicker *p, const ImagePicker::PickedImage &i) {
+            outcome = QStringLiteral("picked %1").arg(i.originalImage.width());
+            p->dismiss(false);
+        };
+        picker->onCancel = [&outcome](ImagePicker *p) {
+            outcome = QStringLiteral("cancel");
+            p->dismiss(false);
+        };
+        m_kit->queueFile(file);
+        picker->present(nullptr);
+        m_env->advance(0);
+        delete picker;
+        return outcome;
+    };
+    QCOMPARE(pick(photo), QStringLiteral("picked 2000"));
+    for (const auto &[what, file] : PickedFiles::unusable(m_env->root())) {
+        QVERIFY2(FileDialogImagePicker::readImage(file).originalImage.isNull(), qPrintable(what));
+        QCOMPARE(pick(file), QStringLiteral("cancel"));
+    }
 }
 
 void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()

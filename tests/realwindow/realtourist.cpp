@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -208,6 +209,13 @@ void RealTourist::choosePhoto(const QImage &photo, const std::function<void()> &
     // as a photo another program saved is.
     const QString file = m_scratch + QStringLiteral("/photo.png");
     photo.save(file);
+    chooseFile(file, openPicker);
+}
+
+void RealTourist::chooseFile(const QString &file, const std::function<void()> &openPicker)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString name = QFileInfo(file).fileName();
     openPicker();
     QPointer<QFileDialog> dialog;
     waitFor([&dialog] {
@@ -240,20 +248,20 @@ void RealTourist::choosePhoto(const QImage &photo, const std::function<void()> &
     if (const QString shots = qEnvironmentVariable("ZOR_SCREENSHOTS"); !shots.isEmpty())
         window->grab().save(shots + QStringLiteral("/real-photo-picker.png"));
     // The photo is listed, whatever its type.
-    dialog->setDirectory(m_scratch);
+    dialog->setDirectory(folder);
     const auto *files = dialog->findChild<QFileSystemModel *>();
     // What the list shows: the rows of the folder.
-    const auto listed = [files, this] {
-        const QModelIndex folder = files->index(m_scratch);
-        for (int row = 0; row < files->rowCount(folder); ++row) {
-            const QModelIndex index = files->index(row, 0, folder);
-            if (index.data().toString() == QLatin1String("photo.png"))
+    const auto listed = [files, &folder, &name] {
+        const QModelIndex shown = files->index(folder);
+        for (int row = 0; row < files->rowCount(shown); ++row) {
+            const QModelIndex index = files->index(row, 0, shown);
+            if (index.data().toString() == name)
                 return bool(files->flags(index) & Qt::ItemIsEnabled);
         }
         return false;
     };
     if (!files || !waitFor(listed))
-        m_faults << QStringLiteral("the photo picker does not list the PNG photo");
+        m_faults << QStringLiteral("the photo picker does not list the photo %1").arg(name);
     dialog->selectFile(file);
     // "Open", as the dialog's own button does it.
     static_cast<QDialog *>(dialog.data())->accept();

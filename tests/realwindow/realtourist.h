@@ -37,6 +37,9 @@ public:
     // stops the way with the offer.
     void answerUpdateOffer() override;
     void choosePhoto(const QImage &photo, const std::function<void()> &openPicker) override;
+    // Picks the file `file` (listed by its name) in the file dialog that `openPicker` brings
+    // up, as the user does.
+    void chooseFile(const QString &file, const std::function<void()> &openPicker);
 
     // Whether the application rests now.
     static bool isIdle();

@@ -1,5 +1,6 @@
 #include "testdriver.h"
 
+#include "../support/picturetesting.h"
 #include "../support/windowinput.h"
 #include "realtourist.h"
 #include "tourstops.h"
@@ -18,6 +19,7 @@
 #include "maps/playerviewcontroller.h"
 #include "maps/popoutmenu.h"
 #include "platform/kits/audioplayer.h"
+#include "platform/kits/imagepicker.h"
 #include "platform/kits/map/mapannotationview.h"
 #include "platform/kits/map/mapview.h"
 #include "platform/menuslide/menuslidecontroller.h"
@@ -34,7 +36,9 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/textview.h"
 #include "platform/ui/controls/toolbar.h"
+#include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/imagecropper.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/scrollview.h"
 #include "platform/ui/table/tableview.h"
@@ -43,6 +47,7 @@
 #include "progress/churujingviewcontroller.h"
 #include "shell/appdelegate.h"
 #include "shell/intropagescontroller.h"
+#include "usercentre/myzorviewcontroller.h"
 #include "vehicles/addcarviewcontroller.h"
 #include "widgets/filledkvbtn.h"
 #include "widgets/platepickers.h"
@@ -50,6 +55,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -241,6 +247,8 @@ private:
             recheck();
         } else if (what == QLatin1String("startup")) {
             startWithoutNetwork();
+        } else if (what == QLatin1String("largephoto")) {
+            largePhoto();
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -646,6 +654,57 @@ private:
         if (strip->contentOffset().x() > 0)
             fault(QStringLiteral("the wheel does not scroll the guide's tab strip back"));
         checkWindow(QStringLiteral("the guide's tab strip"));
+    }
+
+    // The avatar from the user's pictures, in the file dialog: a 48-megapixel camera's photo
+    // reaches the cropper; a damaged one (a photo's name over text) is refused with a word,
+    // and nothing opens.
+    void largePhoto()
+    {
+        auto *centre = qobject_cast<MyZORViewController *>(reach("MyZORViewController"));
+        if (!centre)
+            return;
+        const auto cropper = [] {
+            return qobject_cast<ImageCropViewController *>(
+                Application::shared().topViewController());
+        };
+        const auto pick = [this, centre](const QString &file) {
+            m_tourist.click(centre->userImage());
+            const auto sheets = ActionSheet::visibleSheets();
+            if (sheets.isEmpty()) {
+                fault(QStringLiteral("a tap on the avatar offered no photo sources"));
+                return false;
+            }
+            m_tourist.chooseFile(file, [&sheets] { sheets.constLast()->clickButton(0); });
+            return true;
+        };
+        if (!pick(PickedFiles::cameraPhoto(m_scratch->path())))
+            return;
+        if (!m_tourist.waitFor([&cropper] { return cropper() != nullptr; })) {
+            fault(QStringLiteral("a 48-megapixel photo did not reach the cropper"));
+        } else {
+            m_tourist.settle();
+            checkWindow(QStringLiteral("the large photo's cropper"));
+            saveScreenshot(QStringLiteral("avatar-large-photo"));
+            m_tourist.click(cropper()->cancelButton());
+            m_tourist.settle();
+        }
+
+        QFile damaged(m_scratch->filePath(QStringLiteral("IMG_0002.JPG")));
+        if (!damaged.open(QIODevice::WriteOnly) || damaged.write("not a picture\n") < 0) {
+            fault(QStringLiteral("the damaged photo could not be written"));
+            return;
+        }
+        damaged.close();
+        if (!pick(damaged.fileName()))
+            return;
+        const bool told = !toastTexts().filter(ImagePicker::unreadableText()).isEmpty();
+        saveScreenshot(QStringLiteral("avatar-damaged-photo"));
+        checkWindow(QStringLiteral("the damaged photo"));
+        if (!told && m_toasts.filter(ImagePicker::unreadableText()).isEmpty())
+            fault(QStringLiteral("a damaged photo was refused without a word"));
+        if (cropper())
+            fault(QStringLiteral("a damaged photo opened the cropper"));
     }
 
     // ---- the steps' parts ----

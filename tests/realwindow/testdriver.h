@@ -12,6 +12,7 @@
 //   {"do": "startup"}             a new user's start without a network (the application
 //                                 started with ZOR_TEST_WITHOUT_NETWORK set): the network
 //                                 alert alone over the data offer, then the offer again
+//   {"do": "largephoto"}          the avatar from a 48-megapixel photo, then a damaged one
 //   {"do": "quit"}                ends the application
 // Each answer carries "faults": what a user would call broken (an input panel nobody opened,
 // a toast outside the window or in the way of taps, a list that rests past its last row, a

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void bookingWithoutABrowserSaysSo();
     void guideStripScrollsBeforeTheMenu();
     void recheckRefusalReadAboveItsAlert();
+    void avatarFromALargeOrDamagedPhoto();
     void serviceDrawsCameraSnapshots();
     void startWithoutNetworkShowsOneAlertAtATime();
     void cleanupTestCase();
@@ -390,6 +391,13 @@ void TestRealWindow::recheckRefusalReadAboveItsAlert()
 {
     const QStringList faults = faultsOf(QStringLiteral("re-check"),
                                         ask({{QStringLiteral("do"), QStringLiteral("recheck")}}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
+}
+
+void TestRealWindow::avatarFromALargeOrDamagedPhoto()
+{
+    const QStringList faults = faultsOf(
+        QStringLiteral("large photo"), ask({{QStringLiteral("do"), QStringLiteral("largephoto")}}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + logs()));
 }
 

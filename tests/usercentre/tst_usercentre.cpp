@@ -42,6 +42,7 @@ private Q_SLOTS:
     void networkRowsNeedTheNetwork();
     void avatarFromTheCamera();
     void avatarChoicesThatEndEarly();
+    void avatarFromAnyCameraPhoto();
     void avatarUploadFailures();
     void failedAvatarGivesWayToTheKeptOne();
     void serviceChecksTheAvatar_data();
@@ -308,7 +309,7 @@ void TestUserCentre::avatarChoicesThatEndEarly()
     w->settle();
     QVERIFY(w->picker->presentedPickers().isEmpty());
 
-    // The picker closed without a picture (a file that is no picture ends the same way).
+    // The picker closed without a picture.
     openPicker();
     QVERIFY(w->picker->lastPicker());
     QCOMPARE(w->picker->lastPicker()->sourceType(), ImagePicker::SourceType::SavedPhotosAlbum);
@@ -320,6 +321,43 @@ void TestUserCentre::avatarChoicesThatEndEarly()
     cancelCrop(CentreWorld::quarters(400, 400));
     QCOMPARE(w->env->sentCount(Upload), 0);
     QCOMPARE(m_centre->userImage()->image().cacheKey(), before.cacheKey());
+}
+
+void TestUserCentre::avatarFromAnyCameraPhoto()
+{
+    open();
+    const QPixmap before = m_centre->userImage()->image();
+    const auto pickFile = [this](const QString &file) {
+        w->picker->queueFile(file);
+        m_centre->changeHeader();
+        w->settle(0);
+        CentreWorld::sheet()->clickButton(0);
+        w->settle();
+    };
+    // What cannot be read is said so, and changes nothing.
+    for (const auto &[what, file] : PickedFiles::unusable(w->env->root())) {
+        w->clearToastLog();
+        pickFile(file);
+        QVERIFY2(!cropperShown(), qPrintable(what));
+        QCOMPARE(w->toastLog(), QStringList{QStringLiteral("无法读取该图片")});
+        QCOMPARE(w->env->sentCount(Upload), 0);
+        QCOMPARE(m_centre->userImage()->image().cacheKey(), before.cacheKey());
+    }
+
+    // A 48-megapixel photo reaches the cropper, read reduced; zoomed in all the way, the
+    // avatar sent is still as large as from any photo.
+    pickFile(PickedFiles::cameraPhoto(w->env->root()));
+    ImageCropViewController *cropper = cropperShown();
+    QVERIFY(cropper);
+    QCOMPARE(cropper->originalImage().size(), QSize(2000, 1500));
+    cropper->zoomBy(3, cropper->cropFrame().center());
+    QCOMPARE(cropper->scale(), cropper->maximumScale());
+    saveScreenshot(Application::shared().window(), QStringLiteral("usercentre-avatar-large"));
+    cropper->confirm();
+    w->settle();
+    QCOMPARE(w->env->sentCount(Upload), 1);
+    const QImage sent = QImage::fromData(w->env->lastSent(Upload).files.first().data);
+    QCOMPARE(sent.size(), QSize(280, 280));
 }
 
 void TestUserCentre::avatarUploadFailures()

@@ -2,6 +2,7 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/feedback/toast.h"
 #include "platform/ui/fillparent.h"
 
 #include <QDir>
@@ -14,6 +15,11 @@
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcPicker, "zor.platform.picker")
+
+QString ImagePicker::unreadableText()
+{
+    return QStringLiteral("无法读取该图片");
+}
 
 bool ImagePicker::isSourceTypeAvailable(SourceType type)
 {
@@ -35,6 +41,7 @@ void ImagePicker::present(QWidget *over, bool animated)
     if (m_presented)
         return;
     m_presented = true;
+    m_over = over;
     showPicker(over);
 }
 
@@ -54,7 +61,12 @@ void ImagePicker::finishPicking(const QImage &image, ImageOrientation orientatio
     if (!m_presented)
         return;
     if (image.isNull()) {
+        // The screen closes the picker as after a cancel, and changes nothing; the user is
+        // told why over it.
+        const QPointer<QWidget> over = m_over;
         cancel();
+        if (over)
+            Toast::show(over, unreadableText());
         return;
     }
     if (onFinishPicking)
@@ -117,17 +129,42 @@ ImageOrientation orientationOf(QImageIOHandler::Transformations transformation)
 ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxFileBytes)
+    if (!info.isFile() || info.size() > MaxFileBytes) {
+        qCInfo(lcPicker) << "picked file is missing or has more than" << MaxFileBytes << "bytes";
         return {};
+    }
     QImageReader reader(path);
     // The screens turn the picture upright themselves, as they do a camera's.
     reader.setAutoTransform(false);
+    // The header says how large the picture is: nothing is decoded before it is checked. Read
+    // whole, a camera's photo would take more than the process lets one picture take.
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        if (qint64(stored.width()) * stored.height() > MaxPixels) {
+            qCInfo(lcPicker) << "picked picture has more than" << MaxPixels << "pixels";
+            return {};
+        }
+        if (const QSize size = readSize(stored); size != stored)
+            reader.setScaledSize(size);
+    }
     const QImage image = reader.read();
     if (image.isNull()) {
         qCInfo(lcPicker) << "picked file is no picture:" << reader.errorString();
         return {};
     }
     return {image, image, orientationOf(reader.transformation())};
+}
+
+QSize FileDialogImagePicker::readSize(const QSize &stored)
+{
+    QSize size = stored;
+    for (int divisor = 2;; divisor *= 2) {
+        // A whole fraction: the decoder scales by it as it decodes.
+        const QSize smaller(stored.width() / divisor, stored.height() / divisor);
+        if (qMin(smaller.width(), smaller.height()) < ReadShortSide)
+            return size;
+        size = smaller;
+    }
 }
 
 QString FileDialogImagePicker::pictureFilter()
@@ -248,10 +285,18 @@ protected:
         m_kit->m_presented.append(this);
         if (m_kit->m_answers.empty())
             return;
-        const PickedImage answer = m_kit->m_answers.front();
+        const FakeImagePickerKit::Answer answer = m_kit->m_answers.front();
         m_kit->m_answers.pop_front();
-        Environment::current().scheduler().after(
-            0, this, [this, answer] { finishPicking(answer.originalImage, answer.orientation); });
+        Environment::current().scheduler().after(0, this, [this, answer] {
+            if (!answer.file.isEmpty()) {
+                const PickedImage read = FileDialogImagePicker::readImage(answer.file);
+                finishPicking(read.originalImage, read.orientation);
+            } else if (answer.picked.originalImage.isNull()) {
+                cancel();
+            } else {
+                finishPicking(answer.picked.originalImage, answer.picked.orientation);
+            }
+        });
     }
 
 private:

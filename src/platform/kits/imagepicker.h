@@ -17,9 +17,11 @@ class QWidget;
 
 // The photo picker: the camera, the photo library or the saved-photos album. Screens create
 // one through ImagePicker::create(), set its source and callbacks, and present it; exactly
-// one of onFinishPicking and onCancel runs later (never inside present()). The picker is the
-// caller's to delete (give it a parent); dismiss() runs its completion on the scheduler, as
-// the end of a dismissal would.
+// one of onFinishPicking and onCancel runs later (never inside present()). A picked file that
+// is no picture, or larger than a camera's photo, reaches no screen: the picker says so in a
+// toast over the view it was presented over (unreadableText()) and ends as a cancel. The
+// picker is the caller's to delete (give it a parent); dismiss() runs its completion on the
+// scheduler, as the end of a dismissal would.
 class ImagePicker : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,9 @@ public:
         QImage editedImage;
         ImageOrientation orientation = ImageOrientation::Up;
     };
+
+    // What the user is told of a picked file that cannot be used.
+    static QString unreadableText();
 
     // Through the environment's ImagePickerKit.
     static bool isSourceTypeAvailable(SourceType type);
@@ -54,7 +59,8 @@ public:
     std::function<void(ImagePicker *, const PickedImage &)> onFinishPicking;
     std::function<void(ImagePicker *)> onCancel;
 
-    // The user's answers (kits call these; tests may too).
+    // The user's answers (kits call these; tests may too). A null image is a picked file that
+    // could not be read.
     void finishPicking(const QImage &image, ImageOrientation orientation = ImageOrientation::Up);
     void cancel();
 
@@ -66,6 +72,7 @@ private:
     SourceType m_sourceType = SourceType::PhotoLibrary;
     bool m_allowsEditing = false;
     bool m_presented = false;
+    QPointer<QWidget> m_over;
 };
 
 // Makes pickers and answers which sources this device has. The default kit picks image files
@@ -87,11 +94,21 @@ class FileDialogImagePicker final : public ImagePicker
     Q_OBJECT
 public:
     using ImagePicker::ImagePicker;
-    // Larger files are refused rather than decoded.
-    static constexpr qint64 MaxFileBytes = 40 * 1024 * 1024;
+    // What a picked file may be: an ordinary camera's photo (a 48-megapixel one is 8,000 ×
+    // 6,000 and 10 to 20 MB). Larger ones are refused before anything is decoded.
+    static constexpr qint64 MaxFileBytes = 20 * 1024 * 1024;
+    static constexpr qint64 MaxPixels = 50'000'000;
+    // The shorter side a photo keeps at least when it is read reduced: the screens crop it in
+    // a square as wide as the window (320), zoomed in up to three times, and send it at most
+    // 280 wide; the photo strip keeps it smaller still.
+    static constexpr int ReadShortSide = 960;
     // Reads a picked file as stored, with the orientation its EXIF data gives; a null image
-    // when it is no picture or too large.
+    // when it is no picture or too large. A large photo is read reduced (readSize()).
     static PickedImage readImage(const QString &path);
+    // The size a photo stored at `stored` is read at: halved while its shorter side stays at
+    // least ReadShortSide (a JPEG decoder halves while it decodes, at a fraction of the time
+    // and memory of the whole picture).
+    static QSize readSize(const QSize &stored);
     // The dialog's filter: "Pictures (*.jpg *.JPG *.png …)".
     static QString pictureFilter();
 
@@ -112,9 +129,11 @@ public:
     // A picture as a camera stores it: the bitmap and the way the camera was held.
     void queueImage(const QImage &image, ImageOrientation orientation = ImageOrientation::Up)
     {
-        m_answers.push_back({image, image, orientation});
+        m_answers.push_back({{image, image, orientation}, {}});
     }
     void queueCancel() { m_answers.push_back({}); }
+    // A file picked in the library, read as the desktop picker reads it.
+    void queueFile(const QString &path) { m_answers.push_back({{}, path}); }
 
     bool isSourceTypeAvailable(ImagePicker::SourceType type) const override;
     ImagePicker *createPicker(QObject *parent) override;
@@ -125,6 +144,11 @@ public:
 
 private:
     friend class FakeImagePicker;
-    std::deque<ImagePicker::PickedImage> m_answers;
+    struct Answer
+    {
+        ImagePicker::PickedImage picked;
+        QString file;
+    };
+    std::deque<Answer> m_answers;
     QList<QPointer<ImagePicker>> m_presented;
 };
