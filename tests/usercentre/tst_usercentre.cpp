@@ -329,10 +329,7 @@ void TestUserCentre::avatarFromAnyCameraPhoto()
     const QPixmap before = m_centre->userImage()->image();
     const auto pickFile = [this](const QString &file) {
         w->picker->queueFile(file);
-        m_centre->changeHeader();
-        w->settle(0);
-        CentreWorld::sheet()->clickButton(0);
-        w->settle();
+        openPicker();
     };
     // What cannot be read is said so, and changes nothing.
     for (const auto &[what, file] : PickedFiles::unusable(w->env->root())) {
