@@ -6,6 +6,7 @@
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/securestore.h"
+#include "platform/system/userdefaults.h"
 #include "shell/appdelegate.h"
 
 #ifdef ZOR_WITH_TEST_DRIVER
@@ -13,8 +14,10 @@
 #endif
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 int fail(const QString &message)
@@ -64,6 +67,17 @@ int main(int argc, char *argv[])
     if (!environment)
         return fail(error);
     Environment::install(std::move(environment));
+    // What the run owns (the environment, its kits, the window and every screen) goes here,
+    // before the application object, however main() is left. A run ended by `exit()` (the
+    // platform plugin's, when the display goes) unwinds no stack and leaves it all standing,
+    // as an ordinary program's widgets on main()'s stack stay.
+    const auto uninstall = qScopeGuard([] { Environment::uninstall(); });
+    // Settings reach their file from the event loop; a run ended by `exit()` does not return
+    // there, so what was set last is written on the way out.
+    std::atexit([] {
+        if (Environment::isInstalled())
+            Environment::current().userDefaults().synchronize();
+    });
 #ifdef ZOR_WITH_TEST_DRIVER
     // Debug builds only, and only for the real-window test, which names its socket in
     // ZOR_TEST_DRIVER: a driver that goes through the screens as the user does.
@@ -77,7 +91,5 @@ int main(int argc, char *argv[])
     // A ride left running by an earlier run goes on.
     startRideService();
 
-    const int status = app.exec();
-    Environment::uninstall();
-    return status;
+    return app.exec();
 }

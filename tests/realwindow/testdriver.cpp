@@ -66,6 +66,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -105,6 +107,11 @@ qreal blankBelowLastRow(const TableView *table)
     }
     return table->maximumOffset().y() + table->height() - table->contentInset().bottom() - bottom;
 }
+
+// Set once the program is on its way out through `exit()` (the handlers registered at exit
+// run before the static objects made earlier go): what is torn down after that is torn down
+// by a static destructor.
+bool g_exiting = false;
 
 // The driven application's time runs this many times faster than the wall's: every delay,
 // animation and timer of its scheduler, so the whole tour fits in a test's time. What it
@@ -249,6 +256,8 @@ private:
             startWithoutNetwork();
         } else if (what == QLatin1String("largephoto")) {
             largePhoto();
+        } else if (what == QLatin1String("home")) {
+            homeOfALaterLaunch();
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -707,6 +716,34 @@ private:
             fault(QStringLiteral("a damaged photo opened the cropper"));
     }
 
+    // The home screen of a later launch, with what it brings up by itself (the offer of the
+    // guide's newer data) shown: as the user leaves it when the desktop session ends. Says so
+    // on the way out if the window is torn down while the application object still lives.
+    void homeOfALaterLaunch()
+    {
+        if (AppDelegate::shared()->introductionView())
+            fault(QStringLiteral("a later launch shows the introduction"));
+        const auto home = [this] {
+            HomeViewController *screen = m_tourist.home();
+            return screen && screen->isViewLoaded() && screen->view()->isVisible() ? screen
+                                                                                   : nullptr;
+        };
+        if (!m_tourist.waitFor([&home] { return home() != nullptr; }, 15000)) {
+            fault(QStringLiteral("no home screen at a later launch"));
+            return;
+        }
+        m_tourist.waitFor([&home] { return home()->updateOffer() != nullptr; },
+                          HomeViewController::UpdateDelayMs + 5000);
+        m_tourist.settle();
+        checkWindow(QStringLiteral("the home screen of a later launch"));
+        QObject::connect(Application::shared().window(), &QObject::destroyed, [] {
+            if (g_exiting && QCoreApplication::instance())
+                std::fputs("zor-test-driver: the window was torn down at exit, while the "
+                           "application object lived\n",
+                           stderr);
+        });
+    }
+
     // ---- the steps' parts ----
 
     static QWidget *alertButton(AlertView *alert, const QString &title)
@@ -881,4 +918,5 @@ void TestDriver::startIfAsked()
     }
     // The driver goes with the application.
     new Driver(socketName, std::make_unique<QTemporaryDir>(), heldNetwork);
+    std::atexit([] { g_exiting = true; });
 }

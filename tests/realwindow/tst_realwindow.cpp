@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,21 +59,25 @@ private Q_SLOTS:
     void avatarFromALargeOrDamagedPhoto();
     void serviceDrawsCameraSnapshots();
     void startWithoutNetworkShowsOneAlertAtATime();
+    void displayGoneEndsTheRunCleanly();
     void cleanupTestCase();
 
 private:
     bool startXvfb();
+    // Starts an X server of its own in `xvfb`, logging to `log`; its display name, or empty.
+    static QString startXvfb(QProcess &xvfb, const QString &log);
     bool startService();
     QString writeSettings();
     bool startApplication();
     // Starts `app` with its driver on a socket of `server`; a `name` gives it a home, socket
     // and log of its own (as another user's), and `environment` ("NAME=value") joins its
-    // environment.
+    // environment; `display` puts it on another X server than the tour's.
     bool startApplication(QProcess &app,
                           QLocalServer &server,
                           QPointer<QLocalSocket> &driver,
                           const QString &name,
-                          const QStringList &environment);
+                          const QStringList &environment,
+                          const QString &display = QString());
     // Sends a command to the driver and waits for its answer; empty when none came.
     QJsonObject ask(const QJsonObject &command, int timeoutMs = StepMs);
     QJsonObject ask(QProcess &app,
@@ -109,25 +114,30 @@ void TestRealWindow::initTestCase()
 
 bool TestRealWindow::startXvfb()
 {
+    m_display = startXvfb(m_xvfb, m_dir.filePath(QStringLiteral("xvfb.log")));
+    return !m_display.isEmpty();
+}
+
+QString TestRealWindow::startXvfb(QProcess &xvfb, const QString &log)
+{
     // Xvfb picks a free display and writes its number once it accepts clients.
-    m_xvfb.setStandardErrorFile(m_dir.filePath(QStringLiteral("xvfb.log")));
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"),
-                  QStringLiteral("1"),
-                  QStringLiteral("-screen"),
-                  QStringLiteral("0"),
-                  QStringLiteral("1280x1024x24"),
-                  QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
-    if (!m_xvfb.waitForStarted(10000)) {
+    xvfb.setStandardErrorFile(log);
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"),
+                QStringLiteral("1"),
+                QStringLiteral("-screen"),
+                QStringLiteral("0"),
+                QStringLiteral("1280x1024x24"),
+                QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted(10000)) {
         qWarning("Xvfb cannot be started (scripts/deps installs it): %s",
-                 qPrintable(m_xvfb.errorString()));
-        return false;
+                 qPrintable(xvfb.errorString()));
+        return QString();
     }
-    if (!QTest::qWaitFor([this] { return m_xvfb.canReadLine(); }, 20000))
-        return false;
-    m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
-    return true;
+    if (!QTest::qWaitFor([&xvfb] { return xvfb.canReadLine(); }, 20000))
+        return QString();
+    return QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
 }
 
 bool TestRealWindow::startService()
@@ -187,7 +197,8 @@ bool TestRealWindow::startApplication(QProcess &app,
                                       QLocalServer &server,
                                       QPointer<QLocalSocket> &driver,
                                       const QString &name,
-                                      const QStringList &environment)
+                                      const QStringList &environment,
+                                      const QString &display)
 {
     const auto own = [this, &name](const QString &file) {
         return m_dir.filePath(name.isEmpty() ? file : file + QLatin1Char('-') + name);
@@ -213,7 +224,7 @@ bool TestRealWindow::startApplication(QProcess &app,
     // GStreamer's plugin list is built once per build folder, not at every run.
     env.insert(QStringLiteral("GST_REGISTRY"),
                QCoreApplication::applicationDirPath() + QStringLiteral("/gst-registry.bin"));
-    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("DISPLAY"), display.isEmpty() ? m_display : display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("ZOR_TEST_DRIVER"), socket);
     for (const char *variable :
@@ -448,6 +459,86 @@ void TestRealWindow::startWithoutNetworkShowsOneAlertAtATime()
     const QString told = faults.join(QLatin1Char('\n'));
     QVERIFY2(faults.isEmpty(),
              qPrintable(told + QStringLiteral("\n--- zor (offline) ---\n") + tail(log)));
+}
+
+void TestRealWindow::displayGoneEndsTheRunCleanly()
+{
+    // A user who launched the application before leaves it on its home screen, and the
+    // desktop session ends: the X server goes. The platform plugin then ends the run with
+    // `exit()`, which must find nothing of the run's torn down behind the application
+    // object's back, and lose nothing written.
+    QProcess xvfb;
+    QProcess app;
+    QLocalServer server;
+    QPointer<QLocalSocket> driver;
+    const auto ended = qScopeGuard([&app, &xvfb] {
+        for (QProcess *process : {&app, &xvfb}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+    });
+    const QString display = startXvfb(xvfb, m_dir.filePath(QStringLiteral("xvfb-gone.log")));
+    QVERIFY2(!display.isEmpty(), "no X server of its own");
+    const QString home = m_dir.filePath(QStringLiteral("home-gone"));
+    const QString config = home + QStringLiteral("/.config/zor");
+    QVERIFY(QDir().mkpath(config));
+    {
+        QFile launched(config + QStringLiteral("/userdefaults.ini"));
+        QVERIFY(launched.open(QIODevice::WriteOnly));
+        QVERIFY(launched.write("[General]\neverLaunched=true\n") > 0);
+    }
+    const QString log = m_dir.filePath(QStringLiteral("zor-gone.log"));
+    // The run holds on to everything as it ends, on purpose: what only the thread-local
+    // storage of Qt's font cache refers to, which this build's leak check cannot see into,
+    // would read as leaked. Every error of memory use stays fatal.
+    QVERIFY2(
+        startApplication(app,
+                         server,
+                         driver,
+                         QStringLiteral("gone"),
+                         {QStringLiteral("ASAN_OPTIONS=") + qEnvironmentVariable("ASAN_OPTIONS")
+                          + QStringLiteral(":detect_leaks=0")},
+                         display),
+        qPrintable(tail(log)));
+    QStringList faults
+        = faultsOf(QStringLiteral("the home screen of a later launch"),
+                   ask(app, driver, {{QStringLiteral("do"), QStringLiteral("home")}}));
+
+    xvfb.terminate();
+    QVERIFY(xvfb.waitForFinished(10000));
+    if (!QTest::qWaitFor([&app] { return app.state() == QProcess::NotRunning; }, StartMs))
+        faults << QStringLiteral("the application did not end when its display went");
+    if (app.exitStatus() != QProcess::NormalExit)
+        faults << QStringLiteral("the application was ended by a signal");
+    QFile output(log);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(output.readAll());
+    if (!text.contains(QStringLiteral("The X11 connection broke")))
+        faults << QStringLiteral("the application did not end through its display");
+    for (const char *sign : {"shared QObject was deleted directly",
+                             "torn down at exit",
+                             "Sanitizer",
+                             "runtime error",
+                             "malloc",
+                             "free()",
+                             "double free",
+                             "Aborted"}) {
+        if (text.contains(QLatin1String(sign)))
+            faults << QStringLiteral("the application's end wrote \"%1\"").arg(QLatin1String(sign));
+    }
+    // What was written stays: the settings, and the login kept for the next start.
+    QFile settings(config + QStringLiteral("/userdefaults.ini"));
+    if (!settings.open(QIODevice::ReadOnly) || !settings.readAll().contains("firstLaunch=false"))
+        faults << QStringLiteral("the settings written at the launch are gone");
+    if (QFileInfo(home + QStringLiteral("/.local/share/zor/keychain")).size() <= 0)
+        faults << QStringLiteral("the stored login is gone");
+    if (!faults.isEmpty())
+        m_dir.setAutoRemove(false);
+    QVERIFY2(
+        faults.isEmpty(),
+        qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n--- zor ---\n") + tail(log)));
 }
 
 void TestRealWindow::cleanupTestCase()

@@ -13,11 +13,17 @@
 #include <QNetworkAccessManager>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
-std::unique_ptr<Environment> &installed()
+// The installed environment. A plain pointer, never destroyed at exit: whoever installs it
+// uninstalls it (the program before its application object goes). A run that ends in `exit()`
+// (the display gone) leaves it standing, as it leaves the application object and every
+// screen; tearing them down from a static destructor while Qt still runs would free what Qt
+// still refers to.
+Environment *&installed()
 {
-    static std::unique_ptr<Environment> environment;
+    static Environment *environment = nullptr;
     return environment;
 }
 
@@ -66,7 +72,7 @@ bool Environment::isInstalled()
 void Environment::install(std::unique_ptr<Environment> environment)
 {
     uninstall();
-    installed() = std::move(environment);
+    installed() = environment.release();
 }
 
 void Environment::uninstall()
@@ -74,7 +80,7 @@ void Environment::uninstall()
     if (!installed())
         return;
     installed()->destroyKits();
-    installed().reset();
+    delete std::exchange(installed(), nullptr);
 }
 
 void Environment::addKit(std::type_index type, std::shared_ptr<void> kit)
