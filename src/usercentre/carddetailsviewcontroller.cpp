@@ -153,13 +153,9 @@ void CardDetailsViewController::RegBtnClickEvent()
         StoredLogin::digest(),
         m_data->cardId,
         edit,
-        [card, edit](const QJsonObject &reply) {
-            qCInfo(lcUserCentre) << "document changed";
-            // The stored login was checked again: the session takes the user as a login
-            // reply gives it. Nothing is shown; the list shows the saved number on the way
-            // back.
-            ShareModel::shareInstance()->setOnline(true);
-            ShareModel::shareInstance()->initWithAttributes(reply);
+        [card, edit] {
+            // The session has the user as the reply gave it. Nothing is shown; the list
+            // shows the saved number on the way back.
             card->cardNum = edit.number;
         },
         [](const ServiceResult &result) {

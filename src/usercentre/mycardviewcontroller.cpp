@@ -211,8 +211,8 @@ void MyCardViewController::handAuthCard(const std::shared_ptr<cardsModel> &card)
         [self](const QString &msg) {
             if (!self)
                 return;
+            // The session reads "5" already: the rows now say so.
             NSHelper::showAlertTitle(msg, self->view());
-            ShareModel::shareInstance()->setAuth_status(QStringLiteral("5"));
             self->m_tableview->reloadData();
         },
         [](const ServiceResult &result) {

@@ -342,12 +342,8 @@ void MyZORViewController::uploadAvatar(const QImage &image)
         view(),
         ShareModel::shareInstance()->muserid(),
         avatarFileName(),
-        [self](const QUrl &url) {
-            // The next filling of the header loads it; an address that is no web address
-            // leaves the old one.
-            if (!url.isEmpty())
-                ShareModel::shareInstance()->setImg(url.toString());
-            qCInfo(lcUserCentre) << "avatar uploaded";
+        [self] {
+            // The session has the new address: the next filling of the header loads it.
             if (self)
                 NSHelper::showAlertTitle(QStringLiteral("头像上传成功"), self->view());
         },

@@ -1,12 +1,35 @@
 #include "usercentreapi.h"
 
 #include "cardforms.h"
+#include "usercentrelog.h"
 
+#include "core/sharemodel.h"
 #include "core/stringhelpers.h"
 
 #include <QJsonArray>
 
 namespace UserCentreApi {
+
+namespace {
+
+// The session still belongs to the account `userId` the call was made for: a logout or
+// another login since then is not overwritten.
+ShareModel *sessionOfUser(const QString &userId)
+{
+    ShareModel *session = ShareModel::shareInstance();
+    return session->Online() && session->muserid() == userId ? session : nullptr;
+}
+
+// For the screens that need only to hear that the call went through.
+ServiceCall::Success done(std::function<void()> onDone)
+{
+    return [onDone = std::move(onDone)](const QJsonObject &) {
+        if (onDone)
+            onDone();
+    };
+}
+
+} // namespace
 
 const QList<ApiCall> &calls()
 {
@@ -95,12 +118,20 @@ bool deleteDocument(QObject *context,
 
 bool askCertification(QObject *context, const QString &userId, Said onAsked, Failure onFailure)
 {
+    // The certification is under way on the server: the session of that account says so,
+    // whatever became of the list that asked.
+    auto committed = [userId](const QJsonObject &) {
+        qCInfo(lcUserCentre) << "certification asked";
+        if (ShareModel *session = sessionOfUser(userId))
+            session->setAuth_status(QStringLiteral("5"));
+    };
     // The request names the account, not a card.
-    return ServiceCall::send(context,
-                             call(Call::AskCertification),
-                             {{{QStringLiteral("userId"), userId}}},
-                             CoreApi::sayingMessage(std::move(onAsked)),
-                             std::move(onFailure));
+    return ServiceCall::send(
+        context,
+        call(Call::AskCertification),
+        {.info = {{QStringLiteral("userId"), userId}}, .onCommitted = committed},
+        CoreApi::sayingMessage(std::move(onAsked)),
+        std::move(onFailure));
 }
 
 QJsonObject addIdCardInfo(const IdCard &card, const QString &userId)
@@ -140,14 +171,24 @@ bool changeIdCard(QObject *context,
                   const QString &passwordDigest,
                   const QString &cardId,
                   const IdCard &card,
-                  std::function<void(const QJsonObject &reply)> onChanged,
+                  std::function<void()> onChanged,
                   Failure onFailure)
 {
-    return ServiceCall::send(context,
-                             call(Call::ChangeIdCard),
-                             {changeIdCardInfo(mobile, passwordDigest, cardId, card)},
-                             std::move(onChanged),
-                             std::move(onFailure));
+    // Answered as a login is: the session of the account `mobile` takes the user's fields
+    // from the reply, also once the details have gone.
+    auto committed = [mobile](const QJsonObject &reply) {
+        qCInfo(lcUserCentre) << "document changed";
+        ShareModel *session = ShareModel::shareInstance();
+        // Only while that account is still signed in: the session is online already.
+        if (session->Online() && session->mobile() == mobile)
+            session->initWithAttributes(reply);
+    };
+    return ServiceCall::send(
+        context,
+        call(Call::ChangeIdCard),
+        {.info = changeIdCardInfo(mobile, passwordDigest, cardId, card), .onCommitted = committed},
+        done(std::move(onChanged)),
+        std::move(onFailure));
 }
 
 QUrl avatarUrl(const QJsonObject &reply)
@@ -162,18 +203,26 @@ QUrl avatarUrl(const QJsonObject &reply)
 bool uploadAvatar(QObject *context,
                   const QString &userId,
                   const QString &fileName,
-                  AvatarUploaded onUploaded,
+                  std::function<void()> onUploaded,
                   Failure onFailure)
 {
-    return ServiceCall::send(
-        context,
-        call(Call::Avatar),
-        {{{QStringLiteral("userId"), userId}}, {}, {{QStringLiteral("upload"), fileName}}},
-        [onUploaded = std::move(onUploaded)](const QJsonObject &reply) {
-            if (onUploaded)
-                onUploaded(avatarUrl(reply));
-        },
-        std::move(onFailure));
+    // The server keeps the new avatar: the session of that account takes its address, so the
+    // next filling of a header loads it, even when the user centre has gone meanwhile. An
+    // address that is no web address leaves the old one.
+    auto committed = [userId](const QJsonObject &reply) {
+        qCInfo(lcUserCentre) << "avatar uploaded";
+        const QUrl url = avatarUrl(reply);
+        ShareModel *session = sessionOfUser(userId);
+        if (session && !url.isEmpty())
+            session->setImg(url.toString());
+    };
+    return ServiceCall::send(context,
+                             call(Call::Avatar),
+                             {.info = {{QStringLiteral("userId"), userId}},
+                              .photos = {{QStringLiteral("upload"), fileName}},
+                              .onCommitted = committed},
+                             done(std::move(onUploaded)),
+                             std::move(onFailure));
 }
 
 } // namespace UserCentreApi

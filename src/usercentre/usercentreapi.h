@@ -54,7 +54,9 @@ bool deleteDocument(QObject *context,
                     Said onDeleted,
                     Failure onFailure);
 
-// Asks for the real-name certification of the account `userId`, under "正在提交中...".
+// Asks for the real-name certification of the account `userId`, under "正在提交中...". Once
+// the server has taken it, the session of that account reads "5" (a request being handled),
+// before `onAsked` and also when the context has gone.
 bool askCertification(QObject *context, const QString &userId, Said onAsked, Failure onFailure);
 
 // An ID card as its form holds it.
@@ -73,7 +75,9 @@ bool addIdCard(
 
 // Saves the ID card `cardId` as `card`, for the account `mobile` signed in with the password
 // digest `passwordDigest`, under "修改中..."; the refusal "2" reads "登录失败", any other
-// shows nothing. The service answers as a login does: `onChanged` has the whole reply.
+// shows nothing. The service answers as a login does: the session of that account, while
+// still signed in, takes the user's fields from the reply, before `onChanged` and also when
+// the context has gone.
 QJsonObject changeIdCardInfo(const QString &mobile,
                              const QString &passwordDigest,
                              const QString &cardId,
@@ -83,18 +87,20 @@ bool changeIdCard(QObject *context,
                   const QString &passwordDigest,
                   const QString &cardId,
                   const IdCard &card,
-                  std::function<void(const QJsonObject &reply)> onChanged,
+                  std::function<void()> onChanged,
                   Failure onFailure);
 
 // The address of an uploaded avatar: the reply's "url" when it is a web address (http or
 // https), else empty.
 QUrl avatarUrl(const QJsonObject &reply);
 // Uploads the picture `fileName` of the upload folder as the avatar of the user `userId`.
-using AvatarUploaded = std::function<void(const QUrl &url)>;
+// Once the server keeps it, the session of that account, while still signed in, takes the
+// reply's address (`avatarUrl`, when not empty), before `onUploaded` and also when the
+// context has gone.
 bool uploadAvatar(QObject *context,
                   const QString &userId,
                   const QString &fileName,
-                  AvatarUploaded onUploaded,
+                  std::function<void()> onUploaded,
                   Failure onFailure);
 
 } // namespace UserCentreApi

@@ -404,7 +404,6 @@ void TestCardScreens::editSavesTheFieldsAndRefillsTheSession()
     // The session drifted from the account meanwhile; the reply brings it back.
     w->session()->setUsername(QStringLiteral("别人"));
     w->session()->setIdNum(QString());
-    w->session()->setOnline(false);
     CentreWorld::tap(details->button());
     const SentRequest sent = w->env->lastSent(Modify);
     QCOMPARE(
