@@ -25,6 +25,8 @@ namespace {
 
 const QString BorderStyle = QStringLiteral(
     "border: 0.5px solid rgb(179, 179, 179); border-radius: 5px; background: white;");
+// The system's light grey: two thirds white.
+const QColor ListBorderColor(170, 170, 170);
 
 } // namespace
 
@@ -99,8 +101,8 @@ void ZORFeedbackViewController::viewDidLoad()
 
     m_isOpened = false;
     initList();
-    m_tb->setStyleSheet(QStringLiteral("TableViewWithBlock { border: 2px solid lightgray;"
-                                       " border-radius: 5px; }"));
+    // Drawn over the rows, as the open list lies over the text view.
+    ViewProps::setBorder(m_tb, ListBorderColor, 2);
     m_tb->hide();
     m_tb->raise();
     layoutForm();

@@ -392,10 +392,11 @@ void ZORSettingViewController::userMobile(const QString &mobile,
         return;
     }
     // Shown as a login is (the overlay covers the alert), but what the reply has to say goes
-    // on the screen.
+    // on the screen: the failure handler shows it there.
     ServiceCall::Options recheck = CoreApi::call(CoreApi::Call::Login).options;
     recheck.refusalToast = false;
     recheck.failureToast = false;
+    recheck.handlerShowsRefusals = true;
     QPointer<ZORSettingViewController> self(this);
     CoreApi::login(
         m_alert ? m_alert.data() : view(),

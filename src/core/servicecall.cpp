@@ -212,7 +212,7 @@ struct Ending
         // Released before the handlers run, so that they may send again.
         if (options.oneAtATime)
             release(context, path);
-        if (result.kind == ServiceResult::Refused && !options.quiet
+        if (result.kind == ServiceResult::Refused && !options.quiet && !options.handlerShowsRefusals
             && !options.ownTexts.contains(result.errCode) && !options.showsMsg(result.errCode)) {
             // The code is the server's: quoted, so it cannot forge a line of its own.
             qCInfo(lcService).noquote() << "refused, its message not shown:" << path << "errCode"

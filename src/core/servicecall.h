@@ -79,6 +79,10 @@ public:
         bool refusalToast = true;
         // With refusalToast off, the refusal codes whose msg is toasted all the same.
         QStringList msgCodes = {};
+        // With refusalToast off: the failure handler tells every refusal itself (its msg, or
+        // a text of its own), where the toast would not show it. No refusal is then logged as
+        // one whose message was not shown.
+        bool handlerShowsRefusals = false;
         // While this call of `path` from `view` is on its way, another such call is refused
         // (a double tap on a submit button sends one request). Released when the call ends
         // in any way or the view goes away.

@@ -74,9 +74,10 @@ public:
         pal.setColor(QPalette::WindowText, Qt::black);
         caption->setPalette(pal);
         caption->setText(QStringLiteral("查询地区:"));
-        // The style's own detail label only marks the place; the name is drawn elided.
+        // The style's own detail label only marks the place; the name is drawn elided, in the
+        // style's detail colour, black.
         detailTextLabel()->hide();
-        m_name = new TruncatingLabel(16, QColor(0x8e, 0x8e, 0x93), contentView());
+        m_name = new TruncatingLabel(16, Qt::black, contentView());
         m_name->setObjectName(QStringLiteral("regionName"));
         m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layoutSubviews();

@@ -197,9 +197,26 @@ void TestFeedbackScreen::pickingAKindSendsItsType()
     QVERIFY(screen->isOpened());
     QVERIFY(screen->tb()->isVisible());
     QCOMPARE(screen->tb()->height(), ZORFeedbackViewController::ListOpenHeight);
-    // The open list lies over the text view.
-    QVERIFY(screen->tb()->geometry().intersects(screen->tfContent()->geometry()));
+    // The open list lies over the text view, framed in light grey two pixels wide, drawn
+    // over its rows.
+    const QRect list = screen->tb()->geometry();
+    const QRect over = list.intersected(screen->tfContent()->geometry());
+    QVERIFY(!over.isEmpty());
     QCOMPARE(screen->tb()->numberOfRows(0), 6);
+    QWidget *window = Application::shared().window();
+    const QImage shot
+        = window->grab(QRect(screen->view()->mapTo(window, list.topLeft()), list.size())).toImage();
+    const QColor grey(170, 170, 170);
+    const int y = over.center().y() - list.top();
+    const int last = list.width() - 1;
+    for (const QPoint edge : {QPoint(0, y),
+                              QPoint(1, y),
+                              QPoint(last - 1, y),
+                              QPoint(last, y),
+                              QPoint(last / 2, 0),
+                              QPoint(last / 2, list.height() - 1)})
+        QCOMPARE(shot.pixelColor(edge), grey);
+    QCOMPARE(shot.pixelColor(2, y), QColor(Qt::white));
     saveScreenshot(Application::shared().window(), QStringLiteral("feedback-list"));
 
     screen->tb()->tapRow({0, 4});

@@ -1,4 +1,5 @@
 #include "fieldtesting.h"
+#include "logcapture.h"
 #include "settingstesting.h"
 #include "testmain.h"
 
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void recheckFormChecks();
     void recheckCancelRestoresTheSwitch();
     void wrongPasswordKeepsTheAlertAndTheLock();
+    void recheckRefusalsAreToldOnTheScreen_data();
+    void recheckRefusalsAreToldOnTheScreen();
     void turningOnAsksForANewPattern();
     void enablingScreenHoldsUntilAPatternIsSaved();
     void turningOffErasesThePattern();
@@ -305,6 +308,43 @@ void TestSettings::wrongPasswordKeepsTheAlertAndTheLock()
     QTRY_VERIFY(Toast::shownOn(screen->view()).contains(ServiceCall::serverErrorText()));
     w->settle(0);
     QVERIFY(alert->isVisible());
+}
+
+void TestSettings::recheckRefusalsAreToldOnTheScreen_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("other code") << "7"
+                                << "账号已冻结"
+                                << "账号已冻结";
+    QTest::newRow("other code without a message") << "7"
+                                                  << "" << ServiceCall::serverErrorText();
+    QTest::newRow("wrong password") << "2"
+                                    << "x"
+                                    << "密码错误";
+}
+
+void TestSettings::recheckRefusalsAreToldOnTheScreen()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, msg);
+    QFETCH(QString, toast);
+    w->logIn();
+    w->server().refuse(QStringLiteral("user_login"), code, msg);
+    ZORSettingViewController *screen = open();
+    AlertView *alert = flipSwitch(screen);
+    QVERIFY(alert);
+    ShellWorld::type(screen->passWord(), ShellWorld::Password);
+    const LogCapture log;
+    ShellWorld::tap(alertButton(alert, QStringLiteral("确定")));
+    QTRY_VERIFY(Toast::shownOn(screen->view()).contains(toast));
+    w->settle(0);
+    QCOMPARE(screen->alert(), alert);
+    QVERIFY(alert->isVisible());
+    // The screen told the user: the log does not say that nobody was.
+    QVERIFY(log.lines().filter(QStringLiteral("its message not shown")).isEmpty());
+    QCOMPARE(log.lines().filter(QStringLiteral("password re-check refused")).size(), 1);
 }
 
 void TestSettings::turningOnAsksForANewPattern()

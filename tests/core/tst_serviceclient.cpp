@@ -9,6 +9,7 @@
 #include "testmain.h"
 
 #include "devserver.h"
+#include "logcapture.h"
 #include "testenvironment.h"
 
 #include "platform/system/deviceinfo.h"
@@ -342,6 +343,7 @@ void TestServiceClient::refusals()
     other.resize(320, 568);
     other.show();
     const QString code = ServiceResult::fromReply(reply).errCode;
+    const LogCapture log;
     const Outcome silent = call(&other,
                                 {},
                                 {.ownTexts = {{QStringLiteral("2"), QStringLiteral("获取失败")}},
@@ -351,6 +353,15 @@ void TestServiceClient::refusals()
     const bool shown = success || code == QLatin1String("2") || code == QLatin1String("3");
     QCOMPARE(Toast::shownOn(&other),
              shown && !toast.isEmpty() ? QStringList{toast} : QStringList());
+    // A refusal nobody is told of leaves its call in the log; one the failure handler tells
+    // itself does not.
+    const auto unshown = [&log] {
+        return log.lines().filter(QStringLiteral("refused, its message not shown")).size();
+    };
+    QCOMPARE(unshown(), shown ? 0 : 1);
+    const Outcome told = call(&other, {}, {.refusalToast = false, .handlerShowsRefusals = true});
+    QVERIFY(told.done);
+    QCOMPARE(unshown(), shown ? 0 : 1);
 }
 
 void TestServiceClient::codeTests_data()

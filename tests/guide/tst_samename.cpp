@@ -145,6 +145,15 @@ void TestSameName::openedFromTheMenu()
     QCOMPARE(screen->title(), QStringLiteral("查同名"));
     QCOMPARE(screen->TMP()->ORGID, QStringLiteral("990000000000"));
     QCOMPARE(screen->regionLabel()->text(), QStringLiteral("澜禾省"));
+    // The region's name is the row's detail, in black as the caption is: its strokes are
+    // drawn in full black, not grey.
+    const QImage region = screen->regionLabel()->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < region.height(); ++y) {
+        for (int x = 0; x < region.width(); ++x)
+            darkest = qMin(darkest, qGray(region.pixel(x, y)));
+    }
+    QCOMPARE(darkest, 0);
     QVERIFY(screen->navigationItem()->leftBarButtonItem());
     // No tabs: only the screen's own views.
     QVERIFY(!screen->tabBar()->isVisible());

@@ -314,6 +314,40 @@ void TestNewsPages::noticesListAndPage()
         QCOMPARE(at.x() + block.blockFormat().leftMargin(), 18.0);
         QCOMPARE(block.blockFormat().rightMargin(), 10.0);
     }
+    // The rule under the heading spans that block too, from where its lines begin to where
+    // they end: drawn, it is the row of most ink (anything but white) within its block.
+    QTextBlock rule = doc->begin();
+    while (rule.isValid()
+           && !rule.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        rule = rule.next();
+    QVERIFY(rule.isValid());
+    const QRectF ruleAt = doc->documentLayout()->blockBoundingRect(rule);
+    const QImage shot = page->webView()->textBrowser()->viewport()->grab().toImage();
+    int ink = 0;
+    int ruleLeft = -1;
+    int ruleRight = -1;
+    for (int y = qFloor(ruleAt.top()); y < qCeil(ruleAt.bottom()); ++y) {
+        int count = 0;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 224) {
+                ++count;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (count > ink) {
+            ink = count;
+            ruleLeft = first;
+            ruleRight = last;
+        }
+    }
+    const QTextLayout *lines = doc->find(QStringLiteral("发布机构")).block().layout();
+    const qreal textLeft = lines->position().x() + lines->lineAt(0).x();
+    QCOMPARE(ruleLeft, qRound(textLeft));
+    // A line drawn without smoothing covers the pixel of its end point too.
+    QCOMPARE(ruleRight, qRound(textLeft + lines->lineAt(0).width()));
     QVERIFY(w->analytics->pagesBegun().contains("RollingDetailsView"));
     w->settle(1000);
     saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notice-page"));

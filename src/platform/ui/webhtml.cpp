@@ -282,6 +282,11 @@ QString adapted(const QString &html, qreal defaultFontPx)
     }
     out += QStringView(html).mid(from);
     out = withBreaks(out);
+    // The rich text draws a rule across the whole frame, whatever block it stands in; in a
+    // block of its own it takes the margins (and padding) of the blocks around it.
+    static const QRegularExpression rule(QStringLiteral(R"((<hr\b[^>]*>))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    out.replace(rule, QStringLiteral("<div>\\1</div>"));
 
     if (!out.contains(QLatin1String("em"), Qt::CaseInsensitive)
         && !out.contains(QLatin1String("padding"), Qt::CaseInsensitive))
