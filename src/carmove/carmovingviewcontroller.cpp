@@ -6,6 +6,7 @@
 #include "carmovinglog.h"
 #include "photopicking.h"
 #include "resizefollower.h"
+#include "rideservice.h"
 #include "selectmapviewcontroller.h"
 
 #include "core/analyticsservice.h"
@@ -32,9 +33,11 @@
 #include "widgets/platepickers.h"
 #include "widgets/vehicleviews.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -56,6 +59,15 @@ void rule(QWidget *parent, int y)
     line->setAutoFillBackground(true);
     line->setStyleSheet(QStringLiteral("background: rgb(255, 190, 0);"));
     line->setGeometry(10, y, parent->width() - 20, 1);
+}
+
+// A photo file of this screen: named by the moment the photo was picked, in milliseconds.
+// The ride's picked photo is named by digits too.
+bool isPhotoFileName(const QString &name)
+{
+    static const QRegularExpression photoName(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.png")));
+    return photoName.match(name).hasMatch() && name != RideService::pickedFileName();
 }
 
 } // namespace
@@ -103,10 +115,25 @@ void CarMovingViewController::viewDidLoad()
     m_codes.searchCarType();
     m_codes.searchCarCity();
     m_tmpcity = QString();
-    // Each visit starts without photos: files an earlier visit left are deleted.
-    DynamicScrollView::deleteListedPhotos();
+    // Each visit starts without photos: files an earlier visit or run left are deleted.
+    deleteLeftPhotos();
     initView();
     getUserLocation();
+}
+
+void CarMovingViewController::deleteLeftPhotos()
+{
+    DynamicScrollView::deleteListedPhotos();
+    // Photos still on a strip when the application ended are listed nowhere now. The other
+    // files of the folder (the avatar's, the ride's) stay.
+    const QString path = NSHelper::getUploadFileBasePath();
+    if (path.isEmpty())
+        return;
+    const QDir folder(path);
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        if (isPhotoFileName(name))
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void CarMovingViewController::initView()

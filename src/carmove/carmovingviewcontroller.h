@@ -68,6 +68,8 @@ protected:
     void viewDidDisappear(bool animated) override;
 
 private:
+    // Deletes the photo files of earlier visits and runs, listed or not.
+    static void deleteLeftPhotos();
     void initView();
     // Places the address, the photo label and the strip after the address's text.
     void layoutBelowAddress();

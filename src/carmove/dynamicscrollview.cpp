@@ -29,6 +29,15 @@ QRectF centredRect(QPointF centre, QSizeF size)
     return QRectF(centre - QPointF(size.width(), size.height()) / 2, size);
 }
 
+// Deletes the photo file of that name; only names of the upload folder itself: a path never
+// reaches another folder.
+void removePhotoFile(const QString &name)
+{
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String("..")
+        && name != QLatin1String("."))
+        QFile::remove(NSHelper::readDocumentsWithFileName(name));
+}
+
 } // namespace
 
 DynamicScrollView::DynamicScrollView(const QStringList &images, QWidget *parent)
@@ -89,12 +98,8 @@ void DynamicScrollView::addImageView(const QString &fileName)
 void DynamicScrollView::deleteListedPhotos()
 {
     QStringList &list = ShareModel::shareInstance()->uploadFileList();
-    for (const QString &name : std::as_const(list)) {
-        // Only names of the upload folder itself: a path never reaches another folder.
-        if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String("..")
-            && name != QLatin1String("."))
-            QFile::remove(NSHelper::readDocumentsWithFileName(name));
-    }
+    for (const QString &name : std::as_const(list))
+        removePhotoFile(name);
     list.clear();
 }
 
@@ -208,8 +213,11 @@ void DynamicScrollView::deleteAction(QAbstractButton *badge)
     QWidget *photo = badge->parentWidget();
     if (!photo || !m_imageViews.contains(photo))
         return;
-    // The file stays: only the owner or removeAllImage deletes files.
-    ShareModel::shareInstance()->uploadFileList().removeOne(fileNameOf(photo));
+    // The file goes with its photo, which is sent no more; a request on its way read its
+    // photo when it was built.
+    const QString name = fileNameOf(photo);
+    ShareModel::shareInstance()->uploadFileList().removeOne(name);
+    removePhotoFile(name);
     photo->setProperty(kFileNameProperty, QString());
     badge->setEnabled(false);
     animate(photo, {.scale = 0.01}, [this, photo] {

@@ -24,9 +24,10 @@ public:
 };
 
 // The strip of photos of a move-my-car request: the photos, newest first, then the add button,
-// which hides once three photos are there. A badge on each photo deletes it; a long press
-// switches the badges and lets the photo be dragged to another place. The strip keeps the
-// session's upload list (file names in the upload folder, oldest first) in step with it.
+// which hides once three photos are there. A badge on each photo deletes it and its file; a
+// long press switches the badges and lets the photo be dragged to another place. The strip
+// keeps the session's upload list (file names in the upload folder, oldest first) in step
+// with it.
 class DynamicScrollView final : public QWidget
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "carmove/carmovedviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/dynamicscrollview.h"
+#include "carmove/rideservice.h"
 #include "carmove/selectmapviewcontroller.h"
 #include "core/servicecall.h"
 #include "platform/ui/controls/kvbtn.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void checksStopTheRequest();
     void uploadSendsThePhotoAddedFirst();
     void photoFromAnyCameraPhoto();
+    void photoFilesLiveWhileTheirPhotosDo();
     void refusalAndFailureKeepTheForm();
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
@@ -292,6 +294,58 @@ void TestCarMoving::photoFromAnyCameraPhoto()
     form->formScroll()->setContentOffset(form->formScroll()->maximumOffset());
     m_world->settle(0);
     saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form_large_photo"));
+}
+
+void TestCarMoving::photoFilesLiveWhileTheirPhotosDo()
+{
+    // The avatar's file, the ride's car photo and the ride's picked photo share the folder.
+    const QStringList others{QStringLiteral("header.png"),
+                             QStringLiteral("imageCar.png"),
+                             RideService::pickedFileName()};
+    for (const QString &name : others)
+        QVERIFY(NSHelper::saveImage(CarMoveWorld::picture(Qt::gray), name));
+    const QDir uploads = QFileInfo(CarMoveWorld::uploadFile(others.first())).dir();
+    const auto filesWith = [&others](const QStringList &photos) {
+        QStringList files = others + photos;
+        files.sort();
+        return files;
+    };
+
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    for (const QColor &color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        addPhoto(form, color);
+        m_world->env->advance(1);
+    }
+    QStringList names = form->dynamicScrollView()->photoFileNames();
+    QCOMPARE(uploads.entryList(QDir::Files), filesWith(names));
+    // A photo deleted with its badge takes its file along.
+    DynamicScrollView *strip = form->dynamicScrollView();
+    CarMoveWorld::tap(DynamicScrollView::badge(strip->imageViews().at(1)));
+    m_world->settle();
+    names.removeAt(1);
+    QCOMPARE(strip->photoFileNames(), names);
+    QCOMPARE(uploads.entryList(QDir::Files), filesWith(names));
+    form->formScroll()->setContentOffset(form->formScroll()->maximumOffset());
+    m_world->settle(0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("carmove_form_photo_deleted"));
+
+    // Sent: the photos go, and their files.
+    submitAndConfirm(form);
+    QTRY_VERIFY(CarMoveWorld::alert());
+    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
+    QCOMPARE(uploads.entryList(QDir::Files), filesWith({}));
+
+    // Photos on the strip when the application ends are gone when the form opens in the next
+    // run; the other screens' files stay.
+    addPhoto(form, Qt::red);
+    QCOMPARE(uploads.entryList(QDir::Files).size(), others.size() + 1);
+    m_world->restart();
+    m_world->logInDriver();
+    QVERIFY(m_world->session()->uploadFileList().isEmpty());
+    open();
+    QCOMPARE(uploads.entryList(QDir::Files), filesWith({}));
 }
 
 void TestCarMoving::refusalAndFailureKeepTheForm()

@@ -111,7 +111,7 @@ void TestPhotoStrip::addAndDeleteKeepTheListInStep()
     // Laid out left to right, 90 wide and 80 high, 5 apart.
     QCOMPARE(m_strip->imageViews().at(1)->geometry(), QRect(100, 5, 90, 80));
 
-    // The badge deletes the photo; its file stays; the add button comes back.
+    // The badge deletes the photo and its file, the others' stay; the add button comes back.
     QWidget *first = m_strip->imageViews().at(2);
     CarMoveWorld::tap(DynamicScrollView::badge(first));
     m_env->advance(0);
@@ -120,7 +120,9 @@ void TestPhotoStrip::addAndDeleteKeepTheListInStep()
     QCOMPARE(shownNames(), (QStringList{"3000.png", "2000.png", "+"}));
     QVERIFY(m_strip->addBtn()->isVisible());
     QVERIFY(m_strip->isDeleting());
-    QVERIFY(QFile::exists(CarMoveWorld::uploadFile("1000.png")));
+    QVERIFY(!QFile::exists(CarMoveWorld::uploadFile("1000.png")));
+    QVERIFY(QFile::exists(CarMoveWorld::uploadFile("2000.png")));
+    QVERIFY(QFile::exists(CarMoveWorld::uploadFile("3000.png")));
 
     // A file that cannot be read still gives its photo and its name.
     m_strip->addImageView(QStringLiteral("4000.png"));

@@ -3,6 +3,7 @@
 #include "testmain.h"
 
 #include "platform/kits/imagepicker.h"
+#include "platform/kits/picturestructure.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/imagecropper.h"
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +49,18 @@ QByteArray jpegWithOrientation(const QImage &image, int exif)
     app1.append(4, char(0));                                    // no next IFD
     return jpeg.left(2) + app1 + jpeg.mid(2);
 }
+// The photo-like picture as a JPEG, progressive (its scans refine the whole picture in turn)
+// or not.
+QByteArray photoJpeg(bool progressive = false)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(photoLikeImage());
+    return jpeg;
+}
 } // namespace
 
 class TestPickers : public QObject
@@ -59,6 +73,8 @@ private Q_SLOTS:
     void pickedFilesKeepTheirOrientation_data();
     void pickedFilesKeepTheirOrientation();
     void cameraPhotosAreReadReducedOthersRefused();
+    void picturesAreWholeOrCutShort_data();
+    void picturesAreWholeOrCutShort();
     void desktopPickerLiesInTheWindowAndListsEveryPicture();
     void pickerAnswersLaterWithImageOrCancel();
     void cropperStartsCoveringTheFrame();
@@ -217,6 +233,64 @@ void TestPickers::cameraPhotosAreReadReducedOthersRefused()
         QVERIFY2(FileDialogImagePicker::readImage(file).originalImage.isNull(), qPrintable(what));
         QCOMPARE(pick(file), QStringLiteral("cancel"));
     }
+    // Whole photos are taken however they were written: progressive, with a camera's own
+    // bytes after the end, a PNG named like a JPEG.
+    const QList<std::pair<QString, QByteArray>> whole{
+        {QStringLiteral("progressive.jpg"), photoJpeg(true)},
+        {QStringLiteral("trailer.jpg"), photoJpeg() + QByteArray(5000, '\x5A')},
+        {QStringLiteral("png.jpg"), encodedImage(photoLikeImage())},
+    };
+    for (const auto &[name, bytes] : whole) {
+        QFile file(m_env->root() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QVERIFY2(pick(file.fileName()) == QStringLiteral("picked 800"), qPrintable(name));
+    }
+}
+
+void TestPickers::picturesAreWholeOrCutShort_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("whole");
+    const QByteArray jpeg = photoJpeg();
+    const QByteArray progressive = photoJpeg(true);
+    const QByteArray png = encodedImage(photoLikeImage());
+    // Where the first scan's data starts: past its header.
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    QVERIFY(scan > 0 && progressive.count(QByteArray("\xFF\xDA", 2)) > 1);
+    QTest::newRow("JPEG") << jpeg << true;
+    QTest::newRow("JPEG, bytes after its end") << jpeg + QByteArray(100, '\xFF') << true;
+    QTest::newRow("JPEG, cut in its scan") << jpeg.left(jpeg.size() / 2) << false;
+    QTest::newRow("JPEG, cut before its end marker") << jpeg.chopped(2) << false;
+    QTest::newRow("JPEG, cut in a segment") << jpeg.left(scan + 6) << false;
+    QTest::newRow("JPEG, start marker alone") << jpeg.left(2) << false;
+    QTest::newRow("progressive JPEG") << progressive << true;
+    QTest::newRow("progressive JPEG, cut after a scan")
+        << progressive.left(progressive.lastIndexOf(QByteArray("\xFF\xDA", 2))) << false;
+    // A camera's scan: restart markers and stuffed 0xFF bytes in its data, fill before the
+    // end marker; a stray byte between segments, which the decoder passes over too.
+    const QByteArray restarts
+        = QByteArrayLiteral("\xFF\xD8"
+                            "\xFF\xDD\x00\x04\x00\x01"
+                            "\x00"
+                            "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00"
+                            "\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xD1\x78\xFF\xFF");
+    QTest::newRow("JPEG with restart markers") << restarts + "\xFF\xD9" << true;
+    QTest::newRow("JPEG with restart markers, cut") << restarts << false;
+    QTest::newRow("PNG") << png << true;
+    QTest::newRow("PNG, bytes after its end") << png + QByteArray(100, '\0') << true;
+    QTest::newRow("PNG, cut in its data") << png.left(png.size() / 2) << false;
+    QTest::newRow("PNG, cut before its end chunk") << png.chopped(12) << false;
+    QTest::newRow("PNG, signature alone") << png.left(8) << false;
+    QTest::newRow("other types: the reader's to say")
+        << encodedImage(photoLikeImage(), "BMP").left(1000) << true;
+}
+
+void TestPickers::picturesAreWholeOrCutShort()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, whole);
+    QCOMPARE(PictureStructure::isWhole(file), whole);
 }
 
 void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()

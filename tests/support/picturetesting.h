@@ -29,6 +29,19 @@ inline QByteArray largePng(int width, int height)
     return encodedImage(image);
 }
 
+// A picture with a photo's detail in every part, so that its encoded bytes spread over the
+// whole of it: the first part of its file holds only its top rows.
+inline QImage photoLikeImage(const QSize &size = QSize(800, 600))
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 7 + y * 3) & 0xFF, (x ^ y) & 0xFF, (x * y / 13) & 0xFF);
+    }
+    return image;
+}
+
 // Files a user may pick as a photo, written into a test's folder as it runs.
 namespace PickedFiles {
 
@@ -49,7 +62,8 @@ inline QString cameraPhoto(const QString &folder,
 
 // What a picker must refuse, by what it is: a file named like a photo that holds text; a
 // JPEG whose header says 10,000 × 6,000 (more pixels than any camera's photo) over a small
-// picture; a photo followed by more bytes than a camera's photo has.
+// picture; a photo followed by more bytes than a camera's photo has; the first part of a
+// photo's JPEG (which Qt decodes, the rest grey) and of its PNG, as a copy cut short leaves.
 inline QList<std::pair<QString, QString>> unusable(const QString &folder)
 {
     // `bytes`, then zeros up to `size` bytes in all.
@@ -74,8 +88,15 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
         declaring[frame + 7] = char(width >> 8);
         declaring[frame + 8] = char(width & 0xFF);
     }
+    const QImage photo = photoLikeImage();
+    const QByteArray photoJpeg = encodedImage(photo, "JPEG");
+    const QByteArray photoPng = encodedImage(photo, "PNG");
     return {
         {QStringLiteral("no picture"), write(QStringLiteral("notes.jpg"), "not a picture\n")},
+        {QStringLiteral("JPEG cut short"),
+         write(QStringLiteral("cut.jpg"), photoJpeg.left(photoJpeg.size() / 3))},
+        {QStringLiteral("PNG cut short"),
+         write(QStringLiteral("cut.png"), photoPng.left(photoPng.size() / 3))},
         {QStringLiteral("60 megapixels declared"), write(QStringLiteral("huge.jpg"), declaring)},
         {QStringLiteral("over 20 MB"),
          write(QStringLiteral("long.jpg"), jpeg, 20 * 1024 * 1024 + 1)},

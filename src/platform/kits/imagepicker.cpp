@@ -1,11 +1,14 @@
 #include "platform/kits/imagepicker.h"
 
+#include "platform/kits/picturestructure.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/fillparent.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -133,7 +136,27 @@ ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
         qCInfo(lcPicker) << "picked file is missing or has more than" << MaxFileBytes << "bytes";
         return {};
     }
-    QImageReader reader(path);
+    // Read once: checked whole, then decoded from these bytes.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCInfo(lcPicker) << "picked file cannot be read:" << file.errorString();
+        return {};
+    }
+    QByteArray bytes = file.read(MaxFileBytes + 1);
+    file.close();
+    if (bytes.size() > MaxFileBytes) {
+        qCInfo(lcPicker) << "picked file has more than" << MaxFileBytes << "bytes";
+        return {};
+    }
+    // A cut-short photo would decode in part, the rest grey, with no error.
+    if (!PictureStructure::isWhole(bytes)) {
+        qCInfo(lcPicker) << "picked picture is cut short";
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The type is told by the content, whatever the file is named.
+    QImageReader reader(&buffer);
     // The screens turn the picture upright themselves, as they do a camera's.
     reader.setAutoTransform(false);
     // The header says how large the picture is: nothing is decoded before it is checked. Read

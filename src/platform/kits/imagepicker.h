@@ -18,10 +18,10 @@ class QWidget;
 // The photo picker: the camera, the photo library or the saved-photos album. Screens create
 // one through ImagePicker::create(), set its source and callbacks, and present it; exactly
 // one of onFinishPicking and onCancel runs later (never inside present()). A picked file that
-// is no picture, or larger than a camera's photo, reaches no screen: the picker says so in a
-// toast over the view it was presented over (unreadableText()) and ends as a cancel. The
-// picker is the caller's to delete (give it a parent); dismiss() runs its completion on the
-// scheduler, as the end of a dismissal would.
+// is no picture, a cut-short one, or one larger than a camera's photo, reaches no screen: the
+// picker says so in a toast over the view it was presented over (unreadableText()) and ends
+// as a cancel. The picker is the caller's to delete (give it a parent); dismiss() runs its
+// completion on the scheduler, as the end of a dismissal would.
 class ImagePicker : public QObject
 {
     Q_OBJECT
@@ -103,7 +103,8 @@ public:
     // 280 wide; the photo strip keeps it smaller still.
     static constexpr int ReadShortSide = 960;
     // Reads a picked file as stored, with the orientation its EXIF data gives; a null image
-    // when it is no picture or too large. A large photo is read reduced (readSize()).
+    // when it is no picture, too large, or cut short (PictureStructure::isWhole()). A large
+    // photo is read reduced (readSize()).
     static PickedImage readImage(const QString &path);
     // The size a photo stored at `stored` is read at: halved while its shorter side stays at
     // least ReadShortSide (a JPEG decoder halves while it decodes, at a fraction of the time
