@@ -38,14 +38,6 @@ ServiceCall::Success passwordCommitted(const QString &mobile, const QString &pas
     };
 }
 
-ServiceCall::Success done(std::function<void()> onDone)
-{
-    return [onDone = std::move(onDone)](const QJsonObject &) {
-        if (onDone)
-            onDone();
-    };
-}
-
 } // namespace
 
 const QList<ApiCall> &calls()
@@ -127,7 +119,7 @@ bool requestCode(QObject *context,
     return sendInfo(context,
                     Call::SmsCode,
                     {{QStringLiteral("mobile"), mobile}},
-                    done(std::move(onSent)),
+                    CoreApi::done(std::move(onSent)),
                     std::move(onFailure));
 }
 
@@ -187,7 +179,7 @@ bool changeMobile(QObject *context,
     return sendInfo(context,
                     Call::ChangeMobile,
                     mobileChangeInfo(change),
-                    done(std::move(onChanged)),
+                    CoreApi::done(std::move(onChanged)),
                     std::move(onFailure),
                     committed);
 }

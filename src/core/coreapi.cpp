@@ -52,4 +52,12 @@ ServiceCall::Success sayingMessage(Said onAnswer)
     };
 }
 
+ServiceCall::Success done(std::function<void()> onDone)
+{
+    return [onDone = std::move(onDone)](const QJsonObject &) {
+        if (onDone)
+            onDone();
+    };
+}
+
 } // namespace CoreApi

@@ -43,5 +43,7 @@ bool login(QObject *context,
 // none) to `onAnswer`.
 using Said = std::function<void(const QString &msg)>;
 ServiceCall::Success sayingMessage(Said onAnswer);
+// For the calls whose screen only needs to hear that the call went through.
+ServiceCall::Success done(std::function<void()> onDone);
 
 } // namespace CoreApi

@@ -20,15 +20,6 @@ ShareModel *sessionOfUser(const QString &userId)
     return session->Online() && session->muserid() == userId ? session : nullptr;
 }
 
-// For the screens that need only to hear that the call went through.
-ServiceCall::Success done(std::function<void()> onDone)
-{
-    return [onDone = std::move(onDone)](const QJsonObject &) {
-        if (onDone)
-            onDone();
-    };
-}
-
 } // namespace
 
 const QList<ApiCall> &calls()
@@ -187,7 +178,7 @@ bool changeIdCard(QObject *context,
         context,
         call(Call::ChangeIdCard),
         {.info = changeIdCardInfo(mobile, passwordDigest, cardId, card), .onCommitted = committed},
-        done(std::move(onChanged)),
+        CoreApi::done(std::move(onChanged)),
         std::move(onFailure));
 }
 
@@ -221,7 +212,7 @@ bool uploadAvatar(QObject *context,
                              {.info = {{QStringLiteral("userId"), userId}},
                               .photos = {{QStringLiteral("upload"), fileName}},
                               .onCommitted = committed},
-                             done(std::move(onUploaded)),
+                             CoreApi::done(std::move(onUploaded)),
                              std::move(onFailure));
 }
 
