@@ -36,8 +36,10 @@ const QList<ApiCall> &calls()
     static const QList<ApiCall> table{
         {QStringLiteral("app/vehicle_moveVehicle"),
          T::Upload,
+         // The form tells a refusal itself, in an alert.
          {.overlayText = QStringLiteral("挪车提醒发送中..."),
           .refusalToast = false,
+          .handlerShowsRefusals = true,
           .oneAtATime = true,
           .failureToast = false}},
         {QStringLiteral("app/vehicle_moveVehicleHistry"),

@@ -11,7 +11,10 @@ const QList<ApiCall> &calls()
     static const QList<ApiCall> table{
         {QStringLiteral("app/dept_selectChildDept"),
          ApiCall::Transport::Get,
-         {.overlayText = QStringLiteral("加载中..."), .refusalToast = false}},
+         // The picker tells a refusal itself while its level is on screen.
+         {.overlayText = QStringLiteral("加载中..."),
+          .refusalToast = false,
+          .handlerShowsRefusals = true}},
     };
     return table;
 }
