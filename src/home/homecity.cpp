@@ -129,7 +129,7 @@ void HomeCity::answerLocated(MapView *map, const QString &answerCity, bool hasAd
                              savedCity,
                              answerCity,
                              !locatedGuid.isEmpty(),
-                             m_suggestion && m_suggestion->isVisible());
+                             m_suggestion && m_suggestion->isOpen());
 
     switch (decision.action) {
     case CitySwitch::Decision::KeepLocating:

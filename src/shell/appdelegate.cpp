@@ -289,7 +289,7 @@ void AppDelegate::showAlertNetWorking()
         return;
     QPointer<AppDelegate> weak(this);
     Environment::current().scheduler().after(0, this, [weak] {
-        if (weak && !weak->alert()->isVisible())
+        if (weak && !weak->alert()->isOpen())
             weak->alert()->show(weak->window());
     });
 }

@@ -1,6 +1,6 @@
 #include "hometesting.h"
-#include "testmain.h"
 #include "logcapture.h"
+#include "testmain.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -26,6 +26,7 @@ private Q_SLOTS:
     void suggestionCancelled();
     void answersThatAskNothing_data();
     void answersThatAskNothing();
+    void oneQuestionAtATime_data();
     void oneQuestionAtATime();
     void noAddressOutsideTheProvince();
     void nothingSavedFallsBackToTheCapital();
@@ -239,17 +240,44 @@ void TestHomeCity::answersThatAskNothing()
     QCOMPARE(w->env->sentCount(QStringLiteral("mediaNews_sendNews")), 0);
 }
 
+void TestHomeCity::oneQuestionAtATime_data()
+{
+    QTest::addColumn<bool>("covered");
+    QTest::newRow("shown") << false;
+    // Another alert came over the question: it waits beneath, still asked.
+    QTest::newRow("covered by another alert") << true;
+}
+
 void TestHomeCity::oneQuestionAtATime()
 {
+    QFETCH(bool, covered);
     w->start();
     QVERIFY(w->replies());
     w->answerLocated(QStringLiteral("青屿市"));
+    QPointer<AlertView> question = HomeWorld::alert();
+    QVERIFY(question);
+    QPointer<AlertView> cover;
+    if (covered) {
+        cover = AlertView::show(QString(),
+                                QStringLiteral("请为众安行打开网络服务"),
+                                QString(),
+                                {QStringLiteral("设置"), QStringLiteral("取消")});
+        QVERIFY(!question->isVisible());
+    }
     w->answerLocated(QStringLiteral("青屿市"));
-    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    const QList<AlertView *> open
+        = covered ? QList<AlertView *>{question, cover} : QList<AlertView *>{question};
+    QCOMPARE(AlertView::visibleAlerts(), open);
+    if (covered) {
+        cover->clickButton(1);
+        QVERIFY(question->isVisible());
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{question});
+    }
     // Closed, a later answer asks again.
-    HomeWorld::alert()->dismiss();
+    question->dismiss();
     w->answerLocated(QStringLiteral("青屿市"));
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    QVERIFY(HomeWorld::alert() != question);
 }
 
 void TestHomeCity::noAddressOutsideTheProvince()

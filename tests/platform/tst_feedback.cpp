@@ -40,7 +40,7 @@ private Q_SLOTS:
     void alertsShowOneAtATime();
     void actionSheetIndices();
     void toastFadesInAndOutOnTheClock();
-    void toastsStack();
+    void toastsAtOnceStandApart();
     void toastLandsInTheMiddleOfItsView_data();
     void toastLandsInTheMiddleOfItsView();
     void toastStandsWhereItsScreenShows_data();
@@ -405,7 +405,7 @@ void TestFeedback::toastFadesInAndOutOnTheClock()
     QVERIFY(!toast);
 }
 
-void TestFeedback::toastsStack()
+void TestFeedback::toastsAtOnceStandApart()
 {
     auto *view = new QWidget(m_window.get());
     view->setGeometry(0, 100, 320, 400);
@@ -413,12 +413,26 @@ void TestFeedback::toastsStack()
     QPointer<QLabel> first = Toast::show(view, QStringLiteral("一"));
     m_env->advance(600);
     QPointer<QLabel> second = Toast::show(view, QStringLiteral("二"));
-    QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 200));
+    QCOMPARE(QRectF(first->geometry()).center(), QPointF(160, 200));
+    // Both read: the newer one stands just clear of the older, in the middle across.
+    QVERIFY(!second->geometry().intersects(first->geometry()));
+    QCOMPARE(second->geometry().center().x(), first->geometry().center().x());
+    QCOMPARE(second->geometry().top(), first->geometry().bottom() + 1 + 8);
+    QVERIFY(view->rect().contains(second->geometry()));
     QCOMPARE(view->children().last(), second.data());
+    // A third stands clear of both, on the other side where the first side has no room.
+    QPointer<QLabel> third = Toast::show(view, QStringLiteral("三"));
+    QVERIFY(view->rect().contains(third->geometry()));
+    QVERIFY(!third->geometry().intersects(first->geometry()));
+    QVERIFY(!third->geometry().intersects(second->geometry()));
+    QCOMPARE(third->geometry().bottom(), first->geometry().top() - 8 - 1);
+    saveScreenshot(m_window.get(), QStringLiteral("platform_toasts_at_once"));
+    third->deleteLater();
     // Found on the view and on the window around it, oldest first; other labels are not toasts.
     new QLabel(QStringLiteral("标题"), view);
-    QCOMPARE(Toast::shownOn(view), (QStringList{"一", "二"}));
-    QCOMPARE(Toast::shownOn(m_window.get()), (QStringList{"一", "二"}));
+    QCOMPARE(Toast::shownOn(view), (QStringList{"一", "二", "三"}));
+    QCOMPARE(Toast::shownOn(m_window.get()), (QStringList{"一", "二", "三"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_env->advance(1920);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
@@ -552,23 +566,39 @@ void TestFeedback::toastShowsAboveAnOpenAlert()
     auto *screen = new QWidget(m_window.get());
     screen->setGeometry(0, 64, 320, 504);
     screen->show();
-    // One shown before the alert opens, one while it is open: both read above it.
-    Toast::show(screen, QStringLiteral("一"));
+    // One shown before the alert opens, one while it is open: both read above it, and
+    // neither hides the alert's box, whose buttons take the taps that go through a toast.
+    QLabel *first = Toast::show(screen, QStringLiteral("一"));
+    QCOMPARE(QRectF(first->geometry()).center(), QPointF(160, 252));
     AlertView *alert = AlertView::show(
         QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
     QLabel *second = Toast::show(screen, QStringLiteral("密码错误"));
     const QObjectList &order = m_window->children();
     QVERIFY(order.indexOf(second) > order.indexOf(alert));
-    // The screen's toasts still, where the screen's own toasts stand; once each.
-    QCOMPARE(QRectF(second->geometry()).center(), QPointF(160, 316));
+    const auto inWindow = [this](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    const QRect box = inWindow(alert->findChild<QWidget *>(QStringLiteral("alertBox")));
+    QVERIFY(box.contains(inWindow(alert->button(0))));
+    for (const QLabel *toast : {first, second}) {
+        QVERIFY2(!inWindow(toast).intersects(box), qPrintable(toast->text()));
+        QVERIFY(m_window->rect().contains(inWindow(toast)));
+        // Still in the middle across, where the screen's own toasts stand.
+        QCOMPARE(inWindow(toast).center().x(), 160);
+    }
+    QVERIFY(!inWindow(first).intersects(inWindow(second)));
+    // The screen's toasts still; once each.
     QCOMPARE(Toast::shownOn(screen), (QStringList{"一", "密码错误"}));
     QCOMPARE(Toast::shownOn(m_window.get()).size(), 2);
     QVERIFY(Toast::shownOn(alert).isEmpty());
     m_env->advance(Toast::FadeInMs);
     saveScreenshot(m_window.get(), QStringLiteral("platform_toast_over_alert"));
-    // One of the alert's own stays on it.
+    // One of the alert's own stays on it, clear of its box too.
     QLabel *own = Toast::show(alert, QStringLiteral("请输入密码"));
     QCOMPARE(own->parentWidget(), alert);
+    QVERIFY(!inWindow(own).intersects(box));
+    QVERIFY(!inWindow(own).intersects(inWindow(first)));
+    QVERIFY(!inWindow(own).intersects(inWindow(second)));
     alert->dismiss();
 }
 
@@ -600,6 +630,8 @@ void TestFeedback::misplacedToastsAreFound_data()
         {"under an alert", QStringLiteral("lies under the open alert")},
         {"covered in its view", QStringLiteral("is covered by QLabel \"cover\"")},
         {"on the alert", {}},
+        {"over the alert's box", QStringLiteral("lies over the box of the alert that shows")},
+        {"over another toast", QStringLiteral("lies over the toast \"一\"")},
         // It went with its screen, which slid off the side.
         {"screen gone", {}},
     };
@@ -651,6 +683,18 @@ void TestFeedback::misplacedToastsAreFound()
         AlertView *alert = AlertView::show(
             QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
         toast = Toast::show(alert, QStringLiteral("一"));
+    } else if (situation == QLatin1String("over the alert's box")) {
+        AlertView *alert = AlertView::show(
+            QString(), QStringLiteral("提示"), QStringLiteral("确定"), {}, {}, m_window.get());
+        toast = Toast::show(screen, QStringLiteral("一"));
+        const QRect box(alert->findChild<QWidget *>(QStringLiteral("alertBox"))
+                            ->mapTo(m_window.get(), QPoint(0, 0)),
+                        QSize(1, 1));
+        toast->move(toast->parentWidget()->mapFrom(m_window.get(), box.topLeft()));
+    } else if (situation == QLatin1String("over another toast")) {
+        QLabel *first = Toast::show(screen, QStringLiteral("一"));
+        toast = Toast::show(screen, QStringLiteral("二"));
+        toast->move(first->pos() + QPoint(0, 10));
     } else if (situation == QLatin1String("screen gone")) {
         toast = Toast::show(screen, QStringLiteral("一"));
         screen->move(320, screen->y());

@@ -130,9 +130,28 @@ void RealTourist::inspectToasts()
         if (!problem.isEmpty())
             m_faults << QStringLiteral("the toast \"%1\" %2").arg(toast->text(), problem);
         // (One lifted onto the window above an alert keeps the place it had on its screen.)
+        // It stands higher or lower only where the middle is taken: by a toast that shows
+        // there, or by the box of the alert that shows.
         const QPoint middle = Toast::visibleArea(toast->parentWidget()).center();
+        QRect atMiddle(QPoint(0, 0), toast->size());
+        atMiddle.moveCenter(toast->parentWidget()->mapTo(window, middle));
+        bool middleTaken = false;
+        for (const QLabel *other : everywhere<QLabel>(QStringLiteral("toast"))) {
+            middleTaken = middleTaken
+                          || (other != toast && other->isVisible()
+                              && QRect(other->mapTo(window, QPoint(0, 0)), other->size())
+                                     .intersects(atMiddle));
+        }
+        for (const AlertView *alert : AlertView::visibleAlerts()) {
+            const auto *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+            middleTaken
+                = middleTaken
+                  || (box && alert->isVisible()
+                      && QRect(box->mapTo(window, QPoint(0, 0)), box->size()).intersects(atMiddle));
+        }
+        const QPoint off = toast->geometry().center() - middle;
         if (toast->parentWidget() != window
-            && (toast->geometry().center() - middle).manhattanLength() > 2) {
+            && (std::abs(off.x()) > 2 || (!middleTaken && std::abs(off.y()) > 2))) {
             m_faults << QStringLiteral("the toast \"%1\" stands at %2,%3, not in the middle of "
                                        "its screen (%4,%5)")
                             .arg(toast->text())

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void logoutWhileLoggedOutOnlyToasts();
     void shareReportsAndToasts();
     void networkAlertOnlyWhenStillOffline();
+    void networkAlertWaitsBeneathANewerOne();
     void noNetworkToldWithoutABackend();
     void backgroundAndForeground();
     void protectedScreenAsksForThePatternOnReturn();
@@ -600,6 +601,35 @@ void TestShell::networkAlertOnlyWhenStillOffline()
     QVERIFY(ScreenWorld::toastShown(AppDelegate::networkSettingsHint()));
 }
 
+void TestShell::networkAlertWaitsBeneathANewerOne()
+{
+    // The network alert, covered by an alert that came after it, is still the one open: a
+    // further loss of the network does not bring it up again over the newer one.
+    launch();
+    FakeReachability &net = m_world->env->reachability();
+    net.setStatus(Reachability::NotReachable);
+    m_world->env->advance(2000);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    QPointer<AlertView> network = AlertView::visibleAlerts().first();
+    QPointer<AlertView> newer
+        = AlertView::show(QStringLiteral("更新提示"),
+                          QStringLiteral("业务指南数据包更新"),
+                          QString(),
+                          {QStringLiteral("暂不更新"), QStringLiteral("现在更新")});
+    QVERIFY(!network->isVisible());
+    net.setStatus(Reachability::ReachableViaWiFi);
+    m_world->env->advance(100);
+    net.setStatus(Reachability::NotReachable);
+    m_world->env->advance(2000);
+    QCOMPARE(AlertView::visibleAlerts(), (QList<AlertView *>{network, newer}));
+    QVERIFY(newer->isVisible());
+    QVERIFY(!network->isVisible());
+    // Answered, the newer one gives way to the network alert, as it was.
+    newer->clickButton(0);
+    QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{network});
+    QVERIFY(network->isVisible());
+}
+
 void TestShell::noNetworkToldWithoutABackend()
 {
     // A machine without a network manager (no backend loads) and without a network: only
@@ -796,10 +826,10 @@ void TestShell::customMessageShowsItsTitle()
         {QVariant(12), QStringLiteral("12")},
     };
     for (const auto &[title, shown] : titles) {
-        push.deliverCustomMessage(
-            title.isValid() ? QVariantMap{{QStringLiteral("extras"),
-                                           QVariantMap{{QStringLiteral("title"), title}}}}
-                            : QVariantMap{});
+        push.deliverCustomMessage(title.isValid()
+                                      ? QVariantMap{{QStringLiteral("extras"),
+                                                     QVariantMap{{QStringLiteral("title"), title}}}}
+                                      : QVariantMap{});
         QCOMPARE(AlertView::visibleAlerts().size(), 1);
         QCOMPARE(AlertView::visibleAlerts().first()->title(), shown);
         AlertView::visibleAlerts().first()->clickButton(0);

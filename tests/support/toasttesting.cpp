@@ -74,12 +74,24 @@ QString toastPlacementProblem(const QLabel *toast)
     const auto alerts = AlertView::visibleAlerts();
     for (const AlertView *alert : alerts) {
         // One waiting beneath the alert that shows covers nothing.
-        if (alert->window() != window || alert->isHidden() || alert->isAncestorOf(toast))
+        if (alert->window() != window || alert->isHidden())
+            continue;
+        // Nor does a toast hide the box of the alert that shows, its buttons above all.
+        const auto *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+        if (box && rectInWindow(box).intersects(toastRect))
+            return QStringLiteral("lies over the box of the alert that shows");
+        if (alert->isAncestorOf(toast))
             continue;
         if (rectInWindow(alert).intersects(toastRect) && stacksAbove(alert, toast))
             return QStringLiteral("lies under the open alert, where it cannot be read");
     }
-    // Nothing of the view it lies in is drawn over it (other toasts lie on top of each other).
+    // Two toasts that show at once are both read: neither lies over the other.
+    const auto toasts = window->findChildren<QLabel *>(QStringLiteral("toast"));
+    for (const QLabel *other : toasts) {
+        if (other != toast && other->isVisible() && rectInWindow(other).intersects(toastRect))
+            return QStringLiteral("lies over the toast \"%1\"").arg(other->text());
+    }
+    // Nothing of the view it lies in is drawn over it.
     const QObjectList &siblings = toast->parentWidget()->children();
     for (qsizetype i = siblings.indexOf(toast) + 1; i < siblings.size(); ++i) {
         const auto *sibling = qobject_cast<const QWidget *>(siblings.at(i));

@@ -21,8 +21,9 @@ inline QStringList shownToasts()
 }
 
 // Why a shown toast could not be read or would be in the way, "" when it is well placed: all
-// of it inside its window and inside every view it lies in, letting taps through, and under no
-// alert that shows (one shown on the alert itself belongs to it).
+// of it inside its window and inside every view it lies in, letting taps through, under no
+// alert that shows (one shown on the alert itself belongs to it), clear of the box of the
+// alert that shows and of every other toast that shows.
 QString toastPlacementProblem(const QLabel *toast);
 
 // Every toast a test looks at (Toast::shownOn, shownToasts) must be well placed: a misplaced

@@ -171,6 +171,9 @@ void AlertView::reveal()
 {
     raise();
     QWidget::show();
+    // Laid out now: the toasts stand clear of the box where it is.
+    if (layout())
+        layout()->activate();
     // A toast of a view it covers stays readable.
     Toast::liftAbove(this);
 }
@@ -231,6 +234,11 @@ void AlertView::dismiss()
     QWidget::hide();
     withdraw();
     deleteLater();
+}
+
+bool AlertView::isOpen() const
+{
+    return ModalHost::shown<AlertView>().contains(this);
 }
 
 QList<AlertView *> AlertView::visibleAlerts()

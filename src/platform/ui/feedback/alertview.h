@@ -60,6 +60,9 @@ public:
     void clickButton(int index);
     // Closes the alert without a button (nothing is reported); one it covered shows again.
     void dismiss();
+    // Shown and not yet answered, dismissed or deleted: the alert on top, or one that waits
+    // beneath it (hidden, but still open).
+    bool isOpen() const;
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }

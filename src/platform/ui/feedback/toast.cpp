@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 const QString kToastName = QStringLiteral("toast");
@@ -22,6 +23,28 @@ Toast::Inspector &inspectorSlot()
     return inspector;
 }
 
+// The space kept between a toast and what it stands clear of.
+constexpr int ClearanceGap = 8;
+
+QRect rectInWindow(const QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// The box of the alert that shows over `window`, in its coordinates; empty when none shows.
+QRect shownAlertBox(const QWidget *window)
+{
+    const auto alerts = ModalHost::shown<AlertView>();
+    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it) {
+        const AlertView *alert = *it;
+        if (alert->window() != window || !alert->isVisibleTo(window))
+            continue;
+        const auto *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+        return box ? rectInWindow(box) : QRect();
+    }
+    return {};
+}
+
 // A toast keeps the view it was shown on (its host): it lies in that view, or above an alert
 // that covers the view, and keeps to the middle of the host as the host changes size.
 class ToastLabel final : public QLabel
@@ -30,20 +53,59 @@ public:
     ToastLabel(QWidget *host, QWidget *parent)
         : QLabel(parent)
         , m_host(host)
+        , m_order(++s_shown)
     {
         host->installEventFilter(this);
     }
 
     QWidget *host() const { return m_host; }
+    quint64 order() const { return m_order; }
 
-    // In the middle of what shows of the screen the host belongs to.
+    // In the middle of what shows of the screen the host belongs to, unless that would cover
+    // the box of the alert that shows or a toast shown before it which still shows: then as
+    // near the middle as it stands clear of them, above or below.
     void place()
     {
         if (!m_host || !parentWidget())
             return;
         const QPointF middle = QRectF(Toast::visibleArea(m_host)).center();
         const QPoint centre = m_host->mapTo(parentWidget(), middle.toPoint());
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
+        const QPoint wanted(centre.x() - width() / 2, centre.y() - height() / 2);
+        QWidget *window = this->window();
+        const QPoint offset = parentWidget()->mapTo(window, QPoint(0, 0));
+        const QRect want(wanted + offset, size());
+        // It stays inside what it lies in and what shows of its host's screen.
+        const QRect bounds = rectInWindow(parentWidget())
+                                 .intersected(window->rect())
+                                 .intersected(Toast::visibleArea(m_host).translated(
+                                     m_host->mapTo(window, QPoint(0, 0))));
+        QList<QRect> taken;
+        if (const QRect box = shownAlertBox(window); !box.isEmpty())
+            taken << box;
+        const auto toasts = window->findChildren<QLabel *>(kToastName);
+        for (QLabel *label : toasts) {
+            const auto *other = dynamic_cast<const ToastLabel *>(label);
+            if (other && other != this && other->order() < m_order && other->isVisibleTo(window))
+                taken << rectInWindow(other);
+        }
+        const auto clear = [&](const QRect &r) {
+            return std::none_of(
+                taken.cbegin(), taken.cend(), [&r](const QRect &t) { return t.intersects(r); });
+        };
+        QList<int> tops{want.top()};
+        for (const QRect &t : std::as_const(taken))
+            tops << t.bottom() + 1 + ClearanceGap << t.top() - ClearanceGap - height();
+        int top = want.top();
+        bool found = false;
+        for (const int candidate : std::as_const(tops)) {
+            const QRect r(QPoint(want.left(), candidate), size());
+            if (!bounds.contains(r) || !clear(r))
+                continue;
+            if (!found || std::abs(candidate - want.top()) < std::abs(top - want.top()))
+                top = candidate;
+            found = true;
+        }
+        move(wanted.x(), top - offset.y());
     }
 
     // Moves the toast into `parent` where it stands now, keeping it on top there.
@@ -66,6 +128,8 @@ protected:
 
 private:
     QPointer<QWidget> m_host;
+    const quint64 m_order;
+    static inline quint64 s_shown = 0;
 };
 
 // An alert or a sheet open over `view`'s window, not holding `view` itself.
@@ -141,13 +205,23 @@ void Toast::liftAbove(QWidget *modal)
     QWidget *window = modal->window();
     if (!window || window == modal)
         return;
-    const auto toasts = window->findChildren<QLabel *>(kToastName);
-    for (QLabel *label : toasts) {
-        auto *toast = dynamic_cast<ToastLabel *>(label);
-        if (toast && toast->parentWidget() != window && !modal->isAncestorOf(toast)
+    const auto labels = window->findChildren<QLabel *>(kToastName);
+    QList<ToastLabel *> toasts;
+    for (QLabel *label : labels) {
+        if (auto *toast = dynamic_cast<ToastLabel *>(label))
+            toasts << toast;
+    }
+    for (ToastLabel *toast : std::as_const(toasts)) {
+        if (toast->parentWidget() != window && !modal->isAncestorOf(toast)
             && toast->isVisibleTo(window))
             toast->moveInto(window);
     }
+    // Each stands clear of the box that now shows, and of the toasts shown before it.
+    std::sort(toasts.begin(), toasts.end(), [](const ToastLabel *a, const ToastLabel *b) {
+        return a->order() < b->order();
+    });
+    for (ToastLabel *toast : std::as_const(toasts))
+        toast->place();
 }
 
 void Toast::setInspector(Inspector inspector)

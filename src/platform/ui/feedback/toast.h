@@ -10,11 +10,14 @@ class QLabel;
 class QWidget;
 
 // A short message over a view: a rounded dark label 230 × 50 that fades in over 0.5 s and out
-// over 2.0 s, then goes. Toasts do not queue: several in a row lie on top of each other. A
-// toast takes no touch: taps reach the control beneath it.
+// over 2.0 s, then goes. Toasts do not queue: several in a row show at once. A toast takes no
+// touch: taps reach the control beneath it.
 //
 // A toast lies above everything of its view (its overlays, and what is added there later) and
-// above an alert or sheet open over its view, in the middle of what shows of its screen.
+// above an alert or sheet open over its view, in the middle of what shows of its screen; but
+// never over the box of the alert that shows (its buttons would be hidden while the taps go
+// through to them), nor over a toast shown before it that still shows: then it stands as near
+// the middle as it is clear of them.
 class Toast
 {
 public:
@@ -29,7 +32,8 @@ public:
     // navigation bar across its top (a toast on a navigation controller's view, or on the
     // window, stands where its top screen's own toasts do).
     static QRect visibleArea(const QWidget *view);
-    // Moves the toasts of `modal`'s window that lie under it (in a view it covers) above it.
+    // Moves the toasts of `modal`'s window that lie under it (in a view it covers) above it,
+    // and stands every toast of the window clear of the box of the alert that now shows.
     static void liftAbove(QWidget *modal);
     // The texts of the toasts on `view` or on any view inside it that show (or would, were
     // `view` shown), wherever they lie (above an alert too); a toast counts until it has faded
