@@ -446,6 +446,19 @@ void TestFeedback::toastsAtOnceStandApart()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!second);
     QVERIFY(Toast::shownOn(view).isEmpty());
+    {
+        // More than the view holds at once: the oldest give way, and none lies over another.
+        auto *small = new QWidget(m_window.get());
+        small->setGeometry(0, 100, 320, 200);
+        small->show();
+        QList<QPointer<QLabel>> many;
+        for (int i = 0; i < 4; ++i)
+            many << Toast::show(small, QString::number(i));
+        QVERIFY(many.first()->isHidden());
+        QVERIFY(!many.last()->isHidden());
+        QCOMPARE(Toast::shownOn(small), (QStringList{"1", "2", "3"}));
+        delete small;
+    }
 }
 
 void TestFeedback::toastLandsInTheMiddleOfItsView_data()
@@ -584,7 +597,7 @@ void TestFeedback::toastShowsAboveAnOpenAlert()
         QVERIFY2(!inWindow(toast).intersects(box), qPrintable(toast->text()));
         QVERIFY(m_window->rect().contains(inWindow(toast)));
         // Still in the middle across, where the screen's own toasts stand.
-        QCOMPARE(inWindow(toast).center().x(), 160);
+        QCOMPARE(QRectF(inWindow(toast)).center().x(), 160.0);
     }
     QVERIFY(!inWindow(first).intersects(inWindow(second)));
     // The screen's toasts still; once each.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 const QString kToastName = QStringLiteral("toast");
@@ -43,6 +44,28 @@ QRect shownAlertBox(const QWidget *window)
         return box ? rectInWindow(box) : QRect();
     }
     return {};
+}
+
+// The top of the place nearest to `want` (moved up or down only) that lies inside `bounds` and
+// clear of every rectangle of `taken`; none when there is no such place.
+std::optional<int> clearTop(const QRect &want, const QRect &bounds, const QList<QRect> &taken)
+{
+    const auto clear = [&taken](const QRect &r) {
+        return std::none_of(
+            taken.cbegin(), taken.cend(), [&r](const QRect &t) { return t.intersects(r); });
+    };
+    QList<int> tops{want.top()};
+    for (const QRect &t : taken)
+        tops << t.bottom() + 1 + ClearanceGap << t.top() - ClearanceGap - want.height();
+    std::optional<int> best;
+    for (const int top : std::as_const(tops)) {
+        const QRect r(QPoint(want.left(), top), want.size());
+        if (!bounds.contains(r) || !clear(r))
+            continue;
+        if (!best || std::abs(top - want.top()) < std::abs(*best - want.top()))
+            best = top;
+    }
+    return best;
 }
 
 // A toast keeps the view it was shown on (its host): it lies in that view, or above an alert
@@ -79,33 +102,35 @@ public:
                                  .intersected(window->rect())
                                  .intersected(Toast::visibleArea(m_host).translated(
                                      m_host->mapTo(window, QPoint(0, 0))));
-        QList<QRect> taken;
-        if (const QRect box = shownAlertBox(window); !box.isEmpty())
-            taken << box;
+        QRect box = shownAlertBox(window);
+        // The older toasts that show, oldest first.
+        QList<ToastLabel *> older;
         const auto toasts = window->findChildren<QLabel *>(kToastName);
         for (QLabel *label : toasts) {
-            const auto *other = dynamic_cast<const ToastLabel *>(label);
+            auto *other = dynamic_cast<ToastLabel *>(label);
             if (other && other != this && other->order() < m_order && other->isVisibleTo(window))
+                older << other;
+        }
+        std::sort(older.begin(), older.end(), [](const ToastLabel *a, const ToastLabel *b) {
+            return a->order() < b->order();
+        });
+        std::optional<int> top;
+        for (;;) {
+            QList<QRect> taken;
+            if (!box.isEmpty())
+                taken << box;
+            for (const ToastLabel *other : std::as_const(older))
                 taken << rectInWindow(other);
+            top = clearTop(want, bounds, taken);
+            // Where so many show that no place is left, the oldest goes at once: what is
+            // shown now is read, and nothing lies over it.
+            if (top || older.isEmpty())
+                break;
+            ToastLabel *oldest = older.takeFirst();
+            oldest->hide();
+            oldest->deleteLater();
         }
-        const auto clear = [&](const QRect &r) {
-            return std::none_of(
-                taken.cbegin(), taken.cend(), [&r](const QRect &t) { return t.intersects(r); });
-        };
-        QList<int> tops{want.top()};
-        for (const QRect &t : std::as_const(taken))
-            tops << t.bottom() + 1 + ClearanceGap << t.top() - ClearanceGap - height();
-        int top = want.top();
-        bool found = false;
-        for (const int candidate : std::as_const(tops)) {
-            const QRect r(QPoint(want.left(), candidate), size());
-            if (!bounds.contains(r) || !clear(r))
-                continue;
-            if (!found || std::abs(candidate - want.top()) < std::abs(top - want.top()))
-                top = candidate;
-            found = true;
-        }
-        move(wanted.x(), top - offset.y());
+        move(wanted.x(), top.value_or(want.top()) - offset.y());
     }
 
     // Moves the toast into `parent` where it stands now, keeping it on top there.
