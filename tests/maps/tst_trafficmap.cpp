@@ -61,6 +61,7 @@ private Q_SLOTS:
     void failedGeocodingKeepsTheCentre();
     void roadConditionSwitch();
     void camerasOnOffOnNeverDouble();
+    void camerasThatFailSayBothReadably();
     void lateReplyNeverDoublesThePins();
     void withoutNetworkOnlyTheToast();
     void refusedQueryThenOffThenAskedAgain();
@@ -210,6 +211,33 @@ void TestTrafficMap::camerasOnOffOnNeverDouble()
     QVERIFY(m_world->replies());
     QCOMPARE(screen->mapView()->annotations().size(), 3);
     QCOMPARE(screen->data().size(), 3);
+}
+
+void TestTrafficMap::camerasThatFailSayBothReadably()
+{
+    // The switch says the cameras are on, and the failed list says so too, while the first
+    // still shows: both are read, the newer clear of the older.
+    MapViewController *screen = open();
+    // Toasts last their time on the clock, so the first still shows when the second comes.
+    Animator::setInstant(false);
+    m_world->server().failWithStatus(kCameras, 500);
+    switchCameras(screen);
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(Toast::FadeInMs);
+    const auto toasts
+        = Application::shared().window()->findChildren<QLabel *>(QStringLiteral("toast"));
+    QStringList texts;
+    QList<QRect> places;
+    for (const QLabel *toast : toasts) {
+        if (!toast->isVisible())
+            continue;
+        texts << toast->text();
+        places << QRect(toast->mapTo(toast->window(), QPoint(0, 0)), toast->size());
+    }
+    QCOMPARE(texts, (QStringList{"路况视频图已打开", "服务器异常，请稍后再试。"}));
+    QVERIFY(!places.at(0).intersects(places.at(1)));
+    QVERIFY(Application::shared().window()->rect().contains(places.at(1)));
+    saveScreenshot(Application::shared().window(), QStringLiteral("maps_two_toasts"));
 }
 
 void TestTrafficMap::lateReplyNeverDoublesThePins()
