@@ -139,7 +139,7 @@ ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
     // Read once: checked whole, then decoded from these bytes.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcPicker) << "picked file cannot be read:" << file.errorString();
+        qCInfo(lcPicker) << "picked file cannot be read, error" << file.error();
         return {};
     }
     QByteArray bytes = file.read(MaxFileBytes + 1);

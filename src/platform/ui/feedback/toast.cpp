@@ -68,6 +68,10 @@ std::optional<int> clearTop(const QRect &want, const QRect &bounds, const QList<
     return best;
 }
 
+class ToastLabel;
+// The toasts of `window`, oldest first.
+QList<ToastLabel *> toastsOf(const QWidget *window);
+
 // A toast keeps the view it was shown on (its host): it lies in that view, or above an alert
 // that covers the view, and keeps to the middle of the host as the host changes size.
 class ToastLabel final : public QLabel
@@ -102,18 +106,13 @@ public:
                                  .intersected(window->rect())
                                  .intersected(Toast::visibleArea(m_host).translated(
                                      m_host->mapTo(window, QPoint(0, 0))));
-        QRect box = shownAlertBox(window);
+        const QRect box = shownAlertBox(window);
         // The older toasts that show, oldest first.
         QList<ToastLabel *> older;
-        const auto toasts = window->findChildren<QLabel *>(kToastName);
-        for (QLabel *label : toasts) {
-            auto *other = dynamic_cast<ToastLabel *>(label);
-            if (other && other != this && other->order() < m_order && other->isVisibleTo(window))
+        for (ToastLabel *other : toastsOf(window)) {
+            if (other->order() < m_order && other->isVisibleTo(window))
                 older << other;
         }
-        std::sort(older.begin(), older.end(), [](const ToastLabel *a, const ToastLabel *b) {
-            return a->order() < b->order();
-        });
         std::optional<int> top;
         for (;;) {
             QList<QRect> taken;
@@ -156,6 +155,20 @@ private:
     const quint64 m_order;
     static inline quint64 s_shown = 0;
 };
+
+QList<ToastLabel *> toastsOf(const QWidget *window)
+{
+    QList<ToastLabel *> toasts;
+    const auto labels = window->findChildren<QLabel *>(kToastName);
+    for (QLabel *label : labels) {
+        if (auto *toast = dynamic_cast<ToastLabel *>(label))
+            toasts << toast;
+    }
+    std::sort(toasts.begin(), toasts.end(), [](const ToastLabel *a, const ToastLabel *b) {
+        return a->order() < b->order();
+    });
+    return toasts;
+}
 
 // An alert or a sheet open over `view`'s window, not holding `view` itself.
 bool coveredByModal(const QWidget *view)
@@ -230,22 +243,14 @@ void Toast::liftAbove(QWidget *modal)
     QWidget *window = modal->window();
     if (!window || window == modal)
         return;
-    const auto labels = window->findChildren<QLabel *>(kToastName);
-    QList<ToastLabel *> toasts;
-    for (QLabel *label : labels) {
-        if (auto *toast = dynamic_cast<ToastLabel *>(label))
-            toasts << toast;
-    }
-    for (ToastLabel *toast : std::as_const(toasts)) {
+    const QList<ToastLabel *> toasts = toastsOf(window);
+    for (ToastLabel *toast : toasts) {
         if (toast->parentWidget() != window && !modal->isAncestorOf(toast)
             && toast->isVisibleTo(window))
             toast->moveInto(window);
     }
     // Each stands clear of the box that now shows, and of the toasts shown before it.
-    std::sort(toasts.begin(), toasts.end(), [](const ToastLabel *a, const ToastLabel *b) {
-        return a->order() < b->order();
-    });
-    for (ToastLabel *toast : std::as_const(toasts))
+    for (ToastLabel *toast : toasts)
         toast->place();
 }
 
