@@ -8,6 +8,7 @@
 #include "home/widgets/adscrollview.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/viewhelpers.h"
 
 #include <QJsonDocument>

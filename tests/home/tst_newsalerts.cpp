@@ -2,6 +2,7 @@
 #include "newstesting.h"
 #include "testmain.h"
 
+#include "core/serviceclient.h"
 #include "home/jingqingviewcontroller.h"
 #include "home/jqcentercell.h"
 #include "home/newsdetailsviewcontroller.h"
