@@ -195,8 +195,7 @@ void ChangePWDViewController::sendPassword(const Sender &send,
                 return;
             // Nothing more is sent from here: the screen is on its way out.
             self->m_leaving = true;
-            if (!msg.isEmpty())
-                NSHelper::showAlertTitle(msg, self->view());
+            NSHelper::showAlertTitle(msg, self->view());
             Environment::current().scheduler().after(LeaveDelayMs, self, [self, leave] {
                 if (self)
                     (self->*leave)();

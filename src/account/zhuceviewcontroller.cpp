@@ -141,8 +141,7 @@ void ZhuCeViewController::zhuceBtnClickEvent()
             // The toast goes to the login screen, which stays.
             QWidget *host = self->navigationController() ? self->navigationController()->view()
                                                          : self->view();
-            if (!msg.isEmpty())
-                NSHelper::showAlertTitle(msg, host);
+            NSHelper::showAlertTitle(msg, host);
             if (NavigationController *nav = self->navigationController())
                 nav->popViewController(true);
         },

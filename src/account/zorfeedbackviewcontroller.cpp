@@ -200,8 +200,7 @@ void ZORFeedbackViewController::Submit()
                 return;
             qCInfo(lcAccount) << "feedback sent";
             self->m_tfContent->clear();
-            if (!msg.isEmpty())
-                NSHelper::showAlertTitle(msg, self->view());
+            NSHelper::showAlertTitle(msg, self->view());
         },
         [](const ServiceResult &result) {
             qCInfo(lcAccount) << "feedback refused or failed; errCode" << result.errCode;

@@ -52,7 +52,7 @@ void NotificationCenterViewController::loadDataSource()
     QPointer<NotificationCenterViewController> self(this);
     HomeApi::plainInfo(view(), [self](const QJsonObject &reply) {
         const QString msg = NSDictionaryExtend::stringForKey(reply, QStringLiteral("msg"));
-        if (self && !msg.isEmpty())
+        if (self)
             NSHelper::showAlertTitle(msg, self->view());
     });
 }

@@ -306,7 +306,7 @@ void LeftMenuViewController::didFinishGetUMSocialDataInViewController(
     // is left uncovered.
     MenuSlideController *container = menuSlideController(this);
     ViewController *front = container ? container->frontViewController() : nullptr;
-    if (!front || !front->isViewLoaded())
+    if (!toast || !front || !front->isViewLoaded())
         return;
     const int uncovered = front->view()->mapTo(view()->window(), QPoint(0, 0)).x()
                           - view()->mapTo(view()->window(), QPoint(0, 0)).x();

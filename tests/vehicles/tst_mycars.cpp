@@ -6,6 +6,7 @@
 #include "usercentre/myzorviewcontroller.h"
 #include "vehicles/addcarviewcontroller.h"
 #include "vehicles/cardetailsviewcontroller.h"
+#include "vehicles/jiashizhengviewcontroller.h"
 #include "vehicles/mycarviewcontroller.h"
 #include "vehicles/weizhangviewcontroller.h"
 #include "widgets/accountform.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void addFormTypingAndRefusals();
     void addedVehicleShowsInTheList();
     void addFormWithoutTheCodeTables();
+    void acceptedWithoutMessageShowsNoToast_data();
+    void acceptedWithoutMessageShowsNoToast();
 
 private:
     MyCarViewController *open(const QString &userId = QStringLiteral("10001"),
@@ -657,6 +660,67 @@ void TestMyCars::addFormWithoutTheCodeTables()
     QCOMPARE(picture->grab().toImage().pixelColor(0, 0), QColor(Qt::red));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-add-hint"));
     alert->clickButton(0);
+}
+
+// An accepted reply tells its message; one without words shows no empty box, and the screen
+// goes on as after any acceptance.
+void TestMyCars::acceptedWithoutMessageShowsNoToast_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("msg");
+    QTest::newRow("delete") << Delete << QString();
+    QTest::newRow("subscribe") << Subscribe << QString();
+    QTest::newRow("unsubscribe") << Unsubscribe << QString();
+    QTest::newRow("add a vehicle") << Add << QString();
+    QTest::newRow("add a vehicle, blanks only") << Add << QStringLiteral(" \u3000 ");
+    QTest::newRow("add a licence") << QStringLiteral("card_addDriverLicense") << QString();
+}
+
+void TestMyCars::acceptedWithoutMessageShowsNoToast()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, msg);
+    const bool adding = call == Add;
+    QVERIFY(adding ? open(QStringLiteral("10003"), QStringLiteral("qwerty12")) : open());
+    w->server().replyWith(
+        call, {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("msg"), msg}});
+    w->clearToastLog();
+    w->env->clearSent();
+    if (call == Delete) {
+        confirmDelete(1);
+        // Accepted: the list reloads.
+        QTRY_COMPARE(calls(w->env->sent()), QStringList({Delete, kVehiclesCall}));
+    } else if (call == Subscribe || call == Unsubscribe) {
+        // Row 0 is subscribed, row 1 is not.
+        CarDetailsViewController *screen = details(call == Subscribe ? 1 : 0);
+        QVERIFY(screen);
+        VehicleWorld::tap(screen->cancelBtn());
+        QTRY_VERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty());
+        QCOMPARE(w->env->sentCount(call), 1);
+        // A subscription whose reply names no id leaves nothing to cancel.
+        QCOMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
+    } else if (adding) {
+        VehicleWorld::tap(m_list->addButton());
+        w->settle();
+        auto *form = w->presentedTop<AddCarViewController>();
+        QVERIFY(form);
+        typeText(form->HPHM(), QStringLiteral("6P30Q"));
+        typeText(form->CLSBDH(), QStringLiteral("LHGCR2650N8061630"));
+        typeText(form->FDJH(), QStringLiteral("R20A61630"));
+        VehicleWorld::tap(form->confirmButton());
+        QTRY_VERIFY(ProgressOverlay::overlaysOn(form->view()).isEmpty());
+        w->settle(AddCarViewController::CloseDelayMs + 100);
+        QVERIFY(!w->presentedTop<AddCarViewController>());
+    } else {
+        auto *screen = w->push(new JiashizhengViewController);
+        typeText(screen->Account(), QStringLiteral("110105198803150029"));
+        typeText(screen->CLSBDH(), QStringLiteral("990100456781"));
+        VehicleWorld::tap(screen->addButton());
+        QTRY_VERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty());
+        QCOMPARE(w->env->sentCount(call), 1);
+    }
+    w->settle(1000);
+    QCOMPARE(w->toastLog(), QStringList());
 }
 
 ZOR_TEST_MAIN(TestMyCars)

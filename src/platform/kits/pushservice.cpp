@@ -202,8 +202,7 @@ void PushService::showLocalNotificationAtFront(const LocalNotification &notifica
     if (Application::shared().state() != Application::State::Active)
         return;
     m_shown.append(notification);
-    if (!notification.alertBody.isEmpty())
-        Toast::show(Application::shared().window(), notification.alertBody);
+    Toast::show(Application::shared().window(), notification.alertBody);
     Q_EMIT localNotificationShown(notification.alertBody);
 }
 

@@ -204,6 +204,9 @@ QRect Toast::visibleArea(const QWidget *view)
 
 QLabel *Toast::show(QWidget *view, const QString &text)
 {
+    // A toast without words would be an empty dark box: there is nothing to tell.
+    if (!view || text.trimmed().isEmpty())
+        return nullptr;
     // Over an open alert the toast lies on the window, above the alert: the user reads why
     // the alert's answer did not go through.
     QWidget *parent = coveredByModal(view) ? view->window() : view;

@@ -26,7 +26,8 @@ public:
 
     // Shows `text` in the middle of `view`'s visible area, on top of its other content,
     // wherever the view stands in its parent, and keeps it there as the view changes size.
-    // Returns the label, which deletes itself when it has faded out.
+    // Returns the label, which deletes itself when it has faded out; a text that is empty or
+    // only blanks shows nothing (null).
     static QLabel *show(QWidget *view, const QString &text);
     // What shows of the screen `view` belongs to, in its coordinates: all of it but a
     // navigation bar across its top (a toast on a navigation controller's view, or on the
