@@ -79,6 +79,7 @@ void ActionSheet::show(QWidget *host, Completion completion)
         ModalHost::shown<ActionSheet>().append(this);
     raise();
     QWidget::show();
+    ModalHost::guardKeys();
     // A toast of a view it covers stays readable.
     Toast::liftAbove(this);
     ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();

@@ -171,6 +171,7 @@ void AlertView::reveal()
 {
     raise();
     QWidget::show();
+    ModalHost::guardKeys();
     // Laid out now: the toasts stand clear of the box where it is.
     if (layout())
         layout()->activate();
