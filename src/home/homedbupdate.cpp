@@ -1,12 +1,11 @@
 #include "homedbupdate.h"
 
+#include "datapackagedownload.h"
 #include "homeapi.h"
 #include "homerules.h"
 #include "newslog.h"
 
 #include "core/db/referencedatabase.h"
-#include "core/db/referencedbinstaller.h"
-#include "core/nshelper.h"
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/system/environment.h"
@@ -17,7 +16,12 @@
 HomeDbUpdate::HomeDbUpdate(QWidget *host, QObject *parent)
     : QObject(parent)
     , m_host(host)
-{}
+{
+    connect(&DataPackageDownload::shared(),
+            &DataPackageDownload::installed,
+            this,
+            &HomeDbUpdate::installed);
+}
 
 HomeDbUpdate::~HomeDbUpdate()
 {
@@ -30,9 +34,9 @@ void HomeDbUpdate::scheduleCheck()
     Environment::current().scheduler().after(DelayMs, this, [this] { check(); });
 }
 
-bool HomeDbUpdate::isDownloading() const
+bool HomeDbUpdate::isDownloading()
 {
-    return m_installer && m_installer->isRunning();
+    return DataPackageDownload::shared().isRunning();
 }
 
 void HomeDbUpdate::check()
@@ -59,44 +63,24 @@ void HomeDbUpdate::check()
 
 void HomeDbUpdate::offerUpdate(const QUrl &url, int version)
 {
-    if (m_offer || isDownloading())
+    if (m_offer)
         return;
+    if (isDownloading()) {
+        qCInfo(lcNews) << "the package is on its way: not offered again";
+        return;
+    }
     auto *alert = new AlertView(
         QStringLiteral("更新提示"),
         QStringLiteral("业务指南数据包更新(数据包大小约为3.0M,建议在Wi-Fi下更新)。"),
         QString(),
         {});
     alert->addButton(QStringLiteral("暂不更新"), AlertView::ButtonType::Default);
-    QPointer<HomeDbUpdate> self(this);
-    alert->addButton(
-        QStringLiteral("现在更新"), AlertView::ButtonType::Default, [self, url, version] {
-            if (self)
-                self->download(url, version);
-        });
+    alert->addButton(QStringLiteral("现在更新"), AlertView::ButtonType::Default, [url, version] {
+        // The server's number is the version the file must carry; when it named none, any is
+        // taken.
+        DataPackageDownload::shared().start(
+            url, version > 0 ? std::optional<int>(version) : std::nullopt);
+    });
     m_offer = alert;
     alert->show(m_host);
-}
-
-void HomeDbUpdate::download(const QUrl &url, int version)
-{
-    if (!m_installer) {
-        m_installer = new ReferenceDbInstaller(this);
-        connect(
-            m_installer, &ReferenceDbInstaller::finished, this, &HomeDbUpdate::downloadFinished);
-    }
-    if (m_installer->isRunning())
-        return;
-    // The server's number is the version the file must carry; when it named none, any is taken.
-    m_installer->start(url, version > 0 ? std::optional<int>(version) : std::nullopt);
-}
-
-void HomeDbUpdate::downloadFinished(const ReferenceDbInstallResult &result)
-{
-    if (!result.ok()) {
-        // Nothing is shown: the old copy stays, and the offer comes again at the next start.
-        qCWarning(lcNews) << "下载失败" << result.outcome << result.detail;
-        return;
-    }
-    Q_EMIT installed();
-    NSHelper::showAlertTitle(QStringLiteral("提示"), doneText(), QStringLiteral("确定"), m_host);
 }

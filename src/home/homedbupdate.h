@@ -7,14 +7,11 @@
 #include <QUrl>
 
 class QWidget;
-class ReferenceDbInstaller;
-struct ReferenceDbInstallResult;
 
 // The offer of a newer reference database on the home screen: a while after the screen is
 // built the server's version is asked for; when it is newer than the downloaded copy, or no
-// downloaded copy exists, the download is offered. Once the user agrees it runs on its own;
-// a database that arrives and passes its checks is put in place and an alert says so, a
-// failure is only logged.
+// downloaded copy exists, the download is offered (not while one the user agreed to still
+// runs). Once the user agrees it runs on its own, beyond this screen (DataPackageDownload).
 class HomeDbUpdate : public QObject
 {
     Q_OBJECT
@@ -33,20 +30,15 @@ public:
 
     AlertView *offer() const { return m_offer; }
     // Whether an accepted download is still on its way.
-    bool isDownloading() const;
-
-    static QString doneText() { return QStringLiteral("业务指南数据包更新完毕"); }
+    static bool isDownloading();
 
 Q_SIGNALS:
-    // A new database is in place.
+    // A new database is in place (whoever started its download).
     void installed();
 
 private:
     void offerUpdate(const QUrl &url, int version);
-    void download(const QUrl &url, int version);
-    void downloadFinished(const ReferenceDbInstallResult &result);
 
     QPointer<QWidget> m_host;
     QPointer<AlertView> m_offer;
-    ReferenceDbInstaller *m_installer = nullptr;
 };

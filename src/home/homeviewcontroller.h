@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datapackagedownload.h"
 #include "homeautologin.h"
 #include "homecity.h"
 #include "homedbupdate.h"
@@ -67,7 +68,7 @@ public:
     AlertView *alert() const { return m_city ? m_city->suggestion() : nullptr; }
     AlertView *updateOffer() const { return m_dbUpdate ? m_dbUpdate->offer() : nullptr; }
     // Whether an accepted download of the reference database is on its way.
-    bool isDownloadingDatabase() const { return m_dbUpdate && m_dbUpdate->isDownloading(); }
+    bool isDownloadingDatabase() const { return HomeDbUpdate::isDownloading(); }
 
     // The grid's and the bar's actions, by tag.
     void buttonsClickEvent(int tag);
@@ -89,7 +90,7 @@ public:
                                const ReGeocodeSearchRequest &request,
                                const ReGeocodeSearchResponse &response) override;
 
-    static QString updateDoneText() { return HomeDbUpdate::doneText(); }
+    static QString updateDoneText() { return DataPackageDownload::doneText(); }
 
 protected:
     void viewDidLoad() override;

@@ -6,6 +6,7 @@
 #include "core/db/cachedatabase.h"
 #include "core/db/referencedatabase.h"
 #include "core/nsconfig.h"
+#include "home/newscenterviewcontroller.h"
 #include "home/widgets/adscrollview.h"
 #include "platform/kits/imageloader.h"
 #include "platform/menuslide/menuslidecontroller.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void offerFollowsTheDownloadedCopy();
     void badDownloadKeepsTheOldDatabase_data();
     void badDownloadKeepsTheOldDatabase();
+    void downloadOutlivesItsScreen_data();
+    void downloadOutlivesItsScreen();
 
     void hiddenWorkFollowsTheFirstFrame();
     void newPicturesAreKeptOnceTheFirstFrameIsUp();
@@ -340,6 +343,103 @@ void TestHomeStart::badDownloadKeepsTheOldDatabase()
     QCOMPARE(NSConfig::filePath(),
              Environment::current().paths().bundleFile(QStringLiteral("zor.db")));
     QCOMPARE(ReferenceDatabase().version().value(), ZOR_REFERENCE_DB_VERSION);
+}
+
+// The download the user agreed to belongs to the run: the screen that offered it may go (the
+// menu's other screens, a new home screen, a logout) before the package comes; it is put in
+// place all the same, said over whatever shows then, and not offered again meanwhile.
+void TestHomeStart::downloadOutlivesItsScreen_data()
+{
+    QTest::addColumn<int>("row"); // of the side menu
+    QTest::addColumn<bool>("thenHome");
+    QTest::newRow("news centre") << 3 << false;
+    QTest::newRow("news centre, then home again") << 3 << true;
+    QTest::newRow("logout") << 8 << false;
+}
+
+void TestHomeStart::downloadOutlivesItsScreen()
+{
+    QFETCH(int, row);
+    QFETCH(bool, thenHome);
+    // The package comes when the test lets it.
+    const QString package = QStringLiteral("packageFile");
+    QFile offered(QStringLiteral(":/devserver/db/zor.db"));
+    QVERIFY(offered.open(QIODevice::ReadOnly));
+    const QByteArray database = offered.readAll();
+    w->server().addRoute(
+        QStringLiteral("/zor/held/zor.db"), package, [database](const RouteRequest &, DevServer &) {
+            CallReply reply;
+            reply.contentType = "application/octet-stream";
+            reply.body = database;
+            return reply;
+        });
+    w->server().replyWith(
+        QStringLiteral("system_DbVersions"),
+        QJsonObject{{"errCode", "0"},
+                    {"number", ZOR_REFERENCE_DB_VERSION + 1},
+                    {"url", QString(w->server().baseUrl().toString() + "/zor/held/zor.db")}});
+    w->server().hold(package);
+    w->logIn();
+    QPointer<HomeViewController> home = launch();
+    QVERIFY(home);
+    AlertView *offer = waitForOffer();
+    QVERIFY(offer);
+    offer->clickButton(1);
+    QTRY_COMPARE(w->server().heldCount(package), 1);
+
+    // The user goes elsewhere before it has come: the home screen goes.
+    const LogCapture log;
+    const auto choose = [this](int row) {
+        AppDelegate::shared()->viewController()->revealToggle();
+        w->settle(0);
+        auto *menu = qobject_cast<LeftMenuViewController *>(menuNav()->topViewController());
+        QVERIFY(menu);
+        menu->tableview()->tapRow({0, row});
+        w->settle();
+    };
+    choose(row);
+    if (row == 8) {
+        QCOMPARE(HomeWorld::alert()->title(), QStringLiteral("退出登录"));
+        HomeWorld::alert()->clickButton(1);
+        w->settle();
+        QVERIFY(!w->session()->Online());
+    }
+    QVERIFY(!home);
+    if (thenHome)
+        choose(0);
+    auto *front = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->frontViewController());
+    QVERIFY(front);
+    ViewController *shown = front->topViewController();
+    if (qobject_cast<HomeViewController *>(shown)) {
+        // A new home screen asks for the version again, but offers nothing while the
+        // download runs.
+        w->settle(HomeViewController::UpdateDelayMs);
+        QTRY_VERIFY(!log.lines().filter(QStringLiteral("not offered again")).isEmpty());
+        w->settle();
+        QVERIFY(!HomeWorld::alert());
+        QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 2);
+    } else {
+        QVERIFY(qobject_cast<NewsCenterViewController *>(shown));
+    }
+    QVERIFY(!QFileInfo::exists(documentsCopy()));
+
+    w->server().release(package);
+    QTRY_VERIFY(HomeWorld::alert()
+                && HomeWorld::alert()->message() == HomeViewController::updateDoneText());
+    AlertView *done = HomeWorld::alert();
+    QCOMPARE(done->title(), QStringLiteral("提示"));
+    QCOMPARE(done->buttonTitles(), QStringList{QStringLiteral("确定")});
+    QCOMPARE(done->parentWidget(), Application::shared().window());
+    QVERIFY(done->isVisible());
+    QCOMPARE(ReferenceDatabase(documentsCopy()).version().value(), ZOR_REFERENCE_DB_VERSION + 1);
+    QCOMPARE(NSConfig::filePath(), documentsCopy());
+    w->settle();
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("home_update_done_over_") + shown->metaObject()->className());
+    done->clickButton(0);
+    w->settle();
+    QCOMPARE(front->topViewController(), shown);
 }
 
 HomeViewController *TestHomeStart::launch()
