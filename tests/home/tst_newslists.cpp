@@ -428,6 +428,14 @@ void TestNewsLists::emptyStateLabelComesAndGoes()
     QCOMPARE(label->text(), QStringLiteral("抱歉，暂时没有新闻数据。"));
     QCOMPARE(label->size(), QSize(320, 30));
     QCOMPARE(label->geometry().center(), l->view()->rect().center());
+    // Nothing to load more under nothing: no footer, and a pull up sends nothing.
+    QVERIFY(!l->refreshFooter()->isVisible());
+    w->settle(1000);
+    const int sent = w->env->sentCount(kPage);
+    w->pullUp(l->tableView());
+    w->settle(1000);
+    QVERIFY(!l->refreshFooter()->isRefreshing());
+    QCOMPARE(w->env->sentCount(kPage), sent);
     // The empty reply is the tab's cache entry now.
     QCOMPARE(CacheDatabase().readLatest(CacheEntries::provinceNews.key)->value("resultData"),
              QJsonValue(QJsonArray()));
@@ -439,12 +447,14 @@ void TestNewsLists::emptyStateLabelComesAndGoes()
     w->pullDown(l->tableView());
     QTRY_COMPARE(l->newsArray().size(), 5);
     QVERIFY(!label->isVisible());
+    QVERIFY(l->refreshFooter()->isVisible());
 
     w->server().replyWith(kPage, envelope(QJsonArray()));
     w->settle(1000);
     w->pullDown(l->tableView());
     QTRY_VERIFY(l->newsArray().isEmpty());
     QVERIFY(label->isVisible());
+    QVERIFY(!l->refreshFooter()->isVisible());
     const auto labels = l->view()->findChildren<QLabel *>(QStringLiteral("emptyLabel"));
     QCOMPARE(labels.size(), 1);
 

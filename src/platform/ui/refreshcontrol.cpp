@@ -1,6 +1,7 @@
 #include "platform/ui/refreshcontrol.h"
 
 #include "platform/ui/scrollview.h"
+#include "platform/ui/table/tableview.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -122,7 +123,6 @@ RefreshFooter::RefreshFooter(ScrollView *scrollView, std::function<void()> actio
     connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshFooter::place);
     setState(State::Idle);
     place();
-    show();
 }
 
 QString RefreshFooter::text() const
@@ -130,10 +130,24 @@ QString RefreshFooter::text() const
     return m_label->text();
 }
 
+bool RefreshFooter::listIsEmpty() const
+{
+    if (const auto *table = qobject_cast<const TableView *>(m_scroll.data())) {
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            if (table->numberOfRows(section) > 0)
+                return false;
+        }
+        return true;
+    }
+    return m_scroll->contentSize().height() <= 0;
+}
+
 void RefreshFooter::place()
 {
     if (!m_scroll)
         return;
+    // Under nothing there is nothing more to load: a list without rows shows no footer.
+    setVisible(!listIsEmpty());
     // Just below the content's end, wherever the content stands.
     setGeometry(0,
                 qRound(m_scroll->contentSize().height() - m_scroll->contentOffset().y()),
@@ -164,7 +178,7 @@ void RefreshFooter::setState(State state)
 void RefreshFooter::onScroll()
 {
     place();
-    if (!m_scroll || !m_scroll->isDragging() || m_state == State::Refreshing
+    if (!m_scroll || isHidden() || !m_scroll->isDragging() || m_state == State::Refreshing
         || m_state == State::NoMoreData)
         return;
     const qreal beyond = m_scroll->contentOffset().y() - m_scroll->maximumOffset().y();

@@ -42,7 +42,8 @@ private:
 };
 
 // Load-more below the content: pulled up past the end and let go, it calls its action until
-// endRefreshing(); once told there is no more data it stays quiet.
+// endRefreshing(); once told there is no more data it stays quiet. Under a list without rows
+// it is hidden, and a pull loads nothing.
 class RefreshFooter final : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ public:
     QString text() const;
 
 private:
+    bool listIsEmpty() const;
     void setState(State state);
     void place();
     void onScroll();
