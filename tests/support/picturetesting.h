@@ -42,6 +42,85 @@ inline QImage photoLikeImage(const QSize &size = QSize(800, 600))
     return image;
 }
 
+// A GIF of `image` (at most 256 colours once made indexed), written by hand: Qt writes none.
+// Its colours are the file's global table, or with `ownTable` the image's local one, after a
+// graphic control and a comment extension. Each pixel is a code of its own; a clear code every
+// 128 codes keeps the decoder's table short of 512 entries, so every code stays 9 bits.
+inline QByteArray gifOf(const QImage &image, bool ownTable = false)
+{
+    const QImage indexed = image.format() == QImage::Format_Indexed8
+                               ? image
+                               : image.convertToFormat(QImage::Format_Indexed8);
+    const auto le16 = [](QByteArray &bytes, int value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF));
+    };
+    // A table of 2^bits colours, its size said as bits - 1.
+    QList<QRgb> colours = indexed.colorTable();
+    int bits = 1;
+    while ((1 << bits) < colours.size())
+        ++bits;
+    colours.resize(1 << bits, qRgb(0, 0, 0));
+    QByteArray table;
+    for (const QRgb colour : std::as_const(colours))
+        table.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    const char tableFlag = char(0x80 | (bits - 1));
+
+    QByteArray gif("GIF89a");
+    le16(gif, indexed.width());
+    le16(gif, indexed.height());
+    gif.append(ownTable ? char(0x70) : char(0x70 | tableFlag)); // 8 bits a primary colour
+    gif.append(2, '\0');                                        // background, aspect
+    if (ownTable) {
+        gif.append("\x21\xF9\x04\x00\x00\x00\x00\x00", 8); // no delay, nothing transparent
+        gif.append("\x21\xFE\x0D"
+                   "drawn by hand\x00",
+                   17);
+    } else {
+        gif += table;
+    }
+    gif.append(',');
+    le16(gif, 0);
+    le16(gif, 0);
+    le16(gif, indexed.width());
+    le16(gif, indexed.height());
+    gif.append(ownTable ? tableFlag : '\0');
+    if (ownTable)
+        gif += table;
+
+    const int clear = 256;
+    const int end = 257;
+    QByteArray codes;
+    quint32 pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code) {
+        pending |= quint32(code) << pendingBits;
+        for (pendingBits += 9; pendingBits >= 8; pendingBits -= 8) {
+            codes.append(char(pending & 0xFF));
+            pending >>= 8;
+        }
+    };
+    int count = 0;
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar *line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width(); ++x, ++count) {
+            if (count % 128 == 0)
+                put(clear);
+            put(line[x]);
+        }
+    }
+    put(end);
+    if (pendingBits > 0)
+        codes.append(char(pending & 0xFF));
+    gif.append(char(8)); // the LZW minimum code size: a byte a pixel
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0');
+    gif.append(';');
+    return gif;
+}
+
 // Files a user may pick as a photo, written into a test's folder as it runs.
 namespace PickedFiles {
 
