@@ -332,11 +332,13 @@ void TestPickers::cameraPhotosAreReadReducedOthersRefused()
         QCOMPARE(pick(file), QStringLiteral("cancel"));
     }
     // Whole photos are taken however they were written: progressive, with a camera's own
-    // bytes after the end, a PNG named like a JPEG.
+    // bytes after the end, a PNG named like a JPEG, a GIF, a BMP.
     const QList<std::pair<QString, QByteArray>> whole{
         {QStringLiteral("progressive.jpg"), photoJpeg(true)},
         {QStringLiteral("trailer.jpg"), photoJpeg() + QByteArray(5000, '\x5A')},
         {QStringLiteral("png.jpg"), encodedImage(photoLikeImage())},
+        {QStringLiteral("photo.gif"), gifOf(photoLikeImage())},
+        {QStringLiteral("photo.bmp"), encodedImage(photoLikeImage(), "BMP")},
     };
     for (const auto &[name, bytes] : whole) {
         QFile file(m_env->root() + QLatin1Char('/') + name);

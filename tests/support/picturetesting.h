@@ -142,7 +142,8 @@ inline QString cameraPhoto(const QString &folder,
 // What a picker must refuse, by what it is: a file named like a photo that holds text; a
 // JPEG whose header says 10,000 × 6,000 (more pixels than any camera's photo) over a small
 // picture; a photo followed by more bytes than a camera's photo has; the first part of a
-// photo's JPEG (which Qt decodes, the rest grey) and of its PNG, as a copy cut short leaves.
+// photo's JPEG (which Qt decodes, the rest grey), of its PNG, and of its GIF and BMP (which Qt
+// decodes, the rest black), as a copy cut short leaves.
 inline QList<std::pair<QString, QString>> unusable(const QString &folder)
 {
     // `bytes`, then zeros up to `size` bytes in all.
@@ -170,12 +171,18 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
     const QImage photo = photoLikeImage();
     const QByteArray photoJpeg = encodedImage(photo, "JPEG");
     const QByteArray photoPng = encodedImage(photo, "PNG");
+    const QByteArray photoGif = gifOf(photo);
+    const QByteArray photoBmp = encodedImage(photo, "BMP");
     return {
         {QStringLiteral("no picture"), write(QStringLiteral("notes.jpg"), "not a picture\n")},
         {QStringLiteral("JPEG cut short"),
          write(QStringLiteral("cut.jpg"), photoJpeg.left(photoJpeg.size() / 3))},
         {QStringLiteral("PNG cut short"),
          write(QStringLiteral("cut.png"), photoPng.left(photoPng.size() / 3))},
+        {QStringLiteral("GIF cut short"),
+         write(QStringLiteral("cut.gif"), photoGif.left(photoGif.size() / 3))},
+        {QStringLiteral("BMP cut short"),
+         write(QStringLiteral("cut.bmp"), photoBmp.left(photoBmp.size() / 3))},
         {QStringLiteral("60 megapixels declared"), write(QStringLiteral("huge.jpg"), declaring)},
         {QStringLiteral("over 20 MB"),
          write(QStringLiteral("long.jpg"), jpeg, 20 * 1024 * 1024 + 1)},
