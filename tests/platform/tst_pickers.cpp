@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 // 640 × 480: the left half red, the right half blue.
 QImage twoColourImage()
@@ -60,6 +62,102 @@ QByteArray photoJpeg(bool progressive = false)
     writer.setProgressiveScanWrite(progressive);
     writer.write(photoLikeImage());
     return jpeg;
+}
+// What Qt's readers make of `file`.
+QImage decoded(const QByteArray &file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).read().convertToFormat(QImage::Format_RGB32);
+}
+void putLe16(QByteArray &bytes, int value)
+{
+    bytes.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF));
+}
+void putLe32(QByteArray &bytes, qint64 value)
+{
+    putLe16(bytes, int(value & 0xFFFF));
+    putLe16(bytes, int(value >> 16 & 0xFFFF));
+}
+void setLe32(QByteArray &bytes, qsizetype at, qint64 value)
+{
+    QByteArray field;
+    putLe32(field, value);
+    bytes.replace(at, 4, field);
+}
+// A 24-bit BMP of `image` as Qt does not write one: under the old 12-byte core header (rows
+// bottom-up), or under the 40-byte one with its rows top-down (a negative height).
+QByteArray bmpOf(const QImage &image, bool coreHeader)
+{
+    const int header = coreHeader ? 12 : 40;
+    const int row = (image.width() * 24 + 31) / 32 * 4;
+    QByteArray bmp("BM");
+    putLe32(bmp, 14 + header + row * image.height());
+    putLe32(bmp, 0);
+    putLe32(bmp, 14 + header);
+    putLe32(bmp, header);
+    if (coreHeader) {
+        putLe16(bmp, image.width());
+        putLe16(bmp, image.height());
+    } else {
+        putLe32(bmp, image.width());
+        putLe32(bmp, -image.height());
+    }
+    putLe16(bmp, 1);  // planes
+    putLe16(bmp, 24); // bits a pixel
+    if (!coreHeader) {
+        putLe32(bmp, 0); // BI_RGB
+        putLe32(bmp, row * image.height());
+        for (int field = 0; field < 4; ++field) // resolution, colours
+            putLe32(bmp, 0);
+    }
+    for (int i = 0; i < image.height(); ++i) {
+        const int y = coreHeader ? image.height() - 1 - i : i;
+        QByteArray line;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            line.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel)));
+        }
+        bmp += line.leftJustified(row, '\0');
+    }
+    return bmp;
+}
+// An 8-bit run-length BMP of `indexed`, its compressed size declared in its header or not.
+QByteArray rleBmpOf(const QImage &indexed, bool declaresSize)
+{
+    QByteArray runs;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        const uchar *line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width();) {
+            int run = 1;
+            while (x + run < indexed.width() && run < 255 && line[x + run] == line[x])
+                ++run;
+            runs.append(char(run)).append(char(line[x]));
+            x += run;
+        }
+        runs.append(2, '\0'); // end of the row
+    }
+    runs.append("\x00\x01", 2); // end of the picture
+    const int colours = int(indexed.colorCount());
+    QByteArray bmp("BM");
+    putLe32(bmp, 54 + 4 * colours + runs.size());
+    putLe32(bmp, 0);
+    putLe32(bmp, 54 + 4 * colours);
+    putLe32(bmp, 40);
+    putLe32(bmp, indexed.width());
+    putLe32(bmp, indexed.height());
+    putLe16(bmp, 1);
+    putLe16(bmp, 8);
+    putLe32(bmp, 1); // BI_RLE8
+    putLe32(bmp, declaresSize ? runs.size() : 0);
+    putLe32(bmp, 0);
+    putLe32(bmp, 0);
+    putLe32(bmp, colours);
+    putLe32(bmp, 0);
+    for (const QRgb colour : indexed.colorTable())
+        putLe32(bmp, colour & 0xFFFFFF); // blue, green, red, nothing
+    return bmp + runs;
 }
 } // namespace
 
@@ -234,11 +332,13 @@ void TestPickers::cameraPhotosAreReadReducedOthersRefused()
         QCOMPARE(pick(file), QStringLiteral("cancel"));
     }
     // Whole photos are taken however they were written: progressive, with a camera's own
-    // bytes after the end, a PNG named like a JPEG.
+    // bytes after the end, a PNG named like a JPEG, a GIF, a BMP.
     const QList<std::pair<QString, QByteArray>> whole{
         {QStringLiteral("progressive.jpg"), photoJpeg(true)},
         {QStringLiteral("trailer.jpg"), photoJpeg() + QByteArray(5000, '\x5A')},
         {QStringLiteral("png.jpg"), encodedImage(photoLikeImage())},
+        {QStringLiteral("photo.gif"), gifOf(photoLikeImage())},
+        {QStringLiteral("photo.bmp"), encodedImage(photoLikeImage(), "BMP")},
     };
     for (const auto &[name, bytes] : whole) {
         QFile file(m_env->root() + QLatin1Char('/') + name);
@@ -282,8 +382,71 @@ void TestPickers::picturesAreWholeOrCutShort_data()
     QTest::newRow("PNG, cut in its data") << png.left(png.size() / 2) << false;
     QTest::newRow("PNG, cut before its end chunk") << png.chopped(12) << false;
     QTest::newRow("PNG, signature alone") << png.left(8) << false;
+
+    // Qt shows a cut GIF or BMP without a word, the rest black: what the walk keeps out.
+    const QImage photo = photoLikeImage();
+    const QImage indexed = photo.convertToFormat(QImage::Format_Indexed8);
+    const QByteArray gif = gifOf(indexed);
+    const QByteArray ownColours = gifOf(indexed, true);
+    QCOMPARE(decoded(gif), indexed.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(decoded(ownColours), indexed.convertToFormat(QImage::Format_RGB32));
+    const QImage cutGif = decoded(gif.left(gif.size() / 3));
+    QVERIFY(!cutGif.isNull() && cutGif != decoded(gif));
+    QTest::newRow("GIF") << gif << true;
+    QTest::newRow("GIF, bytes after its trailer") << gif + QByteArray(100, '\x21') << true;
+    QTest::newRow("GIF, cut in its image data") << gif.left(gif.size() / 3) << false;
+    QTest::newRow("GIF, cut before its trailer") << gif.chopped(1) << false;
+    QTest::newRow("GIF, screen and colours alone") << gif.left(13 + 3 * 256) << false;
+    QTest::newRow("GIF87a, cut in its image data")
+        << QByteArray("GIF87a") + gif.mid(6, gif.size() / 3) << false;
+    QTest::newRow("GIF with extensions and its own colours") << ownColours << true;
+    QTest::newRow("GIF with extensions and its own colours, cut") << ownColours.chopped(2) << false;
+
+    const QByteArray bmp = encodedImage(photo, "BMP");
+    const QImage cutBmp = decoded(bmp.left(bmp.size() / 3));
+    QVERIFY(!cutBmp.isNull() && cutBmp != photo);
+    QTest::newRow("BMP") << bmp << true;
+    QTest::newRow("BMP, bytes after its pixels") << bmp + QByteArray(100, '\0') << true;
+    QTest::newRow("BMP, cut in its pixels") << bmp.left(bmp.size() / 3) << false;
+    QTest::newRow("BMP, cut in its last row") << bmp.chopped(1) << false;
+    QTest::newRow("BMP, headers alone") << bmp.left(54) << false;
+    QTest::newRow("BMP, cut in its header") << bmp.left(30) << false;
+    // Declared sizes beyond any file must not wrap around into a small one: 2^31 rows of
+    // 2^30 pixels of 64 bits are 2^64 bytes.
+    QByteArray vast = bmp;
+    setLe32(vast, 18, 1 << 30);
+    setLe32(vast, 22, -0x80000000LL);
+    vast[28] = 64; // bits a pixel
+    QTest::newRow("BMP declaring 2^64 bytes of pixels") << vast << false;
+
+    const QImage small = photoLikeImage(QSize(61, 40)); // rows padded
+    const QByteArray topDown = bmpOf(small, false);
+    const QByteArray core = bmpOf(small, true);
+    QCOMPARE(decoded(topDown), small);
+    QCOMPARE(decoded(core), small);
+    QTest::newRow("BMP, rows top-down") << topDown << true;
+    QTest::newRow("BMP, rows top-down, cut in its last row") << topDown.chopped(1) << false;
+    QTest::newRow("BMP, core header") << core << true;
+    QTest::newRow("BMP, core header, cut in its last row") << core.chopped(1) << false;
+
+    // Runs of colour: how many bytes they take only the header's declared size says.
+    QImage bands(64, 48, QImage::Format_Indexed8);
+    bands.setColorTable({qRgb(200, 30, 30), qRgb(30, 160, 60), qRgb(40, 60, 200)});
+    for (int y = 0; y < bands.height(); ++y)
+        std::fill_n(bands.scanLine(y), bands.width(), uchar(y / 16));
+    const QByteArray rle = rleBmpOf(bands, true);
+    QCOMPARE(decoded(rle), bands.convertToFormat(QImage::Format_RGB32));
+    QTest::newRow("RLE BMP") << rle << true;
+    QTest::newRow("RLE BMP, cut in its runs") << rle.chopped(20) << false;
+    QTest::newRow("RLE BMP declaring no size, cut: the reader's to say")
+        << rleBmpOf(bands, false).chopped(20) << true;
+    QByteArray beyond = rle;
+    setLe32(beyond, 10, 0xFFFFFF00);
+    setLe32(beyond, 34, 0x200);
+    QTest::newRow("RLE BMP declaring its runs past 4 GB") << beyond << false;
+
     QTest::newRow("other types: the reader's to say")
-        << encodedImage(photoLikeImage(), "BMP").left(1000) << true;
+        << encodedImage(photoLikeImage(), "PPM").left(1000) << true;
 }
 
 void TestPickers::picturesAreWholeOrCutShort()

@@ -42,6 +42,85 @@ inline QImage photoLikeImage(const QSize &size = QSize(800, 600))
     return image;
 }
 
+// A GIF of `image` (at most 256 colours once made indexed), written by hand: Qt writes none.
+// Its colours are the file's global table, or with `ownTable` the image's local one, after a
+// graphic control and a comment extension. Each pixel is a code of its own; a clear code every
+// 128 codes keeps the decoder's table short of 512 entries, so every code stays 9 bits.
+inline QByteArray gifOf(const QImage &image, bool ownTable = false)
+{
+    const QImage indexed = image.format() == QImage::Format_Indexed8
+                               ? image
+                               : image.convertToFormat(QImage::Format_Indexed8);
+    const auto le16 = [](QByteArray &bytes, int value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF));
+    };
+    // A table of 2^bits colours, its size said as bits - 1.
+    QList<QRgb> colours = indexed.colorTable();
+    int bits = 1;
+    while ((1 << bits) < colours.size())
+        ++bits;
+    colours.resize(1 << bits, qRgb(0, 0, 0));
+    QByteArray table;
+    for (const QRgb colour : std::as_const(colours))
+        table.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    const char tableFlag = char(0x80 | (bits - 1));
+
+    QByteArray gif("GIF89a");
+    le16(gif, indexed.width());
+    le16(gif, indexed.height());
+    gif.append(ownTable ? char(0x70) : char(0x70 | tableFlag)); // 8 bits a primary colour
+    gif.append(2, '\0');                                        // background, aspect
+    if (ownTable) {
+        gif.append("\x21\xF9\x04\x00\x00\x00\x00\x00", 8); // no delay, nothing transparent
+        gif.append("\x21\xFE\x0D"
+                   "drawn by hand\x00",
+                   17);
+    } else {
+        gif += table;
+    }
+    gif.append(',');
+    le16(gif, 0);
+    le16(gif, 0);
+    le16(gif, indexed.width());
+    le16(gif, indexed.height());
+    gif.append(ownTable ? tableFlag : '\0');
+    if (ownTable)
+        gif += table;
+
+    const int clear = 256;
+    const int end = 257;
+    QByteArray codes;
+    quint32 pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code) {
+        pending |= quint32(code) << pendingBits;
+        for (pendingBits += 9; pendingBits >= 8; pendingBits -= 8) {
+            codes.append(char(pending & 0xFF));
+            pending >>= 8;
+        }
+    };
+    int count = 0;
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar *line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width(); ++x, ++count) {
+            if (count % 128 == 0)
+                put(clear);
+            put(line[x]);
+        }
+    }
+    put(end);
+    if (pendingBits > 0)
+        codes.append(char(pending & 0xFF));
+    gif.append(char(8)); // the LZW minimum code size: a byte a pixel
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0');
+    gif.append(';');
+    return gif;
+}
+
 // Files a user may pick as a photo, written into a test's folder as it runs.
 namespace PickedFiles {
 
@@ -63,7 +142,8 @@ inline QString cameraPhoto(const QString &folder,
 // What a picker must refuse, by what it is: a file named like a photo that holds text; a
 // JPEG whose header says 10,000 × 6,000 (more pixels than any camera's photo) over a small
 // picture; a photo followed by more bytes than a camera's photo has; the first part of a
-// photo's JPEG (which Qt decodes, the rest grey) and of its PNG, as a copy cut short leaves.
+// photo's JPEG (which Qt decodes, the rest grey), of its PNG, and of its GIF and BMP (which Qt
+// decodes, the rest black), as a copy cut short leaves.
 inline QList<std::pair<QString, QString>> unusable(const QString &folder)
 {
     // `bytes`, then zeros up to `size` bytes in all.
@@ -91,12 +171,18 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
     const QImage photo = photoLikeImage();
     const QByteArray photoJpeg = encodedImage(photo, "JPEG");
     const QByteArray photoPng = encodedImage(photo, "PNG");
+    const QByteArray photoGif = gifOf(photo);
+    const QByteArray photoBmp = encodedImage(photo, "BMP");
     return {
         {QStringLiteral("no picture"), write(QStringLiteral("notes.jpg"), "not a picture\n")},
         {QStringLiteral("JPEG cut short"),
          write(QStringLiteral("cut.jpg"), photoJpeg.left(photoJpeg.size() / 3))},
         {QStringLiteral("PNG cut short"),
          write(QStringLiteral("cut.png"), photoPng.left(photoPng.size() / 3))},
+        {QStringLiteral("GIF cut short"),
+         write(QStringLiteral("cut.gif"), photoGif.left(photoGif.size() / 3))},
+        {QStringLiteral("BMP cut short"),
+         write(QStringLiteral("cut.bmp"), photoBmp.left(photoBmp.size() / 3))},
         {QStringLiteral("60 megapixels declared"), write(QStringLiteral("huge.jpg"), declaring)},
         {QStringLiteral("over 20 MB"),
          write(QStringLiteral("long.jpg"), jpeg, 20 * 1024 * 1024 + 1)},

@@ -81,6 +81,123 @@ bool pngIsWhole(QByteArrayView file)
     }
 }
 
+// The bytes of a colour table whose size `flags` gives in its low three bits: 2^(n + 1)
+// colours of three bytes.
+qsizetype gifColourTable(quint8 flags)
+{
+    return qsizetype(3) << ((flags & 0x07) + 1);
+}
+
+// Just past the data sub-blocks that start at `at` (each a length byte and as many bytes, the
+// last of length zero), or -1 when the file ends first.
+qsizetype endOfSubBlocks(QByteArrayView file, qsizetype at)
+{
+    for (;;) {
+        if (at >= file.size())
+            return -1;
+        const quint8 length = byteAt(file, at++);
+        if (length == 0)
+            return at;
+        at += length;
+    }
+}
+
+bool gifIsWhole(QByteArrayView file)
+{
+    // The signature and the logical screen: width, height, flags, background, aspect.
+    qsizetype at = 13;
+    if (file.size() < at)
+        return false;
+    if (const quint8 screen = byteAt(file, 10); screen & 0x80)
+        at += gifColourTable(screen);
+    for (;;) {
+        if (at >= file.size())
+            return false;
+        switch (byteAt(file, at)) {
+        case 0x3B: // the trailer
+            return true;
+        case 0x21: // an extension: its label, then its data
+            at = endOfSubBlocks(file, at + 2);
+            break;
+        case 0x2C: { // an image: position, size, flags, its own colours, then its data
+            if (file.size() - at < 10)
+                return false;
+            const quint8 image = byteAt(file, at + 9);
+            at += 10;
+            if (image & 0x80)
+                at += gifColourTable(image);
+            at = endOfSubBlocks(file, at + 1); // past the LZW code size
+            break;
+        }
+        default: // no block starts so: the walk cannot reach the trailer
+            return false;
+        }
+        if (at < 0)
+            return false;
+    }
+}
+
+quint32 le32(QByteArrayView file, qsizetype at)
+{
+    return quint32(byteAt(file, at)) | quint32(byteAt(file, at + 1)) << 8
+           | quint32(byteAt(file, at + 2)) << 16 | quint32(byteAt(file, at + 3)) << 24;
+}
+
+quint16 le16(QByteArrayView file, qsizetype at)
+{
+    return quint16(byteAt(file, at) | byteAt(file, at + 1) << 8);
+}
+
+bool bmpIsWhole(QByteArrayView file)
+{
+    // The file header (signature, size, reserved, where the pixels start), then the info
+    // header's own size.
+    if (file.size() < 18)
+        return false;
+    const qint64 pixels = le32(file, 10);
+    const qint64 header = le32(file, 14);
+    if (header != 12 && header < 40) // a kind not known here: the reader's to say
+        return true;
+    if (file.size() < 14 + header)
+        return false;
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitsPerPixel = 0;
+    quint32 compression = 0;
+    quint32 imageSize = 0;
+    if (header == 12) { // the old core header: 16-bit width and height, no compression
+        width = le16(file, 18);
+        height = le16(file, 20);
+        bitsPerPixel = le16(file, 24);
+    } else { // signed width and height; rows top-down when negative
+        width = qint32(le32(file, 18));
+        height = qAbs(qint64(qint32(le32(file, 22))));
+        bitsPerPixel = le16(file, 28);
+        compression = le32(file, 30);
+        imageSize = le32(file, 34);
+    }
+    if (width < 0)
+        return true; // no picture: the reader refuses it
+    const qint64 available = file.size() - pixels;
+    switch (compression) {
+    case 0:   // BI_RGB
+    case 3:   // BI_BITFIELDS
+    case 6: { // BI_ALPHABITFIELDS
+        // Rows padded to four bytes. Counted against what the file holds, as the declared
+        // size may be far beyond any file.
+        const qint64 row = (width * bitsPerPixel + 31) / 32 * 4;
+        return available >= 0 && (row == 0 || height <= available / row);
+    }
+    case 1: // RLE8
+    case 2: // RLE4
+    case 4: // a JPEG
+    case 5: // a PNG
+        return imageSize == 0 || available >= qint64(imageSize);
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 bool isWhole(QByteArrayView file)
@@ -89,6 +206,10 @@ bool isWhole(QByteArrayView file)
         return jpegIsWhole(file);
     if (file.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8)))
         return pngIsWhole(file);
+    if (file.startsWith(QByteArrayView("GIF87a")) || file.startsWith(QByteArrayView("GIF89a")))
+        return gifIsWhole(file);
+    if (file.startsWith(QByteArrayView("BM")))
+        return bmpIsWhole(file);
     return true;
 }
 
