@@ -17,6 +17,7 @@
 #include <QFileSystemModel>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -512,6 +513,20 @@ void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()
         QVERIFY2(listed(name), qPrintable(name));
     QVERIFY(!listed("notes.txt"));
     saveScreenshot(window, QStringLiteral("photo-picker"));
+
+    // Typing a name opens nothing outside the phone's window (a list of matching names would
+    // hang below it).
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QTest::keyClicks(name, QStringLiteral("s")); // "shot.png", "scan.jpeg"
+    m_env->advance(0);
+    const QRect inWindow(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const auto tops = QApplication::topLevelWidgets();
+    for (const QWidget *top : tops) {
+        if (top != window && top->isVisible())
+            QVERIFY2(inWindow.contains(top->geometry()), top->metaObject()->className());
+    }
+    name->clear();
 
     dialog->selectFile(folder + "/shot.png");
     static_cast<QDialog *>(dialog)->accept(); // "Open"

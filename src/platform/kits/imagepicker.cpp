@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QStandardPaths>
@@ -233,6 +234,10 @@ void fitToPhone(QFileDialog *dialog)
             combo->setSizePolicy(QSizePolicy::Ignored, combo->sizePolicy().verticalPolicy());
         }
     }
+    // Its list of matching names would open as a window of its own below the field, past the
+    // phone's bottom: the list of files above already shows them.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setCompleter(nullptr);
     // The hidden labels' column takes nothing; the fields take the width.
     if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
         grid->setColumnStretch(1, 1);
