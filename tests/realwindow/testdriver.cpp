@@ -217,9 +217,12 @@ private:
     void runQueued()
     {
         while (!m_queue.isEmpty()) {
-            const QJsonObject answer = run(m_queue.takeFirst());
+            const QJsonObject command = m_queue.takeFirst();
+            const QJsonObject answer = run(command);
             m_socket.write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
             m_socket.flush();
+            if (command.value(QStringLiteral("do")).toString() == QLatin1String("leave"))
+                holdUntilTheDisplayIsGone();
         }
         m_busy = false;
     }
@@ -258,6 +261,10 @@ private:
             largePhoto();
         } else if (what == QLatin1String("home")) {
             homeOfALaterLaunch();
+        } else if (what == QLatin1String("leave")) {
+            // A setting changed as the session ends: it has not reached its file yet.
+            Environment::current().userDefaults().setValue(QStringLiteral("lastDrivenStep"),
+                                                           command.value("value").toString());
         } else if (what == QLatin1String("quit")) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
@@ -742,6 +749,15 @@ private:
                            "application object lived\n",
                            stderr);
         });
+    }
+
+    // The event loop waits until the test has ended the X server and says so: the setting
+    // changed last is still on its way to its file when the application learns that the
+    // display has gone.
+    void holdUntilTheDisplayIsGone()
+    {
+        if (m_socket.waitForReadyRead(60000))
+            m_socket.readLine();
     }
 
     // ---- the steps' parts ----

@@ -505,13 +505,27 @@ void TestRealWindow::displayGoneEndsTheRunCleanly()
     QStringList faults
         = faultsOf(QStringLiteral("the home screen of a later launch"),
                    ask(app, driver, {{QStringLiteral("do"), QStringLiteral("home")}}));
+    // A setting changed as the session ends; the application's event loop waits until the
+    // display has gone, so the setting is still on its way to its file then.
+    const QString lastStep = QStringLiteral("leave-%1").arg(QCoreApplication::applicationPid());
+    faults << faultsOf(QStringLiteral("a setting changed as the session ends"),
+                       ask(app,
+                           driver,
+                           {{QStringLiteral("do"), QStringLiteral("leave")},
+                            {QStringLiteral("value"), lastStep}}));
 
     xvfb.terminate();
     QVERIFY(xvfb.waitForFinished(10000));
+    if (driver) {
+        driver->write("{\"do\":\"gone\"}\n");
+        driver->flush();
+    }
     if (!QTest::qWaitFor([&app] { return app.state() == QProcess::NotRunning; }, StartMs))
         faults << QStringLiteral("the application did not end when its display went");
     if (app.exitStatus() != QProcess::NormalExit)
         faults << QStringLiteral("the application was ended by a signal");
+    else if (app.exitCode() != 1)
+        faults << QStringLiteral("the application ended with status %1, not 1").arg(app.exitCode());
     QFile output(log);
     QVERIFY(output.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(output.readAll());
@@ -530,8 +544,12 @@ void TestRealWindow::displayGoneEndsTheRunCleanly()
     }
     // What was written stays: the settings, and the login kept for the next start.
     QFile settings(config + QStringLiteral("/userdefaults.ini"));
-    if (!settings.open(QIODevice::ReadOnly) || !settings.readAll().contains("firstLaunch=false"))
+    const QByteArray written
+        = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    if (!written.contains("firstLaunch=false"))
         faults << QStringLiteral("the settings written at the launch are gone");
+    if (!written.contains(QByteArray("lastDrivenStep=" + lastStep.toLatin1())))
+        faults << QStringLiteral("the setting changed as the session ended is lost");
     if (QFileInfo(home + QStringLiteral("/.local/share/zor/keychain")).size() <= 0)
         faults << QStringLiteral("the stored login is gone");
     if (!faults.isEmpty())
