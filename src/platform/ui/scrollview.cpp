@@ -1,6 +1,7 @@
 #include "platform/ui/scrollview.h"
 
 #include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/glide.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -215,7 +216,7 @@ void ScrollView::settle(QPointF velocity)
             index = qRound(index);
         target = clamp(QPointF(index * page, m_offset.y()));
     } else {
-        target = clamp(m_offset - velocity * 0.3);
+        target = clamp(Glide::target(m_offset, velocity));
     }
     stopAnimation();
     const bool decelerate = target != m_offset;
@@ -229,11 +230,11 @@ void ScrollView::settle(QPointF velocity)
         return;
     // Listeners may have changed the insets (a refresh header holding its place).
     if (!m_paging)
-        target = clamp(m_offset - velocity * 0.3);
+        target = clamp(Glide::target(m_offset, velocity));
     const QPointF from = m_offset;
     m_animation = Animator::animate(
         this,
-        AnimationOptions{m_paging ? 300 : 400, 0, AnimationCurve::EaseOut},
+        m_paging ? AnimationOptions{300, 0, AnimationCurve::EaseOut} : Glide::options(),
         [this, from, target](qreal t) { applyOffset(from + (target - from) * t); },
         [self](bool finished) {
             if (!self || !finished)
