@@ -82,7 +82,7 @@ QList<QPoint> stroke(QPoint from, QPoint to, int steps)
 
 // The finger down at the path's first point, through the others `msPerStep` apart on the
 // clock, and up at its last.
-void touch(TestEnvironment &env, QWidget *w, const QList<QPoint> &path, int msPerStep)
+void fingerAlong(TestEnvironment &env, QWidget *w, const QList<QPoint> &path, int msPerStep)
 {
     QTest::mousePress(w, Qt::LeftButton, {}, path.first());
     for (qsizetype i = 1; i < path.size(); ++i) {
@@ -92,7 +92,7 @@ void touch(TestEnvironment &env, QWidget *w, const QList<QPoint> &path, int msPe
     QTest::mouseRelease(w, Qt::LeftButton, {}, path.last());
 }
 
-void turnWheel(QWidget *w, int degrees)
+void turnPageWheel(QWidget *w, int degrees)
 {
     const QPointF at(w->width() / 2, w->height() / 2);
     QWheelEvent wheel(at,
@@ -999,7 +999,7 @@ void TestWebView::dragScrollsAndGlides()
     bar->setValue(origin + start);
     const QString topLine = browser->cursorForPosition(QPoint(100, 10)).block().text();
 
-    touch(*m_env, browser->viewport(), path, msPerStep);
+    fingerAlong(*m_env, browser->viewport(), path, msPerStep);
     QCOMPARE(bar->value(), origin + start + followed);
     QCOMPARE(browser->cursorForPosition(QPoint(100, 10)).block().text() != topLine, followed != 0);
     // On its way, then at rest, never past an end.
@@ -1045,7 +1045,7 @@ void TestWebView::linksAnswerTapsNotDrags()
     for (QPoint &p : path)
         p += link;
 
-    touch(*m_env, browser->viewport(), path, 16);
+    fingerAlong(*m_env, browser->viewport(), path, 16);
     m_env->advance(1000);
     const QUrl next("http://news.example/next.html");
     QCOMPARE(rec.events, follows ? QStringList{"link " + next.toString()} : QStringList());
@@ -1061,14 +1061,14 @@ void TestWebView::wheelAndScrollBarStillScroll()
     QVERIFY(view);
     QScrollBar *bar = view->textBrowser()->verticalScrollBar();
     QWidget *page = view->textBrowser()->viewport();
-    turnWheel(page, 15);
+    turnPageWheel(page, 15);
     const int turned = bar->value();
     QVERIFY(turned > 0);
 
     // The wheel takes the page from a glide, and the glide ends there.
     m_env->drag(page, {160, 420}, {160, 100}, 10, 16);
     m_env->advance(100);
-    turnWheel(page, 15);
+    turnPageWheel(page, 15);
     const int wheeled = bar->value();
     m_env->advance(1000);
     QCOMPARE(bar->value(), wheeled);
