@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void pageShowsTheBodyWithItsPictures();
     void pageRunsNoScriptAndOpensOnlyWebLinks();
     void failedLoadAlertsAndFreesThePage();
+    void pageFollowsADrag();
     void replaceDomain_data();
     void replaceDomain();
     void noticeTemplate();
@@ -197,6 +199,39 @@ void TestNewsPages::failedLoadAlertsAndFreesThePage()
     QVERIFY(AlertView::visibleAlerts().isEmpty());
     QCOMPARE(w->nav->topViewController(), page);
     QVERIFY(page->webView()->toPlainText().contains(QStringLiteral("原文")));
+}
+
+void TestNewsPages::pageFollowsADrag()
+{
+    // An article of several screens, under a picture the service serves.
+    QString body = QStringLiteral("<p><img src=\"%1news_road.svg\" width=\"280\"></p>")
+                       .arg(w->server().baseUrl().toString() + "/zor/files/news/");
+    for (int i = 1; i <= 40; ++i) {
+        body += QStringLiteral("<p>第%1段：澜州市公安局提醒广大驾驶人合理安排出行时间，"
+                               "谨慎驾驶。</p>")
+                    .arg(i);
+    }
+    NewsDetailsViewController *page = openPage(QStringLiteral("冬季出行提示"), body);
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    w->settle(1000);
+    QTextBrowser *browser = page->webView()->textBrowser();
+    QScrollBar *bar = browser->verticalScrollBar();
+    const auto topLine = [browser] {
+        return browser->cursorForPosition(QPoint(100, 10)).block().text();
+    };
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(!topLine().startsWith(QStringLiteral("第")));
+
+    // Up 300 points at 250 points a second: the page follows from where the drag was taken
+    // as one, then glides on for 75 points.
+    w->env->drag(browser->viewport(), {160, 400}, {160, 100}, 30, 40);
+    QCOMPARE(bar->value(), 290);
+    w->settle(1000);
+    QCOMPARE(bar->value(), 365);
+    QVERIFY(topLine().startsWith(QStringLiteral("第")));
+    QCOMPARE(w->nav->topViewController(), page);
+    QVERIFY(!browser->textCursor().hasSelection());
+    saveScreenshot(Application::shared().window(), QStringLiteral("news-page-dragged"));
 }
 
 void TestNewsPages::replaceDomain_data()

@@ -8,15 +8,20 @@
 #include "platform/net/webaddresspolicy.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/htmlescape.h"
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/webhtml.h"
 #include "platform/ui/webview.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -55,6 +60,66 @@ QImage shownPicture(WebView *view, const QString &url)
     const QVariant data
         = view->textBrowser()->document()->resource(QTextDocument::ImageResource, QUrl(url));
     return data.userType() == QMetaType::QImage ? data.value<QImage>() : QImage();
+}
+
+// A page many screens long, with a link on its first line.
+QString longPage()
+{
+    QString html = QStringLiteral("<p><a href=\"next.html\">下一页</a></p>");
+    for (int i = 1; i <= 150; ++i)
+        html += QStringLiteral("<p>第%1段：澜州市公安局提醒市民注意出行安全。</p>").arg(i);
+    return html;
+}
+
+// A finger's path: `steps` even moves from `from` to `to`.
+QList<QPoint> stroke(QPoint from, QPoint to, int steps)
+{
+    QList<QPoint> path{from};
+    for (int i = 1; i <= steps; ++i)
+        path << from + (to - from) * i / steps;
+    return path;
+}
+
+// The finger down at the path's first point, through the others `msPerStep` apart on the
+// clock, and up at its last.
+void fingerAlong(TestEnvironment &env, QWidget *w, const QList<QPoint> &path, int msPerStep)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, path.first());
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        env.advance(msPerStep);
+        QTest::mouseMove(w, path.at(i));
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, path.last());
+}
+
+void turnPageWheel(QWidget *w, int degrees)
+{
+    const QPointF at(w->width() / 2, w->height() / 2);
+    QWheelEvent wheel(at,
+                      w->mapToGlobal(at),
+                      QPoint(),
+                      QPoint(0, -degrees * 8),
+                      Qt::NoButton,
+                      Qt::NoModifier,
+                      Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(w, &wheel);
+}
+
+QRect scrollBarHandle(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(
+        QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
 }
 
 struct WebRecorder : WebViewDelegate
@@ -102,8 +167,16 @@ private Q_SLOTS:
     void longPagesAreCut();
     void paddingOfABlockReadsAsMargin_data();
     void paddingOfABlockReadsAsMargin();
+    void dragScrollsAndGlides_data();
+    void dragScrollsAndGlides();
+    void linksAnswerTapsNotDrags_data();
+    void linksAnswerTapsNotDrags();
+    void wheelAndScrollBarStillScroll();
+    void glideEndsWithItsPageAndView();
 
 private:
+    // A long page in a view of a phone's size, shown, at its top; null if it is not laid out.
+    std::unique_ptr<WebView> showLongPage(WebViewDelegate *delegate = nullptr);
     std::unique_ptr<TestEnvironment> m_env;
     FakeNetwork *m_net = nullptr;
     QList<QUrl> m_opened;
@@ -861,6 +934,178 @@ void TestWebView::longPagesAreCut()
     QFETCH(int, max);
     QFETCH(QString, shortened);
     QCOMPARE(WebHtml::shortened(html, max), shortened);
+}
+
+std::unique_ptr<WebView> TestWebView::showLongPage(WebViewDelegate *delegate)
+{
+    auto view = std::make_unique<WebView>();
+    view->setDelegate(delegate);
+    view->resize(320, 480);
+    view->show();
+    view->loadHTMLString(longPage(), QUrl("http://news.example/"));
+    m_env->advance(0);
+    // Laid out to its end, as a page is by the time a user drags it (none when it is not).
+    QTextBrowser *browser = view->textBrowser();
+    const int end = qCeil(browser->document()->size().height()) - browser->viewport()->height();
+    if (!QTest::qWaitFor([browser, end] { return browser->verticalScrollBar()->maximum() == end; }))
+        return nullptr;
+    return view;
+}
+
+void TestWebView::dragScrollsAndGlides_data()
+{
+    // Where the page starts (from its top, or from its end when `fromEnd`), how far it has
+    // followed the finger when the finger lifts, and where it comes to rest, from there.
+    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<int>("msPerStep");
+    QTest::addColumn<bool>("fromEnd");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("followed");
+    QTest::addColumn<int>("rest");
+    // The page follows from where the drag was taken as one, and glides on with the finger's
+    // speed over its last 100 ms (up at 250 or 2000 points a second: 75 or 600 points more).
+    QTest::newRow("slow, wavering at first")
+        << (QList<QPoint>{{40, 400}} + stroke({48, 399}, {48, 159}, 24)) << 40 << false << 0 << 230
+        << 305;
+    QTest::newRow("flick up") << stroke({160, 420}, {160, 100}, 10) << 16 << false << 0 << 288
+                              << 888;
+    QTest::newRow("flick down") << stroke({160, 100}, {160, 420}, 10) << 16 << false << 1000 << -288
+                                << 112;
+    QTest::newRow("flung past the end")
+        << stroke({160, 420}, {160, 100}, 10) << 16 << true << -400 << 288 << 0;
+    QTest::newRow("flung past the top")
+        << stroke({160, 100}, {160, 420}, 10) << 16 << false << 300 << -288 << 0;
+    // Left to the side menu and the back swipe.
+    QTest::newRow("sideways") << stroke({40, 300}, {280, 220}, 10) << 16 << false << 500 << 0
+                              << 500;
+}
+
+void TestWebView::dragScrollsAndGlides()
+{
+    QFETCH(QList<QPoint>, path);
+    QFETCH(int, msPerStep);
+    QFETCH(bool, fromEnd);
+    QFETCH(int, start);
+    QFETCH(int, followed);
+    QFETCH(int, rest);
+    WebRecorder rec;
+    const std::unique_ptr<WebView> view = showLongPage(&rec);
+    QVERIFY(view);
+    rec.events.clear();
+    QTextBrowser *browser = view->textBrowser();
+    QScrollBar *bar = browser->verticalScrollBar();
+    QVERIFY(bar->maximum() > 2000);
+    const int origin = fromEnd ? bar->maximum() : 0;
+    bar->setValue(origin + start);
+    const QString topLine = browser->cursorForPosition(QPoint(100, 10)).block().text();
+
+    fingerAlong(*m_env, browser->viewport(), path, msPerStep);
+    QCOMPARE(bar->value(), origin + start + followed);
+    QCOMPARE(browser->cursorForPosition(QPoint(100, 10)).block().text() != topLine, followed != 0);
+    // On its way, then at rest, never past an end.
+    m_env->advance(100);
+    if (rest != start + followed) {
+        QVERIFY(bar->value() != origin + start + followed);
+        QVERIFY(bar->value() != origin + rest);
+    }
+    m_env->advance(1000);
+    QCOMPARE(bar->value(), origin + rest);
+    // A drag selects nothing and follows no link.
+    QVERIFY(!browser->textCursor().hasSelection());
+    QVERIFY(rec.events.isEmpty());
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestWebView::linksAnswerTapsNotDrags_data()
+{
+    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<bool>("follows");
+    // From the link's middle.
+    QTest::newRow("tap") << QList<QPoint>{{0, 0}} << true;
+    QTest::newRow("trembling tap") << QList<QPoint>{{0, 0}, {3, 2}, {1, 4}} << true;
+    QTest::newRow("drag") << stroke({0, 0}, {0, -200}, 10) << false;
+    // Dragged away and back: the finger lifts on the link again.
+    QTest::newRow("drag and back")
+        << stroke({0, 0}, {0, -150}, 5) + stroke({0, -150}, {0, 0}, 5) << false;
+}
+
+void TestWebView::linksAnswerTapsNotDrags()
+{
+    QFETCH(QList<QPoint>, path);
+    QFETCH(bool, follows);
+    WebRecorder rec;
+    const std::unique_ptr<WebView> view = showLongPage(&rec);
+    QVERIFY(view);
+    rec.events.clear();
+    QTextBrowser *browser = view->textBrowser();
+    QTextCursor onLink = browser->document()->find(QStringLiteral("下一页"));
+    onLink.setPosition(onLink.selectionStart() + 1);
+    const QPoint link = browser->cursorRect(onLink).center();
+    QCOMPARE(browser->anchorAt(link), QStringLiteral("next.html"));
+    for (QPoint &p : path)
+        p += link;
+
+    fingerAlong(*m_env, browser->viewport(), path, 16);
+    m_env->advance(1000);
+    const QUrl next("http://news.example/next.html");
+    QCOMPARE(rec.events, follows ? QStringList{"link " + next.toString()} : QStringList());
+    QCOMPARE(m_opened, follows ? QList<QUrl>{next} : QList<QUrl>());
+    // A drag marks no text (a tapped link is marked as the one followed).
+    if (!follows)
+        QVERIFY(!browser->textCursor().hasSelection());
+}
+
+void TestWebView::wheelAndScrollBarStillScroll()
+{
+    const std::unique_ptr<WebView> view = showLongPage();
+    QVERIFY(view);
+    QScrollBar *bar = view->textBrowser()->verticalScrollBar();
+    QWidget *page = view->textBrowser()->viewport();
+    turnPageWheel(page, 15);
+    const int turned = bar->value();
+    QVERIFY(turned > 0);
+
+    // The wheel takes the page from a glide, and the glide ends there.
+    m_env->drag(page, {160, 420}, {160, 100}, 10, 16);
+    m_env->advance(100);
+    turnPageWheel(page, 15);
+    const int wheeled = bar->value();
+    m_env->advance(1000);
+    QCOMPARE(bar->value(), wheeled);
+
+    // The handle dragged 40 points down moves the page as far as the bar stands for: many
+    // times that.
+    bar->setValue(0);
+    const QRect handle = scrollBarHandle(bar);
+    QVERIFY(handle.height() > 0);
+    m_env->drag(bar, handle.center(), handle.center() + QPoint(0, 40), 4, 16);
+    m_env->advance(1000);
+    QVERIFY2(bar->value() > 200, qPrintable(QString::number(bar->value())));
+}
+
+void TestWebView::glideEndsWithItsPageAndView()
+{
+    std::unique_ptr<WebView> view = showLongPage();
+    QVERIFY(view);
+    QScrollBar *bar = view->textBrowser()->verticalScrollBar();
+    QWidget *page = view->textBrowser()->viewport();
+    m_env->drag(page, {160, 420}, {160, 100}, 10, 16);
+    m_env->advance(100);
+    QVERIFY(bar->value() > 288);
+    // A new page starts at its top and stays there.
+    view->loadHTMLString(longPage(), QUrl("http://news.example/"));
+    m_env->advance(0);
+    QCOMPARE(bar->value(), 0);
+    m_env->advance(1000);
+    QCOMPARE(bar->value(), 0);
+
+    // A view that goes while its page glides leaves nothing running.
+    m_env->drag(page, {160, 420}, {160, 100}, 10, 16);
+    m_env->advance(100);
+    QCOMPARE(Animator::runningCount(), 1);
+    view.reset();
+    QCOMPARE(Animator::runningCount(), 0);
+    m_env->advance(1000);
 }
 
 ZOR_TEST_MAIN(TestWebView)

@@ -1,6 +1,7 @@
 #include "platform/ui/scrollview.h"
 
 #include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/glide.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,9 +19,8 @@ ScrollView::ScrollView(QWidget *parent)
         // Only a movement along an axis the content can move on starts a drag.
         const QPointF t = m_pan->translation();
         const bool horizontal = m_contentSize.width() > width() || m_paging;
-        const bool vertical = m_contentSize.height() + m_inset.top() + m_inset.bottom()
-                                  > height()
-                              || m_bounces;
+        const bool vertical
+            = m_contentSize.height() + m_inset.top() + m_inset.bottom() > height() || m_bounces;
         if (qAbs(t.y()) >= qAbs(t.x()))
             return vertical && !(horizontal && m_contentSize.height() <= height());
         return horizontal;
@@ -105,7 +105,8 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
     const QPointF from = m_offset;
     QPointer<ScrollView> self(this);
     m_animation = Animator::animate(
-        this, AnimationOptions{300, 0, AnimationCurve::EaseInOut},
+        this,
+        AnimationOptions{300, 0, AnimationCurve::EaseInOut},
         [this, from, offset](qreal t) { applyOffset(from + (offset - from) * t); },
         [self](bool finished) {
             if (!self || !finished)
@@ -122,8 +123,8 @@ void ScrollView::applyOffset(const QPointF &offset)
                         qMax(qCeil(m_contentSize.height()), height()));
     const bool moved = offset != m_offset;
     m_offset = offset;
-    m_content->setGeometry(qRound(-offset.x()), qRound(-offset.y()), content.width(),
-                           content.height());
+    m_content->setGeometry(
+        qRound(-offset.x()), qRound(-offset.y()), content.width(), content.height());
     scrolled();
     if (moved) {
         QPointer<ScrollView> self(this);
@@ -191,8 +192,8 @@ void ScrollView::onPan()
     case GestureRecognizer::Ended:
     case GestureRecognizer::Cancelled: {
         m_dragging = false;
-        const QPointF v = m_pan->state() == GestureRecognizer::Ended ? m_pan->velocity()
-                                                                     : QPointF();
+        const QPointF v
+            = m_pan->state() == GestureRecognizer::Ended ? m_pan->velocity() : QPointF();
         settle(v);
         break;
     }
@@ -215,7 +216,7 @@ void ScrollView::settle(QPointF velocity)
             index = qRound(index);
         target = clamp(QPointF(index * page, m_offset.y()));
     } else {
-        target = clamp(m_offset - velocity * 0.3);
+        target = clamp(Glide::target(m_offset, velocity));
     }
     stopAnimation();
     const bool decelerate = target != m_offset;
@@ -229,10 +230,11 @@ void ScrollView::settle(QPointF velocity)
         return;
     // Listeners may have changed the insets (a refresh header holding its place).
     if (!m_paging)
-        target = clamp(m_offset - velocity * 0.3);
+        target = clamp(Glide::target(m_offset, velocity));
     const QPointF from = m_offset;
     m_animation = Animator::animate(
-        this, AnimationOptions{m_paging ? 300 : 400, 0, AnimationCurve::EaseOut},
+        this,
+        m_paging ? AnimationOptions{300, 0, AnimationCurve::EaseOut} : Glide::options(),
         [this, from, target](qreal t) { applyOffset(from + (target - from) * t); },
         [self](bool finished) {
             if (!self || !finished)

@@ -6,6 +6,8 @@
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/gesturerecognizer.h"
+#include "platform/ui/glide.h"
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/webhtml.h"
 
@@ -162,10 +164,32 @@ WebView::WebView(QWidget *parent)
     m_browser->document()->documentLayout()->registerHandler(QTextFormat::ImageObject,
                                                              m_pictureHandler);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &WebView::activateLink);
+
+    // A drag scrolls and a tap follows a link, as on the phone: the mouse selects no text.
+    m_browser->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_pan = new PanGestureRecognizer(this);
+    // The scroll bar keeps its own drags.
+    m_pan->shouldReceiveTouch = [this](QWidget *target, QPointF) {
+        const QWidget *page = m_browser->viewport();
+        return target == page || page->isAncestorOf(target);
+    };
+    // Sideways drags are left to the side menu and the back swipe.
+    m_pan->shouldBegin = [this] {
+        const QPointF t = m_pan->translation();
+        return qAbs(t.y()) >= qAbs(t.x());
+    };
+    m_pan->addAction([this](GestureRecognizer *) { onPan(); });
+    m_pan->attach(this);
+    // The wheel or the scroll bar takes the page over from a glide.
+    connect(m_browser->verticalScrollBar(),
+            &QAbstractSlider::actionTriggered,
+            this,
+            &WebView::stopGlide);
 }
 
 WebView::~WebView()
 {
+    stopGlide();
     abortReplies();
     m_document->detach();
     m_pictureHandler->detach();
@@ -212,6 +236,7 @@ void WebView::abortReplies()
 
 void WebView::beginLoad()
 {
+    stopGlide();
     abortReplies();
     ++m_generation;
     m_cache.clear();
@@ -666,6 +691,59 @@ void WebView::fail(const QString &error)
         onDidFailLoad(this, error);
     if (self)
         Q_EMIT didFailLoad(error);
+}
+
+void WebView::onPan()
+{
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    switch (m_pan->state()) {
+    case GestureRecognizer::Began:
+        stopGlide();
+        m_dragStart = bar->value();
+        // The pan already moved by its threshold: start from here without a jump.
+        m_pan->setTranslation(QPointF());
+        break;
+    case GestureRecognizer::Changed:
+        // The scroll bar holds the page within its ends.
+        bar->setValue(m_dragStart - qRound(m_pan->translation().y()));
+        break;
+    case GestureRecognizer::Ended:
+        glide(m_pan->velocity().y());
+        break;
+    default:
+        break;
+    }
+}
+
+void WebView::glide(qreal velocity)
+{
+    stopGlide();
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    const qreal from = bar->value();
+    const qreal to = qBound<qreal>(
+        bar->minimum(), Glide::target(QPointF(0, from), QPointF(0, velocity)).y(), bar->maximum());
+    if (qRound(to) == bar->value())
+        return;
+    QPointer<WebView> self(this);
+    m_glide = Animator::animate(
+        this,
+        Glide::options(),
+        [this, from, to](qreal t) {
+            m_browser->verticalScrollBar()->setValue(qRound(from + (to - from) * t));
+        },
+        [self](bool finished) {
+            if (self && finished)
+                self->m_glide = 0;
+        });
+}
+
+void WebView::stopGlide()
+{
+    if (m_glide) {
+        const Animator::Id id = m_glide;
+        m_glide = 0;
+        Animator::cancel(id);
+    }
 }
 
 void WebView::activateLink(const QUrl &href)

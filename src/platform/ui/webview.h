@@ -2,6 +2,7 @@
 
 #include "platform/kits/boundedimage.h"
 #include "platform/net/boundedget.h"
+#include "platform/ui/animation.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class PanGestureRecognizer;
 class QTextBrowser;
 class WebDocument;
 class WebImageHandler;
@@ -49,6 +51,10 @@ public:
 // device): files inside it may be read, read-only and capped alike; no other local file or resource
 // is ever read, whatever the base URL says. Only http and https links go anywhere: by default to
 // the system browser through Application::openUrl, or into this view (LinkPolicy::LoadInView).
+//
+// The page scrolls as the lists do: a vertical drag moves it with the finger and a release
+// glides on (Glide); a drag selects no text and activates no link. Sideways drags are left to
+// the views around it; the wheel and the scroll bar scroll it too.
 //
 // Every load reports start, then finish or failure, on the scheduler (never inside the call
 // that started it), so an owner can finish its own set-up first.
@@ -154,9 +160,16 @@ private:
     void fail(const QString &error);
     void abortReplies();
     void reportStart();
+    void onPan();
+    // Glides on from where the drag let go, at the finger's vertical speed.
+    void glide(qreal velocity);
+    void stopGlide();
 
     WebViewDelegate *m_delegate = nullptr;
     QTextBrowser *m_browser = nullptr;
+    PanGestureRecognizer *m_pan = nullptr;
+    int m_dragStart = 0; // the scroll bar's value where the drag began
+    Animator::Id m_glide = 0;
     WebDocument *m_document = nullptr;
     WebImageHandler *m_pictureHandler = nullptr;
     QUrl m_baseUrl;
