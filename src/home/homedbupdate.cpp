@@ -34,11 +34,6 @@ void HomeDbUpdate::scheduleCheck()
     Environment::current().scheduler().after(DelayMs, this, [this] { check(); });
 }
 
-bool HomeDbUpdate::isDownloading()
-{
-    return DataPackageDownload::shared().isRunning();
-}
-
 void HomeDbUpdate::check()
 {
     QPointer<HomeDbUpdate> self(this);
@@ -65,7 +60,7 @@ void HomeDbUpdate::offerUpdate(const QUrl &url, int version)
 {
     if (m_offer)
         return;
-    if (isDownloading()) {
+    if (DataPackageDownload::shared().isRunning()) {
         qCInfo(lcNews) << "the package is on its way: not offered again";
         return;
     }

@@ -29,8 +29,6 @@ public:
     void check();
 
     AlertView *offer() const { return m_offer; }
-    // Whether an accepted download is still on its way.
-    static bool isDownloading();
 
 Q_SIGNALS:
     // A new database is in place (whoever started its download).

@@ -68,7 +68,7 @@ public:
     AlertView *alert() const { return m_city ? m_city->suggestion() : nullptr; }
     AlertView *updateOffer() const { return m_dbUpdate ? m_dbUpdate->offer() : nullptr; }
     // Whether an accepted download of the reference database is on its way.
-    bool isDownloadingDatabase() const { return HomeDbUpdate::isDownloading(); }
+    bool isDownloadingDatabase() const { return DataPackageDownload::shared().isRunning(); }
 
     // The grid's and the bar's actions, by tag.
     void buttonsClickEvent(int tag);
