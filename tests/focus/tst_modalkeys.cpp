@@ -7,7 +7,7 @@
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
-#include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "widgets/searchbar.h"
 
 #include <QLineEdit>
@@ -127,7 +127,7 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath()
     else
         qobject_cast<ActionSheet *>(shown)->clickButton(1);
     m_world->settle();
-    QVERIFY(!ModalHost::shownOver(window));
+    QVERIFY(!ModalStack::top(window));
     // The focus never left the search field, unless the user moved it into the alert.
     if (formField)
         QTest::mouseClick(field, Qt::LeftButton);

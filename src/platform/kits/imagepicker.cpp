@@ -3,6 +3,7 @@
 #include "platform/kits/picturestructure.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/fillparent.h"
 
@@ -284,6 +285,10 @@ void FileDialogImagePicker::showPicker(QWidget *over)
     // A window fills its background itself; a widget inside one does not, unless asked.
     dialog->setAutoFillBackground(true);
     fillParent(dialog);
+    // Presented over the window, alerts and sheets included: it takes the keys until it is
+    // answered. It enters before it shows, while the focus is still where the user was.
+    ModalStack::enter(dialog);
+    connect(dialog, &QDialog::finished, dialog, [dialog] { ModalStack::leave(dialog); });
     dialog->show();
     dialog->raise();
     dialog->setFocus();

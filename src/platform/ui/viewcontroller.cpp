@@ -5,6 +5,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/notificationcenter.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/navigationcontroller.h"
 
 #include <QEvent>
@@ -264,6 +265,8 @@ void ViewController::present(ViewController *controller, bool animated,
     v->setParent(host);
     const QRect full = host->rect();
     v->setGeometry(animated ? full.translated(0, full.height()) : full);
+    // Over everything of the window from now on, alerts included: it takes the keys.
+    ModalStack::enter(v);
     v->show();
     v->raise();
     presenter->beginAppearanceTransition(false, animated);
@@ -315,6 +318,8 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
     if (presenter->isViewLoaded())
         presenter->view()->show();
     v->raise();
+    // Sliding away, it counts no more: the focus goes back to where it was.
+    ModalStack::leave(v);
     presented->beginAppearanceTransition(false, animated);
     presenter->beginAppearanceTransition(true, animated);
     QPointer<ViewController> p(presenter);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
 
 #include <QLabel>
@@ -30,6 +31,7 @@ ActionSheet::ActionSheet(const QString &title,
 ActionSheet::~ActionSheet()
 {
     ModalHost::shown<ActionSheet>().removeAll(this);
+    ModalStack::leave(this);
 }
 
 void ActionSheet::show(QWidget *host, Completion completion)
@@ -61,6 +63,8 @@ void ActionSheet::show(QWidget *host, Completion completion)
         }
         for (int i = 0; i < m_titles.size(); ++i) {
             auto *b = new QPushButton(m_titles.at(i), m_panel);
+            // A tap on a choice leaves the focus where it was, as on the phone.
+            b->setFocusPolicy(Qt::NoFocus);
             const bool destructive = i == destructiveButtonIndex();
             const bool cancel = i == cancelButtonIndex();
             b->setStyleSheet(
@@ -79,7 +83,7 @@ void ActionSheet::show(QWidget *host, Completion completion)
         ModalHost::shown<ActionSheet>().append(this);
     raise();
     QWidget::show();
-    ModalHost::guardKeys();
+    ModalStack::enter(this);
     // A toast of a view it covers stays readable.
     Toast::liftAbove(this);
     ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();
@@ -98,6 +102,9 @@ void ActionSheet::clickButton(int index)
         return;
     m_done = true;
     ModalHost::shown<ActionSheet>().removeAll(this);
+    // Answered: while it slides away, keys and taps go to what lies beneath it (or to what
+    // its answer opens).
+    ModalStack::leave(this);
     QPointer<ActionSheet> self(this);
     Q_EMIT buttonClicked(index);
     if (self && m_completion)

@@ -1,6 +1,7 @@
 #include "platform/ui/feedback/alertview.h"
 
 #include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
 
 #include <QHBoxLayout>
@@ -124,6 +125,9 @@ void AlertView::build()
         Button &b = m_buttons[i];
         auto *button = new QPushButton(b.title, box);
         button->setFlat(true);
+        // As on the phone, a tap on a button leaves the focus where it was: in the alert's
+        // own field, or in the field beneath that takes the keys again once it is answered.
+        button->setFocusPolicy(Qt::NoFocus);
         const QString colour = b.type == ButtonType::Destructive ? QStringLiteral("#ff3b30")
                                                                  : QStringLiteral("#007aff");
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-top: 1px solid "
@@ -157,6 +161,8 @@ void AlertView::show(QWidget *host, Completion completion)
     if (window)
         setGeometry(window->rect());
     build();
+    // On top from now on; it remembers where the focus was.
+    ModalStack::enter(this);
     // One alert shows at a time: the one open before waits under this one, as it stands,
     // until this one is answered.
     QList<AlertView *> &open = ModalHost::shown<AlertView>();
@@ -171,7 +177,8 @@ void AlertView::reveal()
 {
     raise();
     QWidget::show();
-    ModalHost::guardKeys();
+    // Shown again after a newer one went: its own field takes the keys again.
+    ModalStack::enter(this);
     // Laid out now: the toasts stand clear of the box where it is.
     if (layout())
         layout()->activate();
@@ -187,6 +194,8 @@ void AlertView::withdraw()
     // The alert this one covered comes back as it was left.
     if (shown && !open.isEmpty())
         open.constLast()->reveal();
+    // The focus goes back to that alert's field, or to where it was as this one showed.
+    ModalStack::leave(this);
 }
 
 AlertView *AlertView::show(const QString &title,
@@ -212,8 +221,8 @@ void AlertView::clickButton(int index)
         return;
     }
     m_done = true;
-    QWidget::hide();
     withdraw();
+    QWidget::hide();
     QPointer<AlertView> self(this);
     if (b.action)
         b.action();
@@ -232,8 +241,8 @@ void AlertView::dismiss()
     if (m_done)
         return;
     m_done = true;
-    QWidget::hide();
     withdraw();
+    QWidget::hide();
     deleteLater();
 }
 

@@ -15,14 +15,6 @@ QWidget *window(QWidget *host);
 // A centred, wrapping label that shows `text` as plain text.
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &style);
 
-// An alert or a sheet is modal: while one shows over a window, no key reaches what lies
-// beneath it (keys meant for a widget outside it are dropped, and Tab goes round its own
-// fields). The focus stays where it was, so the field the user was typing in takes the keys
-// again once the modal is answered. A modal calls guardKeys() as it shows.
-void guardKeys();
-// The alert or sheet that shows on top of `window`; null when none shows.
-QWidget *shownOver(const QWidget *window);
-
 // The alerts (or sheets) shown now, oldest first.
 template<typename T>
 QList<T *> &shown()

@@ -1,10 +1,8 @@
 #include "platform/ui/feedback/toast.h"
 
 #include "platform/ui/animation.h"
-#include "platform/ui/feedback/actionsheet.h"
-#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/feedbacklayer.h"
-#include "platform/ui/feedback/modalhost.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/navigationbar.h"
 
 #include <QEvent>
@@ -32,18 +30,15 @@ QRect rectInWindow(const QWidget *widget)
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
 }
 
-// The box of the alert that shows over `window`, in its coordinates; empty when none shows.
+// The box of the alert on top of `window`, in its coordinates; empty when what lies on top is
+// no alert, or nothing does.
 QRect shownAlertBox(const QWidget *window)
 {
-    const auto alerts = ModalHost::shown<AlertView>();
-    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it) {
-        const AlertView *alert = *it;
-        if (alert->window() != window || !alert->isVisibleTo(window))
-            continue;
-        const auto *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
-        return box ? rectInWindow(box) : QRect();
-    }
-    return {};
+    const QWidget *top = ModalStack::top(window);
+    if (!top || !top->isVisibleTo(window))
+        return {};
+    const auto *box = top->findChild<QWidget *>(QStringLiteral("alertBox"));
+    return box && box->isVisibleTo(window) ? rectInWindow(box) : QRect();
 }
 
 // The top of the place nearest to `want` (moved up or down only) that lies inside `bounds` and
@@ -170,20 +165,6 @@ QList<ToastLabel *> toastsOf(const QWidget *window)
     return toasts;
 }
 
-// An alert or a sheet open over `view`'s window, not holding `view` itself.
-bool coveredByModal(const QWidget *view)
-{
-    const QWidget *window = view->window();
-    const auto covers = [view, window](const QWidget *modal) {
-        return modal->window() == window && modal != window && modal->isVisibleTo(window)
-               && modal != view && !modal->isAncestorOf(view);
-    };
-    const auto alerts = ModalHost::shown<AlertView>();
-    const auto sheets = ModalHost::shown<ActionSheet>();
-    return std::any_of(alerts.begin(), alerts.end(), covers)
-           || std::any_of(sheets.begin(), sheets.end(), covers);
-}
-
 } // namespace
 
 QRect Toast::visibleArea(const QWidget *view)
@@ -209,7 +190,7 @@ QLabel *Toast::show(QWidget *view, const QString &text)
         return nullptr;
     // Over an open alert the toast lies on the window, above the alert: the user reads why
     // the alert's answer did not go through.
-    QWidget *parent = coveredByModal(view) ? view->window() : view;
+    QWidget *parent = ModalStack::covers(view) ? view->window() : view;
     auto *label = new ToastLabel(view, parent);
     label->setObjectName(kToastName);
     label->setTextFormat(Qt::PlainText);

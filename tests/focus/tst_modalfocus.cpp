@@ -1,0 +1,297 @@
+#include "launchedshell.h"
+#include "screenworld.h"
+#include "testmain.h"
+
+#include "account/loginviewcontroller.h"
+#include "account/settingsscreens.h"
+#include "account/zorfeedbackviewcontroller.h"
+#include "account/zorsettingviewcontroller.h"
+#include "platform/kits/imagepicker.h"
+#include "platform/system/reachability.h"
+#include "platform/ui/controls/switch.h"
+#include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textview.h"
+#include "platform/ui/feedback/actionsheet.h"
+#include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/modalstack.h"
+#include "platform/ui/feedback/toast.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+// Where the keys go once an alert, a sheet or a presented screen is answered by a click, and
+// while one shows: to the field the user was in, or to the field of what lies on top. In an
+// active window on a real X server, every click and key going through the window as the
+// user's do (so a clicked button takes the focus if it would).
+class TestModalFocus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void answeredAlertGivesTheFocusBack();
+    void refusedRecheckKeepsItsField();
+    void revealedAlertTakesItsFieldBack();
+    void presentedScreenOverAnAlertTakesTheKeys();
+    void sheetSlidingOutLeavesTheKeysToThePicker();
+
+private:
+    // Shows `screen` on the front navigation in an active window.
+    bool show(ViewController *screen);
+    QWidget *window() const;
+    // A click through the window at `at` in `widget` (its middle by default).
+    void click(QWidget *widget, std::optional<QPoint> at = std::nullopt);
+    // Types `text` into whatever has the window's focus, key by key.
+    void type(const QString &text);
+    QPushButton *alertButton(AlertView *alert, const QString &title);
+
+    std::unique_ptr<ScreenWorld> m_world;
+};
+
+void TestModalFocus::init()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
+             "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
+    m_world = std::make_unique<ScreenWorld>();
+    registerSettingsScreens();
+    LaunchedShell::launch(*m_world);
+    m_world->logIn();
+}
+
+void TestModalFocus::cleanup()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
+    m_world.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget *TestModalFocus::window() const
+{
+    return Application::shared().window();
+}
+
+bool TestModalFocus::show(ViewController *screen)
+{
+    LaunchedShell::frontNavigation()->pushViewController(screen, false);
+    if (!m_world->replies())
+        return false;
+    m_world->settle();
+    window()->activateWindow();
+    return QTest::qWaitForWindowActive(window());
+}
+
+void TestModalFocus::click(QWidget *widget, std::optional<QPoint> at)
+{
+    const QPoint point = widget->mapTo(window(), at.value_or(widget->rect().center()));
+    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, point);
+}
+
+void TestModalFocus::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window()->windowHandle(), c.toLatin1());
+}
+
+QPushButton *TestModalFocus::alertButton(AlertView *alert, const QString &title)
+{
+    for (int i = 0; i < alert->buttonTitles().size(); ++i) {
+        if (alert->buttonTitles().at(i) == title)
+            return alert->button(i);
+    }
+    return nullptr;
+}
+
+// The feedback text lies below the kind field, so the focus moving on along the window's
+// chain would land in the kind field: it must come back to the text.
+void TestModalFocus::answeredAlertGivesTheFocusBack()
+{
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    TextView *text = screen->tfContent();
+    const QString kind = screen->textfield()->text();
+    click(text);
+    QVERIFY(text->hasFocus());
+    type(QStringLiteral("ab"));
+
+    // A finished download says so over whatever shows.
+    AlertView *alert = AlertView::show(QStringLiteral("提示"),
+                                       QStringLiteral("业务指南数据包更新完毕"),
+                                       QStringLiteral("确定"),
+                                       {});
+    m_world->settle(0);
+    type(QStringLiteral("x"));
+    click(alertButton(alert, QStringLiteral("确定")));
+    m_world->settle(0);
+    QVERIFY(!alert->isOpen());
+    QVERIFY(text->hasFocus());
+    type(QStringLiteral("c"));
+    QCOMPARE(text->text(), QStringLiteral("abc"));
+    QCOMPARE(screen->textfield()->text(), kind);
+}
+
+// The re-check alert keeps itself open after a refused try: its password field still takes
+// the keys of the next try.
+void TestModalFocus::refusedRecheckKeepsItsField()
+{
+    auto *screen = new ZORSettingViewController;
+    QVERIFY(show(screen));
+    click(screen->mySwitch2());
+    m_world->settle(0);
+    AlertView *alert = screen->alert();
+    QVERIFY(alert && alert->isOpen());
+    click(screen->passWord());
+    QVERIFY(screen->passWord()->hasFocus());
+    type(QStringLiteral("lanhe"));
+    click(alertButton(alert, QStringLiteral("确定")));
+    QVERIFY(m_world->toastLog().contains(QStringLiteral("密码长度少于六位.")));
+    m_world->settle(0);
+    QVERIFY(alert->isOpen());
+    type(QStringLiteral("999"));
+    QCOMPARE(screen->passWord()->text(), QStringLiteral("lanhe999"));
+
+    // Refused by the service: the same.
+    click(alertButton(alert, QStringLiteral("确定")));
+    QVERIFY(m_world->replies());
+    m_world->settle(0);
+    QVERIFY(m_world->toastLog().contains(QStringLiteral("密码错误")));
+    QVERIFY(alert->isOpen());
+    type(QStringLiteral("1"));
+    QCOMPARE(screen->passWord()->text(), QStringLiteral("lanhe9991"));
+}
+
+// An alert with a field of its own, covered by a newer one: when that is answered, its field
+// takes the keys again.
+void TestModalFocus::revealedAlertTakesItsFieldBack()
+{
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    click(screen->tfEmail());
+    QVERIFY(screen->tfEmail()->hasFocus());
+    const QString email = screen->tfEmail()->text();
+
+    auto *alert = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
+    auto *content = new QWidget;
+    content->setFixedSize(240, 44);
+    auto *field = new TextField(content);
+    field->setGeometry(10, 4, 220, 36);
+    alert->setContentView(content);
+    alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
+    alert->show(screen->view());
+    m_world->settle(0);
+    click(field);
+    QVERIFY(field->hasFocus());
+    type(QStringLiteral("ab"));
+
+    m_world->env->reachability().setStatus(Reachability::NotReachable);
+    m_world->env->advance(2000);
+    AlertView *network = AlertView::visibleAlerts().constLast();
+    QVERIFY(network != alert);
+    QVERIFY(alert->isOpen());
+    type(QStringLiteral("x"));
+    click(network->button(1));
+    m_world->settle(0);
+    QVERIFY(!network->isOpen());
+    QVERIFY(alert->isVisible());
+    type(QStringLiteral("c"));
+    QCOMPARE(field->text(), QStringLiteral("abc"));
+
+    // Answered in turn, the screen's field beneath has the keys again.
+    click(alertButton(alert, QStringLiteral("确定")));
+    m_world->settle(0);
+    type(QStringLiteral("d"));
+    QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("d"));
+}
+
+// A screen presented while an alert is open lies above it: its fields take the keys, and
+// once it is dismissed the alert is on top again.
+void TestModalFocus::presentedScreenOverAnAlertTakesTheKeys()
+{
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    click(screen->tfEmail());
+    type(QStringLiteral("a"));
+    const QString email = screen->tfEmail()->text();
+    m_world->env->reachability().setStatus(Reachability::NotReachable);
+    m_world->env->advance(2000);
+    AlertView *network = AlertView::visibleAlerts().constLast();
+    QVERIFY(network && network->isOpen());
+
+    auto *login = new LoginViewController;
+    auto *nav = new NavigationController(login);
+    screen->present(nav, false);
+    m_world->settle(0);
+    QCOMPARE(ModalStack::top(window()), nav->view());
+    click(login->account());
+    QVERIFY(login->account()->hasFocus());
+    type(QStringLiteral("139"));
+    QCOMPARE(login->account()->text(), QStringLiteral("139"));
+
+    nav->dismiss(false);
+    m_world->settle(0);
+    QCOMPARE(ModalStack::top(window()), network);
+    type(QStringLiteral("x"));
+    click(network->button(1));
+    m_world->settle(0);
+    type(QStringLiteral("b"));
+    QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("b"));
+}
+
+// The picker a sheet's answer opens takes the keys while the sheet still slides away.
+void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
+{
+    ScreenWorld::Options options;
+    options.instantAnimations = false;
+    m_world.reset();
+    m_world = std::make_unique<ScreenWorld>(options);
+    LaunchedShell::launch(*m_world);
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    click(screen->tfEmail());
+    QVERIFY(screen->tfEmail()->hasFocus());
+    const QString email = screen->tfEmail()->text();
+
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"从相册选择"});
+    QPointer<ImagePicker> picker;
+    sheet->show(screen->view(), [&picker, screen](int index) {
+        if (index != 0)
+            return;
+        picker = ImagePicker::create(screen);
+        picker->present(screen->view());
+    });
+    m_world->settle(300);
+    QPushButton *choice = nullptr;
+    for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("从相册选择"))
+            choice = button;
+    }
+    QVERIFY(choice);
+    click(choice);
+    m_world->settle(50);
+    // Still on its way out.
+    QVERIFY(sheet->isVisible());
+    auto *dialog = window()->findChild<QFileDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(ModalStack::top(window()), dialog);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    click(name);
+    QVERIFY(sheet->isVisible());
+    QVERIFY(name->hasFocus());
+    type(QStringLiteral("car"));
+    QCOMPARE(name->text(), QStringLiteral("car"));
+    QCOMPARE(screen->tfEmail()->text(), email);
+
+    // Cancelled, the picker gives the keys back to the field the user was in.
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+    m_world->settle(500);
+    QVERIFY(!ModalStack::top(window()));
+    type(QStringLiteral("d"));
+    QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("d"));
+}
+
+ZOR_TEST_MAIN(TestModalFocus)
+#include "tst_modalfocus.moc"
