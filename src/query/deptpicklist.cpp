@@ -38,9 +38,6 @@ DeptPickList::DeptPickList(QWidget *view,
     for (int level = 0; level < DeptLevels::Count; ++level) {
         TextField *field = AccountForm::borderedField(view, QString());
         field->setObjectName(QStringLiteral("deptField%1").arg(level + 1));
-        // Opened by a tap only: focus passing on (a window showing, a field hiding) must not
-        // open a picker, or ask its guard, by itself.
-        field->setFocusPolicy(Qt::ClickFocus);
         auto *arrow = new KvBtn;
         arrow->setObjectName(QStringLiteral("deptArrow%1").arg(level + 1));
         arrow->setIcon(QIcon(ImageUtil::pixmapNamed(QStringLiteral("down_more"))));

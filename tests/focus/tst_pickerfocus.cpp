@@ -1,6 +1,7 @@
 #include "../core/referencedbtesting.h"
 #include "screenworld.h"
 #include "testmain.h"
+#include "windowinput.h"
 
 #include "appointments/huzhengviewcontroller.h"
 #include "appointments/yuyueviewcontroller.h"
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void cleanup();
     void opensOnlyOnATap_data();
     void opensOnlyOnATap();
+    void dragFromAFieldScrollsTheForm_data();
+    void dragFromAFieldScrollsTheForm();
     void chosenPrefixMovesOnToThePlateNumber();
 
 private:
@@ -255,14 +258,20 @@ void TestPickerFocus::opensOnlyOnATap()
     QVERIFY(activate(window));
     QVERIFY(openPanels().isEmpty());
 
-    // An alert answered: the focus comes back to the form and opens nothing.
+    // An alert answered: the focus comes back to the field the user was in, its picker as it
+    // was, and no other opens.
     tap(first);
     settle();
     QVERIFY(first->isInputPanelVisible());
+    const QList<QWidget *> open = openPanels();
     AlertView *alert
         = AlertView::show(QString(), QStringLiteral("提示"), QStringLiteral("确定"), {});
     settle();
     QTest::mouseClick(alert->button(0), Qt::LeftButton);
+    settle();
+    QVERIFY(first->hasFocus());
+    QCOMPARE(openPanels(), open);
+    first->resignFirstResponder();
     settle();
     QVERIFY(openPanels().isEmpty());
 
@@ -275,6 +284,53 @@ void TestPickerFocus::opensOnlyOnATap()
         QVERIFY2(field->isInputPanelVisible(), qPrintable(field->objectName()));
         QCOMPARE(openPanels().size(), 1);
         // Done with it, as a tap beside the fields ends editing.
+        field->resignFirstResponder();
+        settle();
+    }
+}
+
+void TestPickerFocus::dragFromAFieldScrollsTheForm_data()
+{
+    opensOnlyOnATap_data();
+}
+
+// A finger that goes down on a field and drags moves the form, as on the phone: the field
+// neither takes the focus nor opens its picker; a tap then still opens it.
+void TestPickerFocus::dragFromAFieldScrollsTheForm()
+{
+    QFETCH(int, form);
+    QWidget *window = Application::shared().window();
+    ViewController *screen = show(forms().at(form).make());
+    QVERIFY(activate(window));
+    const QList<TextField *> fields = pickerFields(screen);
+    QVERIFY(!fields.isEmpty());
+    for (TextField *field : fields) {
+        if (!tappable(field))
+            reveal(field);
+        ScrollView *scroll = nullptr;
+        for (QWidget *w = field->parentWidget(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<ScrollView *>(w);
+        const QPointF before = scroll ? scroll->contentOffset() : QPointF();
+        qreal moved = 0;
+        // Up the screen where the form has room below, else down.
+        const bool up = scroll && scroll->contentOffset().y() < scroll->maximumOffset().y();
+        const QPoint from = tapPoint(field);
+        WindowInput::drag(field, from, from + QPoint(0, up ? -80 : 80), 8, [&] {
+            m_world->env->advance(16);
+            if (scroll)
+                moved = qMax(moved, qAbs(scroll->contentOffset().y() - before.y()));
+        });
+        settle();
+        QVERIFY2(openPanels().isEmpty(), qPrintable(field->objectName()));
+        QVERIFY2(!field->hasFocus() && !field->isEditing(), qPrintable(field->objectName()));
+        if (scroll)
+            QVERIFY2(moved >= 40, qPrintable(QString::number(moved)));
+
+        if (!tappable(field))
+            reveal(field);
+        tap(field);
+        settle();
+        QVERIFY2(field->isInputPanelVisible(), qPrintable(field->objectName()));
         field->resignFirstResponder();
         settle();
     }

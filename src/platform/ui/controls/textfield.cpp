@@ -6,8 +6,11 @@
 #include <QContextMenuEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <utility>
 
 bool isEditMenuKey(QKeyEvent *event)
 {
@@ -15,9 +18,16 @@ bool isEditMenuKey(QKeyEvent *event)
            || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll);
 }
 
+namespace {
+// How far a touch may move and still be a tap: as far as a drag moves before it scrolls.
+constexpr qreal TapSlop = 10;
+} // namespace
+
 TextField::TextField(QWidget *parent)
     : QLineEdit(parent)
 {
+    // Not on the press: the field takes the focus itself on a tap (mouseReleaseEvent).
+    setFocusPolicy(Qt::TabFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     // Nothing is pasted: not by key, nor dropped.
@@ -44,14 +54,37 @@ void TextField::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TextField::mousePressEvent(QMouseEvent *event)
+{
+    // A press is not yet a tap: it may become a drag of the form.
+    event->accept();
+    m_press.reset();
+    if (event->button() == Qt::LeftButton)
+        m_press = event->position();
+}
+
+void TextField::mouseMoveEvent(QMouseEvent *event)
+{
+    // No selection by dragging; a touch that moved on is a drag, no tap.
+    event->accept();
+    if (m_press && (event->position() - *m_press).manhattanLength() > TapSlop)
+        m_press.reset();
+}
+
 void TextField::mouseReleaseEvent(QMouseEvent *event)
 {
-    // The middle button would paste the X11 selection.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
+    // (The middle button would paste the X11 selection: it does nothing.)
+    event->accept();
+    const std::optional<QPointF> press = std::exchange(m_press, std::nullopt);
+    const QPointF at = event->position();
+    if (event->button() != Qt::LeftButton || !press || !rect().contains(at.toPoint())
+        || (at - *press).manhattanLength() > TapSlop)
         return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    // A tap: the focus (which opens an input view), and the cursor where it landed.
+    if (!hasFocus() && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    if (hasFocus() && !m_inputView)
+        setCursorPosition(cursorPositionAt(at.toPoint()));
 }
 
 void TextField::mouseDoubleClickEvent(QMouseEvent *event)

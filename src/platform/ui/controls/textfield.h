@@ -16,6 +16,10 @@ bool isEditMenuKey(QKeyEvent *event);
 // and an input view (a picker), with the bar its screen gives above it, in place of the
 // keyboard. One field edits at a time: a field that begins editing ends the other's.
 //
+// The field takes the focus on a tap (a press and a release in place), as the phone's does,
+// not on the press: a drag that starts on it scrolls its form and leaves it as it was. A tap
+// puts the cursor where it landed. The field selects nothing by dragging.
+//
 // A field with an input view opens it only when the user taps the field or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
 // a new screen's first focus, a neighbour hiding) is given back and opens nothing.
@@ -66,6 +70,8 @@ Q_SIGNALS:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -90,6 +96,7 @@ private:
     std::optional<QFont> m_placeholderFont;
     QFont m_textFont;
     std::function<bool()> m_shouldBegin;
+    std::optional<QPointF> m_press; // where a touch that may still be a tap went down
     bool m_asked = false;
     bool m_refusing = false;
     bool m_editing = false;
