@@ -41,6 +41,7 @@ private Q_SLOTS:
     void actionSheetIndices();
     void toastFadesInAndOutOnTheClock();
     void toastsAtOnceStandApart();
+    void repeatedToastShowsOnce();
     void toastLandsInTheMiddleOfItsView_data();
     void toastLandsInTheMiddleOfItsView();
     void toastStandsWhereItsScreenShows_data();
@@ -403,6 +404,42 @@ void TestFeedback::toastFadesInAndOutOnTheClock()
     m_env->advance(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!toast);
+}
+
+void TestFeedback::repeatedToastShowsOnce()
+{
+    auto *view = new QWidget(m_window.get());
+    view->setGeometry(0, 0, 320, 568);
+    view->show();
+    auto *other = new QWidget(m_window.get());
+    other->setGeometry(0, 0, 320, 568);
+    other->show();
+    const QString refused = QStringLiteral("输入字符无效");
+    // Seven refused edits in a row, at a typist's pace, the last while the first fades out.
+    QPointer<QLabel> first = Toast::show(view, refused);
+    for (int edit = 1; edit < 7; ++edit) {
+        m_env->advance(edit == 6 ? 1500 : 150);
+        QCOMPARE(Toast::show(view, refused), first.data());
+    }
+    QCOMPARE(Toast::shownOn(view), QStringList{refused});
+    m_env->advance(520);
+    QCOMPARE(ViewProps::alpha(first), 1.0);
+    // It goes one toast's time after the last edit.
+    m_env->advance(1900);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first);
+    m_env->advance(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+
+    // Other words, or the same over another view, still show each.
+    QPointer<QLabel> a = Toast::show(view, refused);
+    QPointer<QLabel> b = Toast::show(view, QStringLiteral("请输入正确的身份证号"));
+    QPointer<QLabel> c = Toast::show(other, refused);
+    QVERIFY(a && b && c && a != b && a != c);
+    QCOMPARE(Toast::shownOn(view),
+             (QStringList{refused, QStringLiteral("请输入正确的身份证号")}));
+    QVERIFY(!b->geometry().intersects(a->geometry()));
 }
 
 void TestFeedback::toastsAtOnceStandApart()

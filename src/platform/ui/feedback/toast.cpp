@@ -121,11 +121,43 @@ public:
             if (top || older.isEmpty())
                 break;
             ToastLabel *oldest = older.takeFirst();
+            oldest->m_gone = true;
             oldest->hide();
             oldest->deleteLater();
         }
         move(wanted.x(), top.value_or(want.top()) - offset.y());
     }
+
+    // Fades in (from where its alpha stands), stays, then fades out and goes: from the start
+    // again when it is already under way.
+    void run()
+    {
+        // A run started again leaves the earlier one's completions without effect.
+        const quint64 run = ++m_run;
+        Animator::cancel(m_animation);
+        QPointer<ToastLabel> self(this);
+        const auto current = [self, run] { return self && self->m_run == run; };
+        m_animation
+            = ViewAnimation(AnimationOptions{Toast::FadeInMs, 0, AnimationCurve::EaseInOut})
+                  .alpha(this, 1.0)
+                  .start([self, current](bool) {
+                      if (!current())
+                          return;
+                      self->m_animation
+                          = ViewAnimation(
+                                AnimationOptions{Toast::FadeOutMs, 0, AnimationCurve::EaseInOut})
+                                .alpha(self, 0.0)
+                                .start([self, current](bool) {
+                                    if (!current())
+                                        return;
+                                    self->m_gone = true;
+                                    self->deleteLater();
+                                });
+                  });
+    }
+
+    // Shows and has not run its course.
+    bool isShowing() const { return !m_gone && !isHidden(); }
 
     // Moves the toast into `parent` where it stands now, keeping it on top there.
     void moveInto(QWidget *parent)
@@ -148,6 +180,9 @@ protected:
 private:
     QPointer<QWidget> m_host;
     const quint64 m_order;
+    Animator::Id m_animation = 0;
+    quint64 m_run = 0;
+    bool m_gone = false;
     static inline quint64 s_shown = 0;
 };
 
@@ -188,6 +223,14 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     // A toast without words would be an empty dark box: there is nothing to tell.
     if (!view || text.trimmed().isEmpty())
         return nullptr;
+    // The same words still showing over the same view: that toast starts its time again, in
+    // place of a second one below it (repeated toasts read as one).
+    for (ToastLabel *shown : toastsOf(view->window())) {
+        if (shown->host() == view && shown->text() == text && shown->isShowing()) {
+            shown->run();
+            return shown;
+        }
+    }
     // Over an open alert the toast lies on the window, above the alert: the user reads why
     // the alert's answer did not go through.
     QWidget *parent = ModalStack::covers(view) ? view->window() : view;
@@ -206,19 +249,7 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     FeedbackLayer::keepOnTop(label, FeedbackLayer::Level::Toast);
     ViewProps::setAlpha(label, 0.0);
     label->show();
-    QPointer<QLabel> guard(label);
-    ViewAnimation(AnimationOptions{FadeInMs, 0, AnimationCurve::EaseInOut})
-        .alpha(label, 1.0)
-        .start([guard](bool) {
-            if (!guard)
-                return;
-            ViewAnimation(AnimationOptions{FadeOutMs, 0, AnimationCurve::EaseInOut})
-                .alpha(guard, 0.0)
-                .start([guard](bool) {
-                    if (guard)
-                        guard->deleteLater();
-                });
-        });
+    label->run();
     return label;
 }
 

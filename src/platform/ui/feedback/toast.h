@@ -10,8 +10,9 @@ class QLabel;
 class QWidget;
 
 // A short message over a view: a rounded dark label 230 × 50 that fades in over 0.5 s and out
-// over 2.0 s, then goes. Toasts do not queue: several in a row show at once. A toast takes no
-// touch: taps reach the control beneath it.
+// over 2.0 s, then goes. Toasts do not queue: several in a row show at once; but the same
+// words shown again over the same view while they still show do not add a second toast: the
+// one showing starts its time again. A toast takes no touch: taps reach the control beneath it.
 //
 // A toast lies above everything of its view (its overlays, and what is added there later) and
 // above what lies on top of its window and covers its view (a presented screen, an alert, a
@@ -27,8 +28,9 @@ public:
 
     // Shows `text` in the middle of `view`'s visible area, on top of its other content,
     // wherever the view stands in its parent, and keeps it there as the view changes size.
-    // Returns the label, which deletes itself when it has faded out; a text that is empty or
-    // only blanks shows nothing (null).
+    // Returns the label, which deletes itself when it has faded out (the one that shows the
+    // same words there already, when there is one); a text that is empty or only blanks shows
+    // nothing (null).
     static QLabel *show(QWidget *view, const QString &text);
     // What shows of the screen `view` belongs to, in its coordinates: all of it but a
     // navigation bar across its top (a toast on a navigation controller's view, or on the
