@@ -1,6 +1,7 @@
 #include "homecity.h"
 
 #include "homelocation.h"
+#include "homepushtags.h"
 #include "homerules.h"
 #include "newslog.h"
 
@@ -89,9 +90,12 @@ void HomeCity::apply(const QString &name, const QString &guid, bool persist)
         cityDefaults().setValue(SessionKeys::defaultGUID, guid);
         cityDefaults().synchronize();
     }
+    const bool changed = session->city() != name;
     // The GUID first: whoever hears of the new city reads its GUID.
     session->setGUID(guid);
     session->setCity(name);
+    if (changed)
+        HomePushTags::registerCity(name);
 }
 
 void HomeCity::startLocating(MapView *map)

@@ -15,7 +15,8 @@ class QWidget;
 
 // The home screen's city: the list of the province's cities and the pop-over the user picks
 // one from, and locating the device to suggest the city it is in. The chosen city becomes the
-// session's (its GUID first) and, when the user chose it, is saved.
+// session's (its GUID first) and, when the user chose it, is saved. The push tag follows
+// every change of the city.
 class HomeCity : public QObject
 {
     Q_OBJECT
@@ -44,7 +45,8 @@ public:
     void locatingFailed(const QString &error);
 
 private:
-    // Makes `name` and `guid` the session's city together; `persist` saves both.
+    // Makes `name` and `guid` the session's city together; `persist` saves both. The push tag
+    // follows when the city changes.
     void apply(const QString &name, const QString &guid, bool persist);
     void answerLocated(MapView *map, const QString &answerCity, bool hasAddress);
 
