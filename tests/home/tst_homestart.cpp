@@ -54,6 +54,7 @@ private Q_SLOTS:
     void keptPicturesShowInTheFirstFrame();
     void aTapBeforeTheFirstFrameWaitsForItsWork_data();
     void aTapBeforeTheFirstFrameWaitsForItsWork();
+    void staleDownloadRemovedAtStart();
 
 private:
     AlertView *waitForOffer();
@@ -725,6 +726,23 @@ void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork()
         QCOMPARE(home->Pop()->titleArray().size(), ReferenceDatabase().cities().value().size());
         QVERIFY(!home->Pop()->titleArray().isEmpty());
     }
+}
+
+// A run that ended during a download (killed, its display gone) left its partial file: the
+// next run removes it as it starts, before anything is offered.
+void TestHomeStart::staleDownloadRemovedAtStart()
+{
+    const QString partial
+        = Environment::current().paths().documentsFile(QStringLiteral("tmpfile.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(partial).path()));
+    QFile file(partial);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
+    file.close();
+    QVERIFY(launch());
+    w->settle(0);
+    QVERIFY(!QFileInfo::exists(partial));
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 0);
 }
 
 ZOR_TEST_MAIN(TestHomeStart)
