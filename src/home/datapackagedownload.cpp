@@ -7,6 +7,11 @@
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 
+DataPackageDownload::DataPackageDownload()
+{
+    ReferenceDbInstaller::removeStaleDownload();
+}
+
 DataPackageDownload &DataPackageDownload::shared()
 {
     return Environment::current().kit<DataPackageDownload>();

@@ -17,6 +17,9 @@ class DataPackageDownload : public QObject
 {
     Q_OBJECT
 public:
+    // Made once a run, before any download of the run: a partial file an earlier run left
+    // goes then.
+    DataPackageDownload();
     static DataPackageDownload &shared();
 
     // Starts the download of `url`; the file must carry `version` when one is given. Ignored

@@ -1,6 +1,7 @@
 #include "homecity.h"
 
 #include "homelocation.h"
+#include "homepushtags.h"
 #include "homerules.h"
 #include "newslog.h"
 
@@ -78,10 +79,12 @@ void HomeCity::choose(int index)
         return;
     const CurCity city = m_cityList.at(index);
     ShareModel::shareInstance()->setWarning(true);
-    apply(city.name, city.GUID, true);
+    // Also when it is the city shown: the tag may still be another's (the capital's, set at
+    // launch, for a user whose saved city is not the capital).
+    apply(city.name, city.GUID, true, Tag::Always);
 }
 
-void HomeCity::apply(const QString &name, const QString &guid, bool persist)
+void HomeCity::apply(const QString &name, const QString &guid, bool persist, Tag tag)
 {
     ShareModel *session = ShareModel::shareInstance();
     if (persist) {
@@ -89,9 +92,12 @@ void HomeCity::apply(const QString &name, const QString &guid, bool persist)
         cityDefaults().setValue(SessionKeys::defaultGUID, guid);
         cityDefaults().synchronize();
     }
+    const bool changed = session->city() != name;
     // The GUID first: whoever hears of the new city reads its GUID.
     session->setGUID(guid);
     session->setCity(name);
+    if (changed || tag == Tag::Always)
+        HomePushTags::registerCity(name);
 }
 
 void HomeCity::startLocating(MapView *map)

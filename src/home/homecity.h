@@ -15,7 +15,8 @@ class QWidget;
 
 // The home screen's city: the list of the province's cities and the pop-over the user picks
 // one from, and locating the device to suggest the city it is in. The chosen city becomes the
-// session's (its GUID first) and, when the user chose it, is saved.
+// session's (its GUID first) and, when the user chose it, is saved. The push tag follows the
+// city: a pick from the list registers it every time, the other changes when the city changes.
 class HomeCity : public QObject
 {
     Q_OBJECT
@@ -44,8 +45,10 @@ public:
     void locatingFailed(const QString &error);
 
 private:
-    // Makes `name` and `guid` the session's city together; `persist` saves both.
-    void apply(const QString &name, const QString &guid, bool persist);
+    enum class Tag { OnChange, Always };
+    // Makes `name` and `guid` the session's city together; `persist` saves both. The push tag
+    // is registered as `tag` says.
+    void apply(const QString &name, const QString &guid, bool persist, Tag tag = Tag::OnChange);
     void answerLocated(MapView *map, const QString &answerCity, bool hasAddress);
 
     QPointer<QWidget> m_host;

@@ -12,9 +12,7 @@
 
 #include "core/analyticsservice.h"
 #include "core/sharemodel.h"
-#include "platform/kits/pushservice.h"
 #include "platform/system/application.h"
-#include "platform/system/environment.h"
 #include "platform/system/screenregistry.h"
 #include "platform/ui/artwork.h"
 #include "platform/ui/controls/imageview.h"
@@ -26,12 +24,10 @@
 #include "platform/ui/viewhelpers.h"
 #include "shell/gates.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSet>
 #include <QThreadPool>
 
 namespace {
@@ -81,20 +77,6 @@ int homePictureHeight()
     return qRound(Application::ScreenHeight * 0.4);
 }
 
-void tagsAliasCallback(int code, const QSet<QString> &tags, const QString &)
-{
-    // The alias is the user id: it stays out of the log.
-    qCInfo(lcNews) << "TagsAlias回调:" << code
-                   << QStringList(tags.begin(), tags.end()).join(QLatin1Char(','));
-}
-
-void registerPushTags()
-{
-    ShareModel *session = ShareModel::shareInstance();
-    Environment::current().kit<PushService>().setTags(
-        {session->city()}, session->muserid(), qApp, &tagsAliasCallback);
-}
-
 } // namespace
 
 HomeViewController::HomeViewController(QObject *parent)
@@ -137,8 +119,6 @@ void HomeViewController::viewDidLoad()
         (QSizeF(view()->width(), homePictureHeight()) * view()->devicePixelRatioF()).toSize());
     Application::markStartup("home-base");
     m_city = std::make_unique<HomeCity>(view());
-    m_autoLogin = std::make_unique<HomeAutoLogin>();
-    connect(m_autoLogin.get(), &HomeAutoLogin::loggedIn, this, &registerPushTags);
     m_dbUpdate = std::make_unique<HomeDbUpdate>(view());
     // The city list reads the new file from now on.
     connect(m_dbUpdate.get(), &HomeDbUpdate::installed, this, [this] { m_city->loadCities(); });
@@ -166,7 +146,7 @@ void HomeViewController::viewDidLoad()
     ShareModel *session = ShareModel::shareInstance();
     m_feeds->requestHeadlines(session->city());
     connect(session, &ShareModel::cityChanged, this, &HomeViewController::cityChanged);
-    m_autoLogin->start();
+    HomeAutoLogin::shared().start();
     Application::markStartup("home-requests");
     m_feeds->readCache();
     Application::markStartup("home-cache");
@@ -410,7 +390,6 @@ void HomeViewController::cityChanged(const QString &oldCity, const QString &newC
     if (newCity == oldCity)
         return;
     m_feeds->request(newCity);
-    registerPushTags();
 }
 
 // -- grid and bar

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "datapackagedownload.h"
-#include "homeautologin.h"
 #include "homecity.h"
 #include "homedbupdate.h"
 #include "homefeedsource.h"
@@ -34,8 +33,8 @@ class QLabel;
 // the city's picture carousel under its rolling headlines, the six feature buttons behind the
 // login and gesture gates, the bottom bar and the city in the bar. It builds and lays out the
 // views and starts, in the start-up's order, the helpers it owns: the feeds, the city (its
-// pop-over list and the suggestion after locating the device), the automatic login with the
-// stored login and the offer of a newer reference database.
+// pop-over list and the suggestion after locating the device) and the offer of a newer
+// reference database; and the automatic login with the stored login, which belongs to the run.
 class HomeViewController :
     public Base2ViewController,
     public AdScrollViewDelegate,
@@ -128,7 +127,6 @@ private:
     QLabel *m_switchAdressBtn = nullptr;
     std::unique_ptr<HomeFeedSource> m_feeds;
     std::unique_ptr<HomeCity> m_city;
-    std::unique_ptr<HomeAutoLogin> m_autoLogin;
     std::unique_ptr<HomeDbUpdate> m_dbUpdate;
     // The grid's pictures, rounded, in the grid's order (read while the screen is built).
     std::future<QList<QImage>> m_gridPictures;

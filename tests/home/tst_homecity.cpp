@@ -20,6 +20,8 @@ private Q_SLOTS:
     void cleanup();
 
     void chooseFromTheList();
+    void pickingTheCityShownTagsIt_data();
+    void pickingTheCityShownTagsIt();
     void tappingTheCityAgainClosesTheList();
     void suggestionSwitches();
     void suggestionCancelled_data();
@@ -110,6 +112,36 @@ void TestHomeCity::chooseFromTheList()
     w->env->clearSent();
     openList()->tableView()->tapRow({0, 1});
     w->settle(0);
+    QCOMPARE(w->env->sentCount(QStringLiteral("mediaNews_sendNews")), 0);
+}
+
+void TestHomeCity::pickingTheCityShownTagsIt_data()
+{
+    QTest::addColumn<QString>("userId"); // empty: logged out
+    QTest::newRow("logged out") << QString();
+    QTest::newRow("logged in") << QStringLiteral("10001");
+}
+
+void TestHomeCity::pickingTheCityShownTagsIt()
+{
+    QFETCH(QString, userId);
+    saveCity(QStringLiteral("禾阳"), QStringLiteral("990200000000"));
+    w->session()->setGUID(QStringLiteral("990200000000"));
+    w->session()->setCity(QStringLiteral("禾阳"));
+    if (!userId.isEmpty())
+        w->logIn(userId);
+    // As the launch leaves the push service: tagged with the capital, no alias.
+    w->pushService().setTags({QStringLiteral("澜州")}, QString(), nullptr, {});
+    HomeViewController *home = w->start();
+    QVERIFY(w->replies());
+    w->env->clearSent();
+    openList()->tableView()->tapRow({0, 1});
+    w->settle(0);
+    QCOMPARE(home->switchAdressBtn()->text(), QStringLiteral("禾阳"));
+    QVERIFY(w->session()->warning());
+    QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("禾阳")});
+    QCOMPARE(w->pushService().alias(), userId);
+    // The same city: the feeds are not asked for again.
     QCOMPARE(w->env->sentCount(QStringLiteral("mediaNews_sendNews")), 0);
 }
 

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void noAutomaticLogin();
     void refusedAutomaticLoginStaysLoggedOut();
     void lateReplyAfterAManualLogin();
+    void automaticLoginOutlivesItsScreen_data();
+    void automaticLoginOutlivesItsScreen();
 
     void newerDatabaseOfferedDownloadedAndUsed();
     void declinedOfferChangesNothing();
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void keptPicturesShowInTheFirstFrame();
     void aTapBeforeTheFirstFrameWaitsForItsWork_data();
     void aTapBeforeTheFirstFrameWaitsForItsWork();
+    void staleDownloadRemovedAtStart();
 
 private:
     AlertView *waitForOffer();
@@ -62,6 +65,10 @@ private:
     // painted yet.
     HomeViewController *launch();
     NavigationController *menuNav() const;
+    // Opens the side menu and taps its row `row`.
+    void chooseInMenu(int row);
+    // The screen on top of the side menu's front.
+    ViewController *frontScreen() const;
 
     std::unique_ptr<HomeWorld> w;
 };
@@ -175,6 +182,67 @@ void TestHomeStart::lateReplyAfterAManualLogin()
     QVERIFY(w->replies());
     QCOMPARE(w->session()->muserid(), QStringLiteral("10002"));
     QCOMPARE(w->session()->passwordWithMd5(), otherDigest);
+}
+
+// The automatic login belongs to the run: the home screen that sent it may go (another
+// screen of the menu, a new home screen) before the reply comes; the reply lands in the session
+// all the same, and a new home screen sends no second login meanwhile. A login by hand and a
+// logout in that time win over it.
+void TestHomeStart::automaticLoginOutlivesItsScreen_data()
+{
+    QTest::addColumn<int>("row"); // of the side menu
+    QTest::addColumn<bool>("thenHome");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::newRow("news centre") << 3 << false << true;
+    QTest::newRow("news centre, then home again") << 3 << true << true;
+    QTest::newRow("a login by hand, then a logout") << 8 << false << false;
+}
+
+void TestHomeStart::automaticLoginOutlivesItsScreen()
+{
+    QFETCH(int, row);
+    QFETCH(bool, thenHome);
+    QFETCH(bool, loggedIn);
+    QVERIFY(StoredLogin::save(HomeWorld::Mobile, NSStringEx::md5(HomeWorld::Password)));
+    // Not the capital, whose tag the launch sets.
+    w->session()->setGUID(QStringLiteral("990200000000"));
+    w->session()->setCity(QStringLiteral("禾阳"));
+    w->server().hold(QStringLiteral("user_login"));
+    QPointer<HomeViewController> home = launch();
+    QVERIFY(home);
+    QTRY_COMPARE(w->server().heldCount(QStringLiteral("user_login")), 1);
+    QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("澜州")});
+
+    if (row == 8) {
+        w->logIn(QStringLiteral("10002"));
+        chooseInMenu(row);
+        QCOMPARE(HomeWorld::alert()->title(), QStringLiteral("退出登录"));
+        HomeWorld::alert()->clickButton(1);
+        w->settle();
+        QVERIFY(!w->session()->Online());
+    } else {
+        chooseInMenu(row);
+    }
+    QVERIFY(!home);
+    if (thenHome)
+        chooseInMenu(0);
+    QVERIFY(frontScreen());
+    QCOMPARE(bool(qobject_cast<HomeViewController *>(frontScreen())), thenHome || row == 8);
+    // However many home screens were made, one login is on its way.
+    QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
+
+    w->server().release(QStringLiteral("user_login"));
+    QVERIFY(w->replies());
+    QCOMPARE(w->session()->Online(), loggedIn);
+    if (loggedIn) {
+        QCOMPARE(w->session()->muserid(), QStringLiteral("10001"));
+        QCOMPARE(w->session()->username(), QStringLiteral("林晓岚"));
+        QCOMPARE(w->pushService().tags(), QSet<QString>{QStringLiteral("禾阳")});
+        QCOMPARE(w->pushService().alias(), QStringLiteral("10001"));
+    } else {
+        QVERIFY(w->session()->muserid().isEmpty());
+        QVERIFY(w->pushService().alias().isEmpty());
+    }
 }
 
 AlertView *TestHomeStart::waitForOffer()
@@ -389,15 +457,7 @@ void TestHomeStart::downloadOutlivesItsScreen()
 
     // The user goes elsewhere before it has come: the home screen goes.
     const LogCapture log;
-    const auto choose = [this](int row) {
-        AppDelegate::shared()->viewController()->revealToggle();
-        w->settle(0);
-        auto *menu = qobject_cast<LeftMenuViewController *>(menuNav()->topViewController());
-        QVERIFY(menu);
-        menu->tableview()->tapRow({0, row});
-        w->settle();
-    };
-    choose(row);
+    chooseInMenu(row);
     if (row == 8) {
         QCOMPARE(HomeWorld::alert()->title(), QStringLiteral("退出登录"));
         HomeWorld::alert()->clickButton(1);
@@ -406,7 +466,7 @@ void TestHomeStart::downloadOutlivesItsScreen()
     }
     QVERIFY(!home);
     if (thenHome)
-        choose(0);
+        chooseInMenu(0);
     auto *front = qobject_cast<NavigationController *>(
         AppDelegate::shared()->viewController()->frontViewController());
     QVERIFY(front);
@@ -458,6 +518,23 @@ NavigationController *TestHomeStart::menuNav() const
 {
     return qobject_cast<NavigationController *>(
         AppDelegate::shared()->viewController()->rearViewController());
+}
+
+void TestHomeStart::chooseInMenu(int row)
+{
+    AppDelegate::shared()->viewController()->revealToggle();
+    w->settle(0);
+    auto *menu = qobject_cast<LeftMenuViewController *>(menuNav()->topViewController());
+    QVERIFY(menu);
+    menu->tableview()->tapRow({0, row});
+    w->settle();
+}
+
+ViewController *TestHomeStart::frontScreen() const
+{
+    auto *front = qobject_cast<NavigationController *>(
+        AppDelegate::shared()->viewController()->frontViewController());
+    return front ? front->topViewController() : nullptr;
 }
 
 // What the window shows at its first paint, and what is ready then.
@@ -649,6 +726,23 @@ void TestHomeStart::aTapBeforeTheFirstFrameWaitsForItsWork()
         QCOMPARE(home->Pop()->titleArray().size(), ReferenceDatabase().cities().value().size());
         QVERIFY(!home->Pop()->titleArray().isEmpty());
     }
+}
+
+// A run that ended during a download (killed, its display gone) left its partial file: the
+// next run removes it as it starts, before anything is offered.
+void TestHomeStart::staleDownloadRemovedAtStart()
+{
+    const QString partial
+        = Environment::current().paths().documentsFile(QStringLiteral("tmpfile.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(partial).path()));
+    QFile file(partial);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
+    file.close();
+    QVERIFY(launch());
+    w->settle(0);
+    QVERIFY(!QFileInfo::exists(partial));
+    QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 0);
 }
 
 ZOR_TEST_MAIN(TestHomeStart)

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 const QString Delete = QStringLiteral("vehicle_delVehicle");
@@ -682,8 +683,12 @@ void TestMyCars::acceptedWithoutMessageShowsNoToast()
     QFETCH(QString, msg);
     const bool adding = call == Add;
     QVERIFY(adding ? open(QStringLiteral("10003"), QStringLiteral("qwerty12")) : open());
-    w->server().replyWith(
-        call, {{QStringLiteral("errCode"), QStringLiteral("0")}, {QStringLiteral("msg"), msg}});
+    QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")},
+                      {QStringLiteral("msg"), msg}};
+    // A subscription names its id, so taking it shows on the button.
+    if (call == Subscribe)
+        reply.insert(QStringLiteral("feederId"), QStringLiteral("F77"));
+    w->server().replyWith(call, reply);
     w->clearToastLog();
     w->env->clearSent();
     if (call == Delete) {
@@ -697,8 +702,11 @@ void TestMyCars::acceptedWithoutMessageShowsNoToast()
         VehicleWorld::tap(screen->cancelBtn());
         QTRY_VERIFY(ProgressOverlay::overlaysOn(screen->view()).isEmpty());
         QCOMPARE(w->env->sentCount(call), 1);
-        // A subscription whose reply names no id leaves nothing to cancel.
-        QCOMPARE(screen->cancelBtn()->text(), QStringLiteral("订阅违法信息"));
+        // Accepted: the button turns round, and the record holds the subscription's id.
+        const bool subscribing = call == Subscribe;
+        QCOMPARE(screen->cancelBtn()->text(),
+                 subscribing ? QStringLiteral("取消订阅") : QStringLiteral("订阅违法信息"));
+        QCOMPARE(screen->model()->feedId, subscribing ? QStringLiteral("F77") : QString());
     } else if (adding) {
         VehicleWorld::tap(m_list->addButton());
         w->settle();

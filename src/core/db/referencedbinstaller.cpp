@@ -85,6 +85,15 @@ ReferenceDbInstallResult ReferenceDbInstaller::installFile(const QString &downlo
     return result;
 }
 
+void ReferenceDbInstaller::removeStaleDownload()
+{
+    const QString temporary = Environment::current().paths().documentsFile(kTemporaryName);
+    if (QFileInfo::exists(temporary)) {
+        qCDebug(lcReferenceUpdate) << "removing a stale download";
+        QFile::remove(temporary);
+    }
+}
+
 void ReferenceDbInstaller::start(const QUrl &url, std::optional<int> offeredVersion)
 {
     if (isRunning())
@@ -95,11 +104,8 @@ void ReferenceDbInstaller::start(const QUrl &url, std::optional<int> offeredVers
     const Paths &paths = Environment::current().paths();
     PrivateFolder::make(paths.documents());
     m_target = paths.documentsFile(kDatabaseName);
+    removeStaleDownload();
     const QString temporary = paths.documentsFile(kTemporaryName);
-    if (QFileInfo::exists(temporary)) {
-        qCDebug(lcReferenceUpdate) << "removing a stale download";
-        QFile::remove(temporary);
-    }
 
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty()

@@ -53,6 +53,10 @@ public:
     void start(const QUrl &url, std::optional<int> offeredVersion);
     bool isRunning() const { return m_download != nullptr; }
 
+    // Removes what a download left in the documents folder when its run ended before it did
+    // (a kill, the display going). Only while no download of this run is on its way.
+    static void removeStaleDownload();
+
     // The checks and the replacement on their own: tests `downloaded` and, when it passes,
     // renames it over `target`. `downloaded` is removed when it fails.
     static ReferenceDbInstallResult installFile(const QString &downloaded,
