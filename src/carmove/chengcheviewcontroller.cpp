@@ -16,6 +16,7 @@
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
+#include "core/stringhelpers.h"
 #include "platform/kits/audioplayer.h"
 #include "platform/kits/map/mapsettings.h"
 #include "platform/kits/map/mapview.h"
@@ -55,6 +56,12 @@ QString startTitle()
 QString stopTitle()
 {
     return QStringLiteral("结束备案");
+}
+
+// A refusal's message, or the server-error text where the message is blank.
+QString messageOf(const ServiceResult &result)
+{
+    return NSStringEx::isNullOrEmpty(result.msg) ? ServiceCall::serverErrorText() : result.msg;
 }
 
 // A section title and the amber line under it; returns the line's bottom.
@@ -135,6 +142,8 @@ void ChengcheViewController::initView()
     buildMapSection(content, y + kGap);
     buildBottomBar();
 
+    // A kept ride, running or waiting for its end, is ended from a newly opened form.
+    m_offersEnd = RideService::shared()->hasRide();
     refreshButton();
     prefillPassenger();
 }
@@ -364,9 +373,13 @@ void ChengcheViewController::readPlist()
 void ChengcheViewController::refreshButton()
 {
     const RideService *service = RideService::shared();
-    m_btn00->setText(service->isRunning() ? stopTitle() : startTitle());
-    // A stop on its way is not sent twice.
-    m_btn00->setEnabled(!service->isStopping());
+    // Once its end is asked here, this form offers a new ride whatever the reply; a form
+    // opened later offers to send the end again.
+    if (service->isRunning())
+        m_offersEnd = true;
+    else if (!service->hasRide())
+        m_offersEnd = false;
+    m_btn00->setText(m_offersEnd ? stopTitle() : startTitle());
 }
 
 void ChengcheViewController::showCarPhoto(const QImage &image)
@@ -389,8 +402,7 @@ void ChengcheViewController::submitInformation()
         NSHelper::showAlertTitle(ServiceCall::noNetworkText(), view());
         return;
     }
-    RideService *service = RideService::shared();
-    if (service->isRunning())
+    if (m_offersEnd)
         stopRecord();
     else
         startRecord();
@@ -440,10 +452,7 @@ void ChengcheViewController::started(const ServiceResult &result)
         m_recordGuid = result.reply.value(QStringLiteral("recordGuid")).toString();
         break;
     case ServiceResult::Refused:
-        NSHelper::showAlertTitle(QString(),
-                                 result.msg.isEmpty() ? ServiceCall::serverErrorText() : result.msg,
-                                 QStringLiteral("确定"),
-                                 view());
+        NSHelper::showAlertTitle(QString(), messageOf(result), QStringLiteral("确定"), view());
         break;
     default:
         NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
@@ -458,8 +467,11 @@ void ChengcheViewController::stopRecord()
         NSHelper::showAlertTitle(ServiceCall::noNetworkText(), view());
         return;
     }
+    // The position stops and the button offers a new ride at the tap, before the reply.
+    m_offersEnd = false;
     RideService::shared()->stop(
         m_name->text(), m_idCard->text(), this, [this](const ServiceResult &r) { stopped(r); });
+    refreshButton();
 }
 
 void ChengcheViewController::stopped(const ServiceResult &result)
@@ -481,9 +493,8 @@ void ChengcheViewController::stopped(const ServiceResult &result)
         m_recordGuid.clear();
         break;
     case ServiceResult::Refused:
-        // The ride runs on: the user is told why it did not end.
-        NSHelper::showAlertTitle(result.msg.isEmpty() ? ServiceCall::serverErrorText() : result.msg,
-                                 view());
+        // The ride is kept, its position stopped: the user is told why it did not end.
+        NSHelper::showAlertTitle(messageOf(result), view());
         break;
     default:
         NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());

@@ -20,8 +20,9 @@ struct ServiceResult;
 
 // "搭(乘)车自主备案": a passenger registers the ride in somebody else's car: who, from where
 // to where, the car and its photo. "开始备案" starts the ride, whose route then goes to the
-// department every 30 seconds until "结束备案". The ride itself lives in RideService, so it
-// goes on when the form closes; each opening shows the running ride again.
+// department every 30 seconds until "结束备案", which stops it at the tap. The ride itself
+// lives in RideService, so it goes on when the form closes; each opening shows the kept ride
+// again, and one whose end was not confirmed offers to send the end again.
 class ChengcheViewController final :
     public ViewController,
     public MapViewDelegate,
@@ -126,4 +127,6 @@ private:
     QStringList m_DY;
     QString m_recordGuid;
     bool m_showsPhoto = false;
+    // What the button does: end the kept ride, or start a new one.
+    bool m_offersEnd = false;
 };

@@ -13,6 +13,7 @@ namespace {
 const QString kRunningKey = QStringLiteral("ChengCheing");
 const QString kInfoKey = QStringLiteral("info");
 const QString kGuidKey = QStringLiteral("recordGuid");
+const QString kEndRequestedKey = QStringLiteral("endRequested");
 // A ride's file is a few hundred bytes; anything far larger is not one.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 } // namespace
@@ -56,14 +57,18 @@ Read read()
     result.status = Read::Ride;
     result.state.info = QJsonObject::fromVariantMap(info.toMap());
     result.state.recordGuid = guid.toString();
+    // Files written before the end could be asked have no such key: their rides run.
+    result.state.endRequested = dict->value(kEndRequestedKey).toString() == QLatin1String("YES");
     return result;
 }
 
 bool write(const RideState &state)
 {
-    const QVariantMap dict{{kRunningKey, QStringLiteral("YES")},
-                           {kInfoKey, state.info.toVariantMap()},
-                           {kGuidKey, state.recordGuid}};
+    QVariantMap dict{{kRunningKey, QStringLiteral("YES")},
+                     {kInfoKey, state.info.toVariantMap()},
+                     {kGuidKey, state.recordGuid}};
+    if (state.endRequested)
+        dict.insert(kEndRequestedKey, QStringLiteral("YES"));
     const QByteArray data = NSHelper::propertyListData(dict);
     if (data.isEmpty())
         return false;

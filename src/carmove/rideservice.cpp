@@ -64,6 +64,14 @@ void RideService::restore()
         qCWarning(lcRide) << "the ride file cannot be read, no ride taken up:" << read.problem;
         return;
     case RideFile::Read::Ride:
+        if (read.state.endRequested) {
+            // Its end was asked and not confirmed: kept so that it can be sent again, but
+            // no position goes up for it.
+            qCInfo(lcRide) << "a ride of an earlier run waits for its end";
+            m_ride = read.state;
+            RoutePointUploader::shareLocation()->setRecordGuid(read.state.recordGuid);
+            return;
+        }
         qCInfo(lcRide) << "a ride of an earlier run goes on";
         run(read.state);
         return;
@@ -95,7 +103,7 @@ void RideService::addLocalNotification()
 
 bool RideService::start(const QJsonObject &info, const QObject *context, Outcome outcome)
 {
-    if (m_ride || m_starting) {
+    if (isRunning() || m_starting) {
         qCInfo(lcRide) << "a ride runs or starts already: no second start";
         return false;
     }
@@ -155,37 +163,50 @@ bool RideService::stop(const QString &name,
                        const QObject *context,
                        Outcome outcome)
 {
-    if (!m_ride || m_stopping)
+    if (!m_ride)
         return false;
+    const QString guid = m_ride->recordGuid;
+    // The position stops at the tap, before any reply; and stays stopped after a restart.
+    RoutePointUploader::shareLocation()->stopUploadLocation();
+    if (!m_ride->endRequested) {
+        m_ride->endRequested = true;
+        if (!RideFile::write(*m_ride))
+            qCWarning(lcRide) << "the ride file was not rewritten: a restart would resume it";
+    }
     const QJsonObject info
         = RideForm::stopInfo(name,
                              idCard,
-                             RoutePointUploader::shareLocation()->recordGuid(),
+                             guid,
                              ShareModel::shareInstance()->muserid(),
                              RideForm::millis(Environment::current().clock().now()));
     qCInfo(lcRide) << "sending the ride's stop";
-    m_stopping = true;
     const Outcome reply = guarded(context, std::move(outcome));
-    CarMoveApi::stopRide(this, info, [this, reply](const ServiceResult &result) {
-        stopped(result);
-        reply(result);
+    CarMoveApi::stopRide(this, info, [this, guid, reply](const ServiceResult &result) {
+        if (stopped(guid, result))
+            reply(result);
     });
     Q_EMIT stateChanged();
     return true;
 }
 
-void RideService::stopped(const ServiceResult &result)
+bool RideService::stopped(const QString &guid, const ServiceResult &result)
 {
-    m_stopping = false;
     qCInfo(lcRide) << "stop reply; errCode" << result.errCode << "kind" << result.kind;
-    if (result.ok()) {
-        RoutePointUploader::shareLocation()->stopUploadLocation();
+    const bool kept = m_ride && m_ride->recordGuid == guid;
+    if (result.ok() && kept) {
         // Every local notification of the application goes, the reminder with them.
         Environment::current().kit<PushService>().cancelAllLocalNotifications();
-        QFile::remove(NSHelper::readDocumentsWithFileName(photoFileName()));
+        // A start on its way sent the photo as the new ride's: it stays with that ride.
+        if (!m_starting)
+            QFile::remove(NSHelper::readDocumentsWithFileName(photoFileName()));
         if (!RideFile::remove())
             qCWarning(lcRide) << "the ride file could not be deleted";
         m_ride.reset();
     }
     Q_EMIT stateChanged();
+    if (!kept || m_starting) {
+        qCInfo(lcRide) << "the stopped ride was replaced: its reply changes nothing shown";
+        return false;
+    }
+    return true;
 }

@@ -12,12 +12,12 @@
 
 class Environment;
 
-// The ride registration that outlives its form: it holds the running ride, sends its start
-// and stop (CarMoveApi::startRide, stopRide), keeps the ride's file, runs the route point
-// uploader and sets the reminder as the ride starts. Replies change the ride whether or not
-// the form that asked is still open; the form hears of the outcome only while it exists. A
-// kit of the environment; made at launch, it takes up a ride the file keeps from an earlier
-// run (without setting its reminder again).
+// The ride registration that outlives its form: it holds the ride, sends its start and stop
+// (CarMoveApi::startRide, stopRide), keeps the ride's file, runs the route point uploader and
+// sets the reminder as the ride starts. Replies change the ride whether or not the form that
+// asked is still open; the form hears of the outcome only while it exists. A kit of the
+// environment; made at launch, it takes up a ride the file keeps from an earlier run (without
+// setting its reminder again): its uploads resume only if its end was never asked.
 class RideService final : public QObject
 {
     Q_OBJECT
@@ -28,11 +28,12 @@ public:
     RideService();
     ~RideService() override;
 
-    // The running ride, if any.
-    bool isRunning() const { return m_ride.has_value(); }
+    // The ride the file keeps: running, or asked to end and not yet confirmed ended.
+    bool hasRide() const { return m_ride.has_value(); }
     std::optional<RideState> ride() const { return m_ride; }
+    // A ride whose position goes up: kept, and its end never asked.
+    bool isRunning() const { return m_ride && !m_ride->endRequested; }
     bool isStarting() const { return m_starting; }
-    bool isStopping() const { return m_stopping; }
     // What the file held when it could not be read at launch (the ride it may have kept is
     // not taken up); empty otherwise.
     QString restoreProblem() const { return m_restoreProblem; }
@@ -41,10 +42,14 @@ public:
 
     // Sends the start of a ride with the fields of `info` and, when it can be read, the car
     // photo "imageCar.png" of the upload folder. False (nothing sent) while a ride runs or a
-    // start is on its way. `outcome` runs only while `context` exists.
+    // start is on its way; a ride whose end was asked is replaced by the new one once the
+    // server accepts it. `outcome` runs only while `context` exists.
     bool start(const QJsonObject &info, const QObject *context, Outcome outcome);
-    // Sends the end of the running ride. The ride ends only when the server accepts it: until
-    // then it runs on. False (nothing sent) without a ride or while a stop is on its way.
+    // Sends the end of the kept ride, and stops its position at once, whatever the reply: no
+    // point goes up for it any more, in this run or after a restart. The file, the photo and
+    // the reminder go only when the server accepts the end; until then the ride is kept and
+    // its end can be sent again. False (nothing sent) without a ride. `outcome` runs only
+    // while `context` exists, and only while the ride it ended is still the kept one.
     bool stop(const QString &name, const QString &idCard, const QObject *context, Outcome outcome);
 
     static QString photoFileName() { return QStringLiteral("imageCar.png"); }
@@ -66,11 +71,12 @@ private:
     // Takes the start's reply; returns what the form is told (an acceptance without a GUID
     // is a failure).
     ServiceResult started(const ServiceResult &result, const QJsonObject &info);
-    void stopped(const ServiceResult &result);
+    // Takes the stop's reply for the ride `guid`; false when that ride is no longer the one
+    // kept (a new ride replaced it, or one is starting to).
+    bool stopped(const QString &guid, const ServiceResult &result);
     void addLocalNotification();
 
     std::optional<RideState> m_ride;
     bool m_starting = false;
-    bool m_stopping = false;
     QString m_restoreProblem;
 };

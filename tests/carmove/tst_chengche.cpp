@@ -30,6 +30,8 @@ private Q_SLOTS:
     void emptyFormStartsAndNoNetworkSendsNothing();
     void nameOpensUnselected();
     void refusedStartAndStop();
+    void endStopsThePositionAtTheTap_data();
+    void endStopsThePositionAtTheTap();
     void reopenedFormShowsTheRunningRide();
     void leavingWhileStartOrStopIsOnItsWay();
     void photoSources();
@@ -43,6 +45,8 @@ private:
     // Picks a picture from the library and confirms (or cancels) the cropper.
     void pickPhoto(ChengcheViewController *form, const QColor &color, bool confirm = true);
     void settle(qint64 ms = 1000) { m_world->settle(ms); }
+    // Moves the clock and lets the route points that come due reach the service.
+    void pass(qint64 ms);
 
     std::unique_ptr<CarMoveWorld> m_world;
 };
@@ -73,6 +77,13 @@ void TestChengche::leave()
 {
     m_world->nav->popViewController(true);
     settle();
+}
+
+void TestChengche::pass(qint64 ms)
+{
+    m_world->env->advance(ms);
+    m_world->env->advance(0);
+    QVERIFY(m_world->env->waitForReplies());
 }
 
 void TestChengche::fill(ChengcheViewController *form)
@@ -217,18 +228,17 @@ void TestChengche::startWithPhotoThenStop()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), photo);
 
-    // The end: the passenger stays, the ride's fields and photo go.
+    // The end: the button offers a new ride at the tap; once the end is accepted the
+    // passenger stays, the ride's fields and photo go.
     m_world->server().hold(recordCall);
     CarMoveWorld::tap(form->btn00());
     QCOMPARE(m_world->env->sentCount(recordCall), 2);
-    QVERIFY(!form->btn00()->isEnabled());
-    CarMoveWorld::tap(form->btn00());
-    QCOMPARE(m_world->env->sentCount(recordCall), 2);
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QVERIFY(form->btn00()->isEnabled());
     QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
     m_world->server().release(recordCall);
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("结束备案")));
     QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
-    QVERIFY(form->btn00()->isEnabled());
     QCOMPARE(form->nameTextField()->text(), QStringLiteral("林小雨"));
     QCOMPARE(form->SFZHTextField()->text(), QStringLiteral("110101199003071234"));
     for (TextField *f : {form->CFDTextField(),
@@ -306,23 +316,149 @@ void TestChengche::nameOpensUnselected()
 void TestChengche::refusedStartAndStop()
 {
     ChengcheViewController *form = open();
-    m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("备案服务暂停"));
+    // The reply's message, or the server-error text where it is blank.
+    const QList<QPair<QString, QString>> refusals{
+        {QStringLiteral("备案服务暂停"), QStringLiteral("备案服务暂停")},
+        {QStringLiteral("\u3000 "), ServiceCall::serverErrorText()},
+    };
+    for (const auto &[msg, shown] : refusals) {
+        m_world->server().refuse(recordCall, QStringLiteral("1"), msg);
+        CarMoveWorld::tap(form->btn00());
+        QTRY_VERIFY(CarMoveWorld::alert());
+        QVERIFY(CarMoveWorld::alert()->title().isEmpty());
+        QVERIFY(CarMoveWorld::answerAlert(shown, 0));
+        QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+        QVERIFY(!RideService::shared()->hasRide());
+    }
+
+    // A refused end keeps the ride's file; a tap on "开始备案" then starts a new ride whose
+    // file replaces it, and the older record gets no second stop.
+    m_world->server().clearOverrides();
+    fill(form);
     CarMoveWorld::tap(form->btn00());
-    QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::alert()->title().isEmpty());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("备案服务暂停"), 0));
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    const QString first = form->recordGuid();
+    m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("请稍后结束"));
+    CarMoveWorld::tap(form->btn00());
+    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("请稍后结束")));
     QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
-    QVERIFY(!RideService::shared()->isRunning());
+    QCOMPARE(form->CFDTextField()->text(), QStringLiteral("澜东站"));
+    QCOMPARE(RideFile::read().state.recordGuid, first);
 
     m_world->server().clearOverrides();
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
-    m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("请稍后结束"));
-    CarMoveWorld::tap(form->btn00());
-    QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("请稍后结束")));
-    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
-    QVERIFY(form->btn00()->isEnabled());
+    const SentRequest start = m_world->env->lastSent(recordCall);
+    QCOMPARE(start.info.value(QStringLiteral("recordStatus")).toString(), QStringLiteral("1"));
+    QCOMPARE(start.info.value(QStringLiteral("recordDeparture")).toString(),
+             QStringLiteral("澜东站"));
+    const RideFile::Read read = RideFile::read();
+    QCOMPARE(read.state.recordGuid, form->recordGuid());
+    QVERIFY(read.state.recordGuid != first);
+    QVERIFY(!read.state.endRequested);
     QVERIFY(RideService::shared()->isRunning());
+    QCOMPARE(m_world->env->sentCount(recordCall), 5);
+    QVERIFY(!RideRecords::ride(m_world->server(), first)->ended);
+}
+
+void TestChengche::endStopsThePositionAtTheTap_data()
+{
+    // How the end's reply goes ("" for a ride never asked to end), and the toast it shows.
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("toast");
+    const QString serverError = ServiceCall::serverErrorText();
+    QTest::newRow("never asked") << QString() << QString();
+    QTest::newRow("accepted") << "accepted"
+                              << "结束备案";
+    QTest::newRow("refused") << "refused"
+                             << "该备案已结束";
+    QTest::newRow("cut after the end") << "cut" << serverError;
+    QTest::newRow("no answer") << "timeout" << serverError;
+    QTest::newRow("blank message") << "blank" << serverError;
+}
+
+void TestChengche::endStopsThePositionAtTheTap()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, toast);
+    const bool asked = !reply.isEmpty();
+    const bool accepted = reply == QLatin1String("accepted");
+    ChengcheViewController *form = open();
+    fill(form);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    const QString guid = form->recordGuid();
+    pass(0);
+    pass(20'000);
+    QCOMPARE(m_world->env->sentCount(pointCall), 1);
+
+    DevServer &server = m_world->server();
+    if (reply == QLatin1String("refused"))
+        server.refuse(recordCall, QStringLiteral("1"), QStringLiteral("该备案已结束"));
+    else if (reply == QLatin1String("cut"))
+        server.closeMidBody(recordCall);
+    else if (reply == QLatin1String("blank"))
+        server.refuse(recordCall, QStringLiteral("1"), QStringLiteral("\u3000 "));
+    if (asked) {
+        // The reply is held while the next cycle comes due: no point goes after the tap.
+        server.hold(recordCall);
+        CarMoveWorld::tap(form->btn00());
+        QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+        QCOMPARE(m_world->env->sentCount(recordCall), 2);
+        QTRY_COMPARE(server.heldCount(recordCall), 1);
+        // (A point would be recorded as it is sent; its reply is not waited for.)
+        m_world->env->advance(14'000);
+        // Given up at 15 seconds, or answered; a reply after the time-out is dropped.
+        if (reply == QLatin1String("timeout"))
+            m_world->env->advance(1'000);
+        server.release(recordCall);
+        QVERIFY(m_world->env->waitUntil([&] { return CarMoveWorld::toastShown(toast); }));
+        if (reply == QLatin1String("refused"))
+            saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_end_refused"));
+        for (int i = 0; i < 3; ++i)
+            pass(30'000);
+        QCOMPARE(m_world->env->sentCount(pointCall), 1);
+        QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+        QCOMPARE(QFile::exists(RideFile::path()), !accepted);
+        QCOMPARE(pendingReminders().size(), accepted ? 0 : 1);
+        // The service took the end in every row but the refused ones.
+        QCOMPARE(RideRecords::ride(server, guid)->ended,
+                 reply != QLatin1String("refused") && reply != QLatin1String("blank"));
+    }
+
+    // The next run: only a ride never asked to end goes on sending its position; the others
+    // show the end to send again.
+    server.clearOverrides();
+    m_world->restart();
+    m_world->logInDriver();
+    form = open();
+    pass(0);
+    for (int i = 0; i < 3; ++i)
+        pass(30'000);
+    if (accepted) {
+        QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+        QVERIFY(form->CFDTextField()->text().isEmpty());
+        QCOMPARE(m_world->env->sentCount(pointCall), 0);
+        return;
+    }
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    QCOMPARE(form->CFDTextField()->text(), QStringLiteral("澜东站"));
+    QCOMPARE(form->textFieldCPHM()->text(), QStringLiteral("A12345"));
+    QCOMPARE(m_world->env->sentCount(pointCall), asked ? 0 : 4);
+    const int points = m_world->env->sentCount(pointCall);
+    saveScreenshot(Application::shared().window(), QStringLiteral("ride_form_end_restored"));
+
+    CarMoveWorld::tap(form->btn00());
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
+    const QJsonObject stop = m_world->env->lastSent(recordCall).info;
+    QCOMPARE(stop.value(QStringLiteral("recordStatus")).toString(), QStringLiteral("2"));
+    QCOMPARE(stop.value(QStringLiteral("recordGuid")).toString(), guid);
+    QVERIFY(m_world->env->waitUntil(
+        [] { return CarMoveWorld::toastShown(QStringLiteral("结束备案")); }));
+    QVERIFY(!QFile::exists(RideFile::path()));
+    pass(60'000);
+    QCOMPARE(m_world->env->sentCount(pointCall), points);
 }
 
 void TestChengche::reopenedFormShowsTheRunningRide()

@@ -20,8 +20,10 @@ private Q_SLOTS:
     void cleanup();
     void startPointsEveryThirtySecondsThenStop();
     void stopAndStartWithinACycleRunsOneLoop();
-    void failedStopKeepsTheRideRunning_data();
-    void failedStopKeepsTheRideRunning();
+    void failedStopKeepsTheRideButNotItsPoints_data();
+    void failedStopKeepsTheRideButNotItsPoints();
+    void lateStopReplyLeavesTheNewRide_data();
+    void lateStopReplyLeavesTheNewRide();
     void failedStartStartsNothing_data();
     void failedStartStartsNothing();
     void secondStartIsNotSent();
@@ -154,7 +156,7 @@ void TestRideService::startPointsEveryThirtySecondsThenStop()
                           "recordStatus",
                           "recordUserId"}));
     QVERIFY(RideRecords::ride(m_world->server(), guid)->ended);
-    QVERIFY(!RideService::shared()->isRunning());
+    QVERIFY(!RideService::shared()->hasRide());
     QVERIFY(!QFile::exists(RideFile::path()));
     QVERIFY(pendingReminders().isEmpty());
     QVERIFY(!RoutePointUploader::shareLocation()->uploading());
@@ -183,7 +185,7 @@ void TestRideService::stopAndStartWithinACycleRunsOneLoop()
     QCOMPARE(points(second).size(), 3);
 }
 
-void TestRideService::failedStopKeepsTheRideRunning_data()
+void TestRideService::failedStopKeepsTheRideButNotItsPoints_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("refused") << QStringLiteral("refused");
@@ -192,11 +194,12 @@ void TestRideService::failedStopKeepsTheRideRunning_data()
     QTest::newRow("not html") << QStringLiteral("json");
 }
 
-void TestRideService::failedStopKeepsTheRideRunning()
+void TestRideService::failedStopKeepsTheRideButNotItsPoints()
 {
     QFETCH(QString, how);
     const QString guid = startRide();
     QVERIFY(!guid.isEmpty());
+    const QJsonObject started = m_world->env->lastSent(recordCall).info;
     cycle(0);
     DevServer &server = m_world->server();
     if (how == QLatin1String("refused"))
@@ -209,19 +212,89 @@ void TestRideService::failedStopKeepsTheRideRunning()
         server.replyWithContentType(recordCall, "application/json");
     QVERIFY(stopRide());
     QVERIFY(!m_outcomes.last().ok());
-    QVERIFY(RideService::shared()->isRunning());
-    QVERIFY(!RideService::shared()->isStopping());
-    QCOMPARE(RideFile::read().status, RideFile::Read::Ride);
+    QVERIFY(!RideService::shared()->isRunning());
+    QVERIFY(RideService::shared()->hasRide());
     QCOMPARE(pendingReminders().size(), 1);
-    // Points go on (the client's record: a stop whose reply was not taken may still have
-    // ended the ride at the service).
+    // The file keeps the ride as it was, and that its end was asked.
+    QFile file(RideFile::path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<QVariantMap> kept = NSHelper::dictionaryFromPropertyList(file.readAll());
+    QVERIFY(kept);
+    QCOMPARE(kept->keys(), QStringList({"ChengCheing", "endRequested", "info", "recordGuid"}));
+    QCOMPARE(kept->value(QStringLiteral("ChengCheing")).toString(), QStringLiteral("YES"));
+    QCOMPARE(kept->value(QStringLiteral("endRequested")).toString(), QStringLiteral("YES"));
+    QCOMPARE(kept->value(QStringLiteral("recordGuid")).toString(), guid);
+    QCOMPARE(QJsonObject::fromVariantMap(kept->value(QStringLiteral("info")).toMap()), started);
+    // No point after the stop, whatever its reply.
     cycle(30'000);
-    QCOMPARE(m_world->env->sentCount(pointCall), 2);
+    cycle(30'000);
+    QCOMPARE(m_world->env->sentCount(pointCall), 1);
 
     // The stop can be sent again, and then the ride ends.
     server.clearOverrides();
     QVERIFY(stopRide());
-    QVERIFY(!RideService::shared()->isRunning());
+    QVERIFY(m_outcomes.last().ok());
+    QVERIFY(!RideService::shared()->hasRide());
+    QVERIFY(!QFile::exists(RideFile::path()));
+    QCOMPARE(RideRecords::ride(server, guid)->stopInfo.value(QStringLiteral("recordGuid")), guid);
+}
+
+void TestRideService::lateStopReplyLeavesTheNewRide_data()
+{
+    QTest::addColumn<bool>("stopFirst");
+    // The end goes, then a new ride starts before the end's reply (as the form allows it).
+    QTest::newRow("stop answered first") << true;
+    // The new ride's start is answered before the earlier ride's end.
+    QTest::newRow("start answered first") << false;
+}
+
+void TestRideService::lateStopReplyLeavesTheNewRide()
+{
+    QFETCH(bool, stopFirst);
+    const QString first = startRide();
+    QVERIFY(!first.isEmpty());
+    m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("请稍后结束"));
+    QVERIFY(stopRide());
+    m_world->server().clearOverrides();
+    QVERIFY(NSHelper::saveImage(CarMoveWorld::picture(Qt::blue), RideService::photoFileName()));
+
+    RideService *service = RideService::shared();
+    const auto outcome = [this](const ServiceResult &r) {
+        m_outcomes << r;
+    };
+    const auto stop = [&] {
+        return service->stop(QStringLiteral("林小雨"), QString(), this, outcome);
+    };
+    const auto start = [&] {
+        return service->start(startInfo(), this, outcome);
+    };
+    // The first call's reply is held at the service; the second goes out as the first is
+    // let go, so its reply comes after the first's.
+    m_world->server().hold(recordCall);
+    QVERIFY(stopFirst ? stop() : start());
+    QTRY_COMPARE(m_world->server().heldCount(recordCall), 1);
+    QVERIFY(stopFirst ? start() : stop());
+    m_world->server().release(recordCall);
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(0);
+
+    // The earlier ride ended at the service; the new one runs with its file, its photo and
+    // its reminder, and the late reply was not handed on.
+    QVERIFY(RideRecords::ride(m_world->server(), first)->ended);
+    QCOMPARE(RideRecords::rides(m_world->server()).size(), 2);
+    const QString second = RideRecords::rides(m_world->server()).last().guid;
+    QVERIFY(service->isRunning());
+    QCOMPARE(service->ride()->recordGuid, second);
+    const RideFile::Read read = RideFile::read();
+    QCOMPARE(read.status, RideFile::Read::Ride);
+    QCOMPARE(read.state.recordGuid, second);
+    QVERIFY(!read.state.endRequested);
+    QVERIFY(uploadFileExists(RideService::photoFileName()));
+    QCOMPARE(pendingReminders().size(), 1);
+    QCOMPARE(m_outcomes.size(), 3);
+    QVERIFY(m_outcomes.last().reply.contains(QStringLiteral("recordGuid")));
+    cycle(0);
+    QCOMPARE(points(second).size(), 1);
 }
 
 void TestRideService::failedStartStartsNothing_data()
