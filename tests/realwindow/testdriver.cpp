@@ -433,7 +433,10 @@ private:
         saveScreenshot(QStringLiteral("ride-started"));
 
         m_tourist.click(form->btn00());
-        if (!m_tourist.waitFor([] { return !RideService::shared()->isRunning(); }, 15000))
+        // The position stops at the tap; the ride ends with the service's answer.
+        if (RideService::shared()->isRunning())
+            fault(QStringLiteral("the position is still sent after the tap on the end"));
+        if (!m_tourist.waitFor([] { return !RideService::shared()->hasRide(); }, 15000))
             fault(QStringLiteral("the ride did not end"));
         m_tourist.settle();
         checkWindow(QStringLiteral("the ride ended"));
