@@ -121,6 +121,87 @@ inline QByteArray gifOf(const QImage &image, bool ownTable = false)
     return gif;
 }
 
+// A BMP under the 40-byte info header, written by hand for the layouts Qt does not write: the
+// table after the header (bit masks or colours, `colours` of them declared), then the pixels,
+// which the file header places at `offset` (just after the table when negative).
+struct BmpLayout
+{
+    QSize size;
+    int bitsPerPixel = 24;
+    int compression = 0; // BI_RGB
+    QByteArray table;
+    int colours = 0;
+    QByteArray pixels;
+    quint32 declaredSize = 0;
+    qint64 offset = -1;
+};
+
+inline QByteArray bmpFile(const BmpLayout &layout)
+{
+    const auto le16 = [](QByteArray &bytes, int value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF));
+    };
+    const auto le32 = [&le16](QByteArray &bytes, qint64 value) {
+        le16(bytes, int(value & 0xFFFF));
+        le16(bytes, int(value >> 16 & 0xFFFF));
+    };
+    const qsizetype pixelsAt = 54 + layout.table.size();
+    QByteArray bmp("BM");
+    le32(bmp, pixelsAt + layout.pixels.size());
+    le32(bmp, 0);
+    le32(bmp, layout.offset < 0 ? pixelsAt : layout.offset);
+    le32(bmp, 40);
+    le32(bmp, layout.size.width());
+    le32(bmp, layout.size.height());
+    le16(bmp, 1); // planes
+    le16(bmp, layout.bitsPerPixel);
+    le32(bmp, layout.compression);
+    le32(bmp, layout.declaredSize);
+    le32(bmp, 0); // resolution
+    le32(bmp, 0);
+    le32(bmp, layout.colours);
+    le32(bmp, 0); // all colours matter
+    return bmp + layout.table + layout.pixels;
+}
+
+// A BMP's colour table: blue, green, red and a byte of nothing each.
+inline QByteArray bmpColours(const QList<QRgb> &colours)
+{
+    QByteArray table;
+    for (const QRgb colour : colours)
+        table.append(char(qBlue(colour)))
+            .append(char(qGreen(colour)))
+            .append(char(qRed(colour)))
+            .append('\0');
+    return table;
+}
+
+// An 8-bit run-length BMP of `indexed`, its rows bottom-up in encoded runs, each row ended
+// and then the bitmap; its compressed size declared in its header or not.
+inline QByteArray rleBmpOf(const QImage &indexed, bool declaresSize)
+{
+    QByteArray runs;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        const uchar *line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width();) {
+            int run = 1;
+            while (x + run < indexed.width() && run < 255 && line[x + run] == line[x])
+                ++run;
+            runs.append(char(run)).append(char(line[x]));
+            x += run;
+        }
+        runs.append(2, '\0'); // end of the row
+    }
+    runs.append("\x00\x01", 2); // end of the bitmap
+    return bmpFile({.size = indexed.size(),
+                    .bitsPerPixel = 8,
+                    .compression = 1, // BI_RLE8
+                    .table = bmpColours(indexed.colorTable()),
+                    .colours = int(indexed.colorCount()),
+                    .pixels = runs,
+                    .declaredSize = declaresSize ? quint32(runs.size()) : 0});
+}
+
 // Files a user may pick as a photo, written into a test's folder as it runs.
 namespace PickedFiles {
 
