@@ -223,8 +223,9 @@ inline QString cameraPhoto(const QString &folder,
 // What a picker must refuse, by what it is: a file named like a photo that holds text; a
 // JPEG whose header says 10,000 × 6,000 (more pixels than any camera's photo) over a small
 // picture; a photo followed by more bytes than a camera's photo has; the first part of a
-// photo's JPEG (which Qt decodes, the rest grey), of its PNG, and of its GIF and BMP (which Qt
-// decodes, the rest black), as a copy cut short leaves.
+// photo's JPEG (which Qt decodes, the rest grey), of its PNG, of its GIF and BMP (which Qt
+// decodes, the rest black), and of its run-length BMP declaring no size (which Qt decodes, the
+// rest from whatever memory held), as a copy cut short leaves.
 inline QList<std::pair<QString, QString>> unusable(const QString &folder)
 {
     // `bytes`, then zeros up to `size` bytes in all.
@@ -254,6 +255,7 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
     const QByteArray photoPng = encodedImage(photo, "PNG");
     const QByteArray photoGif = gifOf(photo);
     const QByteArray photoBmp = encodedImage(photo, "BMP");
+    const QByteArray photoRle = rleBmpOf(photo.convertToFormat(QImage::Format_Indexed8), false);
     return {
         {QStringLiteral("no picture"), write(QStringLiteral("notes.jpg"), "not a picture\n")},
         {QStringLiteral("JPEG cut short"),
@@ -264,6 +266,8 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
          write(QStringLiteral("cut.gif"), photoGif.left(photoGif.size() / 3))},
         {QStringLiteral("BMP cut short"),
          write(QStringLiteral("cut.bmp"), photoBmp.left(photoBmp.size() / 3))},
+        {QStringLiteral("RLE BMP cut short"),
+         write(QStringLiteral("cut-rle.bmp"), photoRle.left(photoRle.size() / 3))},
         {QStringLiteral("60 megapixels declared"), write(QStringLiteral("huge.jpg"), declaring)},
         {QStringLiteral("over 20 MB"),
          write(QStringLiteral("long.jpg"), jpeg, 20 * 1024 * 1024 + 1)},
