@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 // 640 × 480: the left half red, the right half blue.
@@ -71,6 +72,18 @@ QImage decoded(const QByteArray &file)
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     return QImageReader(&buffer).read().convertToFormat(QImage::Format_RGB32);
+}
+// What Qt's reader makes of `file` read into `beneath`: the pixels a file leaves unset (those a
+// run-length BMP's move passes over) keep what they were, where a new picture would hold
+// whatever memory did.
+QImage decodedOver(const QByteArray &file, QImage beneath)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    if (!QImageReader(&buffer).read(&beneath))
+        return {};
+    return beneath.convertToFormat(QImage::Format_RGB32);
 }
 void putLe16(QByteArray &bytes, int value)
 {
@@ -123,42 +136,6 @@ QByteArray bmpOf(const QImage &image, bool coreHeader)
         bmp += line.leftJustified(row, '\0');
     }
     return bmp;
-}
-// An 8-bit run-length BMP of `indexed`, its compressed size declared in its header or not.
-QByteArray rleBmpOf(const QImage &indexed, bool declaresSize)
-{
-    QByteArray runs;
-    for (int y = indexed.height() - 1; y >= 0; --y) {
-        const uchar *line = indexed.constScanLine(y);
-        for (int x = 0; x < indexed.width();) {
-            int run = 1;
-            while (x + run < indexed.width() && run < 255 && line[x + run] == line[x])
-                ++run;
-            runs.append(char(run)).append(char(line[x]));
-            x += run;
-        }
-        runs.append(2, '\0'); // end of the row
-    }
-    runs.append("\x00\x01", 2); // end of the picture
-    const int colours = int(indexed.colorCount());
-    QByteArray bmp("BM");
-    putLe32(bmp, 54 + 4 * colours + runs.size());
-    putLe32(bmp, 0);
-    putLe32(bmp, 54 + 4 * colours);
-    putLe32(bmp, 40);
-    putLe32(bmp, indexed.width());
-    putLe32(bmp, indexed.height());
-    putLe16(bmp, 1);
-    putLe16(bmp, 8);
-    putLe32(bmp, 1); // BI_RLE8
-    putLe32(bmp, declaresSize ? runs.size() : 0);
-    putLe32(bmp, 0);
-    putLe32(bmp, 0);
-    putLe32(bmp, colours);
-    putLe32(bmp, 0);
-    for (const QRgb colour : indexed.colorTable())
-        putLe32(bmp, colour & 0xFFFFFF); // blue, green, red, nothing
-    return bmp + runs;
 }
 } // namespace
 
@@ -430,7 +407,56 @@ void TestPickers::picturesAreWholeOrCutShort_data()
     QTest::newRow("BMP, core header") << core << true;
     QTest::newRow("BMP, core header, cut in its last row") << core.chopped(1) << false;
 
-    // Runs of colour: how many bytes they take only the header's declared size says.
+    // Pixels placed at 0, or inside the headers, are read from the end of the headers, bit
+    // masks and colours: those count before the rows.
+    const QImage tiny = photoLikeImage(QSize(5, 3));
+    QImage threeColours = tiny.convertToFormat(
+        QImage::Format_Indexed8, {qRgb(200, 30, 30), qRgb(30, 160, 60), qRgb(40, 60, 200)});
+    QByteArray masked32;
+    for (int y = tiny.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < tiny.width(); ++x)
+            putLe32(masked32, tiny.pixel(x, y) & 0xFFFFFF);
+    }
+    QByteArray masks;
+    for (const qint64 mask : {0xFF0000, 0xFF00, 0xFF})
+        putLe32(masks, mask);
+    const QByteArray fourBit = encodedImage(threeColours, "BMP"); // 4 bits a pixel, 3 colours
+    QCOMPARE(fourBit[28], char(4));
+    const QList<std::tuple<const char *, QByteArray, QImage>> placed{
+        {"BMP", encodedImage(tiny, "BMP"), tiny},
+        {"4-bit BMP", fourBit, threeColours.convertToFormat(QImage::Format_RGB32)},
+        {"BMP with bit masks",
+         bmpFile({.size = tiny.size(),
+                  .bitsPerPixel = 32,
+                  .compression = 3, // BI_BITFIELDS
+                  .table = masks,
+                  .pixels = masked32}),
+         tiny},
+    };
+    for (const auto &[name, file, picture] : placed) {
+        QByteArray atZero = file;
+        setLe32(atZero, 10, 0);
+        QCOMPARE(decoded(file), picture);
+        QCOMPARE(decoded(atZero), picture);
+        QTest::addRow("%s, pixel offset 0", name) << atZero << true;
+        QTest::addRow("%s, pixel offset 0, cut in its last row", name)
+            << atZero.chopped(1) << false;
+    }
+    QByteArray insideHeader = encodedImage(tiny, "BMP");
+    setLe32(insideHeader, 10, 20);
+    QCOMPARE(decoded(insideHeader), tiny);
+    QTest::newRow("BMP, pixel offset inside its header, cut in its last row")
+        << insideHeader.chopped(1) << false;
+    QByteArray colourless = fourBit;
+    setLe32(colourless, 10, 0);
+    QTest::newRow("4-bit BMP, pixel offset 0, cut in its colours") << colourless.left(60) << false;
+    // 2^32 - 1 colours of 4 bytes: counted in 32 bits, they would come to 4 bytes short of none.
+    setLe32(colourless, 46, 0xFFFFFFFF);
+    QTest::newRow("4-bit BMP, pixel offset 0, declaring 2^32 - 1 colours") << colourless << false;
+
+    // Runs of colour: whole when they lead to their end code, whatever size the header
+    // declares. Qt takes a file that ends before it as the end of the picture, the rest of it
+    // from whatever memory held.
     QImage bands(64, 48, QImage::Format_Indexed8);
     bands.setColorTable({qRgb(200, 30, 30), qRgb(30, 160, 60), qRgb(40, 60, 200)});
     for (int y = 0; y < bands.height(); ++y)
@@ -439,12 +465,104 @@ void TestPickers::picturesAreWholeOrCutShort_data()
     QCOMPARE(decoded(rle), bands.convertToFormat(QImage::Format_RGB32));
     QTest::newRow("RLE BMP") << rle << true;
     QTest::newRow("RLE BMP, cut in its runs") << rle.chopped(20) << false;
-    QTest::newRow("RLE BMP declaring no size, cut: the reader's to say")
-        << rleBmpOf(bands, false).chopped(20) << true;
+    QTest::newRow("RLE BMP declaring no size, cut in its runs")
+        << rleBmpOf(bands, false).chopped(20) << false;
     QByteArray beyond = rle;
     setLe32(beyond, 10, 0xFFFFFF00);
     setLe32(beyond, 34, 0x200);
     QTest::newRow("RLE BMP declaring its runs past 4 GB") << beyond << false;
+
+    // An 8 × 4 picture in every kind of code, at 8 and at 4 bits a pixel, its rows bottom-up:
+    // encoded runs, ends of rows, literal runs padded to two bytes, a move a row up (which
+    // leaves what lies beneath) and the end. Walked wrong, they mislead: the fifth and sixth
+    // pixels of the first literal run and the two bytes of the move read as an end code, and
+    // a last literal run taken for longer than it is passes over the end code after it.
+    const QList<QRgb> colours{qRgb(200, 30, 30),
+                              qRgb(30, 160, 60),
+                              qRgb(40, 60, 200),
+                              qRgb(230, 200, 40),
+                              qRgb(90, 90, 90)};
+    QImage beneath(8, 4, QImage::Format_Indexed8);
+    beneath.setColorTable(colours);
+    beneath.fill(4); // a colour no run sets
+    QImage intended = beneath;
+    const char *const lines[] = {"44222303", "33444444", "23230120", "11111111"};
+    for (int y = 0; y < intended.height(); ++y) {
+        for (int x = 0; x < intended.width(); ++x)
+            intended.setPixel(x, y, uint(lines[y][x] - '0'));
+    }
+    const QByteArray endOfRow = QByteArrayLiteral("\x00\x00");
+    const QByteArray move = QByteArrayLiteral("\x00\x02\x00\x01");
+    const QByteArray end = QByteArrayLiteral("\x00\x01");
+    struct Coding
+    {
+        const char *name;
+        int bitsPerPixel;
+        int compression;
+        QList<QByteArray> codes;
+    };
+    const QList<Coding> codings{
+        {"RLE8",
+         8,
+         1,
+         {QByteArrayLiteral("\x08\x01"),
+          endOfRow,
+          QByteArrayLiteral("\x00\x07\x02\x03\x02\x03\x00\x01\x02\x00"),
+          QByteArrayLiteral("\x01\x00"),
+          endOfRow,
+          QByteArrayLiteral("\x02\x03"),
+          move,
+          QByteArrayLiteral("\x03\x02"),
+          QByteArrayLiteral("\x00\x03\x03\x00\x03\x00"),
+          end}},
+        {"RLE4",
+         4,
+         2,
+         {QByteArrayLiteral("\x08\x11"),
+          endOfRow,
+          QByteArrayLiteral("\x00\x07\x23\x23\x01\x20"),
+          QByteArrayLiteral("\x01\x00"),
+          endOfRow,
+          QByteArrayLiteral("\x02\x33"),
+          move,
+          QByteArrayLiteral("\x03\x22"),
+          QByteArrayLiteral("\x00\x03\x30\x30"),
+          end}},
+    };
+    for (const Coding &coding : codings) {
+        const QByteArray runs = coding.codes.join();
+        const auto file = [&](quint32 declaredSize, qint64 offset) {
+            return bmpFile({.size = intended.size(),
+                            .bitsPerPixel = coding.bitsPerPixel,
+                            .compression = coding.compression,
+                            .table = bmpColours(colours),
+                            .colours = int(colours.size()),
+                            .pixels = runs,
+                            .declaredSize = declaredSize,
+                            .offset = offset});
+        };
+        const QByteArray whole = file(0, -1);
+        const QByteArray declaringMore = file(runs.size() + 64, -1);
+        const QByteArray atZero = file(0, 0);
+        for (const QByteArray &bytes : {whole, declaringMore, atZero})
+            QCOMPARE(decodedOver(bytes, beneath), intended.convertToFormat(QImage::Format_RGB32));
+        // `bytes` cut after its first `codes` codes and `more` bytes of the next.
+        const auto cut = [&coding, &runs](const QByteArray &bytes, int codes, int more = 0) {
+            const QByteArray kept
+                = coding.codes.mid(0, codes).join() + coding.codes[codes].left(more);
+            return bytes.left(bytes.size() - runs.size() + kept.size());
+        };
+        const char *name = coding.name;
+        QTest::addRow("%s, declaring no size", name) << whole << true;
+        QTest::addRow("%s, declaring more bytes than its runs", name) << declaringMore << true;
+        QTest::addRow("%s, pixel offset 0", name) << atZero << true;
+        QTest::addRow("%s, cut after a row", name) << cut(whole, 2) << false;
+        QTest::addRow("%s, pixel offset 0, cut after a row", name) << cut(atZero, 2) << false;
+        QTest::addRow("%s, cut in a literal run", name)
+            << cut(whole, 2, int(coding.codes[2].size()) - 2) << false;
+        QTest::addRow("%s, cut after a move", name) << cut(whole, 7) << false;
+        QTest::addRow("%s, cut before its end code", name) << cut(whole, 9) << false;
+    }
 
     QTest::newRow("other types: the reader's to say")
         << encodedImage(photoLikeImage(), "PPM").left(1000) << true;

@@ -121,6 +121,87 @@ inline QByteArray gifOf(const QImage &image, bool ownTable = false)
     return gif;
 }
 
+// A BMP under the 40-byte info header, written by hand for the layouts Qt does not write: the
+// table after the header (bit masks or colours, `colours` of them declared), then the pixels,
+// which the file header places at `offset` (just after the table when negative).
+struct BmpLayout
+{
+    QSize size;
+    int bitsPerPixel = 24;
+    int compression = 0; // BI_RGB
+    QByteArray table;
+    int colours = 0;
+    QByteArray pixels;
+    quint32 declaredSize = 0;
+    qint64 offset = -1;
+};
+
+inline QByteArray bmpFile(const BmpLayout &layout)
+{
+    const auto le16 = [](QByteArray &bytes, int value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF));
+    };
+    const auto le32 = [&le16](QByteArray &bytes, qint64 value) {
+        le16(bytes, int(value & 0xFFFF));
+        le16(bytes, int(value >> 16 & 0xFFFF));
+    };
+    const qsizetype pixelsAt = 54 + layout.table.size();
+    QByteArray bmp("BM");
+    le32(bmp, pixelsAt + layout.pixels.size());
+    le32(bmp, 0);
+    le32(bmp, layout.offset < 0 ? pixelsAt : layout.offset);
+    le32(bmp, 40);
+    le32(bmp, layout.size.width());
+    le32(bmp, layout.size.height());
+    le16(bmp, 1); // planes
+    le16(bmp, layout.bitsPerPixel);
+    le32(bmp, layout.compression);
+    le32(bmp, layout.declaredSize);
+    le32(bmp, 0); // resolution
+    le32(bmp, 0);
+    le32(bmp, layout.colours);
+    le32(bmp, 0); // all colours matter
+    return bmp + layout.table + layout.pixels;
+}
+
+// A BMP's colour table: blue, green, red and a byte of nothing each.
+inline QByteArray bmpColours(const QList<QRgb> &colours)
+{
+    QByteArray table;
+    for (const QRgb colour : colours)
+        table.append(char(qBlue(colour)))
+            .append(char(qGreen(colour)))
+            .append(char(qRed(colour)))
+            .append('\0');
+    return table;
+}
+
+// An 8-bit run-length BMP of `indexed`, its rows bottom-up in encoded runs, each row ended
+// and then the bitmap; its compressed size declared in its header or not.
+inline QByteArray rleBmpOf(const QImage &indexed, bool declaresSize)
+{
+    QByteArray runs;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        const uchar *line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width();) {
+            int run = 1;
+            while (x + run < indexed.width() && run < 255 && line[x + run] == line[x])
+                ++run;
+            runs.append(char(run)).append(char(line[x]));
+            x += run;
+        }
+        runs.append(2, '\0'); // end of the row
+    }
+    runs.append("\x00\x01", 2); // end of the bitmap
+    return bmpFile({.size = indexed.size(),
+                    .bitsPerPixel = 8,
+                    .compression = 1, // BI_RLE8
+                    .table = bmpColours(indexed.colorTable()),
+                    .colours = int(indexed.colorCount()),
+                    .pixels = runs,
+                    .declaredSize = declaresSize ? quint32(runs.size()) : 0});
+}
+
 // Files a user may pick as a photo, written into a test's folder as it runs.
 namespace PickedFiles {
 
@@ -142,8 +223,9 @@ inline QString cameraPhoto(const QString &folder,
 // What a picker must refuse, by what it is: a file named like a photo that holds text; a
 // JPEG whose header says 10,000 × 6,000 (more pixels than any camera's photo) over a small
 // picture; a photo followed by more bytes than a camera's photo has; the first part of a
-// photo's JPEG (which Qt decodes, the rest grey), of its PNG, and of its GIF and BMP (which Qt
-// decodes, the rest black), as a copy cut short leaves.
+// photo's JPEG (which Qt decodes, the rest grey), of its PNG, of its GIF and BMP (which Qt
+// decodes, the rest black), and of its run-length BMP declaring no size (which Qt decodes, the
+// rest from whatever memory held), as a copy cut short leaves.
 inline QList<std::pair<QString, QString>> unusable(const QString &folder)
 {
     // `bytes`, then zeros up to `size` bytes in all.
@@ -173,6 +255,7 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
     const QByteArray photoPng = encodedImage(photo, "PNG");
     const QByteArray photoGif = gifOf(photo);
     const QByteArray photoBmp = encodedImage(photo, "BMP");
+    const QByteArray photoRle = rleBmpOf(photo.convertToFormat(QImage::Format_Indexed8), false);
     return {
         {QStringLiteral("no picture"), write(QStringLiteral("notes.jpg"), "not a picture\n")},
         {QStringLiteral("JPEG cut short"),
@@ -183,6 +266,8 @@ inline QList<std::pair<QString, QString>> unusable(const QString &folder)
          write(QStringLiteral("cut.gif"), photoGif.left(photoGif.size() / 3))},
         {QStringLiteral("BMP cut short"),
          write(QStringLiteral("cut.bmp"), photoBmp.left(photoBmp.size() / 3))},
+        {QStringLiteral("RLE BMP cut short"),
+         write(QStringLiteral("cut-rle.bmp"), photoRle.left(photoRle.size() / 3))},
         {QStringLiteral("60 megapixels declared"), write(QStringLiteral("huge.jpg"), declaring)},
         {QStringLiteral("over 20 MB"),
          write(QStringLiteral("long.jpg"), jpeg, 20 * 1024 * 1024 + 1)},

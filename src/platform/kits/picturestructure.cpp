@@ -148,13 +148,45 @@ quint16 le16(QByteArrayView file, qsizetype at)
     return quint16(byteAt(file, at) | byteAt(file, at + 1) << 8);
 }
 
+// Whether the runs of colour from the start of `runs` lead to the end-of-bitmap code, at
+// `bitsPerPixel` 8 or 4. Each code is two bytes: a count and a colour (an encoded run), or 0
+// and an escape: 0 ends a row, 1 the bitmap, 2 moves on by the two bytes after it, and any
+// larger number is a literal run of that many pixels, their bytes padded to an even count.
+bool runsReachTheirEnd(QByteArrayView runs, int bitsPerPixel)
+{
+    qsizetype at = 0;
+    for (;;) {
+        if (runs.size() - at < 2)
+            return false;
+        const quint8 count = byteAt(runs, at);
+        const quint8 escape = byteAt(runs, at + 1);
+        at += 2;
+        if (count > 0)
+            continue;
+        switch (escape) {
+        case 0: // end of the row
+            break;
+        case 1: // end of the bitmap
+            return true;
+        case 2: // a move right and up
+            at += 2;
+            break;
+        default: { // pixels one by one, two in a byte at 4 bits
+            const qsizetype bytes = bitsPerPixel == 4 ? (escape + 1) / 2 : escape;
+            at += bytes + (bytes & 1);
+            break;
+        }
+        }
+    }
+}
+
 bool bmpIsWhole(QByteArrayView file)
 {
     // The file header (signature, size, reserved, where the pixels start), then the info
     // header's own size.
     if (file.size() < 18)
         return false;
-    const qint64 pixels = le32(file, 10);
+    const qint64 offset = le32(file, 10);
     const qint64 header = le32(file, 14);
     if (header != 12 && header < 40) // a kind not known here: the reader's to say
         return true;
@@ -165,6 +197,7 @@ bool bmpIsWhole(QByteArrayView file)
     int bitsPerPixel = 0;
     quint32 compression = 0;
     quint32 imageSize = 0;
+    qint64 colours = 0;
     if (header == 12) { // the old core header: 16-bit width and height, no compression
         width = le16(file, 18);
         height = le16(file, 20);
@@ -175,9 +208,27 @@ bool bmpIsWhole(QByteArrayView file)
         bitsPerPixel = le16(file, 28);
         compression = le32(file, 30);
         imageSize = le32(file, 34);
+        colours = le32(file, 46);
     }
     if (width < 0)
         return true; // no picture: the reader refuses it
+    // The reader takes the masks and colours after the info header first, and the pixels
+    // where the file header says, but never from before what it has read: an offset of 0,
+    // or one inside the headers, is read from their end. Headers from 108 bytes on hold
+    // their own masks; colours, 3 bytes each under the core header, come with 8 bits a pixel
+    // or fewer, as many as declared or else all the bits can index.
+    qint64 start = 14 + header;
+    if (header < 108 && compression == 3) // BI_BITFIELDS
+        start += 12;
+    else if (header < 108 && compression == 6) // BI_ALPHABITFIELDS
+        start += 16;
+    if (bitsPerPixel >= 1 && bitsPerPixel <= 8) {
+        const qint64 count = colours > 0 ? colours : qint64(1) << bitsPerPixel;
+        start += count * (header == 12 ? 3 : 4);
+    }
+    const qint64 pixels = qMax(offset, start);
+    if (pixels > file.size())
+        return false;
     const qint64 available = file.size() - pixels;
     switch (compression) {
     case 0:   // BI_RGB
@@ -186,10 +237,13 @@ bool bmpIsWhole(QByteArrayView file)
         // Rows padded to four bytes. Counted against what the file holds, as the declared
         // size may be far beyond any file.
         const qint64 row = (width * bitsPerPixel + 31) / 32 * 4;
-        return available >= 0 && (row == 0 || height <= available / row);
+        return row == 0 || height <= available / row;
     }
     case 1: // RLE8
     case 2: // RLE4
+        // Whatever size the header declares: the reader follows the runs, and takes a file
+        // that ends before their end code as the end of the picture, the rest unset.
+        return runsReachTheirEnd(file.sliced(pixels), compression == 1 ? 8 : 4);
     case 4: // a JPEG
     case 5: // a PNG
         return imageSize == 0 || available >= qint64(imageSize);

@@ -12,9 +12,11 @@ namespace PictureStructure {
 // segments and scans to its end marker (bytes after that, as some cameras append, do not
 // count), a PNG's chunks from its signature to its end chunk, a GIF's blocks from its screen
 // and colours through its extensions and images to its trailer (bytes after it do not count
-// either); a BMP holds the pixel data its header declares: every row when uncompressed, the
-// declared size when compressed (none declared is left to its reader). A file of any other
-// type, or a BMP with a header of a kind not known here, is left to its reader: true.
+// either); a BMP holds its pixels from where its header places them (never before the end of
+// its headers, masks and colours): every row when uncompressed, runs of colour through to
+// their end code, the declared size of an embedded JPEG or PNG (none declared is left to its
+// reader). A file of any other type, or a BMP with a header of a kind not known here, is left
+// to its reader: true.
 bool isWhole(QByteArrayView file);
 
 } // namespace PictureStructure
