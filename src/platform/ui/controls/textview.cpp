@@ -1,6 +1,7 @@
 #include "platform/ui/controls/textview.h"
 
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -43,19 +44,22 @@ void TextView::holdMaximumLength()
 {
     if (m_maxLength <= 0 || m_cutting)
         return;
-    const qsizetype excess = document()->characterCount() - 1 - m_maxLength;
+    // Fewer UTF-16 units than the limit are fewer characters too.
+    if (document()->characterCount() - 1 <= m_maxLength)
+        return;
+    const QString text = toPlainText();
+    const qsizetype excess = TextLimit::characterCount(text) - m_maxLength;
     if (excess <= 0)
         return;
     // What came in last goes: the characters just before the cursor (typed, committed by the
-    // input method or set), else the end of the text.
+    // input method or set), else the end of the text; never half of one.
     QTextCursor cursor = textCursor();
     qsizetype end = cursor.position();
-    if (end < excess)
-        end = document()->characterCount() - 1;
-    qsizetype start = end - excess;
-    // A character outside the basic plane is not cut in two.
-    if (start > 0 && document()->characterAt(int(start)).isLowSurrogate())
-        --start;
+    qsizetype start = TextLimit::startBefore(text, end, excess);
+    if (start < 0) {
+        end = text.size();
+        start = TextLimit::startBefore(text, end, excess);
+    }
     m_cutting = true;
     cursor.setPosition(int(start));
     cursor.setPosition(int(end), QTextCursor::KeepAnchor);
