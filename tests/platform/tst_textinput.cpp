@@ -114,9 +114,11 @@ void TestTextInput::fieldTakesNoDropAndKeepsItsCap()
     commit(&field, QStringLiteral("1234567890😀😁"));
     QCOMPARE(field.text(), QStringLiteral("1234567890😀"));
     QCOMPARE(field.cursorPosition(), field.text().size());
-    // Typed in the middle at the cap: the end goes, the cursor stays after what was typed.
+    // Committed in the middle with room for one: what came in last gives way, the emoji
+    // stays whole, the cursor after it.
+    field.setText(QStringLiteral("1234567890"));
     field.setCursorPosition(2);
-    commit(&field, QStringLiteral("😁"));
+    commit(&field, QStringLiteral("😁X"));
     QCOMPARE(field.text(), QStringLiteral("12😁34567890"));
     QCOMPARE(field.cursorPosition(), 4);
     // Set from code, and a cap set later.

@@ -10,9 +10,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-// What a field takes: the characters of its keyboard, then no more than its maximum length.
-// The field runs it on every change before anyone hears of the change, so no handler ever
-// sees a text over the limit.
+// What a field takes: the characters of its keyboard, then no more than its maximum length,
+// what came in last giving way (as the line edit's own limit does, but counting whole
+// characters). The field runs it on every change before anyone hears of the change, so no
+// handler ever sees a text over the limit.
 class TextFieldRules final : public QValidator
 {
 public:
@@ -27,11 +28,14 @@ public:
         const State state = anyKey ? Acceptable : keys.validate(input, pos);
         if (state == Invalid || maxLength <= 0)
             return state;
-        const QString kept = TextLimit::left(input, maxLength);
-        if (kept.size() < input.size()) {
-            input = kept;
-            pos = qMin(pos, int(kept.size()));
-        }
+        const TextLimit::Excess excess = TextLimit::excessBefore(input, pos, maxLength);
+        if (excess.isEmpty())
+            return state;
+        input.remove(excess.start, excess.end - excess.start);
+        if (pos >= excess.end)
+            pos -= int(excess.end - excess.start);
+        else
+            pos = qMin(pos, int(input.size()));
         return state;
     }
 };

@@ -37,8 +37,9 @@ public:
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setKeyboardType(Keyboard keyboard);
     Keyboard keyboardType() const { return m_keyboard; }
-    // Text beyond this many characters is cut, however it comes in (typed, committed by the
-    // input method, set from code): the first ones stay, whole. 0: no limit.
+    // No more than this many characters, however text comes in (typed, committed by the input
+    // method, set from code): what came in last gives way, whole characters only. 0: no
+    // limit.
     void setMaximumLength(int length);
     int maximumLength() const;
     // The placeholder in a font of its own; typed text keeps the field's font.

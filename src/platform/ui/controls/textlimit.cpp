@@ -12,6 +12,18 @@ bool insidePair(QStringView text, qsizetype at)
            && text.at(at).isLowSurrogate();
 }
 
+// Where the `count` characters that end at `end` begin, or -1 when fewer stand before it.
+qsizetype startBefore(QStringView text, qsizetype end, qsizetype count)
+{
+    qsizetype start = end;
+    for (; count > 0; --count) {
+        if (start == 0)
+            return -1;
+        start -= insidePair(text, start - 1) ? 2 : 1;
+    }
+    return start;
+}
+
 } // namespace
 
 qsizetype characterCount(QStringView text)
@@ -34,15 +46,20 @@ QString left(const QString &text, qsizetype limit)
     return text.left(end);
 }
 
-qsizetype startBefore(QStringView text, qsizetype end, qsizetype count)
+Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit)
 {
-    qsizetype start = qBound(qsizetype(0), end, text.size());
-    for (; count > 0; --count) {
-        if (start == 0)
-            return -1;
-        start -= insidePair(text, start - 1) ? 2 : 1;
+    if (limit <= 0 || text.size() <= limit)
+        return {};
+    const qsizetype count = characterCount(text) - limit;
+    if (count <= 0)
+        return {};
+    qsizetype end = qBound(qsizetype(0), cursor, text.size());
+    qsizetype start = startBefore(text, end, count);
+    if (start < 0) {
+        end = text.size();
+        start = startBefore(text, end, count);
     }
-    return start;
+    return {start, end};
 }
 
 void replaceText(QLineEdit *field, const QString &text)

@@ -17,9 +17,17 @@ qsizetype characterCount(QStringView text);
 // The first `limit` characters of `text`, whole; all of it when `limit` is 0 or less.
 QString left(const QString &text, qsizetype limit);
 
-// Where the `count` characters that end at `end` begin (a UTF-16 index), or -1 when fewer
-// than `count` stand before `end`.
-qsizetype startBefore(QStringView text, qsizetype end, qsizetype count);
+// What an input holding `text` takes out to stay within `limit` characters: what came in
+// last, the characters just before the cursor (typed, committed by the input method), else
+// the end of the text (set from code). UTF-16 indexes, [start, end); empty when it fits.
+struct Excess
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+
+    bool isEmpty() const { return start == end; }
+};
+Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit);
 
 // Puts `text` (the field's own text after a cut or a change of case) into `field` unless it
 // shows it already. The cursor stays where it stood, or at the end of what was kept when it

@@ -47,22 +47,15 @@ void TextView::holdMaximumLength()
     // Fewer UTF-16 units than the limit are fewer characters too.
     if (document()->characterCount() - 1 <= m_maxLength)
         return;
-    const QString text = toPlainText();
-    const qsizetype excess = TextLimit::characterCount(text) - m_maxLength;
-    if (excess <= 0)
-        return;
-    // What came in last goes: the characters just before the cursor (typed, committed by the
-    // input method or set), else the end of the text; never half of one.
+    // What came in last goes, never half of a character.
     QTextCursor cursor = textCursor();
-    qsizetype end = cursor.position();
-    qsizetype start = TextLimit::startBefore(text, end, excess);
-    if (start < 0) {
-        end = text.size();
-        start = TextLimit::startBefore(text, end, excess);
-    }
+    const TextLimit::Excess excess
+        = TextLimit::excessBefore(toPlainText(), cursor.position(), m_maxLength);
+    if (excess.isEmpty())
+        return;
     m_cutting = true;
-    cursor.setPosition(int(start));
-    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(excess.start));
+    cursor.setPosition(int(excess.end), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     setTextCursor(cursor);
     m_cutting = false;
