@@ -25,6 +25,7 @@
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/progressoverlay.h"
@@ -220,9 +221,7 @@ int ChengcheViewController::buildPlateRow(QWidget *content, int y)
     // Upper case, and no more than a plate or an ID number holds.
     const auto limit = [](TextField *f, int length) {
         connect(f, &TextField::textEdited, f, [f, length] {
-            const QString typed = VehicleForms::typedText(f->text(), length);
-            if (typed != f->text())
-                f->setText(typed);
+            TextLimit::replaceText(f, VehicleForms::typedText(f->text(), length));
         });
     };
     limit(m_plateNumber, RideForm::PlateNumberLength);

@@ -39,7 +39,7 @@ void ProgressQueryViewController::viewDidLoad()
     if (m_setup.boldPlaceholder)
         ProgressPage::setBoldPlaceholder(m_searchBar->field());
     if (m_setup.maxLength > 0)
-        m_searchBar->field()->setMaxLength(m_setup.maxLength);
+        m_searchBar->field()->setMaximumLength(m_setup.maxLength);
     connect(m_searchBar,
             &SearchBar::textEdited,
             this,

@@ -9,6 +9,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/radiobutton.h"
@@ -117,9 +118,7 @@ void addCardViewController::logSelectedButton()
 
 void addCardViewController::textFiledEditChanged(TextField *field)
 {
-    const QString typed = CardForms::typedIdNumber(field->text());
-    if (typed != field->text())
-        field->setText(typed);
+    TextLimit::replaceText(field, CardForms::typedIdNumber(field->text()));
 }
 
 void addCardViewController::cancelBtn()

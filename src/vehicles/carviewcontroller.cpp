@@ -8,6 +8,7 @@
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/navigationcontroller.h"
 #include "widgets/accountform.h"
@@ -80,10 +81,8 @@ void CarViewController::initView()
 
 void CarViewController::textFiledEditChanged()
 {
-    const QString typed
-        = VehicleForms::typedText(m_CLSBDH->text(), VehicleForms::QueryIdentifierLength);
-    if (typed != m_CLSBDH->text())
-        m_CLSBDH->setText(typed);
+    TextLimit::replaceText(
+        m_CLSBDH, VehicleForms::typedText(m_CLSBDH->text(), VehicleForms::QueryIdentifierLength));
 }
 
 void CarViewController::selectInformation()

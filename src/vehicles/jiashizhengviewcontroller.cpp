@@ -9,6 +9,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewhelpers.h"
 #include "widgets/accountform.h"
@@ -75,10 +76,9 @@ void JiashizhengViewController::textFiledEditChanged(TextField *field)
     const bool licence = field == m_account;
     const QString text = licence ? field->text().toUpper() : field->text();
     const int limit = licence ? VehicleForms::LicenceNumberLength : VehicleForms::FileNumberLength;
-    const QString kept = text.left(limit);
-    if (kept != field->text())
-        field->setText(kept);
-    if (text.size() > limit)
+    const QString kept = TextLimit::left(text, limit);
+    TextLimit::replaceText(field, kept);
+    if (kept.size() < text.size())
         ViewGeometry::warningColor(field);
 }
 

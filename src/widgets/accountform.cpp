@@ -101,7 +101,7 @@ borderedField(QWidget *parent, const QString &placeholder, const QString &label,
 void makeMobileField(TextField *field)
 {
     field->setKeyboardType(TextField::Keyboard::NumberPad);
-    field->setMaxLength(MobileLength);
+    field->setMaximumLength(MobileLength);
 }
 
 void endEditingOnTap(QWidget *view)

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/viewhelpers.h"
 
@@ -81,10 +82,9 @@ PlatePickers::PlatePickers(const PlateCodes &codes, QWidget *parent, int top)
 
 void PlatePickers::plateNumberEdited()
 {
-    const QString typed
-        = VehicleForms::typedText(m_numberField->text(), VehicleForms::PlateNumberLength);
-    if (typed != m_numberField->text())
-        m_numberField->setText(typed);
+    TextLimit::replaceText(
+        m_numberField,
+        VehicleForms::typedText(m_numberField->text(), VehicleForms::PlateNumberLength));
 }
 
 void PlatePickers::openOnCurrentRows()

@@ -2,6 +2,7 @@
 
 #include "core/servicecall.h"
 #include "core/stringhelpers.h"
+#include "platform/ui/controls/textlimit.h"
 
 #include <QDate>
 #include <QTime>
@@ -63,7 +64,7 @@ QString licenceAddError(bool networking,
 QString typedText(const QString &text, int maxLength)
 {
     const QString upper = text.toUpper();
-    return maxLength > 0 ? upper.left(maxLength) : upper;
+    return TextLimit::left(upper, maxLength);
 }
 
 std::optional<PlateParts> splitPlate(const QString &vehicleNum)

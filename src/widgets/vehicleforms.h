@@ -33,7 +33,8 @@ QString licenceAddError(bool networking,
                         const QString &licenceNumber,
                         const QString &fileNumber);
 
-// A field's text after a change: upper case, cut to `maxLength` characters (0: no limit).
+// A field's text after a change: upper case, cut to its first `maxLength` whole characters
+// (0: no limit).
 QString typedText(const QString &text, int maxLength);
 
 // A stored whole plate split for the violation query: the two-character prefix and the rest.

@@ -85,7 +85,7 @@ protected:
         mobile->setPlaceholderText(QStringLiteral("请输入手机号码"));
         mobile->setLeftView(label);
         mobile->setKeyboardType(TextField::Keyboard::NumberPad);
-        mobile->setMaxLength(11);
+        mobile->setMaximumLength(11);
         place(mobile, 40);
         password = new TextField;
         password->setPlaceholderText(QStringLiteral("请输入密码"));
@@ -325,6 +325,14 @@ void TestControls::keyboardsAndMaximumLength_data()
     QTest::newRow("decimal") << int(TextField::Keyboard::DecimalPad) << 32 << "12.5元" << "12.5";
     QTest::newRow("phone") << int(TextField::Keyboard::PhonePad) << 32 << "+86 110#" << "+86110#";
     QTest::newRow("default") << int(TextField::Keyboard::Default) << 6 << "浙A12345" << "浙A1234";
+    // A character beyond the first plane counts as one and goes in whole or not at all.
+    QTest::newRow("emoji at the limit") << int(TextField::Keyboard::Default) << 6 << "浙A123😀"
+                                        << "浙A123😀";
+    QTest::newRow("emoji past the limit") << int(TextField::Keyboard::Default) << 6 << "浙A1234😀"
+                                          << "浙A1234";
+    QTest::newRow("emoji on the number pad")
+        << int(TextField::Keyboard::NumberPad) << 11 << "1380013800😀"
+        << "1380013800";
 }
 
 void TestControls::keyboardsAndMaximumLength()
@@ -335,12 +343,14 @@ void TestControls::keyboardsAndMaximumLength()
     QFETCH(QString, expected);
     TextField field;
     field.setKeyboardType(TextField::Keyboard(keyboard));
-    field.setMaxLength(maxLength);
+    field.setMaximumLength(maxLength);
     field.show();
-    // Typed as the keyboard sends it, Chinese characters included.
-    for (const QChar ch : typed) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    // Typed as the keyboard sends it, Chinese characters and emoji included.
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const qsizetype n = typed.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed.mid(i, n));
         QApplication::sendEvent(&field, &press);
+        i += n - 1;
     }
     QCOMPARE(field.text(), expected);
 }

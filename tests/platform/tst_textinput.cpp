@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/textview.h"
 
 #include <QApplication>
@@ -10,8 +11,8 @@
 #include <QTest>
 #include <QTextCursor>
 
-// The text inputs take no pasted text, whichever way it comes, and a view's length cap holds
-// for every way text enters.
+// The text inputs take no pasted text, whichever way it comes, and their length caps hold
+// for every way text enters, counting whole characters.
 class TestTextInput : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void viewTakesNothingPasted();
     void viewCapHoldsForEveryEntry();
     void fieldTakesNoDropAndKeepsItsCap();
+    void limitKeepsWholeCharacters_data();
+    void limitKeepsWholeCharacters();
+    void replacedTextKeepsTheCursor();
 
 private:
     static void drop(QWidget *target, const QString &text)
@@ -75,11 +79,19 @@ void TestTextInput::viewCapHoldsForEveryEntry()
     view.moveCursor(QTextCursor::End);
     commit(&view, QStringLiteral("澜禾省公安厅"));
     QCOMPARE(view.text(), QStringLiteral("ab澜禾省公"));
-    // A character outside the basic plane is never cut in two.
+    // A character outside the basic plane counts as one and is never cut in two.
     view.setText(QStringLiteral("abcde"));
     view.moveCursor(QTextCursor::End);
-    commit(&view, QStringLiteral("😀"));
-    QCOMPARE(view.text(), QStringLiteral("abcde"));
+    commit(&view, QStringLiteral("😀😁"));
+    QCOMPARE(view.text(), QStringLiteral("abcde😀"));
+    QCOMPARE(view.textCursor().position(), view.text().size());
+    // Typed in the middle, past the cap: what came in goes, not the emoji before it.
+    view.setText(QStringLiteral("ab😀def"));
+    cursor = view.textCursor();
+    cursor.setPosition(4);
+    view.setTextCursor(cursor);
+    commit(&view, QStringLiteral("XY"));
+    QCOMPARE(view.text(), QStringLiteral("ab😀def"));
     // A cap set later holds at once.
     view.setMaximumLength(2);
     QCOMPARE(view.text(), QStringLiteral("ab"));
@@ -89,7 +101,7 @@ void TestTextInput::fieldTakesNoDropAndKeepsItsCap()
 {
     TextField field;
     field.show();
-    field.setMaxLength(11);
+    field.setMaximumLength(11);
     QVERIFY(!field.acceptDrops());
     QApplication::clipboard()->setText(QStringLiteral("13800138000"));
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
@@ -97,6 +109,67 @@ void TestTextInput::fieldTakesNoDropAndKeepsItsCap()
     QVERIFY(field.text().isEmpty());
     commit(&field, QString(40, QLatin1Char('1')));
     QCOMPARE(field.text(), QString(11, QLatin1Char('1')));
+    // Committed at once: the first characters stay, the emoji whole, the cursor after them.
+    field.clear();
+    commit(&field, QStringLiteral("1234567890😀😁"));
+    QCOMPARE(field.text(), QStringLiteral("1234567890😀"));
+    QCOMPARE(field.cursorPosition(), field.text().size());
+    // Committed in the middle with room for one: what came in last gives way, the emoji
+    // stays whole, the cursor after it.
+    field.setText(QStringLiteral("1234567890"));
+    field.setCursorPosition(2);
+    commit(&field, QStringLiteral("😁X"));
+    QCOMPARE(field.text(), QStringLiteral("12😁34567890"));
+    QCOMPARE(field.cursorPosition(), 4);
+    // Set from code, and a cap set later.
+    field.setText(QStringLiteral("一二三四五六七八九十百千"));
+    QCOMPARE(field.text(), QStringLiteral("一二三四五六七八九十百"));
+    field.setMaximumLength(3);
+    QCOMPARE(field.text(), QStringLiteral("一二三"));
+}
+
+void TestTextInput::limitKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("shorter") << "澜A12" << 5 << "澜A12" << 4;
+    QTest::newRow("longer") << "澜A12345" << 5 << "澜A123" << 7;
+    QTest::newRow("emoji at the limit") << "12345😀" << 6 << "12345😀" << 6;
+    QTest::newRow("emoji past the limit") << "123456😀" << 6 << "123456" << 7;
+    QTest::newRow("emoji before the limit") << "1234😀56" << 6 << "1234😀5" << 7;
+    QTest::newRow("emoji only") << "😀😁😂" << 2 << "😀😁" << 3;
+    QTest::newRow("no limit") << "😀😁😂" << 0 << "😀😁😂" << 3;
+    QTest::newRow("empty") << "" << 6 << "" << 0;
+    // A lone surrogate counts as one character, as the field shows it.
+    const QString lone = QStringLiteral("1") + QChar(0xD83D);
+    QTest::newRow("lone surrogate") << QString(lone + QStringLiteral("23")) << 2 << lone << 4;
+}
+
+void TestTextInput::limitKeepsWholeCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, kept);
+    QFETCH(int, characters);
+    QCOMPARE(TextLimit::left(text, limit), kept);
+    QCOMPARE(TextLimit::characterCount(text), characters);
+}
+
+void TestTextInput::replacedTextKeepsTheCursor()
+{
+    QLineEdit field;
+    // Typed in the middle: the cursor stays after what was typed.
+    field.setText(QStringLiteral("ab😀cd"));
+    field.setCursorPosition(2);
+    TextLimit::replaceText(&field, QStringLiteral("AB😀C"));
+    QCOMPARE(field.text(), QStringLiteral("AB😀C"));
+    QCOMPARE(field.cursorPosition(), 2);
+    // Typed at the end: the cursor goes to the end of what was kept.
+    field.setText(QStringLiteral("ab😀cd"));
+    TextLimit::replaceText(&field, QStringLiteral("AB😀"));
+    QCOMPARE(field.cursorPosition(), 4);
 }
 
 ZOR_TEST_MAIN(TestTextInput)

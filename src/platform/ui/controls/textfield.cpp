@@ -1,6 +1,7 @@
 #include "platform/ui/controls/textfield.h"
 
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/textlimit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +12,36 @@
 #include <QVBoxLayout>
 
 #include <utility>
+
+// What a field takes: the characters of its keyboard, then no more than its maximum length,
+// what came in last giving way (as the line edit's own limit does, but counting whole
+// characters). The field runs it on every change before anyone hears of the change, so no
+// handler ever sees a text over the limit.
+class TextFieldRules final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    QRegularExpressionValidator keys;
+    bool anyKey = true;
+    int maxLength = 0;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = anyKey ? Acceptable : keys.validate(input, pos);
+        if (state == Invalid || maxLength <= 0)
+            return state;
+        const TextLimit::Excess excess = TextLimit::excessBefore(input, pos, maxLength);
+        if (excess.isEmpty())
+            return state;
+        input.remove(excess.start, excess.end - excess.start);
+        if (pos >= excess.end)
+            pos -= int(excess.end - excess.start);
+        else
+            pos = qMin(pos, int(input.size()));
+        return state;
+    }
+};
 
 bool isEditMenuKey(QKeyEvent *event)
 {
@@ -171,8 +202,7 @@ void TextField::setKeyboardType(Keyboard keyboard)
     QString pattern;
     switch (keyboard) {
     case Keyboard::Default:
-        setValidator(nullptr);
-        return;
+        break;
     case Keyboard::NumberPad:
         pattern = QStringLiteral("[0-9]*");
         break;
@@ -186,7 +216,31 @@ void TextField::setKeyboardType(Keyboard keyboard)
         pattern = QStringLiteral("[0-9\\p{P}\\p{S} ]*");
         break;
     }
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    TextFieldRules *r = rules();
+    r->anyKey = pattern.isEmpty();
+    r->keys.setRegularExpression(QRegularExpression(pattern));
+}
+
+void TextField::setMaximumLength(int length)
+{
+    rules()->maxLength = qMax(0, length);
+    // A limit set later holds at once.
+    if (length > 0 && TextLimit::characterCount(text()) > length)
+        setText(TextLimit::left(text(), length));
+}
+
+int TextField::maximumLength() const
+{
+    return m_rules ? m_rules->maxLength : 0;
+}
+
+TextFieldRules *TextField::rules()
+{
+    if (!m_rules) {
+        m_rules = new TextFieldRules(this);
+        setValidator(m_rules);
+    }
+    return m_rules;
 }
 
 void TextField::setInputView(QWidget *view)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QKeyEvent;
+class TextFieldRules;
 
 // Copy, cut, paste and select-all: the edit menu's keys, which the text inputs refuse.
 bool isEditMenuKey(QKeyEvent *event);
@@ -40,6 +41,11 @@ public:
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setKeyboardType(Keyboard keyboard);
     Keyboard keyboardType() const { return m_keyboard; }
+    // No more than this many characters, however text comes in (typed, committed by the input
+    // method, set from code): what came in last gives way, whole characters only. 0: no
+    // limit.
+    void setMaximumLength(int length);
+    int maximumLength() const;
     // The placeholder in a font of its own; typed text keeps the field's font.
     void setPlaceholderFont(const QFont &font);
     QFont placeholderFont() const { return m_placeholderFont.value_or(font()); }
@@ -86,6 +92,7 @@ private:
     void endEditing();
     void showPanel();
     void hidePanel();
+    TextFieldRules *rules();
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_right;
     QPointer<QWidget> m_inputView;
@@ -93,6 +100,7 @@ private:
     QPointer<QWidget> m_panel;
     quint64 m_panelAnimation = 0;
     Keyboard m_keyboard = Keyboard::Default;
+    TextFieldRules *m_rules = nullptr;
     std::optional<QFont> m_placeholderFont;
     QFont m_textFont;
     std::function<bool()> m_shouldBegin;

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/textview.h"
 
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -43,22 +44,18 @@ void TextView::holdMaximumLength()
 {
     if (m_maxLength <= 0 || m_cutting)
         return;
-    const qsizetype excess = document()->characterCount() - 1 - m_maxLength;
-    if (excess <= 0)
+    // Fewer UTF-16 units than the limit are fewer characters too.
+    if (document()->characterCount() - 1 <= m_maxLength)
         return;
-    // What came in last goes: the characters just before the cursor (typed, committed by the
-    // input method or set), else the end of the text.
+    // What came in last goes, never half of a character.
     QTextCursor cursor = textCursor();
-    qsizetype end = cursor.position();
-    if (end < excess)
-        end = document()->characterCount() - 1;
-    qsizetype start = end - excess;
-    // A character outside the basic plane is not cut in two.
-    if (start > 0 && document()->characterAt(int(start)).isLowSurrogate())
-        --start;
+    const TextLimit::Excess excess
+        = TextLimit::excessBefore(toPlainText(), cursor.position(), m_maxLength);
+    if (excess.isEmpty())
+        return;
     m_cutting = true;
-    cursor.setPosition(int(start));
-    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(excess.start));
+    cursor.setPosition(int(excess.end), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     setTextCursor(cursor);
     m_cutting = false;

@@ -13,7 +13,7 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
     void setPlaceholder(const QString &text) { setPlaceholderText(text); }
-    // Text beyond this many characters is refused (0: no limit).
+    // Text beyond this many characters is refused, whole characters counted (0: no limit).
     void setMaximumLength(int length);
     int maximumLength() const { return m_maxLength; }
 
