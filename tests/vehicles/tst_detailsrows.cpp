@@ -1,14 +1,41 @@
 #include "testmain.h"
+#include "vehicletesting.h"
 
 #include "vehicles/boundedtextlabel.h"
+#include "vehicles/jiashidetailsviewcontroller.h"
+#include "vehicles/vehiclesapi.h"
+#include "vehicles/wzdetailsviewcontroller.h"
+
+#include "platform/ui/table/tableview.h"
 
 #include <QFontMetricsF>
-#include <QTest>
+#include <QJsonArray>
 #include <QTextLayout>
 
 namespace {
+enum class Screen { Violation, Licence };
+
 constexpr int LongLength = 100000;
 const QString Ellipsis = QStringLiteral("…");
+
+const QJsonObject Violation{{QStringLiteral("clbj"), QStringLiteral("未处理")},
+                            {QStringLiteral("fkje"), QStringLiteral("200")},
+                            {QStringLiteral("hphm"), QStringLiteral("岚A8K261")},
+                            {QStringLiteral("hpzl"), QStringLiteral("02")},
+                            {QStringLiteral("wfbh"), QStringLiteral("9901011500123456")},
+                            {QStringLiteral("wfdz"), QStringLiteral("澜州市滨河区长澜路")},
+                            {QStringLiteral("wfjfs"), QStringLiteral("3")},
+                            {QStringLiteral("wfsj"), QStringLiteral("2015-03-12 08:41:07")},
+                            {QStringLiteral("wfxw"), QStringLiteral("闯红灯")}};
+
+const QJsonObject Licence{{QStringLiteral("dabh"), QStringLiteral("990100030150")},
+                          {QStringLiteral("ljjf"), QStringLiteral("1")},
+                          {QStringLiteral("sfzmhm"), QStringLiteral("110105198803150029")},
+                          {QStringLiteral("xb"), QStringLiteral("1")},
+                          {QStringLiteral("xm"), QStringLiteral("何远舟")},
+                          {QStringLiteral("yxqs"), QStringLiteral("2006-03-15 00:00:00")},
+                          {QStringLiteral("yxqz"), QStringLiteral("2022-03-15 00:00:00")},
+                          {QStringLiteral("zjcx"), QStringLiteral("B1")}};
 
 QString repeatedTo(const QString &piece, int length)
 {
@@ -28,6 +55,44 @@ QList<std::pair<const char *, QString>> longValues(int length)
             {"latin words", repeatedTo(QStringLiteral("Parking on a cycle lane, twice "), length)},
             {"latin without breaks", repeatedTo(QStringLiteral("9901011500123456"), length)},
             {"line feeds", repeatedTo(QStringLiteral("第一行\n"), length)}};
+}
+
+// How a row shows, cut from pictures of the whole table (so that whatever any row draws is
+// in them): the row scrolled into view, and its top and bottom pixel lines, each taken with
+// the row scrolled to that edge (a row may be taller than the table).
+struct RowLook
+{
+    QImage row;
+    QImage top;
+    QImage bottom;
+};
+
+QImage rowPicture(TableView *table, int row, TableView::ScrollPosition position)
+{
+    table->scrollToRow({0, row}, position, false);
+    const TableViewCell *cell = table->cellForRow({0, row});
+    return table->grab().toImage().copy(
+        QRect(cell->mapTo(table, QPoint(0, 0)), cell->size()).intersected(table->rect()));
+}
+
+QList<RowLook> rowLooks(TableView *table)
+{
+    QList<RowLook> looks;
+    for (int row = 0; row < table->numberOfRows(0); ++row) {
+        const QImage top = rowPicture(table, row, TableView::ScrollPosition::Top);
+        const QImage bottom = rowPicture(table, row, TableView::ScrollPosition::Bottom);
+        looks.append({rowPicture(table, row, TableView::ScrollPosition::Middle),
+                      top.copy(0, 0, top.width(), 1),
+                      bottom.copy(0, bottom.height() - 1, bottom.width(), 1)});
+    }
+    return looks;
+}
+
+// Whether the table's last row shows whole.
+bool lastRowShows(TableView *table)
+{
+    const TableViewCell *cell = table->cellForRow({0, table->numberOfRows(0) - 1});
+    return cell && table->rect().contains(QRect(cell->mapTo(table, QPoint(0, 0)), cell->size()));
 }
 
 // The lines of a layout of the whole text (line feeds breaking lines) that fit in `room`,
@@ -63,16 +128,133 @@ wholeLayoutLines(const QString &text, const QFont &font, const QSizeF &room)
 }
 } // namespace
 
-// Labels that show a long value on the lines they hold.
+// Rows of the violation and the licence details keep any value inside them, however long.
 class TestDetailsRows : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init();
+    void cleanup();
+    void longValuesStayInTheirRows_data();
+    void longValuesStayInTheirRows();
     void labelShowsTheLinesItHolds_data();
     void labelShowsTheLinesItHolds();
     void longTextBreaksAsWhole_data();
     void longTextBreaksAsWhole();
+
+private:
+    TableView *open(Screen screen, const QString &field, const QString &value);
+
+    std::unique_ptr<VehicleWorld> w;
 };
+
+void TestDetailsRows::init()
+{
+    w = std::make_unique<VehicleWorld>();
+}
+
+void TestDetailsRows::cleanup()
+{
+    w.reset();
+}
+
+TableView *TestDetailsRows::open(Screen screen, const QString &field, const QString &value)
+{
+    if (screen == Screen::Violation) {
+        QJsonObject item = Violation;
+        if (!field.isEmpty())
+            item.insert(field, value);
+        const QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")},
+                                {QStringLiteral("resultData"), QJsonArray{item}}};
+        auto *details = new wzDetailsViewController;
+        details->setModel(VehiclesApi::violationsOf(reply).first());
+        w->push(details);
+        w->settle();
+        return details->tableView();
+    }
+    QJsonObject resultData = Licence;
+    if (!field.isEmpty())
+        resultData.insert(field, value);
+    auto *details = new JiaShiDetailsViewController;
+    details->setJZDict({{QStringLiteral("errCode"), QStringLiteral("0")},
+                        {QStringLiteral("resultData"), resultData}});
+    w->push(details);
+    w->settle();
+    return details->tableView();
+}
+
+void TestDetailsRows::longValuesStayInTheirRows_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("row"); // the row that shows the field, -1 for none
+    QTest::addColumn<QString>("value");
+    const QList<std::tuple<Screen, const char *, int>> fields{
+        {Screen::Violation, "hpzl", 0},  {Screen::Violation, "hphm", 1},
+        {Screen::Violation, "wfbh", 2},  {Screen::Violation, "wfsj", 3},
+        {Screen::Violation, "wfdz", 4},  {Screen::Violation, "wfxw", 5},
+        {Screen::Violation, "wfjfs", 6}, {Screen::Violation, "fkje", 7},
+        {Screen::Violation, "clbj", 8},  {Screen::Violation, "pageNo", -1},
+        {Screen::Licence, "xm", 0},      {Screen::Licence, "xb", 1},
+        {Screen::Licence, "dabh", 2},    {Screen::Licence, "sfzmhm", 3},
+        {Screen::Licence, "zjcx", 4},    {Screen::Licence, "yxqs", 5},
+        {Screen::Licence, "yxqz", 6},    {Screen::Licence, "ljjf", 7},
+        {Screen::Licence, "fzjg", -1},   {Screen::Licence, "qfrq", -1},
+        {Screen::Licence, "syrq", -1},   {Screen::Licence, "zt", -1}};
+    const auto values = longValues(LongLength);
+    for (const auto &[screen, field, row] : fields) {
+        for (const auto &[kind, value] : values)
+            QTest::addRow("%s %s", field, kind)
+                << screen << QString::fromLatin1(field) << row << value;
+    }
+}
+
+void TestDetailsRows::longValuesStayInTheirRows()
+{
+    QFETCH(Screen, screen);
+    QFETCH(QString, field);
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    const QList<RowLook> ordinary = rowLooks(open(screen, {}, {}));
+
+    TableView *table = open(screen, field, value);
+    // Eight rows of 40 points, and the offence's row of at most 2000, which such a value fills.
+    const qreal bound = 8 * 40 + (screen == Screen::Violation ? 2000 : 0);
+    QVERIFY2(table->contentSize().height() <= bound,
+             qPrintable(QString::number(table->contentSize().height())));
+    if (field == QLatin1String("wfxw"))
+        QVERIFY(table->rectForRow({0, row}).height() > 1950);
+
+    // Every label lies inside its row, and nothing of the long value shows in another row.
+    const QList<RowLook> looks = rowLooks(table);
+    QCOMPARE(looks.size(), ordinary.size());
+    for (int r = 0; r < table->numberOfRows(0); ++r) {
+        table->scrollToRow({0, r}, TableView::ScrollPosition::Middle, false);
+        const TableViewCell *cell = table->cellForRow({0, r});
+        QVERIFY(cell);
+        QCOMPARE(QRectF(cell->geometry()), table->rectForRow({0, r}));
+        for (const QLabel *label : cell->findChildren<QLabel *>()) {
+            const QRect inCell(label->mapTo(cell, QPoint(0, 0)), label->size());
+            QVERIFY2(!label->isVisibleTo(cell) || cell->rect().contains(inCell),
+                     qPrintable(QStringLiteral("row %1, %2").arg(r).arg(label->objectName())));
+        }
+        // The long value's own row differs, but within it: no line cut across at the row's
+        // top, nothing drawn over the line under the row.
+        const QString where = QStringLiteral("row %1").arg(r);
+        QVERIFY2(looks.at(r).top == ordinary.at(r).top, qPrintable(where + u" top"));
+        QVERIFY2(looks.at(r).bottom == ordinary.at(r).bottom, qPrintable(where + u" bottom"));
+        if (r != row)
+            QVERIFY2(looks.at(r).row == ordinary.at(r).row, qPrintable(where));
+    }
+
+    // The last row is reached by dragging up the table.
+    for (int drag = 0; drag < 10 && !lastRowShows(table); ++drag)
+        w->env->drag(table, QPoint(160, 450), QPoint(160, 50), 8, 100);
+    w->settle();
+    QVERIFY(lastRowShows(table));
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("vehicles-details-long-%1").arg(QTest::currentDataTag()));
+}
 
 void TestDetailsRows::labelShowsTheLinesItHolds_data()
 {
