@@ -13,29 +13,29 @@
 #include <QTextLayout>
 
 namespace {
-enum class Screen { Violation, Licence };
+enum class DetailsScreen { Violation, Licence };
 
 constexpr int LongLength = 100000;
 const QString Ellipsis = QStringLiteral("…");
 
-const QJsonObject Violation{{QStringLiteral("clbj"), QStringLiteral("未处理")},
-                            {QStringLiteral("fkje"), QStringLiteral("200")},
-                            {QStringLiteral("hphm"), QStringLiteral("岚A8K261")},
-                            {QStringLiteral("hpzl"), QStringLiteral("02")},
-                            {QStringLiteral("wfbh"), QStringLiteral("9901011500123456")},
-                            {QStringLiteral("wfdz"), QStringLiteral("澜州市滨河区长澜路")},
-                            {QStringLiteral("wfjfs"), QStringLiteral("3")},
-                            {QStringLiteral("wfsj"), QStringLiteral("2015-03-12 08:41:07")},
-                            {QStringLiteral("wfxw"), QStringLiteral("闯红灯")}};
+const QJsonObject ViolationItem{{QStringLiteral("clbj"), QStringLiteral("未处理")},
+                                {QStringLiteral("fkje"), QStringLiteral("200")},
+                                {QStringLiteral("hphm"), QStringLiteral("岚A8K261")},
+                                {QStringLiteral("hpzl"), QStringLiteral("02")},
+                                {QStringLiteral("wfbh"), QStringLiteral("9901011500123456")},
+                                {QStringLiteral("wfdz"), QStringLiteral("澜州市滨河区长澜路")},
+                                {QStringLiteral("wfjfs"), QStringLiteral("3")},
+                                {QStringLiteral("wfsj"), QStringLiteral("2015-03-12 08:41:07")},
+                                {QStringLiteral("wfxw"), QStringLiteral("闯红灯")}};
 
-const QJsonObject Licence{{QStringLiteral("dabh"), QStringLiteral("990100030150")},
-                          {QStringLiteral("ljjf"), QStringLiteral("1")},
-                          {QStringLiteral("sfzmhm"), QStringLiteral("110105198803150029")},
-                          {QStringLiteral("xb"), QStringLiteral("1")},
-                          {QStringLiteral("xm"), QStringLiteral("何远舟")},
-                          {QStringLiteral("yxqs"), QStringLiteral("2006-03-15 00:00:00")},
-                          {QStringLiteral("yxqz"), QStringLiteral("2022-03-15 00:00:00")},
-                          {QStringLiteral("zjcx"), QStringLiteral("B1")}};
+const QJsonObject LicenceRecord{{QStringLiteral("dabh"), QStringLiteral("990100030150")},
+                                {QStringLiteral("ljjf"), QStringLiteral("1")},
+                                {QStringLiteral("sfzmhm"), QStringLiteral("110105198803150029")},
+                                {QStringLiteral("xb"), QStringLiteral("1")},
+                                {QStringLiteral("xm"), QStringLiteral("何远舟")},
+                                {QStringLiteral("yxqs"), QStringLiteral("2006-03-15 00:00:00")},
+                                {QStringLiteral("yxqz"), QStringLiteral("2022-03-15 00:00:00")},
+                                {QStringLiteral("zjcx"), QStringLiteral("B1")}};
 
 QString repeatedTo(const QString &piece, int length)
 {
@@ -59,7 +59,7 @@ QList<std::pair<const char *, QString>> longValues(int length)
 
 // How a row shows, cut from pictures of the whole table (so that whatever any row draws is
 // in them): the row scrolled into view, and its top and bottom pixel lines, each taken with
-// the row scrolled to that edge (a row may be taller than the table).
+// the row scrolled to that edge when the row is taller than the table.
 struct RowLook
 {
     QImage row;
@@ -79,9 +79,12 @@ QList<RowLook> rowLooks(TableView *table)
 {
     QList<RowLook> looks;
     for (int row = 0; row < table->numberOfRows(0); ++row) {
-        const QImage top = rowPicture(table, row, TableView::ScrollPosition::Top);
-        const QImage bottom = rowPicture(table, row, TableView::ScrollPosition::Bottom);
-        looks.append({rowPicture(table, row, TableView::ScrollPosition::Middle),
+        const QImage middle = rowPicture(table, row, TableView::ScrollPosition::Middle);
+        const bool whole = middle.height() == qRound(table->rectForRow({0, row}).height());
+        const QImage top = whole ? middle : rowPicture(table, row, TableView::ScrollPosition::Top);
+        const QImage bottom
+            = whole ? middle : rowPicture(table, row, TableView::ScrollPosition::Bottom);
+        looks.append({middle,
                       top.copy(0, 0, top.width(), 1),
                       bottom.copy(0, bottom.height() - 1, bottom.width(), 1)});
     }
@@ -143,9 +146,10 @@ private Q_SLOTS:
     void longTextBreaksAsWhole();
 
 private:
-    TableView *open(Screen screen, const QString &field, const QString &value);
+    TableView *open(DetailsScreen screen, const QString &field, const QString &value);
 
     std::unique_ptr<VehicleWorld> w;
+    QHash<DetailsScreen, QList<RowLook>> m_ordinary;
 };
 
 void TestDetailsRows::init()
@@ -158,10 +162,10 @@ void TestDetailsRows::cleanup()
     w.reset();
 }
 
-TableView *TestDetailsRows::open(Screen screen, const QString &field, const QString &value)
+TableView *TestDetailsRows::open(DetailsScreen screen, const QString &field, const QString &value)
 {
-    if (screen == Screen::Violation) {
-        QJsonObject item = Violation;
+    if (screen == DetailsScreen::Violation) {
+        QJsonObject item = ViolationItem;
         if (!field.isEmpty())
             item.insert(field, value);
         const QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")},
@@ -172,7 +176,7 @@ TableView *TestDetailsRows::open(Screen screen, const QString &field, const QStr
         w->settle();
         return details->tableView();
     }
-    QJsonObject resultData = Licence;
+    QJsonObject resultData = LicenceRecord;
     if (!field.isEmpty())
         resultData.insert(field, value);
     auto *details = new JiaShiDetailsViewController;
@@ -185,22 +189,22 @@ TableView *TestDetailsRows::open(Screen screen, const QString &field, const QStr
 
 void TestDetailsRows::longValuesStayInTheirRows_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailsScreen>("screen");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("row"); // the row that shows the field, -1 for none
     QTest::addColumn<QString>("value");
-    const QList<std::tuple<Screen, const char *, int>> fields{
-        {Screen::Violation, "hpzl", 0},  {Screen::Violation, "hphm", 1},
-        {Screen::Violation, "wfbh", 2},  {Screen::Violation, "wfsj", 3},
-        {Screen::Violation, "wfdz", 4},  {Screen::Violation, "wfxw", 5},
-        {Screen::Violation, "wfjfs", 6}, {Screen::Violation, "fkje", 7},
-        {Screen::Violation, "clbj", 8},  {Screen::Violation, "pageNo", -1},
-        {Screen::Licence, "xm", 0},      {Screen::Licence, "xb", 1},
-        {Screen::Licence, "dabh", 2},    {Screen::Licence, "sfzmhm", 3},
-        {Screen::Licence, "zjcx", 4},    {Screen::Licence, "yxqs", 5},
-        {Screen::Licence, "yxqz", 6},    {Screen::Licence, "ljjf", 7},
-        {Screen::Licence, "fzjg", -1},   {Screen::Licence, "qfrq", -1},
-        {Screen::Licence, "syrq", -1},   {Screen::Licence, "zt", -1}};
+    const QList<std::tuple<DetailsScreen, const char *, int>> fields{
+        {DetailsScreen::Violation, "hpzl", 0},  {DetailsScreen::Violation, "hphm", 1},
+        {DetailsScreen::Violation, "wfbh", 2},  {DetailsScreen::Violation, "wfsj", 3},
+        {DetailsScreen::Violation, "wfdz", 4},  {DetailsScreen::Violation, "wfxw", 5},
+        {DetailsScreen::Violation, "wfjfs", 6}, {DetailsScreen::Violation, "fkje", 7},
+        {DetailsScreen::Violation, "clbj", 8},  {DetailsScreen::Violation, "pageNo", -1},
+        {DetailsScreen::Licence, "xm", 0},      {DetailsScreen::Licence, "xb", 1},
+        {DetailsScreen::Licence, "dabh", 2},    {DetailsScreen::Licence, "sfzmhm", 3},
+        {DetailsScreen::Licence, "zjcx", 4},    {DetailsScreen::Licence, "yxqs", 5},
+        {DetailsScreen::Licence, "yxqz", 6},    {DetailsScreen::Licence, "ljjf", 7},
+        {DetailsScreen::Licence, "fzjg", -1},   {DetailsScreen::Licence, "qfrq", -1},
+        {DetailsScreen::Licence, "syrq", -1},   {DetailsScreen::Licence, "zt", -1}};
     const auto values = longValues(LongLength);
     for (const auto &[screen, field, row] : fields) {
         for (const auto &[kind, value] : values)
@@ -211,15 +215,18 @@ void TestDetailsRows::longValuesStayInTheirRows_data()
 
 void TestDetailsRows::longValuesStayInTheirRows()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailsScreen, screen);
     QFETCH(QString, field);
     QFETCH(int, row);
     QFETCH(QString, value);
-    const QList<RowLook> ordinary = rowLooks(open(screen, {}, {}));
+    // How the screen looks with ordinary values, taken once.
+    if (!m_ordinary.contains(screen))
+        m_ordinary.insert(screen, rowLooks(open(screen, {}, {})));
+    const QList<RowLook> ordinary = m_ordinary.value(screen);
 
     TableView *table = open(screen, field, value);
     // Eight rows of 40 points, and the offence's row of at most 2000, which such a value fills.
-    const qreal bound = 8 * 40 + (screen == Screen::Violation ? 2000 : 0);
+    const qreal bound = 8 * 40 + (screen == DetailsScreen::Violation ? 2000 : 0);
     QVERIFY2(table->contentSize().height() <= bound,
              qPrintable(QString::number(table->contentSize().height())));
     if (field == QLatin1String("wfxw"))
