@@ -12,10 +12,9 @@ CaptionValueCell::CaptionValueCell(const QString &reuseIdentifier,
     m_caption = new QLabel(contentView());
     m_caption->setObjectName(QStringLiteral("label01"));
     m_caption->setTextFormat(Qt::PlainText);
-    m_value = new QLabel(contentView());
+    // Any number of lines, as many as the row holds: a long value is cut inside its row.
+    m_value = new BoundedTextLabel(contentView());
     m_value->setObjectName(QStringLiteral("label04"));
-    m_value->setTextFormat(Qt::PlainText);
-    m_value->setWordWrap(true);
     m_value->setAlignment(valueAlign | Qt::AlignVCenter);
     layoutSubviews();
 }

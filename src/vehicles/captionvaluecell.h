@@ -1,11 +1,12 @@
 #pragma once
 
+#include "boundedtextlabel.h"
+
 #include "platform/ui/table/tableviewcell.h"
 
-class QLabel;
-
 // A row of a details table: a caption at the left (10 points in, a fraction of the width)
-// and its value from the caption's right edge to 10 points before the cell's right edge.
+// and its value from the caption's right edge to 10 points before the cell's right edge, on
+// as many lines as the row's height holds.
 class CaptionValueCell : public TableViewCell
 {
     Q_OBJECT
@@ -15,7 +16,7 @@ public:
                      Qt::Alignment valueAlign);
 
     QLabel *label01() const { return m_caption; }
-    QLabel *label04() const { return m_value; }
+    BoundedTextLabel *label04() const { return m_value; }
     void setTexts(const QString &caption, const QString &value);
 
 protected:
@@ -23,7 +24,7 @@ protected:
 
 private:
     QLabel *m_caption = nullptr;
-    QLabel *m_value = nullptr;
+    BoundedTextLabel *m_value = nullptr;
     qreal m_fraction;
 };
 

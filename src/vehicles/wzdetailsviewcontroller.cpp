@@ -1,12 +1,12 @@
 #include "wzdetailsviewcontroller.h"
 
+#include "boundedtextlabel.h"
 #include "captionvaluecell.h"
 
 #include "platform/ui/table/tableview.h"
 #include "widgets/vehicleforms.h"
 #include "widgets/vehicleviews.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -68,9 +68,7 @@ qreal wzDetailsViewController::heightForRow(int row, const wzModel &model)
     QFont font;
     font.setPixelSize(18);
     font.setBold(true);
-    const QRect needed = QFontMetrics(font).boundingRect(
-        QRect(0, 0, 200, 2000), Qt::TextWordWrap | Qt::AlignLeft, model.wfxw);
-    return qMax(40, needed.height());
+    return qMax<qreal>(40, BoundedTextLabel::measuredHeight(model.wfxw, font, 200, 2000));
 }
 
 void wzDetailsViewController::viewDidLoad()

@@ -23,7 +23,8 @@ public:
     static QStringList allKeys();
     // The value row `row` shows.
     QString valueForRow(int row) const;
-    // Row heights: the offence's row grows with its text (bold 18 in 200 points), others 40.
+    // Row heights: the offence's row grows with its text (bold 18 on lines of 200 points, at
+    // most 2000 high), the others are 40.
     static qreal heightForRow(int row, const wzModel &model);
     TableView *tableView() const { return m_table; }
 
