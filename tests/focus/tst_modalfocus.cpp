@@ -118,7 +118,7 @@ void TestModalFocus::answeredAlertGivesTheFocusBack()
     type(QStringLiteral("ab"));
 
     // A finished download says so over whatever shows.
-    AlertView *alert = AlertView::show(QStringLiteral("提示"),
+    QPointer<AlertView> alert = AlertView::show(QStringLiteral("提示"),
                                        QStringLiteral("业务指南数据包更新完毕"),
                                        QStringLiteral("确定"),
                                        {});
@@ -126,7 +126,8 @@ void TestModalFocus::answeredAlertGivesTheFocusBack()
     type(QStringLiteral("x"));
     click(alertButton(alert, QStringLiteral("确定")));
     m_world->settle(0);
-    QVERIFY(!alert->isOpen());
+    // An answered alert goes away: it is deleted or at least no longer open.
+    QVERIFY(!alert || !alert->isOpen());
     QVERIFY(text->hasFocus());
     type(QStringLiteral("c"));
     QCOMPARE(text->text(), QStringLiteral("abc"));
@@ -141,7 +142,7 @@ void TestModalFocus::refusedRecheckKeepsItsField()
     QVERIFY(show(screen));
     click(screen->mySwitch2());
     m_world->settle(0);
-    AlertView *alert = screen->alert();
+    QPointer<AlertView> alert = screen->alert();
     QVERIFY(alert && alert->isOpen());
     click(screen->passWord());
     QVERIFY(screen->passWord()->hasFocus());
@@ -149,7 +150,7 @@ void TestModalFocus::refusedRecheckKeepsItsField()
     click(alertButton(alert, QStringLiteral("确定")));
     QVERIFY(m_world->toastLog().contains(QStringLiteral("密码长度少于六位.")));
     m_world->settle(0);
-    QVERIFY(alert->isOpen());
+    QVERIFY(alert && alert->isOpen());
     type(QStringLiteral("999"));
     QCOMPARE(screen->passWord()->text(), QStringLiteral("lanhe999"));
 
@@ -158,7 +159,7 @@ void TestModalFocus::refusedRecheckKeepsItsField()
     QVERIFY(m_world->replies());
     m_world->settle(0);
     QVERIFY(m_world->toastLog().contains(QStringLiteral("密码错误")));
-    QVERIFY(alert->isOpen());
+    QVERIFY(alert && alert->isOpen());
     type(QStringLiteral("1"));
     QCOMPARE(screen->passWord()->text(), QStringLiteral("lanhe9991"));
 }
@@ -173,7 +174,7 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
     QVERIFY(screen->tfEmail()->hasFocus());
     const QString email = screen->tfEmail()->text();
 
-    auto *alert = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
+    QPointer<AlertView> alert = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
     auto *content = new QWidget;
     content->setFixedSize(240, 44);
     auto *field = new TextField(content);
@@ -188,14 +189,14 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
 
     m_world->env->reachability().setStatus(Reachability::NotReachable);
     m_world->env->advance(2000);
-    AlertView *network = AlertView::visibleAlerts().constLast();
+    QPointer<AlertView> network = AlertView::visibleAlerts().constLast();
     QVERIFY(network != alert);
-    QVERIFY(alert->isOpen());
+    QVERIFY(alert && alert->isOpen());
     type(QStringLiteral("x"));
     click(network->button(1));
     m_world->settle(0);
-    QVERIFY(!network->isOpen());
-    QVERIFY(alert->isVisible());
+    QVERIFY(!network || !network->isOpen());
+    QVERIFY(alert && alert->isVisible());
     type(QStringLiteral("c"));
     QCOMPARE(field->text(), QStringLiteral("abc"));
 
@@ -217,7 +218,7 @@ void TestModalFocus::presentedScreenOverAnAlertTakesTheKeys()
     const QString email = screen->tfEmail()->text();
     m_world->env->reachability().setStatus(Reachability::NotReachable);
     m_world->env->advance(2000);
-    AlertView *network = AlertView::visibleAlerts().constLast();
+    QPointer<AlertView> network = AlertView::visibleAlerts().constLast();
     QVERIFY(network && network->isOpen());
 
     auto *login = new LoginViewController;
@@ -232,7 +233,7 @@ void TestModalFocus::presentedScreenOverAnAlertTakesTheKeys()
 
     nav->dismiss(false);
     m_world->settle(0);
-    QCOMPARE(ModalStack::top(window()), network);
+    QCOMPARE(ModalStack::top(window()), network.data());
     type(QStringLiteral("x"));
     click(network->button(1));
     m_world->settle(0);
@@ -254,7 +255,7 @@ void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
     QVERIFY(screen->tfEmail()->hasFocus());
     const QString email = screen->tfEmail()->text();
 
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"从相册选择"});
+    QPointer<ActionSheet> sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"从相册选择"});
     QPointer<ImagePicker> picker;
     sheet->show(screen->view(), [&picker, screen](int index) {
         if (index != 0)
@@ -272,14 +273,14 @@ void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
     click(choice);
     m_world->settle(50);
     // Still on its way out.
-    QVERIFY(sheet->isVisible());
+    QVERIFY(sheet && sheet->isVisible());
     auto *dialog = window()->findChild<QFileDialog *>();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(ModalStack::top(window()), dialog);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     click(name);
-    QVERIFY(sheet->isVisible());
+    QVERIFY(sheet && sheet->isVisible());
     QVERIFY(name->hasFocus());
     type(QStringLiteral("car"));
     QCOMPARE(name->text(), QStringLiteral("car"));
