@@ -32,7 +32,7 @@ Outcome fromSuccess(const QJsonObject &reply)
         return {YuYueModel::fromAttributes(reply.value(QStringLiteral("resultData")).toObject()),
                 {}};
     }
-    return {std::nullopt, NSStringEx::isNullOrEmpty(msg) ? ServiceCall::serverErrorText() : msg};
+    return {std::nullopt, ServiceCall::messageOrServerError(msg)};
 }
 
 } // namespace YuYueSearch

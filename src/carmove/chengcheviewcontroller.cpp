@@ -16,7 +16,6 @@
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
-#include "core/stringhelpers.h"
 #include "platform/kits/audioplayer.h"
 #include "platform/kits/map/mapsettings.h"
 #include "platform/kits/map/mapview.h"
@@ -57,12 +56,6 @@ QString startTitle()
 QString stopTitle()
 {
     return QStringLiteral("结束备案");
-}
-
-// A refusal's message, or the server-error text where the message is blank.
-QString messageOf(const ServiceResult &result)
-{
-    return NSStringEx::isNullOrEmpty(result.msg) ? ServiceCall::serverErrorText() : result.msg;
 }
 
 // A section title and the amber line under it; returns the line's bottom.
@@ -451,7 +444,10 @@ void ChengcheViewController::started(const ServiceResult &result)
         m_recordGuid = result.reply.value(QStringLiteral("recordGuid")).toString();
         break;
     case ServiceResult::Refused:
-        NSHelper::showAlertTitle(QString(), messageOf(result), QStringLiteral("确定"), view());
+        NSHelper::showAlertTitle(QString(),
+                                 ServiceCall::messageOrServerError(result.msg),
+                                 QStringLiteral("确定"),
+                                 view());
         break;
     default:
         NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());
@@ -493,7 +489,7 @@ void ChengcheViewController::stopped(const ServiceResult &result)
         break;
     case ServiceResult::Refused:
         // The ride is kept, its position stopped: the user is told why it did not end.
-        NSHelper::showAlertTitle(messageOf(result), view());
+        NSHelper::showAlertTitle(ServiceCall::messageOrServerError(result.msg), view());
         break;
     default:
         NSHelper::showAlertTitle(ServiceCall::serverErrorText(), view());

@@ -94,6 +94,11 @@ QueryItems ServiceCall::envelope(const QJsonObject &info)
     return {{QStringLiteral("info"), text}, {QStringLiteral("auth"), auth}};
 }
 
+QString ServiceCall::messageOrServerError(const QString &msg)
+{
+    return NSStringEx::isNullOrEmpty(msg) ? serverErrorText() : msg;
+}
+
 void ServiceCall::deliver(QWidget *view,
                           const ServiceResult &result,
                           const Options &options,
@@ -111,8 +116,7 @@ void ServiceCall::deliver(QWidget *view,
             NSHelper::showAlertTitle(*own, view);
         } else if (options.showsMsg(result.errCode)) {
             // A refusal without a message still tells the user something went wrong.
-            NSHelper::showAlertTitle(
-                NSStringEx::isNullOrEmpty(result.msg) ? serverErrorText() : result.msg, view);
+            NSHelper::showAlertTitle(messageOrServerError(result.msg), view);
         }
         break;
     }

@@ -110,6 +110,8 @@ public:
     static QString noNetworkText() { return QStringLiteral("网络不可用，请检查网络连接。"); }
     static QString serverErrorText() { return QStringLiteral("服务器异常，请稍后再试。"); }
     static QString timeoutText() { return QStringLiteral("请求超时。"); }
+    // A refusal's message as the user reads it: the server-error text where it is blank.
+    static QString messageOrServerError(const QString &msg);
 
     // The one way to send a call of an area's table: `call` travels as its transport says,
     // shown as its options say, on behalf of `context` (the screen's view, or for a quiet

@@ -5,7 +5,6 @@
 
 #include "core/db/referencedatabase.h"
 #include "core/nshelper.h"
-#include "core/stringhelpers.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
@@ -129,9 +128,7 @@ void DeptPickList::send(const DeptLevels::Load &load)
             qCInfo(lcQuery) << "level" << load.level << "not loaded; errCode" << result.errCode;
             // A refusal is shown only while its level is still the one on screen.
             if (result.kind == ServiceResult::Refused && self->m_view) {
-                NSHelper::showAlertTitle(NSStringEx::isNullOrEmpty(result.msg)
-                                             ? ServiceCall::serverErrorText()
-                                             : result.msg,
+                NSHelper::showAlertTitle(ServiceCall::messageOrServerError(result.msg),
                                          self->m_view);
             }
             self->refresh();

@@ -66,7 +66,8 @@ public:
         QWidget *focus = QApplication::focusWidget();
         if (Entry *open = find(modal)) {
             // Shown again after a newer one went: its own field takes the keys again.
-            give(open->ownFocus, modal);
+            if (takesFocusBack(modal, open->ownFocus) && focus != open->ownFocus)
+                open->ownFocus->setFocus(Qt::OtherFocusReason);
             return;
         }
         QWidget *window = modal->window();
@@ -104,7 +105,7 @@ public:
         if (now) {
             const Entry *shown = find(now);
             for (QWidget *candidate : {shown->ownFocus.data(), left.returnTo.data()}) {
-                if (candidate && now->isAncestorOf(candidate) && canTakeFocus(candidate, window)) {
+                if (takesFocusBack(now, candidate)) {
                     target = candidate;
                     break;
                 }
@@ -208,11 +209,10 @@ private:
                && widget->isVisibleTo(window) && widget->focusPolicy() != Qt::NoFocus;
     }
 
-    static void give(QWidget *field, QWidget *modal)
+    // Whether `field`, one of `modal`'s own, can have the focus again.
+    static bool takesFocusBack(const QWidget *modal, const QWidget *field)
     {
-        if (field && modal->isAncestorOf(field) && canTakeFocus(field, modal->window())
-            && QApplication::focusWidget() != field)
-            field->setFocus(Qt::OtherFocusReason);
+        return field && modal->isAncestorOf(field) && canTakeFocus(field, modal->window());
     }
 
     static void moveFocusWithin(QWidget *modal, QWidget *from, bool forward)
@@ -246,12 +246,6 @@ void leave(QWidget *modal)
 {
     if (Stack *stack = Stack::existing())
         stack->leave(modal);
-}
-
-bool isOpen(const QWidget *modal)
-{
-    Stack *stack = Stack::existing();
-    return stack && stack->find(modal);
 }
 
 QWidget *top(const QWidget *window)

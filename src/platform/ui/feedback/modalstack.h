@@ -25,8 +25,6 @@ void enter(QWidget *modal);
 // and the focus goes back to the modal that is now on top, else to where it was as `modal`
 // entered.
 void leave(QWidget *modal);
-// Entered and not yet left.
-bool isOpen(const QWidget *modal);
 // The modal on top of `window`; null when none is open there.
 QWidget *top(const QWidget *window);
 // Whether `view` lies beneath the modal on top of its window.
