@@ -1,5 +1,6 @@
 #include "testenvironment.h"
 #include "testmain.h"
+#include "typetext.h"
 
 #include "devserver.h"
 #include "platform/kits/imageloader.h"
@@ -25,15 +26,21 @@
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QImage>
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QPixmap barImage()
@@ -156,6 +163,8 @@ private Q_SLOTS:
     void datePickerKeepsItsBounds();
     void imageViewContentModes();
     void imageLoaderCachesInMemoryAndOnDisk();
+    void typedEmojiShowInColour_data();
+    void typedEmojiShowInColour();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -628,6 +637,61 @@ void TestControls::imageLoaderCachesInMemoryAndOnDisk()
     QVERIFY(m_env->waitForReplies());
     m_env->advance(0);
     QCOMPARE(given, 2);
+}
+
+void TestControls::typedEmojiShowInColour_data()
+{
+    QTest::addColumn<QString>("emoji");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("a face") << QStringLiteral("😀") << true;
+    QTest::newRow("a skin tone") << QStringLiteral("👍🏽") << true;
+    // The colour font draws families in shades of grey.
+    QTest::newRow("a family of joined code points") << QStringLiteral("👨‍👩‍👧") << false;
+    QTest::newRow("a flag") << QStringLiteral("🇨🇳") << true;
+}
+
+void TestControls::typedEmojiShowInColour()
+{
+    QFETCH(QString, emoji);
+    QFETCH(bool, coloured);
+    DemoScreen *demo = showDemo();
+    auto *field = new TextField(demo->view());
+    field->setGeometry(15, 10, 290, 40);
+    field->show();
+    // Dark text on white is grey, and so is a box or a black-and-white drawing: the colour
+    // the emoji adds to the field (whose focused frame has colour of its own) is its picture.
+    const auto colourIn = [field] {
+        const QImage shot = field->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const int spread = std::max({c.red(), c.green(), c.blue()})
+                                   - std::min({c.red(), c.green(), c.blue()});
+                count += spread > 60 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    typeText(field, QStringLiteral("留言"));
+    const int without = colourIn();
+    typeText(field, QStringLiteral("留言") + emoji);
+    QCOMPARE(field->text(), QStringLiteral("留言") + emoji);
+    saveScreenshot(Application::shared().window(), QStringLiteral("platform_typed_emoji"));
+
+    // The whole emoji is one picture of the colour font, not a box per code point.
+    QTextLayout layout(field->text(), field->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    QCOMPARE(runs.last().rawFont().familyName(), QStringLiteral("Noto Color Emoji"));
+    QCOMPARE(runs.last().glyphIndexes().size(), 1);
+    if (coloured) {
+        const int with = colourIn();
+        QVERIFY2(with - without > 20, qPrintable(QStringLiteral("%1 / %2").arg(with).arg(without)));
+    }
 }
 
 ZOR_TEST_MAIN(TestControls)

@@ -105,7 +105,7 @@ QMap<QString, LongValue> longValues()
               return centreRow(t, QStringLiteral("我的预约"));
           }}},
         {QStringLiteral("my vehicles row"),
-         {QStringLiteral("岚A8K261-临时号牌-外地转入待核"),
+         {QStringLiteral("岚A8K261-临时号牌-外地转入待核-年度复核中"),
           [](TourWorld &t, const QString &value) {
               giveVehicle(t, longVehicle(QStringLiteral("R20A61630"), value));
           },
@@ -113,7 +113,7 @@ QMap<QString, LongValue> longValues()
               return t.menuRow(2);
           }}},
         {QStringLiteral("vehicle details"),
-         {QStringLiteral("R20A6163099887766554433221100"),
+         {QStringLiteral("R20A61630998877665544332211000099887766"),
           [](TourWorld &t, const QString &value) {
               giveVehicle(t, longVehicle(value, QStringLiteral("岚A8K261")));
           },

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -31,6 +32,24 @@ const QString Application::DidBecomeActiveNotification
     = QStringLiteral("ApplicationDidBecomeActive");
 const QString Application::DidReceiveMemoryWarningNotification
     = QStringLiteral("ApplicationDidReceiveMemoryWarning");
+
+namespace {
+
+// The font of every screen leads with the CJK font, which also draws Latin text and digits,
+// and goes on to the colour emoji font: the desktop's default sans font has black-and-white
+// drawings of some emoji, which would otherwise come before the colour ones.
+void useScreenFont()
+{
+    const QStringList families{QStringLiteral("WenQuanYi Micro Hei"),
+                               QStringLiteral("Noto Color Emoji")};
+    QFont font = QApplication::font();
+    if (font.families() == families)
+        return;
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
+} // namespace
 
 // The window paints its own colour: a style sheet there would be inherited by every screen's
 // widgets, and make each of them slower to set up.
@@ -80,6 +99,7 @@ QWidget *Application::window()
 {
     if (!m_window) {
         ScreenStyle::install();
+        useScreenFont();
         m_window = new ApplicationWindow;
         m_window->setObjectName(QStringLiteral("applicationWindow"));
         // The display name the application gave itself ("众安行").
