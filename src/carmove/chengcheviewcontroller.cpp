@@ -21,6 +21,7 @@
 #include "platform/kits/map/mapview.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/controls/doubletapguard.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
@@ -292,7 +293,9 @@ void ChengcheViewController::buildBottomBar()
     m_btn00 = new FilledKvBtn(startTitle(), kAmber, root);
     m_btn00->setObjectName(QStringLiteral("btn00"));
     m_btn00->setProperty("tag", 100);
-    connect(m_btn00, &KvBtn::clicked, this, &ChengcheViewController::submitInformation);
+    // Its title flips at the end's tap, or with a quick start's reply: the second tap of a
+    // double tap would undo the first.
+    DoubleTapGuard::connect(m_btn00, this, [this] { submitInformation(); });
     m_voice = new FilledKvBtn(QStringLiteral("播放提示"), kBlue, root);
     m_voice->setObjectName(QStringLiteral("voiceButton"));
     m_voice->setProperty("tag", 101);

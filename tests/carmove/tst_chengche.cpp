@@ -13,6 +13,7 @@
 #include "platform/ui/scrollview.h"
 #include "widgets/filledkvbtn.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace RideTesting;
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void refusedStartAndStop();
     void endStopsThePositionAtTheTap_data();
     void endStopsThePositionAtTheTap();
+    void doubleTapIsOneTap_data();
+    void doubleTapIsOneTap();
     void reopenedFormShowsTheRunningRide();
     void leavingWhileStartOrStopIsOnItsWay();
     void photoSources();
@@ -273,9 +276,12 @@ void TestChengche::emptyFormStartsAndNoNetworkSendsNothing()
     }
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("成功提交，开始备案")));
     QVERIFY(RideService::shared()->isRunning());
+    settle();
     CarMoveWorld::tap(form->btn00());
-    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
-    QVERIFY(!RideService::shared()->isRunning());
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QVERIFY(m_world->env->waitUntil(
+        [] { return CarMoveWorld::toastShown(QStringLiteral("结束备案")); }));
+    QVERIFY(!RideService::shared()->hasRide());
     m_world->env->clearSent();
 
     typeText(form->nameTextField(), QStringLiteral("林小雨"));
@@ -287,6 +293,7 @@ void TestChengche::emptyFormStartsAndNoNetworkSendsNothing()
 
     // A running ride is not ended without the network either.
     ShareModel::shareInstance()->setNetWorking(true);
+    settle();
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     ShareModel::shareInstance()->setNetWorking(false);
@@ -329,6 +336,7 @@ void TestChengche::refusedStartAndStop()
         QVERIFY(CarMoveWorld::answerAlert(shown, 0));
         QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
         QVERIFY(!RideService::shared()->hasRide());
+        settle();
     }
 
     // A refused end keeps the ride's file; a tap on "开始备案" then starts a new ride whose
@@ -338,6 +346,7 @@ void TestChengche::refusedStartAndStop()
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     const QString first = form->recordGuid();
+    settle();
     m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("请稍后结束"));
     CarMoveWorld::tap(form->btn00());
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("请稍后结束")));
@@ -345,6 +354,7 @@ void TestChengche::refusedStartAndStop()
     QCOMPARE(form->CFDTextField()->text(), QStringLiteral("澜东站"));
     QCOMPARE(RideFile::read().state.recordGuid, first);
 
+    settle();
     m_world->server().clearOverrides();
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
@@ -459,6 +469,54 @@ void TestChengche::endStopsThePositionAtTheTap()
     QVERIFY(!QFile::exists(RideFile::path()));
     pass(60'000);
     QCOMPARE(m_world->env->sentCount(pointCall), points);
+}
+
+void TestChengche::doubleTapIsOneTap_data()
+{
+    // The tap doubled: a start (its reply in before the second tap) or an end; both flip the
+    // button's title.
+    QTest::addColumn<bool>("running");
+    QTest::newRow("start") << false;
+    QTest::newRow("end") << true;
+}
+
+void TestChengche::doubleTapIsOneTap()
+{
+    QFETCH(bool, running);
+    const int interval = QApplication::doubleClickInterval();
+    QVERIFY(interval > 70);
+    ChengcheViewController *form = open();
+    fill(form);
+    if (running) {
+        CarMoveWorld::tap(form->btn00());
+        QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+        pass(0);
+        settle();
+    }
+    m_world->env->clearSent();
+    const auto status = [this] {
+        const SentRequest sent = m_world->env->lastSent(recordCall);
+        return sent.info.value(QStringLiteral("recordStatus")).toString();
+    };
+
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(70);
+    CarMoveWorld::tap(form->btn00());
+    // A start sent by the second tap would have its reply and its first point by now.
+    pass(0);
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
+    QCOMPARE(status(), QString::fromLatin1(running ? "2" : "1"));
+    QCOMPARE(m_world->env->sentCount(pointCall), running ? 0 : 1);
+    QCOMPARE(form->btn00()->text(),
+             running ? QStringLiteral("开始备案") : QStringLiteral("结束备案"));
+    QCOMPARE(RideService::shared()->hasRide(), !running);
+
+    // A tap once the interval has passed is the user's next choice.
+    m_world->env->advance(interval - 70);
+    CarMoveWorld::tap(form->btn00());
+    QCOMPARE(m_world->env->sentCount(recordCall), 2);
+    QCOMPARE(status(), QString::fromLatin1(running ? "1" : "2"));
 }
 
 void TestChengche::reopenedFormShowsTheRunningRide()
