@@ -440,7 +440,12 @@ void ChengcheViewController::startRecord()
 
 void ChengcheViewController::started(const ServiceResult &result)
 {
-    startFollowing();
+    // A reply that came follows the user on the map, one accepted without its GUID included;
+    // a start that got no reply does not.
+    const bool replied = result.kind == ServiceResult::Success
+                         || result.kind == ServiceResult::Refused || !result.reply.isEmpty();
+    if (replied)
+        startFollowing();
     switch (result.kind) {
     case ServiceResult::Success:
         NSHelper::showAlertTitle(QStringLiteral("成功提交，开始备案"), view());

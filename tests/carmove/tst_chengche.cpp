@@ -323,6 +323,13 @@ void TestChengche::nameOpensUnselected()
 void TestChengche::refusedStartAndStop()
 {
     ChengcheViewController *form = open();
+    // A start that got no reply does not follow the user on the map; a reply does.
+    m_world->server().closeMidBody(recordCall);
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(m_world->env->waitUntil(
+        [] { return CarMoveWorld::toastShown(ServiceCall::serverErrorText()); }));
+    QCOMPARE(form->mapView()->userTrackingMode(), UserTrackingMode::None);
+    settle();
     // The reply's message, or the server-error text where it is blank.
     const QList<QPair<QString, QString>> refusals{
         {QStringLiteral("备案服务暂停"), QStringLiteral("备案服务暂停")},
@@ -336,6 +343,7 @@ void TestChengche::refusedStartAndStop()
         QVERIFY(CarMoveWorld::answerAlert(shown, 0));
         QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
         QVERIFY(!RideService::shared()->hasRide());
+        QCOMPARE(form->mapView()->userTrackingMode(), UserTrackingMode::Follow);
         settle();
     }
 
@@ -367,7 +375,7 @@ void TestChengche::refusedStartAndStop()
     QVERIFY(read.state.recordGuid != first);
     QVERIFY(!read.state.endRequested);
     QVERIFY(RideService::shared()->isRunning());
-    QCOMPARE(m_world->env->sentCount(recordCall), 5);
+    QCOMPARE(m_world->env->sentCount(recordCall), 6);
     QVERIFY(!RideRecords::ride(m_world->server(), first)->ended);
 }
 
