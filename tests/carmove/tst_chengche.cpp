@@ -36,6 +36,8 @@ private Q_SLOTS:
     void doubleTapIsOneTap_data();
     void doubleTapIsOneTap();
     void reopenedFormShowsTheRunningRide();
+    void reopenedFormHearsTheEndItSent_data();
+    void reopenedFormHearsTheEndItSent();
     void leavingWhileStartOrStopIsOnItsWay();
     void photoSources();
     void photoFromAnyCameraPhoto();
@@ -547,6 +549,61 @@ void TestChengche::reopenedFormShowsTheRunningRide()
     QCOMPARE(form->textFieldRemark()->text(), QStringLiteral("夜间搭车"));
     QVERIFY(form->showsCarPhoto());
     QCOMPARE(form->recordGuid(), RideService::shared()->ride()->recordGuid);
+}
+
+void TestChengche::reopenedFormHearsTheEndItSent_data()
+{
+    // How the service answers the end sent from the form that closed and the end sent again
+    // from the form opened after it ("" accepts, else the refusal's message), and what the
+    // open form shows.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("shown");
+    const QString ended = QStringLiteral("结束备案");
+    QTest::newRow("both accepted") << QString() << QString() << ended;
+    QTest::newRow("first accepted") << QString() << QStringLiteral("该备案已结束") << ended;
+    QTest::newRow("both refused") << QStringLiteral("请稍后结束") << QStringLiteral("请稍后再结束")
+                                  << QStringLiteral("请稍后再结束");
+}
+
+void TestChengche::reopenedFormHearsTheEndItSent()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, shown);
+    const bool ended = shown == QStringLiteral("结束备案");
+    DevServer &server = m_world->server();
+    ChengcheViewController *form = open();
+    fill(form);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    settle();
+
+    server.hold(recordCall);
+    if (!first.isEmpty())
+        server.refuse(recordCall, QStringLiteral("1"), first);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(server.heldCount(recordCall), 1);
+    leave();
+    server.clearOverrides();
+    if (!second.isEmpty())
+        server.refuse(recordCall, QStringLiteral("1"), second);
+
+    // The end is not confirmed: the new form offers to send it again.
+    form = open();
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    m_world->clearToastLog();
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(server.heldCount(recordCall), 2);
+    server.release(recordCall);
+    QVERIFY(m_world->replies());
+    QCOMPARE(m_world->toastLog(), QStringList{shown});
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QCOMPARE(form->CFDTextField()->text().isEmpty(), ended);
+    QCOMPARE(RideService::shared()->hasRide(), !ended);
+    saveScreenshot(Application::shared().window(),
+                   ended ? QStringLiteral("ride_form_reopened_ended")
+                         : QStringLiteral("ride_form_reopened_refused"));
 }
 
 void TestChengche::leavingWhileStartOrStopIsOnItsWay()
