@@ -174,7 +174,7 @@ void TestHomeStart::lateReplyAfterAManualLogin()
     w->start();
     QTRY_COMPARE(w->server().heldCount(QStringLiteral("user_login")), 1);
     // Meanwhile the user logs in by hand as somebody else.
-    const QString otherDigest = NSStringEx::md5(QStringLiteral("Hehe#2026"));
+    const QString otherDigest = NSStringEx::md5(QStringLiteral("Hehe_2026"));
     w->logIn(QStringLiteral("10002"));
     w->session()->setPasswordWithMd5(otherDigest);
     QVERIFY(StoredLogin::save(QStringLiteral("13900000002"), otherDigest));
