@@ -433,13 +433,15 @@ private:
         checkWindow(QStringLiteral("the ride started"));
         saveScreenshot(QStringLiteral("ride-started"));
 
-        // The end is a tap of its own, not the second of a double tap: the user looks first.
-        const bool looked = m_tourist.waitFor([started] {
-            return started.msecsTo(Environment::current().clock().now())
-                   >= QApplication::doubleClickInterval();
+        // The end is a tap of its own, not the second of a double tap: the user reads the
+        // start's toast until it goes, so the end's stands in the middle as it comes.
+        const bool read = m_tourist.waitFor([this, started] {
+            return toastTexts().isEmpty()
+                   && started.msecsTo(Environment::current().clock().now())
+                          >= QApplication::doubleClickInterval();
         });
-        if (!looked)
-            fault(QStringLiteral("the application's clock stands still"));
+        if (!read)
+            fault(QStringLiteral("the start's toast stays"));
         m_tourist.click(form->btn00());
         // The position stops at the tap; the ride ends with the service's answer.
         if (RideService::shared()->isRunning())
