@@ -21,6 +21,7 @@
 #include "platform/kits/map/mapview.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/controls/doubletapguard.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
@@ -292,7 +293,9 @@ void ChengcheViewController::buildBottomBar()
     m_btn00 = new FilledKvBtn(startTitle(), kAmber, root);
     m_btn00->setObjectName(QStringLiteral("btn00"));
     m_btn00->setProperty("tag", 100);
-    connect(m_btn00, &KvBtn::clicked, this, &ChengcheViewController::submitInformation);
+    // Its title flips at the end's tap, or with a quick start's reply: the second tap of a
+    // double tap would undo the first.
+    DoubleTapGuard::connect(m_btn00, this, [this] { submitInformation(); });
     m_voice = new FilledKvBtn(QStringLiteral("播放提示"), kBlue, root);
     m_voice->setObjectName(QStringLiteral("voiceButton"));
     m_voice->setProperty("tag", 101);
@@ -437,7 +440,12 @@ void ChengcheViewController::startRecord()
 
 void ChengcheViewController::started(const ServiceResult &result)
 {
-    startFollowing();
+    // A reply that came follows the user on the map, one accepted without its GUID included;
+    // a start that got no reply does not.
+    const bool replied = result.kind == ServiceResult::Success
+                         || result.kind == ServiceResult::Refused || !result.reply.isEmpty();
+    if (replied)
+        startFollowing();
     switch (result.kind) {
     case ServiceResult::Success:
         NSHelper::showAlertTitle(QStringLiteral("成功提交，开始备案"), view());

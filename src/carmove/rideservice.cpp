@@ -180,20 +180,20 @@ bool RideService::stop(const QString &name,
                              ShareModel::shareInstance()->muserid(),
                              RideForm::millis(Environment::current().clock().now()));
     qCInfo(lcRide) << "sending the ride's stop";
-    const Outcome reply = guarded(context, std::move(outcome));
-    CarMoveApi::stopRide(this, info, [this, guid, reply](const ServiceResult &result) {
-        if (stopped(guid, result))
-            reply(result);
-    });
+    const quint64 id = ++m_lastStop;
+    m_stops.append({id, guid, guarded(context, std::move(outcome))});
+    CarMoveApi::stopRide(
+        this, info, [this, id, guid](const ServiceResult &result) { stopped(id, guid, result); });
     Q_EMIT stateChanged();
     return true;
 }
 
-bool RideService::stopped(const QString &guid, const ServiceResult &result)
+void RideService::stopped(quint64 id, const QString &guid, const ServiceResult &result)
 {
     qCInfo(lcRide) << "stop reply; errCode" << result.errCode << "kind" << result.kind;
     const bool kept = m_ride && m_ride->recordGuid == guid;
-    if (result.ok() && kept) {
+    const bool ended = result.ok() && kept;
+    if (ended) {
         // Every local notification of the application goes, the reminder with them.
         Environment::current().kit<PushService>().cancelAllLocalNotifications();
         // A start on its way sent the photo as the new ride's: it stays with that ride.
@@ -203,10 +203,22 @@ bool RideService::stopped(const QString &guid, const ServiceResult &result)
             qCWarning(lcRide) << "the ride file could not be deleted";
         m_ride.reset();
     }
+    // The end reaches every form that asked for it, a form opened after an earlier stop went
+    // included; a refusal or a failure only the form whose stop it answers.
+    QList<Outcome> told;
+    for (auto it = m_stops.begin(); it != m_stops.end();) {
+        if (it->id == id || (ended && it->guid == guid)) {
+            told << it->outcome;
+            it = m_stops.erase(it);
+        } else {
+            ++it;
+        }
+    }
     Q_EMIT stateChanged();
     if (!kept || m_starting) {
-        qCInfo(lcRide) << "the stopped ride was replaced: its reply changes nothing shown";
-        return false;
+        qCInfo(lcRide) << "the stopped ride is gone or replaced: its reply shows nothing";
+        return;
     }
-    return true;
+    for (const Outcome &outcome : std::as_const(told))
+        outcome(result);
 }

@@ -4,6 +4,7 @@
 
 #include "core/servicecall.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -49,7 +50,9 @@ public:
     // point goes up for it any more, in this run or after a restart. The file, the photo and
     // the reminder go only when the server accepts the end; until then the ride is kept and
     // its end can be sent again. False (nothing sent) without a ride. `outcome` runs only
-    // while `context` exists, and only while the ride it ended is still the kept one.
+    // while `context` exists, and only while the ride it ended is still the kept one: with
+    // this stop's own refusal or failure, or with the first acceptance of the ride's end,
+    // whichever stop of the ride brought it.
     bool stop(const QString &name, const QString &idCard, const QObject *context, Outcome outcome);
 
     static QString photoFileName() { return QStringLiteral("imageCar.png"); }
@@ -71,12 +74,21 @@ private:
     // Takes the start's reply; returns what the form is told (an acceptance without a GUID
     // is a failure).
     ServiceResult started(const ServiceResult &result, const QJsonObject &info);
-    // Takes the stop's reply for the ride `guid`; false when that ride is no longer the one
-    // kept (a new ride replaced it, or one is starting to).
-    bool stopped(const QString &guid, const ServiceResult &result);
+    // Takes the reply of the stop `id` for the ride `guid`, and tells the forms it reaches.
+    void stopped(quint64 id, const QString &guid, const ServiceResult &result);
     void addLocalNotification();
+
+    // A stop on its way, and the form that asked for it.
+    struct AskedStop
+    {
+        quint64 id = 0;
+        QString guid;
+        Outcome outcome;
+    };
 
     std::optional<RideState> m_ride;
     bool m_starting = false;
+    QList<AskedStop> m_stops;
+    quint64 m_lastStop = 0;
     QString m_restoreProblem;
 };

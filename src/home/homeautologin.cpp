@@ -24,8 +24,10 @@ bool HomeAutoLogin::start()
     const QString digest = StoredLogin::digest();
     if (ShareModel::shareInstance()->Online() || mobile.isEmpty() || digest.isEmpty())
         return false;
+    // Marked before the send: an answer that comes within it clears the mark for good.
+    m_running = true;
     // The kit is the call's context: the reply comes whichever screens have gone meanwhile.
-    m_running = CoreApi::login(
+    const bool sent = CoreApi::login(
         this,
         mobile,
         digest,
@@ -38,7 +40,9 @@ bool HomeAutoLogin::start()
             qCInfo(lcNews) << "automatic login refused or failed" << result.errCode;
         },
         {.quiet = true});
-    return m_running;
+    if (!sent)
+        m_running = false;
+    return sent;
 }
 
 void HomeAutoLogin::answered(const QString &mobile,

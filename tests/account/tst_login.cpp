@@ -14,11 +14,50 @@
 #include "shell/gates.h"
 #include "widgets/borderedbutton.h"
 
+#include <QFile>
 #include <QToolButton>
 
 namespace {
 using AccountFixture::Mobile;
 using AccountFixture::Password;
+
+// The accounts table of the README, as a newcomer reads it: the mobile, the password (between
+// backticks there) and the user, row by row.
+QList<QStringList> readmeAccountTable()
+{
+    QFile readme(QStringLiteral(":/readme/README.md"));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QStringList header{
+        QStringLiteral("mobile"), QStringLiteral("password"), QStringLiteral("user")};
+    QList<QStringList> rows;
+    bool inTable = false;
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString row = line.trimmed();
+        if (!row.startsWith(QLatin1Char('|')) || !row.endsWith(QLatin1Char('|'))) {
+            if (inTable)
+                break;
+            continue;
+        }
+        QStringList cells = row.mid(1, row.size() - 2).split(QLatin1Char('|'));
+        for (QString &cell : cells)
+            cell = cell.trimmed();
+        if (!inTable) {
+            inTable = cells == header;
+            continue;
+        }
+        if (cells.size() != header.size() || cells.first().startsWith(QLatin1Char('-')))
+            continue;
+        QString &password = cells[1];
+        if (password.size() >= 2 && password.startsWith(QLatin1Char('`'))
+            && password.endsWith(QLatin1Char('`')))
+            password = password.mid(1, password.size() - 2);
+        rows << cells;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestLogin : public QObject
@@ -39,6 +78,9 @@ private Q_SLOTS:
     void refusalsAndFailuresLeaveEverythingAlone();
     void replyWithoutUserIdIsNoLogin();
     void doubleTapSendsOneRequest();
+    void readmeNamesEveryAccount();
+    void readmeAccountsLogIn_data();
+    void readmeAccountsLogIn();
     void forgottenGestureLogsInAgain();
     void noWayPastTheGestureCheckOfAProtectedScreen();
     void screensOpenedFromTheLogin();
@@ -328,6 +370,46 @@ void TestLogin::doubleTapSendsOneRequest()
     QTRY_VERIFY(w->session()->Online());
     w->settle();
     QCOMPARE(w->env->sentCount(QStringLiteral("user_login")), 1);
+}
+
+void TestLogin::readmeNamesEveryAccount()
+{
+    QStringList listed;
+    for (const QStringList &row : readmeAccountTable())
+        listed << row.first();
+    QStringList fixtures;
+    for (const Account &account : w->server().fixtures().accounts())
+        fixtures << account.mobile;
+    listed.sort();
+    fixtures.sort();
+    QCOMPARE(listed, fixtures);
+}
+
+void TestLogin::readmeAccountsLogIn_data()
+{
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("user");
+    for (const QStringList &row : readmeAccountTable())
+        QTest::newRow(qPrintable(row.at(0))) << row.at(0) << row.at(1) << row.at(2);
+}
+
+void TestLogin::readmeAccountsLogIn()
+{
+    QFETCH(QString, mobile);
+    QFETCH(QString, password);
+    QFETCH(QString, user);
+    LoginViewController *login = w->openLogin();
+    AccountWorld::type(login->account(), mobile);
+    AccountWorld::type(login->password(), password);
+    AccountWorld::tap(login->loginButton());
+    // The form's rules let it through (else its toast says why).
+    QVERIFY2(w->env->sentCount(QStringLiteral("user_login")) == 1,
+             qPrintable(w->toastLog().join(QLatin1Char(' '))));
+    QVERIFY(w->replies());
+    QVERIFY(w->session()->Online());
+    QCOMPARE(w->session()->mobile(), mobile);
+    QCOMPARE(w->session()->username(), user);
 }
 
 void TestLogin::forgottenGestureLogsInAgain()

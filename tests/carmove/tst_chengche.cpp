@@ -13,6 +13,7 @@
 #include "platform/ui/scrollview.h"
 #include "widgets/filledkvbtn.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace RideTesting;
@@ -32,7 +33,11 @@ private Q_SLOTS:
     void refusedStartAndStop();
     void endStopsThePositionAtTheTap_data();
     void endStopsThePositionAtTheTap();
+    void doubleTapIsOneTap_data();
+    void doubleTapIsOneTap();
     void reopenedFormShowsTheRunningRide();
+    void reopenedFormHearsTheEndItSent_data();
+    void reopenedFormHearsTheEndItSent();
     void leavingWhileStartOrStopIsOnItsWay();
     void photoSources();
     void photoFromAnyCameraPhoto();
@@ -273,9 +278,12 @@ void TestChengche::emptyFormStartsAndNoNetworkSendsNothing()
     }
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("成功提交，开始备案")));
     QVERIFY(RideService::shared()->isRunning());
+    settle();
     CarMoveWorld::tap(form->btn00());
-    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
-    QVERIFY(!RideService::shared()->isRunning());
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QVERIFY(m_world->env->waitUntil(
+        [] { return CarMoveWorld::toastShown(QStringLiteral("结束备案")); }));
+    QVERIFY(!RideService::shared()->hasRide());
     m_world->env->clearSent();
 
     typeText(form->nameTextField(), QStringLiteral("林小雨"));
@@ -287,6 +295,7 @@ void TestChengche::emptyFormStartsAndNoNetworkSendsNothing()
 
     // A running ride is not ended without the network either.
     ShareModel::shareInstance()->setNetWorking(true);
+    settle();
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     ShareModel::shareInstance()->setNetWorking(false);
@@ -316,6 +325,13 @@ void TestChengche::nameOpensUnselected()
 void TestChengche::refusedStartAndStop()
 {
     ChengcheViewController *form = open();
+    // A start that got no reply does not follow the user on the map; a reply does.
+    m_world->server().closeMidBody(recordCall);
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(m_world->env->waitUntil(
+        [] { return CarMoveWorld::toastShown(ServiceCall::serverErrorText()); }));
+    QCOMPARE(form->mapView()->userTrackingMode(), UserTrackingMode::None);
+    settle();
     // The reply's message, or the server-error text where it is blank.
     const QList<QPair<QString, QString>> refusals{
         {QStringLiteral("备案服务暂停"), QStringLiteral("备案服务暂停")},
@@ -329,6 +345,8 @@ void TestChengche::refusedStartAndStop()
         QVERIFY(CarMoveWorld::answerAlert(shown, 0));
         QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
         QVERIFY(!RideService::shared()->hasRide());
+        QCOMPARE(form->mapView()->userTrackingMode(), UserTrackingMode::Follow);
+        settle();
     }
 
     // A refused end keeps the ride's file; a tap on "开始备案" then starts a new ride whose
@@ -338,6 +356,7 @@ void TestChengche::refusedStartAndStop()
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
     const QString first = form->recordGuid();
+    settle();
     m_world->server().refuse(recordCall, QStringLiteral("1"), QStringLiteral("请稍后结束"));
     CarMoveWorld::tap(form->btn00());
     QTRY_VERIFY(CarMoveWorld::toastShown(QStringLiteral("请稍后结束")));
@@ -345,6 +364,7 @@ void TestChengche::refusedStartAndStop()
     QCOMPARE(form->CFDTextField()->text(), QStringLiteral("澜东站"));
     QCOMPARE(RideFile::read().state.recordGuid, first);
 
+    settle();
     m_world->server().clearOverrides();
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
@@ -357,7 +377,7 @@ void TestChengche::refusedStartAndStop()
     QVERIFY(read.state.recordGuid != first);
     QVERIFY(!read.state.endRequested);
     QVERIFY(RideService::shared()->isRunning());
-    QCOMPARE(m_world->env->sentCount(recordCall), 5);
+    QCOMPARE(m_world->env->sentCount(recordCall), 6);
     QVERIFY(!RideRecords::ride(m_world->server(), first)->ended);
 }
 
@@ -461,6 +481,54 @@ void TestChengche::endStopsThePositionAtTheTap()
     QCOMPARE(m_world->env->sentCount(pointCall), points);
 }
 
+void TestChengche::doubleTapIsOneTap_data()
+{
+    // The tap doubled: a start (its reply in before the second tap) or an end; both flip the
+    // button's title.
+    QTest::addColumn<bool>("running");
+    QTest::newRow("start") << false;
+    QTest::newRow("end") << true;
+}
+
+void TestChengche::doubleTapIsOneTap()
+{
+    QFETCH(bool, running);
+    const int interval = QApplication::doubleClickInterval();
+    QVERIFY(interval > 70);
+    ChengcheViewController *form = open();
+    fill(form);
+    if (running) {
+        CarMoveWorld::tap(form->btn00());
+        QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+        pass(0);
+        settle();
+    }
+    m_world->env->clearSent();
+    const auto status = [this] {
+        const SentRequest sent = m_world->env->lastSent(recordCall);
+        return sent.info.value(QStringLiteral("recordStatus")).toString();
+    };
+
+    CarMoveWorld::tap(form->btn00());
+    QVERIFY(m_world->env->waitForReplies());
+    m_world->env->advance(70);
+    CarMoveWorld::tap(form->btn00());
+    // A start sent by the second tap would have its reply and its first point by now.
+    pass(0);
+    QCOMPARE(m_world->env->sentCount(recordCall), 1);
+    QCOMPARE(status(), QString::fromLatin1(running ? "2" : "1"));
+    QCOMPARE(m_world->env->sentCount(pointCall), running ? 0 : 1);
+    QCOMPARE(form->btn00()->text(),
+             running ? QStringLiteral("开始备案") : QStringLiteral("结束备案"));
+    QCOMPARE(RideService::shared()->hasRide(), !running);
+
+    // A tap once the interval has passed is the user's next choice.
+    m_world->env->advance(interval - 70);
+    CarMoveWorld::tap(form->btn00());
+    QCOMPARE(m_world->env->sentCount(recordCall), 2);
+    QCOMPARE(status(), QString::fromLatin1(running ? "1" : "2"));
+}
+
 void TestChengche::reopenedFormShowsTheRunningRide()
 {
     ChengcheViewController *form = open();
@@ -481,6 +549,61 @@ void TestChengche::reopenedFormShowsTheRunningRide()
     QCOMPARE(form->textFieldRemark()->text(), QStringLiteral("夜间搭车"));
     QVERIFY(form->showsCarPhoto());
     QCOMPARE(form->recordGuid(), RideService::shared()->ride()->recordGuid);
+}
+
+void TestChengche::reopenedFormHearsTheEndItSent_data()
+{
+    // How the service answers the end sent from the form that closed and the end sent again
+    // from the form opened after it ("" accepts, else the refusal's message), and what the
+    // open form shows.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("shown");
+    const QString ended = QStringLiteral("结束备案");
+    QTest::newRow("both accepted") << QString() << QString() << ended;
+    QTest::newRow("first accepted") << QString() << QStringLiteral("该备案已结束") << ended;
+    QTest::newRow("both refused") << QStringLiteral("请稍后结束") << QStringLiteral("请稍后再结束")
+                                  << QStringLiteral("请稍后再结束");
+}
+
+void TestChengche::reopenedFormHearsTheEndItSent()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, shown);
+    const bool ended = shown == QStringLiteral("结束备案");
+    DevServer &server = m_world->server();
+    ChengcheViewController *form = open();
+    fill(form);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    settle();
+
+    server.hold(recordCall);
+    if (!first.isEmpty())
+        server.refuse(recordCall, QStringLiteral("1"), first);
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(server.heldCount(recordCall), 1);
+    leave();
+    server.clearOverrides();
+    if (!second.isEmpty())
+        server.refuse(recordCall, QStringLiteral("1"), second);
+
+    // The end is not confirmed: the new form offers to send it again.
+    form = open();
+    QCOMPARE(form->btn00()->text(), QStringLiteral("结束备案"));
+    m_world->clearToastLog();
+    CarMoveWorld::tap(form->btn00());
+    QTRY_COMPARE(server.heldCount(recordCall), 2);
+    server.release(recordCall);
+    QVERIFY(m_world->replies());
+    QCOMPARE(m_world->toastLog(), QStringList{shown});
+    QCOMPARE(form->btn00()->text(), QStringLiteral("开始备案"));
+    QCOMPARE(form->CFDTextField()->text().isEmpty(), ended);
+    QCOMPARE(RideService::shared()->hasRide(), !ended);
+    saveScreenshot(Application::shared().window(),
+                   ended ? QStringLiteral("ride_form_reopened_ended")
+                         : QStringLiteral("ride_form_reopened_refused"));
 }
 
 void TestChengche::leavingWhileStartOrStopIsOnItsWay()

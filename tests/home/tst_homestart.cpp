@@ -174,7 +174,7 @@ void TestHomeStart::lateReplyAfterAManualLogin()
     w->start();
     QTRY_COMPARE(w->server().heldCount(QStringLiteral("user_login")), 1);
     // Meanwhile the user logs in by hand as somebody else.
-    const QString otherDigest = NSStringEx::md5(QStringLiteral("Hehe#2026"));
+    const QString otherDigest = NSStringEx::md5(QStringLiteral("Hehe_2026"));
     w->logIn(QStringLiteral("10002"));
     w->session()->setPasswordWithMd5(otherDigest);
     QVERIFY(StoredLogin::save(QStringLiteral("13900000002"), otherDigest));
@@ -739,10 +739,22 @@ void TestHomeStart::staleDownloadRemovedAtStart()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
     file.close();
-    QVERIFY(launch());
+    HomeViewController *home = launch();
+    QVERIFY(home);
     w->settle(0);
+    // Gone before the version check goes out, and so before the offer it leads to.
     QVERIFY(!QFileInfo::exists(partial));
     QCOMPARE(w->env->sentCount(QStringLiteral("system_DbVersions")), 0);
+    QVERIFY(!HomeWorld::alert());
+    // A partial file is no downloaded copy: the offer comes all the same, and declined, it
+    // downloads nothing and brings nothing back.
+    AlertView *offer = waitForOffer();
+    QVERIFY(offer);
+    QVERIFY(!QFileInfo::exists(partial));
+    offer->clickButton(0);
+    w->settle();
+    QVERIFY(!home->isDownloadingDatabase());
+    QVERIFY(!QFileInfo::exists(partial));
 }
 
 ZOR_TEST_MAIN(TestHomeStart)

@@ -5,8 +5,10 @@
 #include "devserver.h"
 #include "platform/kits/imageloader.h"
 #include "platform/system/application.h"
+#include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/datepicker.h"
+#include "platform/ui/controls/doubletapguard.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
@@ -150,6 +152,8 @@ private Q_SLOTS:
     void demonstrationScreen();
     void barsTakeTheDefaultPictureWhenTheyPaint();
     void kvBtnIsGreyOnlyWhilePressed();
+    void doubleTapIsOneTap_data();
+    void doubleTapIsOneTap();
     void pictureButtonIsOnlyItsPicture_data();
     void pictureButtonIsOnlyItsPicture();
     void textFieldsOfferNoEditMenu();
@@ -299,6 +303,37 @@ void TestControls::kvBtnIsGreyOnlyWhilePressed()
     QCOMPARE(button.grab().toImage().pixelColor(2, 2), QColor::fromRgbF(0.6, 0.6, 0.6));
     QTest::mouseRelease(&button, Qt::LeftButton);
     QCOMPARE(button.currentBackground(), QColor(Qt::transparent));
+}
+
+void TestControls::doubleTapIsOneTap_data()
+{
+    // When each tap comes (ms after the first), and the taps that act.
+    QTest::addColumn<QList<int>>("taps");
+    QTest::addColumn<QList<int>>("acting");
+    const int interval = QApplication::doubleClickInterval();
+    QTest::newRow("double tap") << QList<int>{0, 70} << QList<int>{0};
+    QTest::newRow("counted from the tap that acted")
+        << QList<int>{0, 70, interval - 1, interval, interval + 70} << QList<int>{0, interval};
+    QTest::newRow("clock set back") << QList<int>{0, -1000} << QList<int>{0, -1000};
+}
+
+void TestControls::doubleTapIsOneTap()
+{
+    QFETCH(QList<int>, taps);
+    QFETCH(QList<int>, acting);
+    KvBtn button(QStringLiteral("开始"));
+    button.resize(100, 40);
+    button.show();
+    const QDateTime first = m_env->clock().now();
+    int now = 0;
+    QList<int> acted;
+    DoubleTapGuard::connect(&button, &button, [&acted, &now] { acted << now; });
+    for (int at : taps) {
+        now = at;
+        m_env->clock().setNow(first.addMSecs(at));
+        QTest::mouseClick(&button, Qt::LeftButton);
+    }
+    QCOMPARE(acted, acting);
 }
 
 void TestControls::textFieldsOfferNoEditMenu()

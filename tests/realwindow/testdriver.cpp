@@ -425,6 +425,7 @@ private:
         fill(form->MDDTextField(), QStringLiteral("省公安厅"));
         confirmPicker(form->YATextField(), 0);
         fill(form->textFieldCPHM(), QStringLiteral("A12345"));
+        const QDateTime started = Environment::current().clock().now();
         m_tourist.click(form->btn00());
         if (!m_tourist.waitFor([] { return RideService::shared()->isRunning(); }, 15000))
             fault(QStringLiteral("the ride did not start"));
@@ -432,6 +433,15 @@ private:
         checkWindow(QStringLiteral("the ride started"));
         saveScreenshot(QStringLiteral("ride-started"));
 
+        // The end is a tap of its own, not the second of a double tap: the user reads the
+        // start's toast until it goes, so the end's stands in the middle as it comes.
+        const bool read = m_tourist.waitFor([this, started] {
+            return toastTexts().isEmpty()
+                   && started.msecsTo(Environment::current().clock().now())
+                          >= QApplication::doubleClickInterval();
+        });
+        if (!read)
+            fault(QStringLiteral("the start's toast stays"));
         m_tourist.click(form->btn00());
         // The position stops at the tap; the ride ends with the service's answer.
         if (RideService::shared()->isRunning())

@@ -24,7 +24,7 @@ namespace {
 MyZORViewController *openCentre(Stage &s, CentreWorld **world = nullptr)
 {
     CentreWorld &w = s.make<CentreWorld>();
-    w.logInAs(QStringLiteral("10002"), QStringLiteral("Hehe#2026"));
+    w.logInAs(QStringLiteral("10002"), QStringLiteral("Hehe_2026"));
     if (world)
         *world = &w;
     return w.push(new MyZORViewController);

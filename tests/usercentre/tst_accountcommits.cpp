@@ -80,7 +80,7 @@ void TestAccountCommits::init()
 {
     w = std::make_unique<CentreWorld>();
     LaunchedShell::launch(*w);
-    w->logInAs(Mine, QStringLiteral("Hehe#2026"));
+    w->logInAs(Mine, QStringLiteral("Hehe_2026"));
 }
 
 void TestAccountCommits::cleanup()

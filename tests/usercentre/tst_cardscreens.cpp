@@ -65,7 +65,7 @@ private:
 void TestCardScreens::init()
 {
     w = std::make_unique<CentreWorld>();
-    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe#2026"));
+    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe_2026"));
 }
 
 void TestCardScreens::cleanup()
@@ -409,7 +409,7 @@ void TestCardScreens::editSavesTheFieldsAndRefillsTheSession()
     QCOMPARE(
         sent.info,
         QJsonObject({{QStringLiteral("mobile"), QStringLiteral("13900000002")},
-                     {QStringLiteral("password"), NSStringEx::md5(QStringLiteral("Hehe#2026"))},
+                     {QStringLiteral("password"), NSStringEx::md5(QStringLiteral("Hehe_2026"))},
                      {QStringLiteral("cardId"), QStringLiteral("S10002")},
                      {QStringLiteral("ckname"), QStringLiteral("周小禾")},
                      {QStringLiteral("sex"), QStringLiteral("女士")},

@@ -41,7 +41,7 @@ private Q_SLOTS:
 
 private:
     MyCardViewController *open(const QString &userId = QStringLiteral("10002"),
-                               const QString &password = QStringLiteral("Hehe#2026"));
+                               const QString &password = QStringLiteral("Hehe_2026"));
     bool refreshed();
     cardsCell *cell(int row) const;
     QStringList rowTexts() const;
@@ -114,7 +114,7 @@ void TestMyCards::release(int row)
 
 void TestMyCards::listShowsTheUsersDocuments()
 {
-    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe#2026"));
+    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe_2026"));
     w->server().hold(kCardsCall);
     auto *centre = w->push(new MyZORViewController);
     centre->openRow(1);
@@ -147,7 +147,7 @@ void TestMyCards::listShowsTheUsersDocuments()
 void TestMyCards::emptyListAndFailedReads()
 {
     // A user with no document.
-    QVERIFY(open(QStringLiteral("10004"), QStringLiteral("zor+2026&x")));
+    QVERIFY(open(QStringLiteral("10004"), QStringLiteral("zor_2026_x")));
     QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
     // The header and the add button, and no text saying the list is empty.
     QVERIFY(m_list->tipLabel()->isVisible());
@@ -161,7 +161,7 @@ void TestMyCards::emptyListAndFailedReads()
 
     // The user's own documents, then reads that fail keep them.
     w->session()->setMuserid(QStringLiteral("10002"));
-    w->session()->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("Hehe#2026")));
+    w->session()->setPasswordWithMd5(NSStringEx::md5(QStringLiteral("Hehe_2026")));
     m_list->refreshHeader()->beginRefreshing();
     QVERIFY(refreshed());
     QCOMPARE(rowTexts().size(), 2);

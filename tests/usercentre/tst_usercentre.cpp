@@ -65,7 +65,7 @@ private:
 void TestUserCentre::init()
 {
     w = std::make_unique<CentreWorld>();
-    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe#2026"));
+    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe_2026"));
 }
 
 void TestUserCentre::cleanup()

@@ -72,7 +72,7 @@ void TestUserCentreJourney::init()
     w->env->defaults().setValue(QStringLiteral("everLaunched"), true);
     AppDelegate::shared()->didFinishLaunching();
     settle(0);
-    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe#2026"));
+    w->logInAs(QStringLiteral("10002"), QStringLiteral("Hehe_2026"));
 }
 
 void TestUserCentreJourney::cleanup()

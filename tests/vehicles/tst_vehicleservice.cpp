@@ -34,7 +34,7 @@ TestVehicleService::send(const QString &call, const QJsonObject &info, const QSt
     if (!userId.isEmpty()) {
         ShareModel *session = ShareModel::shareInstance();
         session->setMuserid(userId);
-        const QString password = userId == QLatin1String("10002") ? QStringLiteral("Hehe#2026")
+        const QString password = userId == QLatin1String("10002") ? QStringLiteral("Hehe_2026")
                                                                   : QStringLiteral("lanhe123");
         session->setPasswordWithMd5(NSStringEx::md5(password));
     }
