@@ -153,6 +153,20 @@ void TestTextInput::fieldCapKeepsTheUndoHistory()
     QCOMPARE(field.text(), QStringLiteral("123456"));
     undo();
     QCOMPARE(field.text(), QStringLiteral("1234"));
+
+    // A handler of the edit that makes the text longer (upper-cased, "ß" is "SS") is cut as
+    // code is, the text within the limit.
+    connect(&field, &QLineEdit::textEdited, &field, [&field](const QString &text) {
+        field.setText(text.toUpper());
+    });
+    QTest::keyClicks(&field, QStringLiteral("ß"));
+    QCOMPARE(field.text(), QStringLiteral("1234SS"));
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    QCOMPARE(field.text(), QStringLiteral("1234SS"));
+    field.setText(QStringLiteral("12345"));
+    QTest::keyClicks(&field, QStringLiteral("ß"));
+    QCOMPARE(field.text(), QStringLiteral("12345S"));
+    QVERIFY(field.hasAcceptableInput());
 }
 
 void TestTextInput::limitKeepsWholeCharacters_data()

@@ -33,19 +33,22 @@ public:
     QRegularExpressionValidator keys;
     bool anyKey = true;
     int maxLength = 0;
-    bool refusing = false;
+    // Set for the user's edit; its own check comes first. A handler that hears of the edit
+    // and sets the text (upper-cased, longer) is cut as code is.
+    mutable bool refusing = false;
     // The characters too many of the edit refused last.
     mutable qsizetype refused = 0;
 
     State validate(QString &input, int &pos) const override
     {
+        const bool refuse = std::exchange(refusing, false);
         const State state = anyKey ? Acceptable : keys.validate(input, pos);
         if (state == Invalid || maxLength <= 0)
             return state;
         const TextLimit::Excess excess = TextLimit::excessBefore(input, pos, maxLength);
         if (excess.isEmpty())
             return state;
-        if (refusing) {
+        if (refuse) {
             refused = TextLimit::characterCount(input) - maxLength;
             return Invalid;
         }
