@@ -154,7 +154,9 @@ quint16 le16(QByteArrayView file, qsizetype at)
 // 1 the bitmap, 2 moves right and up by the two bytes after it, and any larger number is a
 // literal run of that many pixels, their bytes padded to an even count. The reader stops at
 // the end code, or once the rows have run out, whatever follows: it counts the ends of rows
-// and the moves up, and keeps a move in the picture (at its last row and column).
+// and the moves up, and keeps a move in the picture (at its last row and column). A file
+// that ends inside a code is cut short, although the reader takes a last lone 0 for the end
+// code.
 //
 // It writes a byte a pixel into lines of four-byte multiples, the first row read (the bottom
 // one) last, and cuts a run only where it would pass the end of that first row: a run of a
