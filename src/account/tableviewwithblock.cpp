@@ -15,8 +15,6 @@ void TableViewWithBlock::initTableViewDataSourceAndDelegate(RowsBlock rows,
     m_select = std::move(select);
     setDataSource(this);
     setDelegate(this);
-    // Rounded corners, the content clipped to them.
-    setStyleSheet(QStringLiteral("TableViewWithBlock { border-radius: 5px; }"));
     reloadData();
 }
 

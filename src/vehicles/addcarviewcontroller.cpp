@@ -7,6 +7,7 @@
 #include "core/servicecall.h"
 #include "core/sharemodel.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textlimit.h"
 #include "platform/ui/navigationcontroller.h"
 #include "widgets/accountform.h"
 #include "widgets/borderedbutton.h"
@@ -96,9 +97,7 @@ void AddCarViewController::initView()
 
 void AddCarViewController::textFiledEditChanged(TextField *field)
 {
-    const QString typed = VehicleForms::typedText(field->text(), 0);
-    if (typed != field->text())
-        field->setText(typed);
+    TextLimit::replaceText(field, VehicleForms::typedText(field->text(), 0));
 }
 
 void AddCarViewController::cancelBtn()

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void textFieldsOfferNoEditMenu();
     void keyboardsAndMaximumLength_data();
     void keyboardsAndMaximumLength();
+    void secureFieldMasksWholeCharacters();
     void pickerInputViewAndItsBar();
     void pickerOpensOnlyWhenAskedFor_data();
     void pickerOpensOnlyWhenAskedFor();
@@ -397,6 +398,70 @@ void TestControls::keyboardsAndMaximumLength()
         i += n - 1;
     }
     QCOMPARE(field.text(), expected);
+    // What was refused took nothing of the undo history with it: the typing is undone.
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(field.text().isEmpty());
+}
+
+void TestControls::secureFieldMasksWholeCharacters()
+{
+    QWidget window;
+    window.resize(320, 120);
+    auto *field = new TextField(&window);
+    field->setSecureTextEntry(true);
+    field->setGeometry(10, 10, 200, 30);
+    field->setText(QStringLiteral("a😀b"));
+    // The line edit's own look, with as many characters of one UTF-16 unit each, and one
+    // fewer.
+    auto *same = new QLineEdit(QStringLiteral("abc"), &window);
+    auto *fewer = new QLineEdit(QStringLiteral("ab"), &window);
+    for (QLineEdit *line : {same, fewer}) {
+        line->setEchoMode(QLineEdit::Password);
+        line->setGeometry(field->geometry());
+    }
+    window.show();
+    // One bullet a character, drawn as the line edit draws them, framed or with a style sheet.
+    for (const QString &sheet :
+         {QString(),
+          QStringLiteral("border: 1px solid rgb(204, 204, 204); border-radius: 5px;"
+                         " background: white; padding-left: 2px;")}) {
+        for (QLineEdit *line : {static_cast<QLineEdit *>(field), same, fewer})
+            line->setStyleSheet(sheet);
+        const QImage shown = field->grab().toImage();
+        QCOMPARE(shown, same->grab().toImage());
+        QVERIFY(shown != fewer->grab().toImage());
+    }
+    field->setStyleSheet({});
+    const QImage shown = field->grab().toImage();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // The cursor steps over the emoji whole, selecting or not, and a tap between the bullets
+    // puts it between the characters they stand for.
+    QTest::keyClick(field, Qt::Key_Left);
+    QCOMPARE(field->cursorPosition(), 3);
+    QTest::keyClick(field, Qt::Key_Left);
+    QCOMPARE(field->cursorPosition(), 1);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(field->selectionStart(), 1);
+    QCOMPARE(field->selectionLength(), 2);
+    // The bullets' right edges, left to right, along the middle of the line.
+    QList<int> edges;
+    for (int x = 1; x < shown.width(); ++x) {
+        const auto dark = [&shown](int at) {
+            return shown.pixelColor(at, shown.height() / 2).lightness() < 128;
+        };
+        if (dark(x - 1) && !dark(x))
+            edges.append(x);
+    }
+    QCOMPARE(edges.size(), 3);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(edges.at(1) + 1, field->height() / 2));
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->cursorPosition(), 3);
+    // The delete key takes the emoji whole.
+    field->setCursorPosition(1);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(field->text(), QStringLiteral("ab"));
 }
 
 void TestControls::pickerInputViewAndItsBar()

@@ -137,6 +137,30 @@ QByteArray bmpOf(const QImage &image, bool coreHeader)
     }
     return bmp;
 }
+// An 8-bit BMP of `indexed` (at most 256 colours) under the core header, which declares no
+// count of colours: all 256 follow it, three bytes each, then its rows bottom-up.
+QByteArray coreBmpOf(const QImage &indexed)
+{
+    const int row = (indexed.width() + 3) / 4 * 4;
+    QByteArray bmp("BM");
+    putLe32(bmp, 14 + 12 + 256 * 3 + row * indexed.height());
+    putLe32(bmp, 0);
+    putLe32(bmp, 14 + 12 + 256 * 3);
+    putLe32(bmp, 12);
+    putLe16(bmp, indexed.width());
+    putLe16(bmp, indexed.height());
+    putLe16(bmp, 1); // planes
+    putLe16(bmp, 8); // bits a pixel
+    QList<QRgb> colours = indexed.colorTable();
+    colours.resize(256, qRgb(0, 0, 0));
+    for (const QRgb colour : std::as_const(colours))
+        bmp.append(char(qBlue(colour))).append(char(qGreen(colour))).append(char(qRed(colour)));
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const char *>(indexed.constScanLine(y));
+        bmp += QByteArray(line, indexed.width()).leftJustified(row, '\0');
+    }
+    return bmp;
+}
 } // namespace
 
 class TestPickers : public QObject
@@ -310,13 +334,16 @@ void TestPickers::cameraPhotosAreReadReducedOthersRefused()
         QCOMPARE(pick(file), QStringLiteral("cancel"));
     }
     // Whole photos are taken however they were written: progressive, with a camera's own
-    // bytes after the end, a PNG named like a JPEG, a GIF, a BMP.
+    // bytes after the end, a PNG named like a JPEG, a GIF, a BMP, one whose runs of colour
+    // end with its last row.
+    const QImage indexed = photoLikeImage().convertToFormat(QImage::Format_Indexed8);
     const QList<std::pair<QString, QByteArray>> whole{
         {QStringLiteral("progressive.jpg"), photoJpeg(true)},
         {QStringLiteral("trailer.jpg"), photoJpeg() + QByteArray(5000, '\x5A')},
         {QStringLiteral("png.jpg"), encodedImage(photoLikeImage())},
         {QStringLiteral("photo.gif"), gifOf(photoLikeImage())},
         {QStringLiteral("photo.bmp"), encodedImage(photoLikeImage(), "BMP")},
+        {QStringLiteral("rle.bmp"), rleBmpOf(indexed, false).chopped(2)}, // no end code
     };
     for (const auto &[name, bytes] : whole) {
         QFile file(m_env->root() + QLatin1Char('/') + name);
@@ -447,6 +474,13 @@ void TestPickers::picturesAreWholeOrCutShort_data()
     QCOMPARE(decoded(insideHeader), tiny);
     QTest::newRow("BMP, pixel offset inside its header, cut in its last row")
         << insideHeader.chopped(1) << false;
+    // Under the core header: 256 colours of three bytes before the rows.
+    QByteArray core8 = coreBmpOf(threeColours);
+    setLe32(core8, 10, 0);
+    QCOMPARE(decoded(core8), threeColours.convertToFormat(QImage::Format_RGB32));
+    QTest::newRow("8-bit BMP, core header, pixel offset 0") << core8 << true;
+    QTest::newRow("8-bit BMP, core header, pixel offset 0, cut in its last row")
+        << core8.chopped(1) << false;
     QByteArray colourless = fourBit;
     setLe32(colourless, 10, 0);
     QTest::newRow("4-bit BMP, pixel offset 0, cut in its colours") << colourless.left(60) << false;
@@ -562,6 +596,121 @@ void TestPickers::picturesAreWholeOrCutShort_data()
             << cut(whole, 2, int(coding.codes[2].size()) - 2) << false;
         QTest::addRow("%s, cut after a move", name) << cut(whole, 7) << false;
         QTest::addRow("%s, cut before its end code", name) << cut(whole, 9) << false;
+    }
+
+    // Qt's reader also ends the runs once every row has ended (a move up counts its rows but
+    // stays in the picture), whatever follows. It cuts a run where it would pass the end of
+    // the first row it writes (the bottom one, its last line in memory; a later row's run may
+    // run on past it), and reads and pads a literal run as cut. Sixteen greys, a pixel's
+    // colour its index; what the runs leave unset keeps colour 15.
+    QList<QRgb> greys;
+    for (int i = 0; i < 16; ++i)
+        greys.append(qRgb(i * 16, i * 16, i * 16));
+    const auto rleFile = [&greys](const QSize &size, int bitsPerPixel, const QByteArray &runs) {
+        return bmpFile({.size = size,
+                        .bitsPerPixel = bitsPerPixel,
+                        .compression = bitsPerPixel == 8 ? 1 : 2,
+                        .table = bmpColours(greys),
+                        .colours = int(greys.size()),
+                        .pixels = runs});
+    };
+    // The picture a file's runs were meant to give: its rows top-down as hex digits.
+    const auto picture = [&greys](const QStringList &rows) {
+        QImage image(int(rows.first().size()), int(rows.size()), QImage::Format_Indexed8);
+        image.setColorTable(greys);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, uint(rows[y].mid(x, 1).toUInt(nullptr, 16)));
+        }
+        return image;
+    };
+    struct Runs
+    {
+        const char *name;
+        int bitsPerPixel;
+        QByteArray runs;
+        QStringList rows;
+        // Whole as Qt reads it, or Qt leaves some of `rows` unset or set otherwise.
+        bool whole;
+        // Where a copy is cut short: how many bytes of the runs it keeps (none: no such row).
+        int cut = -1;
+    };
+    const QList<Runs> runsRows{
+        {"RLE8 without an end code",
+         8,
+         QByteArrayLiteral("\x04\x01\x00\x00\x04\x02\x00\x00"),
+         {"2222", "1111"},
+         true,
+         4},
+        {"RLE8 without an end code, bytes after its runs",
+         8,
+         QByteArrayLiteral("\x04\x01\x00\x00\x04\x02\x00\x00\x07\x00\x09"),
+         {"2222", "1111"},
+         true,
+         4},
+        {"RLE4 without an end code",
+         4,
+         QByteArrayLiteral("\x04\x12\x00\x00\x04\x34\x00\x00"),
+         {"3434", "1212"},
+         true,
+         4},
+        {"RLE8, a move past the last row",
+         8,
+         QByteArrayLiteral("\x04\x01\x00\x00\x00\x02\x00\x05\x04\x03\x00\x00"),
+         {"3333", "ffff", "1111"},
+         true,
+         8},
+        // Three bytes padded to four. Walked wrong, they read as other codes: the last byte
+        // of the literal run and its padding as a move, or its padding and the end of the
+        // row as a run.
+        {"RLE4, a literal run of 5 pixels",
+         4,
+         QByteArrayLiteral("\x00\x05\x12\x34\x00\x02\x00\x00\x05\x56\x00\x00"),
+         {"56565", "12340"},
+         true,
+         8},
+        {"RLE4, a literal run of 6 pixels",
+         4,
+         QByteArrayLiteral("\x00\x06\x12\x34\x56\x02\x00\x00\x06\x78\x00\x00"),
+         {"787878", "123456"},
+         true,
+         8},
+        // Cut to the two pixels left of its row, the literal run leaves its last two bytes to
+        // be read as the end of the row.
+        {"RLE8, a literal run past the first row",
+         8,
+         QByteArrayLiteral("\x00\x04\x01\x02\x00\x00\x03\x04\x00\x00"),
+         {"44", "12"},
+         true},
+        // Not cut in the second row: the literal run takes the end of that row as pixels and
+        // the rows after it are written over the first.
+        {"RLE8, a literal run past a later row",
+         8,
+         QByteArrayLiteral("\x02\x01\x00\x00\x00\x04\x05\x06\x00\x00\x02\x07\x00\x00"),
+         {"77", "56", "11"},
+         false},
+        // The walk read the twelve pixels of the literal run whole and came to an end code;
+        // the reader takes two of them, and runs out of bytes in the second row.
+        {"RLE4, a literal run past the first row and past a later row",
+         4,
+         QByteArrayLiteral("\x00\x0c\x12\x00\x00\x00\x00\x06\x00\x01"),
+         {"ff", "12"},
+         false},
+    };
+    for (const Runs &r : runsRows) {
+        const QImage intended = picture(r.rows);
+        const QByteArray bytes = rleFile(intended.size(), r.bitsPerPixel, r.runs);
+        QImage beneath(intended.size(), QImage::Format_Indexed8);
+        beneath.setColorTable(greys);
+        beneath.fill(15);
+        const QImage read = decodedOver(bytes, beneath);
+        QVERIFY2((read == intended.convertToFormat(QImage::Format_RGB32)) == r.whole, r.name);
+        QTest::addRow("%s", r.name) << bytes << r.whole;
+        if (r.cut < 0)
+            continue;
+        const QByteArray cut = bytes.chopped(r.runs.size() - r.cut);
+        QVERIFY2(decodedOver(cut, beneath) != read, r.name);
+        QTest::addRow("%s, cut in its runs", r.name) << cut << false;
     }
 
     QTest::newRow("other types: the reader's to say")

@@ -20,8 +20,10 @@ private Q_SLOTS:
     void viewTakesNothingPasted();
     void viewCapHoldsForEveryEntry();
     void fieldTakesNoDropAndKeepsItsCap();
+    void fieldCapKeepsTheUndoHistory();
     void limitKeepsWholeCharacters_data();
     void limitKeepsWholeCharacters();
+    void replacedTextKeepsTheCursor_data();
     void replacedTextKeepsTheCursor();
 
 private:
@@ -128,6 +130,45 @@ void TestTextInput::fieldTakesNoDropAndKeepsItsCap()
     QCOMPARE(field.text(), QStringLiteral("一二三"));
 }
 
+void TestTextInput::fieldCapKeepsTheUndoHistory()
+{
+    TextField field;
+    field.show();
+    field.setMaximumLength(6);
+    field.setText(QStringLiteral("1234")); // where the history starts
+    const auto undo = [&field] {
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    };
+    // Committed past the limit: the emoji at the limit goes in whole, the one after it not at
+    // all, and the undo takes the commit back.
+    commit(&field, QStringLiteral("5😀😁"));
+    QCOMPARE(field.text(), QStringLiteral("12345😀"));
+    undo();
+    QCOMPARE(field.text(), QStringLiteral("1234"));
+    // At the limit, an emoji committed and a key typed are refused whole; the typing before
+    // them is undone still.
+    QTest::keyClicks(&field, QStringLiteral("56"));
+    commit(&field, QStringLiteral("😀"));
+    QTest::keyClicks(&field, QStringLiteral("7"));
+    QCOMPARE(field.text(), QStringLiteral("123456"));
+    undo();
+    QCOMPARE(field.text(), QStringLiteral("1234"));
+
+    // A handler of the edit that makes the text longer (upper-cased, "ß" is "SS") is cut as
+    // code is, the text within the limit.
+    connect(&field, &QLineEdit::textEdited, &field, [&field](const QString &text) {
+        field.setText(text.toUpper());
+    });
+    QTest::keyClicks(&field, QStringLiteral("ß"));
+    QCOMPARE(field.text(), QStringLiteral("1234SS"));
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    QCOMPARE(field.text(), QStringLiteral("1234SS"));
+    field.setText(QStringLiteral("12345"));
+    QTest::keyClicks(&field, QStringLiteral("ß"));
+    QCOMPARE(field.text(), QStringLiteral("12345S"));
+    QVERIFY(field.hasAcceptableInput());
+}
+
 void TestTextInput::limitKeepsWholeCharacters_data()
 {
     QTest::addColumn<QString>("text");
@@ -157,19 +198,33 @@ void TestTextInput::limitKeepsWholeCharacters()
     QCOMPARE(TextLimit::characterCount(text), characters);
 }
 
+void TestTextInput::replacedTextKeepsTheCursor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<int>("kept");
+    // Typed in the middle: the cursor stays after what was typed.
+    QTest::newRow("typed in the middle") << "ab😀cd" << 2 << "AB😀C" << 2;
+    // Typed at the end: the cursor goes to the end of what was kept.
+    QTest::newRow("typed at the end") << "ab😀cd" << 6 << "AB😀" << 4;
+    // Upper-cased, "ß" is two characters: the cursor after the emoji would stand inside it
+    // and steps past it.
+    QTest::newRow("inside a surrogate pair") << "ß😀b" << 3 << "SS😀B" << 4;
+}
+
 void TestTextInput::replacedTextKeepsTheCursor()
 {
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(QString, replaced);
+    QFETCH(int, kept);
     QLineEdit field;
-    // Typed in the middle: the cursor stays after what was typed.
-    field.setText(QStringLiteral("ab😀cd"));
-    field.setCursorPosition(2);
-    TextLimit::replaceText(&field, QStringLiteral("AB😀C"));
-    QCOMPARE(field.text(), QStringLiteral("AB😀C"));
-    QCOMPARE(field.cursorPosition(), 2);
-    // Typed at the end: the cursor goes to the end of what was kept.
-    field.setText(QStringLiteral("ab😀cd"));
-    TextLimit::replaceText(&field, QStringLiteral("AB😀"));
-    QCOMPARE(field.cursorPosition(), 4);
+    field.setText(text);
+    field.setCursorPosition(cursor);
+    TextLimit::replaceText(&field, replaced);
+    QCOMPARE(field.text(), replaced);
+    QCOMPARE(field.cursorPosition(), kept);
 }
 
 ZOR_TEST_MAIN(TestTextInput)

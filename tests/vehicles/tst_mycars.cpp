@@ -15,6 +15,7 @@
 
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 
 namespace {
 const QString Delete = QStringLiteral("vehicle_delVehicle");
@@ -541,6 +543,16 @@ void TestMyCars::addFormTypingAndRefusals()
     QCOMPARE(form->CLSBDH()->text(), QStringLiteral("LHGCR2650N8061630"));
     typeText(form->FDJH(), QStringLiteral("r20a"));
     QCOMPARE(form->FDJH()->text(), QStringLiteral("R20A"));
+    // A letter typed in the middle is upper-cased where it went, the cursor staying after it.
+    for (TextField *field : {form->CLSBDH(), form->FDJH()}) {
+        const QString typed = field->text();
+        field->setCursorPosition(2);
+        QTest::keyClick(field, 'x');
+        QCOMPARE(field->text(), QString(typed.left(2) + QLatin1Char('X') + typed.mid(2)));
+        QCOMPARE(field->cursorPosition(), 3);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), typed);
+    }
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-add"));
 
     // The wrong engine number: the server's "1" keeps the form with its message.

@@ -148,36 +148,68 @@ quint16 le16(QByteArrayView file, qsizetype at)
     return quint16(byteAt(file, at) | byteAt(file, at + 1) << 8);
 }
 
-// Whether the runs of colour from the start of `runs` lead to the end-of-bitmap code, at
-// `bitsPerPixel` 8 or 4. Each code is two bytes: a count and a colour (an encoded run), or 0
-// and an escape: 0 ends a row, 1 the bitmap, 2 moves on by the two bytes after it, and any
-// larger number is a literal run of that many pixels, their bytes padded to an even count.
-bool runsReachTheirEnd(QByteArrayView runs, int bitsPerPixel)
+// Whether Qt's reader, following the runs of colour from the start of `runs` through a
+// picture `width` × `height` at `bitsPerPixel` 8 or 4, ends them before the file ends. Each
+// code is two bytes: a count and a colour (an encoded run), or 0 and an escape: 0 ends a row,
+// 1 the bitmap, 2 moves right and up by the two bytes after it, and any larger number is a
+// literal run of that many pixels, their bytes padded to an even count. The reader stops at
+// the end code, or once the rows have run out, whatever follows: it counts the ends of rows
+// and the moves up, and keeps a move in the picture (at its last row and column). A file
+// that ends inside a code is cut short, although the reader takes a last lone 0 for the end
+// code.
+//
+// It writes a byte a pixel into lines of four-byte multiples, the first row read (the bottom
+// one) last, and cuts a run only where it would pass the end of that first row: a run of a
+// later row may run on into the rows after it. A literal run is read and padded as cut, so
+// the walk cuts the same way, or it would take other bytes for codes than the reader does.
+bool runsReachTheirEnd(QByteArrayView runs, qint64 width, qint64 height, int bitsPerPixel)
 {
+    const qint64 line = (width + 3) / 4 * 4;
+    const qint64 last = (height - 1) * line + width; // where the reader stops any run
+    // Where the reader writes next, and the column and row it counts.
+    qint64 pixel = (height - 1) * line;
+    qint64 x = 0;
+    qint64 y = 0;
     qsizetype at = 0;
-    for (;;) {
+    while (y < height) {
         if (runs.size() - at < 2)
             return false;
         const quint8 count = byteAt(runs, at);
         const quint8 escape = byteAt(runs, at + 1);
         at += 2;
-        if (count > 0)
+        if (count > 0) {
+            const qint64 pixels = qMin(qint64(count), last - pixel);
+            pixel += pixels;
+            x += pixels;
             continue;
+        }
         switch (escape) {
         case 0: // end of the row
+            x = 0;
+            ++y;
+            pixel = (height - 1 - y) * line;
             break;
         case 1: // end of the bitmap
             return true;
         case 2: // a move right and up
+            if (runs.size() - at < 2)
+                return false;
+            x = qMin(x + byteAt(runs, at), width - 1);
+            y = qMin(y + byteAt(runs, at + 1), height - 1);
             at += 2;
+            pixel = (height - 1 - y) * line + x;
             break;
         default: { // pixels one by one, two in a byte at 4 bits
-            const qsizetype bytes = bitsPerPixel == 4 ? (escape + 1) / 2 : escape;
+            const qint64 pixels = qMin(qint64(escape), last - pixel);
+            const qint64 bytes = bitsPerPixel == 4 ? (pixels + 1) / 2 : pixels;
             at += bytes + (bytes & 1);
+            pixel += pixels;
+            x += pixels;
             break;
         }
         }
     }
+    return true;
 }
 
 bool bmpIsWhole(QByteArrayView file)
@@ -242,8 +274,8 @@ bool bmpIsWhole(QByteArrayView file)
     case 1: // RLE8
     case 2: // RLE4
         // Whatever size the header declares: the reader follows the runs, and takes a file
-        // that ends before their end code as the end of the picture, the rest unset.
-        return runsReachTheirEnd(file.sliced(pixels), compression == 1 ? 8 : 4);
+        // that ends before they do as the end of the picture, the rest unset.
+        return runsReachTheirEnd(file.sliced(pixels), width, height, compression == 1 ? 8 : 4);
     case 4: // a JPEG
     case 5: // a PNG
         return imageSize == 0 || available >= qint64(imageSize);

@@ -13,10 +13,10 @@ namespace PictureStructure {
 // count), a PNG's chunks from its signature to its end chunk, a GIF's blocks from its screen
 // and colours through its extensions and images to its trailer (bytes after it do not count
 // either); a BMP holds its pixels from where its header places them (never before the end of
-// its headers, masks and colours): every row when uncompressed, runs of colour through to
-// their end code, the declared size of an embedded JPEG or PNG (none declared is left to its
-// reader). A file of any other type, or a BMP with a header of a kind not known here, is left
-// to its reader: true.
+// its headers, masks and colours): every row when uncompressed, runs of colour through every
+// row or to their end code (as Qt's reader follows them), the declared size of an embedded
+// JPEG or PNG (none declared is left to its reader). A file of any other type, or a BMP with
+// a header of a kind not known here, is left to its reader: true.
 bool isWhole(QByteArrayView file);
 
 } // namespace PictureStructure

@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHideEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -17,6 +21,10 @@
 // what came in last giving way (as the line edit's own limit does, but counting whole
 // characters). The field runs it on every change before anyone hears of the change, so no
 // handler ever sees a text over the limit.
+//
+// Text set from code is cut here. What the user types or commits is refused whole instead
+// (the line edit then takes the edit back, keeping its undo history, which a cut text would
+// wipe), and the field enters what fits of it again (TextField::refusingExcess()).
 class TextFieldRules final : public QValidator
 {
 public:
@@ -25,15 +33,25 @@ public:
     QRegularExpressionValidator keys;
     bool anyKey = true;
     int maxLength = 0;
+    // Set for the user's edit; its own check comes first. A handler that hears of the edit
+    // and sets the text (upper-cased, longer) is cut as code is.
+    mutable bool refusing = false;
+    // The characters too many of the edit refused last.
+    mutable qsizetype refused = 0;
 
     State validate(QString &input, int &pos) const override
     {
+        const bool refuse = std::exchange(refusing, false);
         const State state = anyKey ? Acceptable : keys.validate(input, pos);
         if (state == Invalid || maxLength <= 0)
             return state;
         const TextLimit::Excess excess = TextLimit::excessBefore(input, pos, maxLength);
         if (excess.isEmpty())
             return state;
+        if (refuse) {
+            refused = TextLimit::characterCount(input) - maxLength;
+            return Invalid;
+        }
         input.remove(excess.start, excess.end - excess.start);
         if (pos >= excess.end)
             pos -= int(excess.end - excess.start);
@@ -52,6 +70,24 @@ bool isEditMenuKey(QKeyEvent *event)
 namespace {
 // How far a touch may move and still be a tap: as far as a drag moves before it scrolls.
 constexpr qreal TapSlop = 10;
+// The room the line edit keeps around its line of text.
+constexpr int LineMarginX = 2;
+constexpr int LineMarginY = 1;
+
+// What fits of `entry`, which brought `excess` characters too many: none when it fit. What
+// came in last gave way, so the characters before it fit.
+QString fittingPart(const QString &entry, qsizetype excess)
+{
+    const qsizetype fitting = TextLimit::characterCount(entry) - excess;
+    return excess > 0 && fitting > 0 ? TextLimit::left(entry, fitting) : QString();
+}
+
+// Whether one character of two UTF-16 units (an emoji) starts at `at`.
+bool pairAt(QStringView text, qsizetype at)
+{
+    return at >= 0 && at + 1 < text.size() && text.at(at).isHighSurrogate()
+           && text.at(at + 1).isLowSurrogate();
+}
 } // namespace
 
 TextField::TextField(QWidget *parent)
@@ -63,6 +99,7 @@ TextField::TextField(QWidget *parent)
     setDragEnabled(false);
     // Nothing is pasted: not by key, nor dropped.
     setAcceptDrops(false);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::stepOverHalves);
 }
 
 TextField::~TextField()
@@ -82,7 +119,49 @@ void TextField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    // The masked layout of a secure field deletes a UTF-16 unit: half of an emoji.
+    if (isSecureTextEntry() && event->matches(QKeySequence::Delete) && !hasSelectedText()
+        && pairAt(text(), cursorPosition())) {
+        event->accept();
+        setSelection(cursorPosition(), 2);
+        del();
+        return;
+    }
+    const QString fits
+        = fittingPart(event->text(), refusingExcess([&] { QLineEdit::keyPressEvent(event); }));
+    if (fits.isEmpty())
+        return;
+    QKeyEvent less(event->type(),
+                   event->key(),
+                   event->modifiers(),
+                   fits,
+                   event->isAutoRepeat(),
+                   quint16(event->count()));
+    refusingExcess([&] { QLineEdit::keyPressEvent(&less); });
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString fits = fittingPart(event->commitString(),
+                                     refusingExcess([&] { QLineEdit::inputMethodEvent(event); }));
+    if (fits.isEmpty())
+        return;
+    QInputMethodEvent less(event->preeditString(), event->attributes());
+    less.setCommitString(fits, event->replacementStart(), event->replacementLength());
+    refusingExcess([&] { QLineEdit::inputMethodEvent(&less); });
+}
+
+qsizetype TextField::refusingExcess(const std::function<void()> &edit)
+{
+    if (maximumLength() <= 0) {
+        edit();
+        return 0;
+    }
+    m_rules->refusing = true;
+    m_rules->refused = 0;
+    edit();
+    m_rules->refusing = false;
+    return std::exchange(m_rules->refused, 0);
 }
 
 void TextField::mousePressEvent(QMouseEvent *event)
@@ -114,14 +193,128 @@ void TextField::mouseReleaseEvent(QMouseEvent *event)
     // A tap: the focus (which opens an input view), and the cursor where it landed.
     if (!hasFocus() && focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
-    if (hasFocus() && !m_inputView)
+    if (!hasFocus() || m_inputView)
+        return;
+    if (!drawsBullets()) {
         setCursorPosition(cursorPositionAt(at.toPoint()));
+        return;
+    }
+    // Between the bullets drawn, not those of the masked layout.
+    const Bullets bullets = layBullets();
+    const qsizetype before
+        = qBound(qsizetype(0), qRound64((at.x() - bullets.left) / bullets.advance), bullets.count);
+    setCursorPosition(before > 0 ? int(TextLimit::left(text(), before).size()) : 0);
 }
 
 void TextField::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A double click would select a word: the phone's field offers no selection.
     event->accept();
+}
+
+bool TextField::drawsBullets() const
+{
+    return isSecureTextEntry() && !text().isEmpty();
+}
+
+TextField::Bullets TextField::layBullets()
+{
+    // The line as the line edit lays it out, in the contents less the margins.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    Bullets b;
+    b.clip = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    b.clip = b.clip.marginsRemoved(textMargins());
+    const QFontMetrics metrics = fontMetrics();
+    const int height = metrics.height();
+    int top = b.clip.y() + (b.clip.height() - height + 1) / 2;
+    if (alignment() & Qt::AlignTop)
+        top = b.clip.y() + LineMarginY;
+    else if (alignment() & Qt::AlignBottom)
+        top = b.clip.bottom() + 1 - height - LineMarginY;
+    b.line = QRect(b.clip.x() + LineMarginX, top, b.clip.width() - 2 * LineMarginX, height);
+    // The layout's line: its baseline where the rounded ascent puts it, its height (the
+    // cursor's) unrounded.
+    const QFontMetricsF exact(font());
+    b.baseline = top + metrics.ascent();
+    b.cursor = QRectF(0, b.baseline - exact.ascent(), 0, exact.ascent() + exact.descent());
+    b.bullet = QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &panel, this));
+    b.advance = exact.horizontalAdvance(b.bullet);
+    b.count = TextLimit::characterCount(text());
+
+    // Aligned as asked when all fit, else scrolled as little as keeps the cursor in sight,
+    // as the line edit scrolls its text.
+    const qreal used = b.count * b.advance + 1;
+    const qreal room = b.line.width();
+    const qreal cursor
+        = TextLimit::characterCount(QStringView(text()).first(cursorPosition())) * b.advance;
+    if (used <= room) {
+        m_bulletScroll = 0;
+        if (alignment() & Qt::AlignRight)
+            m_bulletScroll = used - room + 1;
+        else if (alignment() & Qt::AlignHCenter)
+            m_bulletScroll = (used - room) / 2;
+    } else if (cursor - m_bulletScroll >= room) {
+        m_bulletScroll = cursor - room + 1;
+    } else if (cursor < m_bulletScroll) {
+        m_bulletScroll = cursor;
+    } else if (used - m_bulletScroll < room) {
+        m_bulletScroll = used - room + 1;
+    }
+    b.left = b.line.x() - m_bulletScroll;
+    return b;
+}
+
+void TextField::paintEvent(QPaintEvent *event)
+{
+    if (!drawsBullets()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+    const Bullets b = layBullets();
+    p.setClipRect(b.clip);
+    const QString shown(b.count, b.bullet);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QPointF(b.left, b.baseline), shown);
+    const auto charactersBefore = [this](int at) {
+        return TextLimit::characterCount(QStringView(text()).first(at));
+    };
+    if (hasSelectedText()) {
+        const qsizetype from = charactersBefore(selectionStart());
+        const qsizetype to = charactersBefore(selectionEnd());
+        const QRectF selected(
+            b.left + from * b.advance, b.cursor.y(), (to - from) * b.advance, b.cursor.height());
+        p.fillRect(selected, palette().brush(QPalette::Highlight));
+        p.save();
+        p.setClipRect(selected, Qt::IntersectClip);
+        p.setPen(palette().color(QPalette::HighlightedText));
+        p.drawText(QPointF(b.left, b.baseline), shown);
+        p.restore();
+    }
+    // The cursor, steady: the line edit's blinks where its own layout puts it.
+    if (hasFocus() && !isReadOnly()) {
+        const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+        p.fillRect(QRectF(b.left + charactersBefore(cursorPosition()) * b.advance,
+                          b.cursor.y(),
+                          cursorWidth,
+                          b.cursor.height()),
+                   palette().brush(QPalette::Text));
+    }
+}
+
+void TextField::stepOverHalves(int from, int to)
+{
+    if (!isSecureTextEntry() || !pairAt(text(), to - 1))
+        return;
+    if (to > from)
+        cursorForward(hasSelectedText(), 1);
+    else
+        cursorBackward(hasSelectedText(), 1);
 }
 
 void TextField::setPlaceholderFont(const QFont &font)

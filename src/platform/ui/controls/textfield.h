@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class TextFieldRules;
 
@@ -76,16 +77,39 @@ Q_SIGNALS:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Where a secure field with text draws its bullets, one a character: the line edit masks
+    // every UTF-16 unit, which shows two for an emoji.
+    struct Bullets
+    {
+        QRect clip; // the text's room
+        QRect line;
+        int baseline = 0;
+        QRectF cursor; // the height the cursor and a selection take
+        QChar bullet;
+        qreal advance = 0;
+        qreal left = 0; // where the first bullet starts, scrolled to show the cursor
+        qsizetype count = 0;
+    };
+    bool drawsBullets() const;
+    Bullets layBullets();
+    // Keeps the cursor of a secure field off the middle of a character, where the line edit's
+    // masked layout lets it stop.
+    void stepOverHalves(int from, int to);
+    // Runs the user's `edit`, refused whole if it would pass the maximum length; gives how
+    // many characters too many it brought.
+    qsizetype refusingExcess(const std::function<void()> &edit);
     void relayoutSideViews();
     void followPlaceholderFont();
     void beginEditing();
@@ -108,4 +132,5 @@ private:
     bool m_asked = false;
     bool m_refusing = false;
     bool m_editing = false;
+    qreal m_bulletScroll = 0;
 };
