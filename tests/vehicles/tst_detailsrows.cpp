@@ -1,11 +1,11 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "vehicles/boundedtextlabel.h"
 #include "vehicles/jiashidetailsviewcontroller.h"
 #include "vehicles/vehiclesapi.h"
 #include "vehicles/wzdetailsviewcontroller.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/table/tableview.h"
 
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "boundedtextlabel.h"
+#include "platform/ui/controls/boundedtextlabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
