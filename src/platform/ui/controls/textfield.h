@@ -66,6 +66,11 @@ public:
     void setShouldBeginEditing(std::function<bool()> hook) { m_shouldBegin = std::move(hook); }
     bool shouldBeginEditing() const;
 
+    // What the field shows of its text: all of it, scrolled to the cursor, while it is typed
+    // into; its start, ending in "…" where the field is too narrow, while it is read-only or
+    // filled by its picker and not being edited.
+    QString shownText() const;
+
     void becomeFirstResponder();
     void resignFirstResponder();
 
@@ -84,8 +89,11 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool showsItsStart() const;
+    QRect textRoom() const;
     void relayoutSideViews();
     void followPlaceholderFont();
     void beginEditing();
