@@ -11,9 +11,9 @@ namespace NewsCells {
 
 // A one-line label of plain text on `parent`: a long text shows its start and ends in "…".
 TruncatingLabel *line(QWidget *parent, const char *name);
-// What a screen's title is given of an outside text: its first MaxLineCharacters. It shows a
-// few dozen; all the rest would be laid out again at every paint, tens of milliseconds for a
-// 100,000-character text.
+// What a line (of a cell, of a title) is given of an outside text: its first
+// MaxLineCharacters. It shows a few dozen; all the rest would be laid out again at every
+// paint, tens of milliseconds for a 100,000-character text.
 constexpr int MaxLineCharacters = 200;
 QString lineText(const QString &text);
 // Two labels of equal height filling the cell from top to bottom, `left` points in from its

@@ -19,8 +19,8 @@ QString RollingNewsCell::firstLine(const newsModel &news)
 
 void RollingNewsCell::setModel(const newsModel &news)
 {
-    m_label01->setText(firstLine(news));
-    m_label02->setText(NewsRecords::text(news.title));
+    m_label01->setText(NewsCells::lineText(firstLine(news)));
+    m_label02->setText(NewsCells::lineText(NewsRecords::text(news.title)));
 }
 
 void RollingNewsCell::layoutSubviews()

@@ -195,10 +195,11 @@ void TestCarMoved::rowsShowTheStartInOneFont()
             // One font for the three lines: only the place shrinks, and only to fit.
             QCOMPARE(label->font(), moved->font());
         }
-        const int placeWidth
-            = QFontMetrics(moved->font()).horizontalAdvance(moved->apart()->text());
-        const bool fits = placeWidth <= moved->apart()->contentsRect().width();
-        QCOMPARE(moved->apart()->shownFont() == moved->font(), fits);
+        const auto *place = qobject_cast<const TruncatingLabel *>(moved->apart());
+        QVERIFY(place);
+        const int placeWidth = QFontMetrics(moved->font()).horizontalAdvance(place->text());
+        const bool fits = placeWidth <= place->contentsRect().width();
+        QCOMPARE(place->shownFont() == moved->font(), fits);
     }
     saveScreenshot(Application::shared().window(),
                    QStringLiteral("carmove-history-long-%1").arg(QTest::currentDataTag()));
