@@ -25,9 +25,9 @@ constexpr int kLength = 100000;
 constexpr int kFrames = 30;
 constexpr double kFrameBudgetMs = 16;
 
-QString repeatedTo(const QString &piece, int length)
+QString repeatedTo(const QString &unit, int length)
 {
-    return piece.repeated(length / piece.size() + 1).left(length);
+    return unit.repeated(length / unit.size() + 1).left(length);
 }
 
 QString joinedByWordJoiners(const QString &text)
@@ -41,7 +41,8 @@ QString joinedByWordJoiners(const QString &text)
 wzModel violationOf(const QString &value)
 {
     QJsonObject item;
-    for (const char *key : {"clbj", "fkje", "hphm", "hpzl", "wfbh", "wfdz", "wfjfs", "wfsj", "wfxw"})
+    for (const char *key :
+         {"clbj", "fkje", "hphm", "hpzl", "wfbh", "wfdz", "wfjfs", "wfsj", "wfxw"})
         item.insert(QLatin1String(key), value);
     const QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")},
                             {QStringLiteral("resultData"), QJsonArray{item}}};
@@ -91,8 +92,10 @@ int main(int argc, char **argv)
     };
 
     const QList<std::pair<const char *, QString>> kinds{
-        {"cjk", repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), kLength)},
-        {"cjk_unbroken", repeatedTo(joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")), kLength)},
+        {"cjk",
+         repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), kLength)},
+        {"cjk_unbroken",
+         repeatedTo(joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")), kLength)},
         {"latin_unbroken", repeatedTo(QStringLiteral("9901011500123456"), kLength)}};
     double worstFrame = 0;
     for (const auto &[kind, value] : kinds) {

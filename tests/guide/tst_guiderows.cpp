@@ -115,7 +115,8 @@ void TestGuideRows::detailsShowTheStart()
     QVERIFY(m_world->env->waitForReplies());
     m_world->settle();
     TableView *table = details->tableview();
-    const QString header = LongValues::fault(details->userName(), details->userName()->parentWidget());
+    const QString header
+        = LongValues::fault(details->userName(), details->userName()->parentWidget());
     QVERIFY2(header.isEmpty(), qPrintable(header));
     for (int row = 0; row < table->numberOfRows(0); ++row) {
         table->scrollToRow({0, row}, TableView::ScrollPosition::Top, false);

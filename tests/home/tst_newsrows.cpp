@@ -40,11 +40,8 @@ void TestNewsRows::cleanup()
 
 TableView *TestNewsRows::open(NewsList list, const QString &value)
 {
-    const QJsonObject item{{"type", "2"},
-                           {"title", value},
-                           {"city", value},
-                           {"dept", value},
-                           {"uploadtime", value}};
+    const QJsonObject item{
+        {"type", "2"}, {"title", value}, {"city", value}, {"dept", value}, {"uploadtime", value}};
     const QJsonObject reply{{"errCode", "0"}, {"resultData", QJsonArray{item, item, item}}};
     switch (list) {
     case NewsList::News: {

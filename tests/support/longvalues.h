@@ -20,9 +20,9 @@ namespace LongValues {
 
 inline const QChar Ellipsis(0x2026);
 
-inline QString repeatedTo(const QString &piece, int length)
+inline QString repeatedTo(const QString &unit, int length)
 {
-    return piece.repeated(length / piece.size() + 1).left(length);
+    return unit.repeated(length / unit.size() + 1).left(length);
 }
 
 // Values of `length` characters: the scripts' ordinary breaks, none at all, line feeds.
@@ -32,7 +32,8 @@ inline QList<std::pair<const char *, QString>> longValues(int length = 100000)
     QString joined;
     for (const QChar c : QStringLiteral("违法停车妨碍通行"))
         joined += QString(c) + QChar(0x2060);
-    return {{"CJK", repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), length)},
+    return {{"CJK",
+             repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), length)},
             {"CJK without breaks", repeatedTo(joined, length)},
             {"latin words", repeatedTo(QStringLiteral("Parking on a cycle lane, twice "), length)},
             {"latin without breaks", repeatedTo(QStringLiteral("9901011500123456"), length)},

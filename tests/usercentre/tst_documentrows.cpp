@@ -52,7 +52,8 @@ void TestDocumentRows::rowsAndFieldsShowTheStart()
     QFETCH(QString, value);
     // The user's documents, each with the hostile number.
     QJsonArray cards;
-    for (const QJsonValue &card : UserCentreService::cardsOf(w->server(), QStringLiteral("10002"))) {
+    for (const QJsonValue &card :
+         UserCentreService::cardsOf(w->server(), QStringLiteral("10002"))) {
         QJsonObject changed = card.toObject();
         changed.insert(QStringLiteral("cardNum"), value);
         changed.insert(QStringLiteral("dabh"), value);

@@ -2,8 +2,8 @@
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "vehicles/jiashidetailsviewcontroller.h"
 #include "vehicles/carviewcell.h"
+#include "vehicles/jiashidetailsviewcontroller.h"
 #include "vehicles/vehiclesapi.h"
 #include "vehicles/weizhangviewcontroller.h"
 #include "vehicles/wzdetailsviewcontroller.h"

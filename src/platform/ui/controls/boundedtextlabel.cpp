@@ -79,11 +79,8 @@ bool onlyBlanksFrom(const QString &text, qsizetype from)
 // The lines of `text` that fit within `limit`. A leading part of the text is laid out first,
 // and a longer part only when all its lines fit: every line but the one that ends where the
 // part ends breaks where it breaks in the whole text, so that one line is never counted.
-Fitted fit(const QString &text,
-           const QFont &font,
-           qreal width,
-           qreal limit,
-           const QTextOption &option)
+Fitted
+fit(const QString &text, const QFont &font, qreal width, qreal limit, const QTextOption &option)
 {
     Fitted fitted;
     if (text.isEmpty() || limit <= 0)
@@ -172,8 +169,8 @@ const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
     const QString text = this->text();
     const QRect room = contentsRect();
     const Qt::Alignment align = alignment();
-    if (m_shown && m_shown->text == text && m_shown->room == room.size()
-        && m_shown->align == align && m_shown->font == font()) {
+    if (m_shown && m_shown->text == text && m_shown->room == room.size() && m_shown->align == align
+        && m_shown->font == font()) {
         return *m_shown;
     }
     auto shown = std::make_unique<Shown>();

@@ -25,9 +25,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = TruncatingLabel::elidedLine(option->text,
-                                                   option->font,
-                                                   qMax(1, option->rect.width()));
+        option->text = TruncatingLabel::elidedLine(
+            option->text, option->font, qMax(1, option->rect.width()));
     }
 };
 
