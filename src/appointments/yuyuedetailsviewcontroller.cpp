@@ -2,6 +2,7 @@
 
 #include "core/stringhelpers.h"
 #include "platform/ui/controls/textview.h"
+#include "platform/ui/controls/truncatinglabel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -46,8 +47,8 @@ void YuYueDetailsViewController::initView()
     const QStringList values{m_data.billId, m_data.billTime, m_data.msg};
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = new QLabel(captions.at(i), root);
-        m_values[i] = new QLabel(root);
-        m_values[i]->setTextFormat(Qt::PlainText);
+        // One line each: a long value shows its start and ends in "…".
+        m_values[i] = new TruncatingLabel(root);
         m_values[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_values[i]->setText(values.at(i));
     }

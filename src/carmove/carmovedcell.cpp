@@ -1,6 +1,8 @@
 #include "carmovedcell.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/controls/imageview.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/viewhelpers.h"
 
 #include <QUrl>
@@ -22,17 +24,18 @@ void CarMovedCell::loadView()
     m_imageview = new ImageView(this);
     m_imageview->setObjectName(QStringLiteral("imageview"));
     m_imageview->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const auto label = [this](const QString &name) {
-        auto *l = new QLabel(this);
+    const auto label = [](auto *l, const QString &name) {
         l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         return l;
     };
-    m_storeName = label(QStringLiteral("storeName"));
-    m_storeName->setWordWrap(true);
-    m_address = label(QStringLiteral("address"));
-    m_apart = label(QStringLiteral("apart"));
+    // The plate on as many lines as its third of the row holds; the time on one line; the
+    // place on one line, its font shrinking to fit. All three in the default font.
+    m_storeName = label(new BoundedTextLabel(this), QStringLiteral("storeName"));
+    m_address = label(new TruncatingLabel(this), QStringLiteral("address"));
+    auto *place = new TruncatingLabel(this);
+    place->setShrinksToFit(true);
+    m_apart = label(place, QStringLiteral("apart"));
     m_apart->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layoutSubviews();
 }
@@ -60,11 +63,4 @@ void CarMovedCell::layoutSubviews()
     m_storeName->setGeometry(left, 0, width, line);
     m_address->setGeometry(left, line, width, line);
     m_apart->setGeometry(left, 2 * line, width, height() - 2 * line);
-    // The place shrinks to fit its line.
-    QFont font = m_apart->font();
-    int size = 14;
-    font.setPixelSize(size);
-    while (size > 9 && QFontMetrics(font).horizontalAdvance(m_apart->text()) > width)
-        font.setPixelSize(--size);
-    m_apart->setFont(font);
 }

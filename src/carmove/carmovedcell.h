@@ -2,6 +2,8 @@
 
 #include "carmovedmodel.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/table/tableviewcell.h"
 
 class ImageView;
@@ -23,9 +25,9 @@ public:
     CarMovedModel model() const { return m_model; }
 
     ImageView *imageview() const { return m_imageview; }
-    QLabel *storeName() const { return m_storeName; }
-    QLabel *address() const { return m_address; }
-    QLabel *apart() const { return m_apart; }
+    BoundedTextLabel *storeName() const { return m_storeName; }
+    TruncatingLabel *address() const { return m_address; }
+    TruncatingLabel *apart() const { return m_apart; }
 
 protected:
     void layoutSubviews() override;
@@ -35,7 +37,7 @@ private:
 
     CarMovedModel m_model;
     ImageView *m_imageview = nullptr;
-    QLabel *m_storeName = nullptr;
-    QLabel *m_address = nullptr;
-    QLabel *m_apart = nullptr;
+    BoundedTextLabel *m_storeName = nullptr;
+    TruncatingLabel *m_address = nullptr;
+    TruncatingLabel *m_apart = nullptr;
 };

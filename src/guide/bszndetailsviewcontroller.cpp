@@ -6,10 +6,10 @@
 #include "tfdviewcontroller.h"
 
 #include "core/stringhelpers.h"
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "widgets/captiondetailcell.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,10 +77,9 @@ QWidget *BSZNDetailsViewController::Headerview()
         QPalette pal = m_header->palette();
         pal.setColor(QPalette::Window, Qt::white);
         m_header->setPalette(pal);
-        m_userName = new QLabel(m_header);
+        // The whole lines the header holds, the last ending in "…" where the name goes on.
+        m_userName = new BoundedTextLabel(m_header);
         m_userName->setObjectName(QStringLiteral("userName"));
-        m_userName->setTextFormat(Qt::PlainText);
-        m_userName->setWordWrap(true);
         m_userName->setAlignment(Qt::AlignCenter);
         QPalette labelPal = m_userName->palette();
         labelPal.setColor(QPalette::WindowText, Blue);

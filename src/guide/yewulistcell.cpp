@@ -1,14 +1,14 @@
 #include "yewulistcell.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/table/tableview.h"
 
 YeWuListCell::YeWuListCell(QWidget *parent)
     : TableViewCell(Style::Default, Identifier, parent)
 {
-    m_title = new QLabel(contentView());
+    // The whole lines the row holds, the last ending in "…" where the name goes on.
+    m_title = new BoundedTextLabel(contentView());
     m_title->setObjectName(QStringLiteral("UTit"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // After the label: setting the accessory lays the cell out.
     setAccessoryType(Accessory::DisclosureIndicator);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/table/tableviewcell.h"
 
 class TableView;
 
 // A row of a guide list: the item's name over as many lines as the row's height allows, 8 in
-// from every edge of the content, with a disclosure indicator. A longer name is cut off.
+// from every edge of the content, with a disclosure indicator. A longer name ends in "…".
 class YeWuListCell : public TableViewCell
 {
     Q_OBJECT
@@ -18,12 +19,12 @@ public:
     // A waiting cell of `table`, or a new one, showing `text`.
     static YeWuListCell *dequeue(TableView *table, const QString &text);
 
-    QLabel *UTit() const { return m_title; }
+    BoundedTextLabel *UTit() const { return m_title; }
     void setData(const QString &text);
 
 protected:
     void layoutSubviews() override;
 
 private:
-    QLabel *m_title = nullptr;
+    BoundedTextLabel *m_title = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "newscells.h"
 
-#include <QLabel>
+#include "platform/ui/controls/truncatinglabel.h"
 
 JQcenterCell::JQcenterCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)

@@ -2,11 +2,10 @@
 
 #include "newscells.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/controls/imageview.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/viewhelpers.h"
-
-#include <QFontMetrics>
-#include <QLabel>
 
 NewsCell::NewsCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)
@@ -19,10 +18,14 @@ void NewsCell::loadView()
     m_imageview = new ImageView(contentView());
     m_imageview->setObjectName(QStringLiteral("imageview"));
     m_imageview->setContentMode(ImageView::ContentMode::AspectFill);
-    m_storeName = NewsCells::line(contentView(), "storeName");
-    m_storeName->setWordWrap(true);
+    // The title on the whole lines its third of the row holds, the last ending in "…".
+    m_storeName = new BoundedTextLabel(contentView());
+    m_storeName->setObjectName(QStringLiteral("storeName"));
+    m_storeName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_address = NewsCells::line(contentView(), "address");
+    // The time line keeps to one line: its font shrinks until the text fits.
     m_apart = NewsCells::line(contentView(), "apart");
+    m_apart->setShrinksToFit(true);
 }
 
 void NewsCell::setData(const newsModel &news)
@@ -50,25 +53,4 @@ void NewsCell::layoutSubviews()
     m_storeName->setGeometry(left, 0, width, lineHeight);
     m_address->setGeometry(left, lineHeight, width, lineHeight);
     m_apart->setGeometry(left, 2 * lineHeight, width, h - 2 * lineHeight);
-    fitTimeLine();
-}
-
-void NewsCell::fitTimeLine()
-{
-    // The time line keeps to one line: its font shrinks until the text fits.
-    QFont font = this->font();
-    const int width = m_apart->width();
-    const bool inPixels = font.pointSizeF() <= 0;
-    qreal size = inPixels ? font.pixelSize() : font.pointSizeF();
-    const auto fits = [&] {
-        return QFontMetrics(font).horizontalAdvance(m_apart->text()) <= width;
-    };
-    while (size > 6 && !fits()) {
-        size -= 0.5;
-        if (inPixels)
-            font.setPixelSize(qRound(size));
-        else
-            font.setPointSizeF(size);
-    }
-    m_apart->setFont(font);
 }

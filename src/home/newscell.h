@@ -2,10 +2,11 @@
 
 #include "newsrecords.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/table/tableviewcell.h"
 
 class ImageView;
-class QLabel;
 
 // A row of a news list: the item's picture, then its title, unit and time on three lines.
 class NewsCell : public TableViewCell
@@ -17,19 +18,18 @@ public:
     void setData(const newsModel &news);
 
     ImageView *imageview() const { return m_imageview; }
-    QLabel *storeName() const { return m_storeName; }
-    QLabel *address() const { return m_address; }
-    QLabel *apart() const { return m_apart; }
+    BoundedTextLabel *storeName() const { return m_storeName; }
+    TruncatingLabel *address() const { return m_address; }
+    TruncatingLabel *apart() const { return m_apart; }
 
 protected:
     void layoutSubviews() override;
 
 private:
     void loadView();
-    void fitTimeLine();
 
     ImageView *m_imageview = nullptr;
-    QLabel *m_storeName = nullptr;
-    QLabel *m_address = nullptr;
-    QLabel *m_apart = nullptr;
+    BoundedTextLabel *m_storeName = nullptr;
+    TruncatingLabel *m_address = nullptr;
+    TruncatingLabel *m_apart = nullptr;
 };

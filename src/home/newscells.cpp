@@ -1,14 +1,13 @@
 #include "newscells.h"
 
-#include <QLabel>
+#include "platform/ui/controls/truncatinglabel.h"
 
 namespace NewsCells {
 
-QLabel *line(QWidget *parent, const char *name)
+TruncatingLabel *line(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new TruncatingLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }

@@ -4,12 +4,13 @@
 
 class QLabel;
 class QWidget;
+class TruncatingLabel;
 
 // What the rows of the news screens share.
 namespace NewsCells {
 
-// A one-line label of plain text on `parent`.
-QLabel *line(QWidget *parent, const char *name);
+// A one-line label of plain text on `parent`: a long text shows its start and ends in "…".
+TruncatingLabel *line(QWidget *parent, const char *name);
 // What a line (of a cell, of a title) is given of an outside text: its first
 // MaxLineCharacters. It shows a few dozen; all the rest would be laid out again at every
 // paint, tens of milliseconds for a 100,000-character text.

@@ -2,6 +2,8 @@
 
 #include "newscells.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
+
 RollingNewsCell::RollingNewsCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)
 {

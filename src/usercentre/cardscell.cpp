@@ -3,10 +3,10 @@
 #include "cardforms.h"
 
 #include "platform/ui/controls/kvbtn.h"
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/gesturerecognizer.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 
 cardsCell::cardsCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)
@@ -24,9 +24,9 @@ cardsCell::cardsCell(const QString &reuseIdentifier)
 
 void cardsCell::loadView()
 {
-    m_titleLab = new QLabel(this);
+    // One line: a long number shows its start and ends in "…".
+    m_titleLab = new TruncatingLabel(this);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
-    m_titleLab->setTextFormat(Qt::PlainText);
     m_titleLab->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_detailLab = new KvBtn(this);
     m_detailLab->setObjectName(QStringLiteral("detailLab"));

@@ -2,13 +2,13 @@
 
 #include "cardsmodel.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/table/tableviewcell.h"
 
 #include <memory>
 
 class KvBtn;
 class LongPressGestureRecognizer;
-class QLabel;
 
 // Handles what the user does to a document's row.
 class cardsDelegate
@@ -37,7 +37,7 @@ public:
     std::shared_ptr<cardsModel> data() const { return m_data; }
     void setDelegete(cardsDelegate *delegate) { m_delegete = delegate; }
 
-    QLabel *titleLab() const { return m_titleLab; }
+    TruncatingLabel *titleLab() const { return m_titleLab; }
     KvBtn *detailLab() const { return m_detailLab; }
 
 protected:
@@ -49,7 +49,7 @@ private:
     void shiming();
     void fitTitle();
 
-    QLabel *m_titleLab = nullptr;
+    TruncatingLabel *m_titleLab = nullptr;
     KvBtn *m_detailLab = nullptr;
     std::shared_ptr<cardsModel> m_data;
     cardsDelegate *m_delegete = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boundedtextlabel.h"
+#include "platform/ui/controls/boundedtextlabel.h"
 
 #include "platform/ui/table/tableviewcell.h"
 

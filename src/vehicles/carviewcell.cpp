@@ -1,6 +1,6 @@
 #include "carviewcell.h"
 
-#include <QLabel>
+#include "platform/ui/controls/truncatinglabel.h"
 
 CarViewCell::CarViewCell(const QString &reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)
@@ -14,9 +14,9 @@ void CarViewCell::loadView()
         = {QStringLiteral("违法时间:"), QStringLiteral("违法地址:"), QStringLiteral("处理情况:")};
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = new QLabel(captions[i], contentView());
-        m_values[i] = new QLabel(contentView());
+        // One line each: a long value shows its start and ends in "…".
+        m_values[i] = new TruncatingLabel(contentView());
         m_values[i]->setObjectName(QStringLiteral("label0%1").arg(4 + i));
-        m_values[i]->setTextFormat(Qt::PlainText);
         m_values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     layoutSubviews();

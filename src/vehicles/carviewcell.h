@@ -2,6 +2,7 @@
 
 #include "vehiclerecords.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/table/tableviewcell.h"
 
 class QLabel;
@@ -16,9 +17,9 @@ public:
     // Shows the record's three texts; the cell keeps no reference to it.
     void setModel(const wzModel &model);
 
-    QLabel *label04() const { return m_values[0]; }
-    QLabel *label05() const { return m_values[1]; }
-    QLabel *label06() const { return m_values[2]; }
+    TruncatingLabel *label04() const { return m_values[0]; }
+    TruncatingLabel *label05() const { return m_values[1]; }
+    TruncatingLabel *label06() const { return m_values[2]; }
 
 protected:
     void layoutSubviews() override;
@@ -26,5 +27,5 @@ protected:
 private:
     void loadView();
     QLabel *m_captions[3] = {};
-    QLabel *m_values[3] = {};
+    TruncatingLabel *m_values[3] = {};
 };

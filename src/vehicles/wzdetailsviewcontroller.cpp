@@ -1,8 +1,8 @@
 #include "wzdetailsviewcontroller.h"
 
-#include "boundedtextlabel.h"
 #include "captionvaluecell.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/table/tableview.h"
 #include "widgets/vehicleforms.h"
 #include "widgets/vehicleviews.h"

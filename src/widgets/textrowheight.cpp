@@ -4,7 +4,6 @@
 #include "platform/ui/controls/characterwraplabel.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 
 namespace TextRowHeight {
 
@@ -14,12 +13,9 @@ qreal measured(const QString &text)
         return 0;
     QFont font = QApplication::font();
     font.setPixelSize(16);
-    const QFontMetricsF metrics(font);
-    const QRectF box(0, 0, Application::ScreenWidth - 60, 2000);
-    // Wrapped as the rows' detail labels wrap it, at any character.
-    const QRectF used
-        = metrics.boundingRect(box, CharacterWrapLabel::textFlags(Qt::AlignLeft), text);
-    return qMin(used.height(), box.height());
+    // Wrapped as the rows' detail labels wrap it, at any character; only the lines within
+    // the limit are laid out.
+    return CharacterWrapLabel::measuredHeight(text, font, Application::ScreenWidth - 60, 2000);
 }
 
 qreal grown(const QString &text)

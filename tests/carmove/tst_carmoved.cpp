@@ -1,4 +1,5 @@
 #include "carmovetesting.h"
+#include "longvalues.h"
 #include "tabletesting.h"
 #include "testmain.h"
 
@@ -8,6 +9,7 @@
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewhelpers.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 
 // The move-my-car history against the local service: none and several requests, records
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void recordMissingFields();
     void refusalAndFailureLeaveTheListEmpty();
     void longHistoryScrollsToItsLastRow();
+    void rowsShowTheStartInOneFont_data();
+    void rowsShowTheStartInOneFont();
 
 private:
     // Opens the screen and waits for its reply; `settled` lets its toasts go.
@@ -159,6 +163,46 @@ void TestCarMoved::refusalAndFailureLeaveTheListEmpty()
     m_world->nav->pushViewController(new CarMovedViewController, false);
     QVERIFY(CarMoveWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
     QCOMPARE(m_world->env->sentCount(m_call), 0);
+}
+
+void TestCarMoved::rowsShowTheStartInOneFont_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const auto &[kind, value] : LongValues::hostile())
+        QTest::newRow(kind) << value;
+    QTest::newRow("ordinary") << QStringLiteral("AK3092");
+    QTest::newRow("a place a little too wide")
+        << QStringLiteral("澜州市公安局滨河分局长澜路派出所对面100号");
+}
+
+void TestCarMoved::rowsShowTheStartInOneFont()
+{
+    QFETCH(QString, value);
+    const QJsonObject item{{"vehicleNum", value}, {"time", value}, {"address", value}};
+    m_world->server().replyWith(
+        m_call, {{"errCode", 0}, {"msg", "成功"}, {"resultData", QJsonArray{item, item}}});
+    CarMovedViewController *screen = open();
+    QVERIFY(screen);
+    QCOMPARE(screen->tableView()->visibleCells().size(), 2);
+    for (TableViewCell *row : screen->tableView()->visibleCells()) {
+        auto *moved = qobject_cast<CarMovedCell *>(row);
+        QVERIFY(moved);
+        for (const QLabel *label : {static_cast<QLabel *>(moved->storeName()),
+                                    static_cast<QLabel *>(moved->address()),
+                                    static_cast<QLabel *>(moved->apart())}) {
+            QVERIFY2(LongValues::fault(label, row).isEmpty(),
+                     qPrintable(LongValues::fault(label, row)));
+            // One font for the three lines: only the place shrinks, and only to fit.
+            QCOMPARE(label->font(), moved->font());
+        }
+        const auto *place = qobject_cast<const TruncatingLabel *>(moved->apart());
+        QVERIFY(place);
+        const int placeWidth = QFontMetrics(moved->font()).horizontalAdvance(place->text());
+        const bool fits = placeWidth <= place->contentsRect().width();
+        QCOMPARE(place->shownFont() == moved->font(), fits);
+    }
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("carmove-history-long-%1").arg(QTest::currentDataTag()));
 }
 
 ZOR_TEST_MAIN(TestCarMoved)

@@ -1,4 +1,5 @@
 #include "../core/referencedbtesting.h"
+#include "longvalues.h"
 #include "querytesting.h"
 #include "testmain.h"
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void pushedFormClosesToo();
     void closedPickerIgnoresItsReply();
     void localCityBureausJoinTheFirstLevel();
+    void longNamesShowTheirStart_data();
+    void longNamesShowTheirStart();
 
 private:
     switchCityViewController *present();
@@ -363,6 +366,56 @@ void TestDeptPicker::localCityBureausJoinTheFirstLevel()
     picker->searchCarType();
     QCOMPARE(picker->Items1().size(), 27);
     QCOMPARE(picker->Items1().at(14).ORGNAME, QStringLiteral("澜州市公安局"));
+}
+
+void TestDeptPicker::longNamesShowTheirStart_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const auto &[kind, value] : LongValues::hostile())
+        QTest::newRow(kind) << value;
+    QTest::newRow("ordinary") << QStringLiteral("澜州市公安局");
+}
+
+void TestDeptPicker::longNamesShowTheirStart()
+{
+    QFETCH(QString, value);
+    const QJsonObject bureau{{"key", "990100000000"}, {"value", value}};
+    m_world->server().replyWith(Call, DevServer::success(QJsonArray{bureau, bureau}));
+    switchCityViewController *picker = present();
+    QTRY_COMPARE(picker->Items1().size(), 3);
+    DeptPickList *list = picker->pickList();
+    list->open(0);
+    settle(300);
+    // The wheel does not scroll sideways: each row lies within it, a long name cut short.
+    auto *wheel = list->picker(0)->findChild<QListWidget *>();
+    QVERIFY(wheel && wheel->isVisible());
+    for (int row = 0; row < wheel->count(); ++row) {
+        const QRect rect = wheel->visualItemRect(wheel->item(row));
+        QVERIFY2(rect.left() >= 0 && rect.right() < wheel->viewport()->width(),
+                 qPrintable(QStringLiteral("row %1").arg(row)));
+    }
+    QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("deptpicker-long-%1").arg(QTest::currentDataTag()));
+
+    // Picked, the name shows its start in the field once the picker has closed.
+    QueryTesting::tapPickerRow(list->picker(0), 1);
+    settle(0);
+    QCOMPARE(picker->tmpGAmodel()->ORGNAME, value);
+    AccountForm::endEditing(picker->view());
+    settle();
+    // On one line, line feeds as blanks.
+    const QString text = picker->textFieldGAJ()->text().replace(u'\n', u' ');
+    QVERIFY(!text.isEmpty());
+    QString shown = picker->textFieldGAJ()->shownText();
+    if (shown != text) {
+        QVERIFY(shown.endsWith(LongValues::Ellipsis));
+        shown.chop(1);
+    }
+    QVERIFY(shown.size() > 3);
+    QVERIFY(text.startsWith(shown));
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("deptpicker-picked-long-%1").arg(QTest::currentDataTag()));
 }
 
 ZOR_TEST_MAIN(TestDeptPicker)

@@ -152,9 +152,11 @@ void TestSharedWidgets::rowHeights()
     QCOMPARE(measured > 30, tall);
     QCOMPARE(TextRowHeight::grown(text), measured + 60.01);
     QCOMPARE(TextRowHeight::grownOr80(text), tall ? measured + 60.01 : 80.0);
-    // Longer texts measure higher, up to the 2000-point box.
+    // Longer texts measure higher, up to the 2000-point box: the whole lines it holds, as the
+    // row's label shows them.
     QVERIFY(TextRowHeight::measured(text + text) >= measured);
-    QCOMPARE(TextRowHeight::measured(QString(4000, QChar(0x6C49))), 2000.0);
+    const qreal tallest = TextRowHeight::measured(QString(4000, QChar(0x6C49)));
+    QVERIFY2(tallest <= 2000 && tallest > 1950, qPrintable(QString::number(tallest)));
 }
 
 namespace {

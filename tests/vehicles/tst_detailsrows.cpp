@@ -1,11 +1,14 @@
+#include "longvalues.h"
 #include "testmain.h"
 #include "vehicletesting.h"
 
-#include "vehicles/boundedtextlabel.h"
+#include "vehicles/carviewcell.h"
 #include "vehicles/jiashidetailsviewcontroller.h"
 #include "vehicles/vehiclesapi.h"
+#include "vehicles/weizhangviewcontroller.h"
 #include "vehicles/wzdetailsviewcontroller.h"
 
+#include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/table/tableview.h"
 
 #include <QFontMetricsF>
@@ -16,7 +19,7 @@ namespace {
 enum class DetailsScreen { Violation, Licence };
 
 constexpr int LongLength = 100000;
-const QString Ellipsis = QStringLiteral("…");
+const QString Ellipsis(LongValues::Ellipsis);
 
 const QJsonObject ViolationItem{{QStringLiteral("clbj"), QStringLiteral("未处理")},
                                 {QStringLiteral("fkje"), QStringLiteral("200")},
@@ -36,26 +39,6 @@ const QJsonObject LicenceRecord{{QStringLiteral("dabh"), QStringLiteral("9901000
                                 {QStringLiteral("yxqs"), QStringLiteral("2006-03-15 00:00:00")},
                                 {QStringLiteral("yxqz"), QStringLiteral("2022-03-15 00:00:00")},
                                 {QStringLiteral("zjcx"), QStringLiteral("B1")}};
-
-QString repeatedTo(const QString &piece, int length)
-{
-    return piece.repeated(length / piece.size() + 1).left(length);
-}
-
-// Long values a service may send.
-QList<std::pair<const char *, QString>> longValues(int length)
-{
-    // Ideographs break anywhere; joined by word joiners they break nowhere.
-    QString joined;
-    for (const QChar c : QStringLiteral("违法停车妨碍通行"))
-        joined += QString(c) + QChar(0x2060);
-    return {{"CJK",
-             repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), length)},
-            {"CJK without breaks", repeatedTo(joined, length)},
-            {"latin words", repeatedTo(QStringLiteral("Parking on a cycle lane, twice "), length)},
-            {"latin without breaks", repeatedTo(QStringLiteral("9901011500123456"), length)},
-            {"line feeds", repeatedTo(QStringLiteral("第一行\n"), length)}};
-}
 
 // How a row shows, cut from pictures of the whole table (so that whatever any row draws is
 // in them): the row scrolled into view, and its top and bottom pixel lines, each taken with
@@ -131,7 +114,8 @@ wholeLayoutLines(const QString &text, const QFont &font, const QSizeF &room)
 }
 } // namespace
 
-// Rows of the violation and the licence details keep any value inside them, however long.
+// Rows of the violation list and of the violation and licence details keep any value inside
+// them, however long, and show its start.
 class TestDetailsRows : public QObject
 {
     Q_OBJECT
@@ -144,6 +128,8 @@ private Q_SLOTS:
     void labelShowsTheLinesItHolds();
     void longTextBreaksAsWhole_data();
     void longTextBreaksAsWhole();
+    void listRowsShowTheStart_data();
+    void listRowsShowTheStart();
 
 private:
     TableView *open(DetailsScreen screen, const QString &field, const QString &value);
@@ -205,7 +191,7 @@ void TestDetailsRows::longValuesStayInTheirRows_data()
         {DetailsScreen::Licence, "yxqz", 6},    {DetailsScreen::Licence, "ljjf", 7},
         {DetailsScreen::Licence, "fzjg", -1},   {DetailsScreen::Licence, "qfrq", -1},
         {DetailsScreen::Licence, "syrq", -1},   {DetailsScreen::Licence, "zt", -1}};
-    const auto values = longValues(LongLength);
+    const auto values = LongValues::longValues(LongLength);
     for (const auto &[screen, field, row] : fields) {
         for (const auto &[kind, value] : values)
             QTest::addRow("%s %s", field, kind)
@@ -285,6 +271,9 @@ void TestDetailsRows::labelShowsTheLinesItHolds_data()
         << "第一行第二行" << 2 << QStringList{"第一行", "第二行…"};
     QTest::newRow("cut between words") << "Parking on a cycle lane"
                                        << "Parking on a…" << 1 << QStringList{"Parking on a…"};
+    QTest::newRow("a line feed at the end cuts nothing")
+        << "闯红灯\n\n"
+        << "闯红灯违法" << 1 << QStringList{"闯红灯"};
     QTest::newRow("too low for a line") << "闯红灯"
                                         << "闯红灯" << 0 << QStringList{};
     QTest::newRow("empty") << ""
@@ -316,12 +305,12 @@ void TestDetailsRows::longTextBreaksAsWhole_data()
     QTest::addColumn<QSize>("room");
     // Rooms from one that takes the first few thousand characters to one the whole text fits,
     // so the lines near every point where a shorter layout could stop are compared.
-    for (const auto &[kind, value] : longValues(LongLength)) {
+    for (const auto &[kind, value] : LongValues::longValues(LongLength)) {
         QTest::addRow("%s, rows of the details", kind) << value << QSize(204, 2000);
         QTest::addRow("%s, a page of 40000 points", kind) << value << QSize(300, 40000);
     }
     QTest::newRow("whole text fits")
-        << repeatedTo(QStringLiteral("Parking on a cycle lane, twice "), 20000)
+        << LongValues::repeatedTo(QStringLiteral("Parking on a cycle lane, twice "), 20000)
         << QSize(300, 1000000);
 }
 
@@ -340,6 +329,39 @@ void TestDetailsRows::longTextBreaksAsWhole()
     QCOMPARE(shown.last().endsWith(Ellipsis), cut);
     QVERIFY(whole.last().startsWith(cut ? shown.last().chopped(1) : shown.last()));
     QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(shown.last()) <= room.width());
+}
+
+void TestDetailsRows::listRowsShowTheStart_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const auto &[kind, value] : LongValues::hostile())
+        QTest::newRow(kind) << value;
+    QTest::newRow("ordinary") << QStringLiteral("澜州市滨河区长澜路");
+}
+
+void TestDetailsRows::listRowsShowTheStart()
+{
+    QFETCH(QString, value);
+    QJsonObject item = ViolationItem;
+    for (const char *key : {"wfsj", "wfdz", "clbj"})
+        item.insert(QLatin1String(key), value);
+    auto *list = new WeiZhangViewController;
+    list->setViolations(VehiclesApi::violationsOf(
+        {{QStringLiteral("errCode"), QStringLiteral("0")},
+         {QStringLiteral("resultData"), QJsonArray{item, ViolationItem, item}}}));
+    w->push(list);
+    w->settle();
+    QCOMPARE(list->tableView()->visibleCells().size(), 3);
+    for (TableViewCell *cell : list->tableView()->visibleCells()) {
+        auto *row = qobject_cast<CarViewCell *>(cell);
+        QVERIFY(row);
+        for (const QLabel *label : {row->label04(), row->label05(), row->label06()})
+            QVERIFY2(LongValues::fault(label, row).isEmpty(),
+                     qPrintable(LongValues::fault(label, row)));
+    }
+    QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("vehicles-list-long-%1").arg(QTest::currentDataTag()));
 }
 
 ZOR_TEST_MAIN(TestDetailsRows)

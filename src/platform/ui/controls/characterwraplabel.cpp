@@ -1,54 +1,41 @@
 #include "platform/ui/controls/characterwraplabel.h"
 
-#include <QPainter>
-#include <QStyle>
+#include <QtMath>
+
+namespace {
+// What the size hint measures of a long text.
+constexpr qsizetype HintLength = 256;
+} // namespace
 
 CharacterWrapLabel::CharacterWrapLabel(QWidget *parent)
-    : QLabel(parent)
+    : BoundedTextLabel(parent)
 {
-    setTextFormat(Qt::PlainText);
+    setWrapMode(QTextOption::WrapAnywhere);
     // Tells layouts that the height follows the width; the lines are broken here.
     setWordWrap(true);
 }
 
-int CharacterWrapLabel::textFlags(Qt::Alignment alignment)
+qreal CharacterWrapLabel::measuredHeight(const QString &text,
+                                         const QFont &font,
+                                         qreal width,
+                                         qreal limit)
 {
-    return int(alignment) | Qt::TextWrapAnywhere | Qt::TextForceLeftToRight;
+    return BoundedTextLabel::measuredHeight(text, font, width, limit, QTextOption::WrapAnywhere);
 }
 
 int CharacterWrapLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
     const int room = qMax(1, width - margins.left() - margins.right());
-    const int flags = textFlags(Qt::AlignTop | (alignment() & Qt::AlignHorizontal_Mask));
-    const QRect used
-        = fontMetrics().boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX), flags, text());
-    return used.height() + margins.top() + margins.bottom();
+    return qCeil(measuredHeight(text(), font(), room, MeasureLimit)) + margins.top()
+           + margins.bottom();
 }
 
 QSize CharacterWrapLabel::sizeHint() const
 {
-    // As wide as the text on one line, as high as it then is.
+    // As wide as the text's start on one line, as high as the text then is.
     const QMargins margins = contentsMargins();
-    const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right();
+    const int width = fontMetrics().horizontalAdvance(text().left(HintLength)) + margins.left()
+                      + margins.right();
     return {width, heightForWidth(width)};
-}
-
-QSize CharacterWrapLabel::minimumSizeHint() const
-{
-    // Any width will do: the text takes more lines.
-    return {0, fontMetrics().height()};
-}
-
-void CharacterWrapLabel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    drawFrame(&painter);
-    style()->drawItemText(&painter,
-                          contentsRect(),
-                          textFlags(alignment()),
-                          palette(),
-                          isEnabled(),
-                          text(),
-                          foregroundRole());
 }

@@ -1,7 +1,36 @@
 #include "platform/ui/controls/pickerview.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
+
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A wheel's row: as wide as the wheel, whatever its title, and a long title shows its start,
+// ending in "…". Only as much of the title as the row can show is laid out.
+class WheelRow final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // No width of its own: a list that does not wrap makes its rows as wide as itself.
+        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = TruncatingLabel::elidedLine(
+            option->text, option->font, qMax(1, option->rect.width()));
+    }
+};
+
+} // namespace
 
 PickerView::PickerView(QWidget *parent)
     : QWidget(parent)
@@ -19,6 +48,9 @@ void PickerView::setComponents(const QList<QStringList> &components)
     while (m_lists.size() < components.size()) {
         auto *list = new QListWidget(this);
         list->setFrameShape(QFrame::NoFrame);
+        // A wheel turns, it does not scroll sideways: a long row ends in "…".
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setItemDelegate(new WheelRow(list));
         list->setStyleSheet(QStringLiteral("QListWidget { font-size: 18px; } "
                                            "QListWidget::item { min-height: 36px; } "
                                            "QListWidget::item:selected { background: #e5e5ea; "

@@ -2,6 +2,7 @@
 
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/textlimit.h"
+#include "platform/ui/controls/truncatinglabel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -265,16 +266,8 @@ TextField::Bullets TextField::layBullets()
     return b;
 }
 
-void TextField::paintEvent(QPaintEvent *event)
+void TextField::paintBullets(QPainter &p, const QStyleOptionFrame &panel)
 {
-    if (!drawsBullets()) {
-        QLineEdit::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
     const Bullets b = layBullets();
     p.setClipRect(b.clip);
     const QString shown(b.count, b.bullet);
@@ -382,6 +375,55 @@ void TextField::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
     relayoutSideViews();
+}
+
+bool TextField::showsItsStart() const
+{
+    // A field that is not typed into (read-only, or filled by its picker) shows its text as a
+    // label does while it is not edited: its start, ending in "…" where the field is too
+    // narrow. The line edit would show the end, where its cursor is.
+    return (isReadOnly() || m_inputView) && !hasFocus() && echoMode() == QLineEdit::Normal
+           && !text().isEmpty();
+}
+
+QRect TextField::textRoom() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    // Where the line edit draws its text: inside its contents and margins, 2 in from either
+    // side.
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 0, -2, 0);
+}
+
+QString TextField::shownText() const
+{
+    if (!showsItsStart())
+        return text();
+    return TruncatingLabel::elidedLine(text(), font(), textRoom().width());
+}
+
+void TextField::paintEvent(QPaintEvent *event)
+{
+    const bool bullets = drawsBullets();
+    if (!bullets && !showsItsStart()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    if (bullets) {
+        paintBullets(painter, panel);
+        return;
+    }
+    const QRect room = textRoom();
+    painter.setClipRect(room);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(room, int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
 void TextField::setSecureTextEntry(bool secure)

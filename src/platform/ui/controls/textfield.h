@@ -8,6 +8,8 @@
 
 class QInputMethodEvent;
 class QKeyEvent;
+class QPainter;
+class QStyleOptionFrame;
 class TextFieldRules;
 
 // Copy, cut, paste and select-all: the edit menu's keys, which the text inputs refuse.
@@ -67,6 +69,11 @@ public:
     void setShouldBeginEditing(std::function<bool()> hook) { m_shouldBegin = std::move(hook); }
     bool shouldBeginEditing() const;
 
+    // What the field shows of its text: all of it, scrolled to the cursor, while it is typed
+    // into; its start, ending in "…" where the field is too narrow, while it is read-only or
+    // filled by its picker and not being edited.
+    QString shownText() const;
+
     void becomeFirstResponder();
     void resignFirstResponder();
 
@@ -110,6 +117,9 @@ private:
     // Runs the user's `edit`, refused whole if it would pass the maximum length; gives how
     // many characters too many it brought.
     qsizetype refusingExcess(const std::function<void()> &edit);
+    void paintBullets(QPainter &painter, const QStyleOptionFrame &panel);
+    bool showsItsStart() const;
+    QRect textRoom() const;
     void relayoutSideViews();
     void followPlaceholderFont();
     void beginEditing();

@@ -2,6 +2,29 @@
 
 #include <QPainter>
 
+namespace {
+
+// Longer texts are measured on their start only.
+constexpr qsizetype HintTake = 256;
+
+// The start of `text` on one line, long enough to be wider than `width` in `font` by more than
+// a character where the whole text is: it ends where the whole text does, or is cut wherever
+// the whole text is cut.
+QString leadingLine(const QString &text, const QFont &font, int width)
+{
+    const QFontMetricsF metrics(font);
+    const qreal beyond = width + 2 * metrics.height();
+    QString line;
+    for (qsizetype take = qMax<qsizetype>(64, width);; take *= 4) {
+        line = text.left(take);
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (take >= text.size() || metrics.horizontalAdvance(line) > beyond)
+            return line;
+    }
+}
+
+} // namespace
+
 TruncatingLabel::TruncatingLabel(QWidget *parent)
     : QLabel(parent)
 {
@@ -31,40 +54,71 @@ void TruncatingLabel::setShrinksToFit(bool on)
     update();
 }
 
-QString TruncatingLabel::oneLine() const
+QString TruncatingLabel::elidedLine(const QString &text, const QFont &font, int width)
 {
-    QString line = text();
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
+    return QFontMetrics(font).elidedText(leadingLine(text, font, width), Qt::ElideRight, width);
+}
+
+const TruncatingLabel::Shown &TruncatingLabel::shown() const
+{
+    const QString text = this->text();
+    const int room = contentsRect().width();
+    if (m_shown && m_shown->text == text && m_shown->width == room && m_shown->font == font()
+        && m_shown->shrinks == m_shrinks) {
+        return *m_shown;
+    }
+    Shown shown{text, font(), room, m_shrinks, font(), {}};
+    if (m_shrinks) {
+        // A size in pixels or in points, whichever the font was given in: the largest, in
+        // steps of half a unit down to half the size, at which the text fits; else half.
+        const bool inPixels = shown.font.pixelSize() > 0;
+        const qreal size = inPixels ? shown.font.pixelSize() : shown.font.pointSizeF();
+        const auto sized = [&](qreal fitted) {
+            QFont font = shown.font;
+            if (inPixels)
+                font.setPixelSize(qMax(1, int(fitted)));
+            else
+                font.setPointSizeF(fitted);
+            return font;
+        };
+        // Measured on as much of the text as the smallest size shows.
+        const QString line = leadingLine(text, sized(size / 2), room);
+        const qreal needed = QFontMetrics(shown.font).horizontalAdvance(line);
+        if (needed > room && needed > 0) {
+            shown.shownFont = sized(size / 2);
+            const qreal scale = qMax(0.5, qreal(room) / needed);
+            for (qreal fitted = size * scale; fitted >= size / 2; fitted -= 0.5) {
+                if (QFontMetrics(sized(fitted)).horizontalAdvance(line) <= room) {
+                    shown.shownFont = sized(fitted);
+                    break;
+                }
+            }
+        }
+    }
+    shown.shownText = elidedLine(text, shown.shownFont, room);
+    m_shown = std::move(shown);
+    return *m_shown;
 }
 
 QFont TruncatingLabel::shownFont() const
 {
-    QFont shown = font();
-    if (!m_shrinks)
-        return shown;
-    const int room = contentsRect().width();
-    const int needed = QFontMetrics(shown).horizontalAdvance(oneLine());
-    if (needed <= room || needed <= 0)
-        return shown;
-    // A size in pixels or in points, whichever the font was given in.
-    const bool inPixels = shown.pixelSize() > 0;
-    const qreal size = inPixels ? shown.pixelSize() : shown.pointSizeF();
-    const qreal scale = qMax(0.5, qreal(room) / needed);
-    for (qreal fitted = size * scale; fitted >= size / 2; fitted -= 0.5) {
-        if (inPixels)
-            shown.setPixelSize(qMax(1, int(fitted)));
-        else
-            shown.setPointSizeF(fitted);
-        if (QFontMetrics(shown).horizontalAdvance(oneLine()) <= room)
-            break;
-    }
-    return shown;
+    return shown().shownFont;
 }
 
 QString TruncatingLabel::shownText() const
 {
-    return QFontMetrics(shownFont()).elidedText(oneLine(), Qt::ElideRight, contentsRect().width());
+    return shown().shownText;
+}
+
+QSize TruncatingLabel::sizeHint() const
+{
+    if (wordWrap() || text().size() <= HintTake)
+        return QLabel::sizeHint();
+    // As wide as the text's start on one line.
+    QString start = text().left(HintTake);
+    start.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QSize used(fontMetrics().horizontalAdvance(start), fontMetrics().height());
+    return used.grownBy(contentsMargins());
 }
 
 QSize TruncatingLabel::minimumSizeHint() const
@@ -80,8 +134,9 @@ void TruncatingLabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
+    const Shown &shown = this->shown();
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(shownFont());
-    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+    painter.setFont(shown.shownFont);
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown.shownText);
 }

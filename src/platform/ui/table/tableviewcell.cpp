@@ -1,5 +1,7 @@
 #include "platform/ui/table/tableviewcell.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
+
 #include <QPainter>
 #include <QPointer>
 #include <QToolButton>
@@ -47,9 +49,9 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
     resize(320, 44);
 }
 
-QLabel *TableViewCell::makeLabel(const QString &name)
+QLabel *TableViewCell::makeLabel(QLabel *label, const QString &name)
 {
-    auto *label = new QLabel(m_contentView);
+    label->setParent(m_contentView);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->show();
@@ -59,7 +61,8 @@ QLabel *TableViewCell::makeLabel(const QString &name)
 QLabel *TableViewCell::textLabel()
 {
     if (!m_text) {
-        m_text = makeLabel(QStringLiteral("textLabel"));
+        // The text labels keep to one line: a long text shows its start and ends in "…".
+        m_text = makeLabel(new TruncatingLabel, QStringLiteral("textLabel"));
         m_text->setStyleSheet(QStringLiteral("QLabel { font-size: 16px; color: black; }"));
         layoutSubviews();
     }
@@ -69,7 +72,7 @@ QLabel *TableViewCell::textLabel()
 QLabel *TableViewCell::detailTextLabel()
 {
     if (!m_detail) {
-        m_detail = makeLabel(QStringLiteral("detailTextLabel"));
+        m_detail = makeLabel(new TruncatingLabel, QStringLiteral("detailTextLabel"));
         const bool small = m_style == Style::Subtitle;
         m_detail->setStyleSheet(
             QStringLiteral("QLabel { font-size: %1px; color: %2; }")
@@ -85,7 +88,7 @@ QLabel *TableViewCell::detailTextLabel()
 QLabel *TableViewCell::imageView()
 {
     if (!m_image) {
-        m_image = makeLabel(QStringLiteral("imageView"));
+        m_image = makeLabel(new QLabel, QStringLiteral("imageView"));
         m_image->setAlignment(Qt::AlignCenter);
         layoutSubviews();
     }

@@ -82,7 +82,7 @@ protected:
 
 private:
     friend class TableView;
-    QLabel *makeLabel(const QString &name);
+    QLabel *makeLabel(QLabel *label, const QString &name);
     Style m_style;
     QString m_reuseIdentifier;
     QWidget *m_contentView = nullptr;

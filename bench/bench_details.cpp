@@ -1,0 +1,147 @@
+// The violation details with every value 100,000 characters long, as a hostile service may
+// send them: opening the screen (row heights measured, first frame painted), then repainting
+// it as it stands and scrolling it from top to bottom, a frame at a time. Each frame must stay
+// within 16 ms; the worst frame of each kind of value is given beside its mean.
+#include "testenvironment.h"
+
+#include "platform/kits/analytics.h"
+#include "platform/system/application.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/navigationcontroller.h"
+#include "platform/ui/table/tableview.h"
+#include "vehicles/vehiclesapi.h"
+#include "vehicles/wzdetailsviewcontroller.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kLength = 100000;
+constexpr int kFrames = 30;
+constexpr double kFrameBudgetMs = 16;
+
+QString repeatedTo(const QString &unit, int length)
+{
+    return unit.repeated(length / unit.size() + 1).left(length);
+}
+
+QString joinedByWordJoiners(const QString &text)
+{
+    QString joined;
+    for (const QChar c : text)
+        joined += QString(c) + QChar(0x2060);
+    return joined;
+}
+
+wzModel violationOf(const QString &value)
+{
+    QJsonObject item;
+    for (const char *key :
+         {"clbj", "fkje", "hphm", "hpzl", "wfbh", "wfdz", "wfjfs", "wfsj", "wfxw"})
+        item.insert(QLatin1String(key), value);
+    const QJsonObject reply{{QStringLiteral("errCode"), QStringLiteral("0")},
+                            {QStringLiteral("resultData"), QJsonArray{item}}};
+    return VehiclesApi::violationsOf(reply).first();
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct Frames
+{
+    double total = 0;
+    double worst = 0;
+    int count = 0;
+
+    void add(double ms)
+    {
+        total += ms;
+        worst = qMax(worst, ms);
+        ++count;
+    }
+    double mean() const { return count ? total / count : 0; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    TestEnvironment env;
+    env.env().setKit<Analytics>(std::make_unique<MemoryAnalytics>());
+    Animator::setInstant(true);
+    auto *nav = new NavigationController(new ViewController);
+    Application::shared().setRootViewController(nav);
+    Application::shared().showWindow();
+    env.advance(0);
+    QWidget *window = Application::shared().window();
+    QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter p(&frame);
+        window->render(&p);
+    };
+
+    const QList<std::pair<const char *, QString>> kinds{
+        {"cjk",
+         repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), kLength)},
+        {"cjk_unbroken",
+         repeatedTo(joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")), kLength)},
+        {"latin_unbroken", repeatedTo(QStringLiteral("9901011500123456"), kLength)}};
+    double worstFrame = 0;
+    for (const auto &[kind, value] : kinds) {
+        const wzModel model = violationOf(value);
+        QElapsedTimer t;
+        t.start();
+        auto *details = new wzDetailsViewController;
+        details->setModel(model);
+        nav->pushViewController(details, false);
+        env.advance(0);
+        paint();
+        const double open = msSince(t);
+
+        Frames repaint;
+        for (int i = 0; i < kFrames; ++i) {
+            QElapsedTimer f;
+            f.start();
+            details->tableView()->update();
+            paint();
+            repaint.add(msSince(f));
+        }
+
+        TableView *table = details->tableView();
+        const qreal end = qMax<qreal>(0, table->contentSize().height() - table->height());
+        Frames scroll;
+        for (int i = 1; i <= kFrames; ++i) {
+            QElapsedTimer f;
+            f.start();
+            table->setContentOffset(QPointF(0, end * i / kFrames));
+            paint();
+            scroll.add(msSince(f));
+        }
+        worstFrame = qMax(worstFrame, qMax(repaint.worst, scroll.worst));
+
+        const QString name = QStringLiteral("details_%1").arg(QLatin1String(kind));
+        out << name << "_open: " << QString::number(open, 'f', 2) << " ms\n";
+        out << name << "_repaint_mean: " << QString::number(repaint.mean(), 'f', 2) << " ms\n";
+        out << name << "_repaint_worst: " << QString::number(repaint.worst, 'f', 2) << " ms\n";
+        out << name << "_scroll_mean: " << QString::number(scroll.mean(), 'f', 2) << " ms\n";
+        out << name << "_scroll_worst: " << QString::number(scroll.worst, 'f', 2) << " ms\n";
+
+        nav->popViewController(false);
+        env.advance(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    out << "details_frame_worst_budget ratio: "
+        << QString::number(worstFrame / kFrameBudgetMs, 'f', 3) << "\n";
+    return 0;
+}
