@@ -28,7 +28,7 @@ public:
 //
 // One alert shows at a time: an alert shown while another is open covers it, and the one
 // beneath waits, hidden and as it was, until the one above is answered, dismissed or
-// deleted; then it shows again.
+// deleted; then it shows again. Alerts lie above the screens presented in their window.
 class AlertView : public QWidget
 {
     Q_OBJECT
@@ -104,7 +104,7 @@ private:
     static constexpr int TextInset = 16;
 
     void build();
-    // Shows this alert on top of its window.
+    // Shows this alert where it lies in its window.
     void reveal();
     // Takes this alert off the open ones; the one beneath shows again if this one showed.
     void withdraw();
