@@ -53,6 +53,7 @@ private Q_SLOTS:
     void feedbackStaysAboveTheViewsOwnChildren_data();
     void feedbackStaysAboveTheViewsOwnChildren();
     void toastShowsAboveAnOpenAlert();
+    void repeatedToastShowsAboveAScreenPresentedSince();
     void toastLetsTapsThrough();
     void misplacedToastsAreFound_data();
     void misplacedToastsAreFound();
@@ -751,6 +752,27 @@ void TestFeedback::toastShowsAboveAnOpenAlert()
     QVERIFY(!inWindow(own).intersects(inWindow(first)));
     QVERIFY(!inWindow(own).intersects(inWindow(second)));
     alert->dismiss();
+}
+
+// A screen presented over the view since the toast first showed: the same words again show
+// above the screen, where a new toast would, not beneath it.
+void TestFeedback::repeatedToastShowsAboveAScreenPresentedSince()
+{
+    auto root = std::make_unique<ViewController>();
+    root->view()->setParent(m_window.get());
+    root->view()->setGeometry(m_window->rect());
+    root->view()->show();
+    const QString text = QStringLiteral("网络不可用，请检查网络连接。");
+    QPointer<QLabel> toast = Toast::show(root->view(), text);
+    auto *screen = new ViewController;
+    root->present(screen, false);
+    m_env->advance(0);
+    QCOMPARE(Toast::show(root->view(), text), toast.data());
+    const QObjectList &order = m_window->children();
+    QCOMPARE(toast->parentWidget(), m_window.get());
+    QVERIFY(order.indexOf(toast) > order.indexOf(screen->view()));
+    QCOMPARE(toastPlacementProblem(toast), QString());
+    QCOMPARE(QRectF(toast->geometry()).center(), QPointF(160, 284));
 }
 
 void TestFeedback::toastLetsTapsThrough()
