@@ -163,7 +163,8 @@ void TestModalFocus::refusedRecheckKeepsItsField()
     click(screen->passWord());
     QVERIFY(screen->passWord()->hasFocus());
     type(QStringLiteral("lanhe"));
-    click(alertButton(alert, QStringLiteral("确定")));
+    // Return in its field tries the password, as "确定" does.
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
     QVERIFY(m_world->toastLog().contains(QStringLiteral("密码长度少于六位.")));
     m_world->settle(0);
     QVERIFY(alert && alert->isOpen());

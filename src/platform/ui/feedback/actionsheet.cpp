@@ -5,6 +5,7 @@
 #include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -91,6 +92,16 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent *event)
     // A tap outside the sheet counts as cancel.
     if (m_panel && !m_panel->geometry().contains(event->position().toPoint()) && m_hasCancel)
         clickButton(cancelButtonIndex());
+}
+
+void ActionSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_hasCancel) {
+        event->accept();
+        clickButton(cancelButtonIndex());
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ActionSheet::clickButton(int index)

@@ -8,7 +8,7 @@
 
 // A sheet of choices rising from the bottom: a destructive choice first (index 0), the other
 // choices, and the cancel choice last. It lies above the screens presented in its window, as
-// alerts do.
+// alerts do; Escape answers it with its cancel choice, where it has one.
 class ActionSheet : public QWidget
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ Q_SIGNALS:
     void buttonClicked(int index);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

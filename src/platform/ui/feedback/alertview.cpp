@@ -5,6 +5,7 @@
 #include "platform/ui/feedback/toast.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -266,4 +267,37 @@ bool AlertView::isOpen() const
 QList<AlertView *> AlertView::visibleAlerts()
 {
     return openAlerts(nullptr);
+}
+
+int AlertView::returnButtonIndex() const
+{
+    if (m_buttons.size() == 1)
+        return 0;
+    // A form inside the alert is sent by the one button that checks it and keeps the alert
+    // open; with none, or several, Return does nothing.
+    int checks = -1;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i).dismisses)
+            continue;
+        if (checks >= 0)
+            return -1;
+        checks = i;
+    }
+    return checks;
+}
+
+void AlertView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    int index = -1;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        index = returnButtonIndex();
+    else if (key == Qt::Key_Escape)
+        index = cancelButtonIndex();
+    if (index < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    clickButton(index);
 }

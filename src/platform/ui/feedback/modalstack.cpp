@@ -188,6 +188,13 @@ protected:
             moveFocusWithin(modal, widget, key == Qt::Key_Tab);
             return true;
         }
+        // A key meant for what lies beneath goes to the modal instead (Return or Escape
+        // answers an alert); what it leaves goes nowhere.
+        if (type == QEvent::KeyPress && !m_forwarding) {
+            m_forwarding = true;
+            QCoreApplication::sendEvent(modal, event);
+            m_forwarding = false;
+        }
         // Taken as an ordinary key (so no shortcut fires for it), then not delivered.
         event->accept();
         return true;
@@ -275,6 +282,7 @@ private:
     // In the order they entered.
     QList<Entry> m_entries;
     bool m_installed = false;
+    bool m_forwarding = false;
 };
 
 } // namespace

@@ -6,9 +6,9 @@ class QWidget;
 
 // What lies on top of a window: the screens presented over it, its alerts and its action
 // sheets, in their stacking order. Keys, taps and toasts all ask here: the topmost one that
-// is still open takes the keys (a key meant for anything outside it is dropped, and Tab goes
-// round its own fields), lies above the toasts of the views it covers, and is what a tap
-// reaches. One being answered (an alert going, a sheet or a screen sliding out) no longer
+// is still open takes the keys (a key meant for anything outside it goes to it instead, and
+// Tab goes round its own fields), lies above the toasts of the views it covers, and is what a
+// tap reaches. One being answered (an alert going, a sheet or a screen sliding out) no longer
 // counts: what lies beneath it has the keys and the taps again at once.
 //
 // As on the phone, where alerts have a window of their own above the application's screens,
