@@ -35,10 +35,13 @@ private Q_SLOTS:
     void answeredAlertGivesTheFocusBack();
     void refusedRecheckKeepsItsField();
     void revealedAlertTakesItsFieldBack();
-    void presentedScreenOverAnAlertTakesTheKeys();
+    void threeStackedModalsGiveEachItsFieldBack();
+    void alertStaysAboveAScreenPresentedUnderIt();
     void sheetSlidingOutLeavesTheKeysToThePicker();
 
 private:
+    // An alert with a field of its own and a "确定" button, shown over `screen`.
+    static AlertView *formAlert(ViewController *screen, TextField **field);
     // Shows `screen` on the front navigation in an active window.
     bool show(ViewController *screen);
     QWidget *window() const;
@@ -96,6 +99,19 @@ void TestModalFocus::type(const QString &text)
         QTest::keyClick(window()->windowHandle(), c.toLatin1());
 }
 
+AlertView *TestModalFocus::formAlert(ViewController *screen, TextField **field)
+{
+    auto *alert = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
+    auto *content = new QWidget;
+    content->setFixedSize(240, 44);
+    *field = new TextField(content);
+    (*field)->setGeometry(10, 4, 220, 36);
+    alert->setContentView(content);
+    alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
+    alert->show(screen->view());
+    return alert;
+}
+
 QPushButton *TestModalFocus::alertButton(AlertView *alert, const QString &title)
 {
     for (int i = 0; i < alert->buttonTitles().size(); ++i) {
@@ -147,7 +163,8 @@ void TestModalFocus::refusedRecheckKeepsItsField()
     click(screen->passWord());
     QVERIFY(screen->passWord()->hasFocus());
     type(QStringLiteral("lanhe"));
-    click(alertButton(alert, QStringLiteral("确定")));
+    // Return in its field tries the password, as "确定" does.
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
     QVERIFY(m_world->toastLog().contains(QStringLiteral("密码长度少于六位.")));
     m_world->settle(0);
     QVERIFY(alert && alert->isOpen());
@@ -174,14 +191,8 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
     QVERIFY(screen->tfEmail()->hasFocus());
     const QString email = screen->tfEmail()->text();
 
-    QPointer<AlertView> alert = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
-    auto *content = new QWidget;
-    content->setFixedSize(240, 44);
-    auto *field = new TextField(content);
-    field->setGeometry(10, 4, 220, 36);
-    alert->setContentView(content);
-    alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
-    alert->show(screen->view());
+    TextField *field = nullptr;
+    QPointer<AlertView> alert = formAlert(screen, &field);
     m_world->settle(0);
     click(field);
     QVERIFY(field->hasFocus());
@@ -207,9 +218,52 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
     QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("d"));
 }
 
-// A screen presented while an alert is open lies above it: its fields take the keys, and
-// once it is dismissed the alert is on top again.
-void TestModalFocus::presentedScreenOverAnAlertTakesTheKeys()
+// Two alerts with fields and a sheet over them: each that shows again takes back its own
+// field, and the field a reply focused beneath them all while they showed has the keys once
+// they are answered.
+void TestModalFocus::threeStackedModalsGiveEachItsFieldBack()
+{
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    click(screen->tfEmail());
+    const QString email = screen->tfEmail()->text();
+    TextView *content = screen->tfContent();
+    TextField *first = nullptr;
+    QPointer<AlertView> firstAlert = formAlert(screen, &first);
+    m_world->settle(0);
+    click(first);
+    type(QStringLiteral("1"));
+    TextField *second = nullptr;
+    QPointer<AlertView> secondAlert = formAlert(screen, &second);
+    m_world->settle(0);
+    click(second);
+    type(QStringLiteral("2"));
+    QPointer<ActionSheet> sheet
+        = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
+    sheet->show(screen->view());
+    m_world->settle(300);
+    content->setFocus(Qt::OtherFocusReason);
+    type(QStringLiteral("x"));
+    QCOMPARE(content->toPlainText(), QString());
+
+    click(sheet->findChildren<QPushButton *>().constLast());
+    m_world->settle(300);
+    type(QStringLiteral("3"));
+    QCOMPARE(second->text(), QStringLiteral("23"));
+    click(alertButton(secondAlert, QStringLiteral("确定")));
+    m_world->settle(0);
+    type(QStringLiteral("4"));
+    QCOMPARE(first->text(), QStringLiteral("14"));
+    click(alertButton(firstAlert, QStringLiteral("确定")));
+    m_world->settle(0);
+    type(QStringLiteral("5"));
+    QCOMPARE(content->toPlainText(), QStringLiteral("5"));
+    QCOMPARE(screen->tfEmail()->text(), email);
+}
+
+// A screen presented while an alert is open goes beneath it: the alert keeps the taps and the
+// keys, and the screen takes them once the alert is answered.
+void TestModalFocus::alertStaysAboveAScreenPresentedUnderIt()
 {
     auto *screen = new ZORFeedbackViewController;
     QVERIFY(show(screen));
@@ -225,6 +279,17 @@ void TestModalFocus::presentedScreenOverAnAlertTakesTheKeys()
     auto *nav = new NavigationController(login);
     screen->present(nav, false);
     m_world->settle(0);
+    QCOMPARE(ModalStack::top(window()), network.data());
+    QVERIFY(network->isVisible());
+    saveScreenshot(window(), QStringLiteral("modal_alert_over_presented_screen"));
+    click(login->account());
+    QVERIFY(!login->account()->hasFocus());
+    type(QStringLiteral("139"));
+    QCOMPARE(login->account()->text(), QString());
+    QCOMPARE(screen->tfEmail()->text(), email);
+
+    click(network->button(1));
+    m_world->settle(0);
     QCOMPARE(ModalStack::top(window()), nav->view());
     click(login->account());
     QVERIFY(login->account()->hasFocus());
@@ -233,10 +298,7 @@ void TestModalFocus::presentedScreenOverAnAlertTakesTheKeys()
 
     nav->dismiss(false);
     m_world->settle(0);
-    QCOMPARE(ModalStack::top(window()), network.data());
-    type(QStringLiteral("x"));
-    click(network->button(1));
-    m_world->settle(0);
+    QVERIFY(!ModalStack::top(window()));
     type(QStringLiteral("b"));
     QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("b"));
 }

@@ -15,8 +15,8 @@
 #include <QWindow>
 
 // An open alert or sheet is modal for the keyboard too: the keys typed while it shows reach
-// nothing beneath it (a field of its own takes them), and the field that had the focus takes
-// them again once it is answered.
+// nothing beneath it (a field of its own takes them), Return and Escape answer it, and the
+// field that had the focus takes them again once it is answered.
 // In an active window on a real X server, with the keys coming through the window as the
 // user's do.
 class TestModalKeys : public QObject
@@ -27,10 +27,16 @@ private Q_SLOTS:
     void cleanup();
     void keysUnderAModalReachNothingBeneath_data();
     void keysUnderAModalReachNothingBeneath();
+    void returnAndEscapeAnswer_data();
+    void returnAndEscapeAnswer();
 
 private:
     // Types `text` into whatever the window's focus is on, key by key.
     static void typeIntoWindow(QWidget *window, const QString &text);
+    // The appointments screen in an active window, "YY1" typed into its search field.
+    MyYuYueViewController *showSearch();
+    // Puts a field in `alert`, as a form inside an alert has, with a "确定" after its buttons.
+    static QLineEdit *addFormField(AlertView *alert);
     std::unique_ptr<ScreenWorld> m_world;
 };
 
@@ -50,6 +56,38 @@ void TestModalKeys::typeIntoWindow(QWidget *window, const QString &text)
         QTest::keyClick(window->windowHandle(), c.toLatin1());
 }
 
+MyYuYueViewController *TestModalKeys::showSearch()
+{
+    LaunchedShell::launch(*m_world);
+    m_world->logIn();
+    auto *screen = new MyYuYueViewController;
+    LaunchedShell::frontNavigation()->pushViewController(screen, false);
+    if (!m_world->replies())
+        return nullptr;
+    m_world->settle();
+    QWidget *window = screen->view()->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    TextField *field = screen->searchText();
+    QTest::mouseClick(field, Qt::LeftButton);
+    typeIntoWindow(window, QStringLiteral("YY1"));
+    m_world->settle();
+    m_world->clearToastLog();
+    return field->hasFocus() && field->text() == QLatin1String("YY1") ? screen : nullptr;
+}
+
+QLineEdit *TestModalKeys::addFormField(AlertView *alert)
+{
+    auto *content = new QWidget;
+    content->setFixedSize(240, 44);
+    auto *field = new QLineEdit(content);
+    field->setGeometry(10, 4, 220, 36);
+    alert->setContentView(content);
+    alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
+    return field;
+}
+
 void TestModalKeys::keysUnderAModalReachNothingBeneath_data()
 {
     QTest::addColumn<QString>("modal");
@@ -62,23 +100,10 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath_data()
 void TestModalKeys::keysUnderAModalReachNothingBeneath()
 {
     QFETCH(QString, modal);
-    LaunchedShell::launch(*m_world);
-    m_world->logIn();
-    auto *screen = new MyYuYueViewController;
-    LaunchedShell::frontNavigation()->pushViewController(screen, false);
-    QVERIFY(m_world->replies());
-    m_world->settle();
+    MyYuYueViewController *screen = showSearch();
+    QVERIFY(screen);
     QWidget *window = screen->view()->window();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-
     TextField *field = screen->searchText();
-    QTest::mouseClick(field, Qt::LeftButton);
-    QVERIFY(field->hasFocus());
-    typeIntoWindow(window, QStringLiteral("YY1"));
-    QCOMPARE(field->text(), QStringLiteral("YY1"));
-    m_world->settle();
-    m_world->clearToastLog();
 
     QPointer<QWidget> shown;
     QLineEdit *formField = nullptr;
@@ -92,13 +117,10 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath()
         sheet->show(screen->view());
         shown = sheet;
     } else {
-        auto *alert = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
-        auto *content = new QWidget;
-        content->resize(240, 44);
-        formField = new QLineEdit(content);
-        formField->setGeometry(10, 4, 220, 36);
-        alert->setContentView(content);
-        alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
+        // Two buttons: Return leaves it open.
+        auto *alert
+            = new AlertView(QStringLiteral("请输入密码"), QString(), QStringLiteral("取消"), {});
+        formField = addFormField(alert);
         alert->show(screen->view());
         shown = alert;
     }
@@ -123,7 +145,7 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath()
 
     // Answered, the keys go to the search field again.
     if (auto *alert = qobject_cast<AlertView *>(shown))
-        alert->clickButton(modal == QLatin1String("network") ? 1 : 0);
+        alert->clickButton(1);
     else
         qobject_cast<ActionSheet *>(shown)->clickButton(1);
     m_world->settle();
@@ -131,6 +153,91 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath()
     // The focus never left the search field, unless the user moved it into the alert.
     if (formField)
         QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    typeIntoWindow(window, QStringLiteral("2"));
+    QCOMPARE(field->text(), QStringLiteral("YY12"));
+}
+
+void TestModalKeys::returnAndEscapeAnswer_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<bool>("form"); // a field of its own has the keys, "确定" after the others
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer"); // the button pressed; -1: none
+    const QString ok = QStringLiteral("确定");
+    const QString cancel = QStringLiteral("取消");
+    const QStringList network{QStringLiteral("设置"), cancel};
+    const QStringList camera{QStringLiteral("拍照")};
+    const QList<std::tuple<const char *, bool, QString, QStringList, bool, Qt::Key, int>> rows{
+        {"one button, Return", false, ok, {}, false, Qt::Key_Return, 0},
+        {"one button, Escape", false, ok, {}, false, Qt::Key_Escape, 0},
+        {"cancel and other, Return", false, cancel, {ok}, false, Qt::Key_Return, -1},
+        {"cancel and other, Escape", false, cancel, {ok}, false, Qt::Key_Escape, 0},
+        {"no cancel, Return", false, {}, network, false, Qt::Key_Return, -1},
+        {"no cancel, Escape", false, {}, network, false, Qt::Key_Escape, -1},
+        {"a form, Return", false, {}, {}, true, Qt::Key_Return, 0},
+        {"a sheet, Escape", true, cancel, camera, false, Qt::Key_Escape, 1},
+        {"a sheet, Return", true, cancel, camera, false, Qt::Key_Return, -1},
+        {"a sheet without cancel, Escape", true, {}, camera, false, Qt::Key_Escape, -1},
+    };
+    for (const auto &[name, sheet, cancelTitle, others, form, key, answer] : rows)
+        QTest::newRow(name) << sheet << cancelTitle << others << form << int(key) << answer;
+}
+
+void TestModalKeys::returnAndEscapeAnswer()
+{
+    QFETCH(bool, sheet);
+    QFETCH(QString, cancel);
+    QFETCH(QStringList, others);
+    QFETCH(bool, form);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    MyYuYueViewController *screen = showSearch();
+    QVERIFY(screen);
+    QWidget *window = screen->view()->window();
+    TextField *field = screen->searchText();
+
+    QList<int> answers;
+    const auto record = [&answers](int index) {
+        answers << index;
+    };
+    QPointer<QWidget> shown;
+    QLineEdit *formField = nullptr;
+    if (sheet) {
+        auto *actions = new ActionSheet(QString(), cancel, QString(), others);
+        actions->show(screen->view(), record);
+        shown = actions;
+    } else {
+        auto *alert = new AlertView(QString(), QStringLiteral("提示"), cancel, others);
+        if (form)
+            formField = addFormField(alert);
+        alert->show(screen->view(), record);
+        shown = alert;
+    }
+    m_world->settle(300);
+    if (formField) {
+        QTest::mouseClick(formField, Qt::LeftButton);
+        QVERIFY(formField->hasFocus());
+    }
+
+    QTest::keyClick(window->windowHandle(), Qt::Key(key));
+    m_world->settle(300);
+    QCOMPARE(answers, answer < 0 ? QList<int>() : QList<int>{answer});
+    QCOMPARE(field->text(), QStringLiteral("YY1"));
+    QCOMPARE(m_world->toastLog(), QStringList());
+    if (answer < 0) {
+        QCOMPARE(ModalStack::top(window), shown.data());
+        if (auto *alert = qobject_cast<AlertView *>(shown))
+            alert->dismiss();
+        else
+            qobject_cast<ActionSheet *>(shown)->clickButton(0);
+        m_world->settle(300);
+        return;
+    }
+    // Answered, it is gone and the keys go to the search field again.
+    QVERIFY(!ModalStack::top(window));
     QVERIFY(field->hasFocus());
     typeIntoWindow(window, QStringLiteral("2"));
     QCOMPARE(field->text(), QStringLiteral("YY12"));

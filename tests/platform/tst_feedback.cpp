@@ -5,6 +5,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationcontroller.h"
@@ -39,6 +40,9 @@ private Q_SLOTS:
     void alertsShowOneAtATime_data();
     void alertsShowOneAtATime();
     void actionSheetIndices();
+    void modalsLieInTheStacksOrder_data();
+    void modalsLieInTheStacksOrder();
+    void sheetKeepsItsBackdropAfterAnAlert();
     void toastFadesInAndOutOnTheClock();
     void toastsAtOnceStandApart();
     void repeatedToastShowsOnce();
@@ -49,12 +53,16 @@ private Q_SLOTS:
     void feedbackStaysAboveTheViewsOwnChildren_data();
     void feedbackStaysAboveTheViewsOwnChildren();
     void toastShowsAboveAnOpenAlert();
+    void repeatedToastShowsAboveAScreenPresentedSince();
     void toastLetsTapsThrough();
     void misplacedToastsAreFound_data();
     void misplacedToastsAreFound();
     void overlayHidesAnimated();
 
 private:
+    // A screen of one strong colour filling the window, to tell what is dimmed.
+    QWidget *showColouredScreen(const QColor &colour);
+
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<QWidget> m_window;
     QList<QPair<int, int>> m_delegateCalls;
@@ -73,6 +81,18 @@ void TestFeedback::cleanup()
 {
     m_window.reset();
     m_env.reset();
+}
+
+QWidget *TestFeedback::showColouredScreen(const QColor &colour)
+{
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(m_window->rect());
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, colour);
+    screen->setPalette(palette);
+    screen->setAutoFillBackground(true);
+    screen->show();
+    return screen;
 }
 
 void TestFeedback::alertButtonIndices_data()
@@ -192,14 +212,7 @@ void TestFeedback::alertDimsTheWindowAndHidesWhatIsBehindItsPanel()
     QFETCH(bool, custom);
     QFETCH(QString, name);
     const QColor behind(220, 0, 0);
-    // A screen of one strong colour under the alert.
-    auto *screen = new QWidget(m_window.get());
-    screen->setGeometry(m_window->rect());
-    QPalette red = screen->palette();
-    red.setColor(QPalette::Window, behind);
-    screen->setPalette(red);
-    screen->setAutoFillBackground(true);
-    screen->show();
+    showColouredScreen(behind);
     auto *alert = new AlertView(QString(),
                                 custom ? QString() : QStringLiteral("确定清除吗？"),
                                 QStringLiteral("取消"),
@@ -381,6 +394,95 @@ void TestFeedback::actionSheetIndices()
     QTest::mouseClick(camera, Qt::LeftButton);
     QCOMPARE(got, 1);
     QVERIFY(ActionSheet::visibleSheets().isEmpty());
+}
+
+void TestFeedback::modalsLieInTheStacksOrder_data()
+{
+    // Each step shows a modal ("-" answers it), then the modals that show, from the bottom
+    // up: the last one is on top.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("a screen presented while an alert is open")
+        << QStringList{"alert: alert", "screen: screen alert", "-alert: screen"};
+    QTest::newRow("a newer alert answered over a screen") << QStringList{
+        "alert: alert", "screen: screen alert", "alert2: screen alert2", "-alert2: screen alert"};
+    QTest::newRow("a screen over a screen, beneath an alert")
+        << QStringList{"screen: screen", "alert: screen alert", "screen2: screen2 alert"};
+    QTest::newRow("an alert shown again beneath a sheet") << QStringList{
+        "alert: alert", "sheet: alert sheet", "alert2: sheet alert2", "-alert2: alert sheet"};
+    QTest::newRow("a screen presented while a sheet is open")
+        << QStringList{"sheet: sheet", "screen: screen sheet", "-sheet: screen"};
+}
+
+void TestFeedback::modalsLieInTheStacksOrder()
+{
+    QFETCH(QStringList, steps);
+    auto root = std::make_unique<ViewController>();
+    root->view()->setParent(m_window.get());
+    root->view()->setGeometry(m_window->rect());
+    root->view()->show();
+    QHash<QString, QPointer<QWidget>> modals;
+    QHash<QString, QPointer<ViewController>> screens;
+    for (const QString &step : std::as_const(steps)) {
+        const QString name = step.section(QStringLiteral(": "), 0, 0);
+        const QStringList expected
+            = step.section(QStringLiteral(": "), 1).split(' ', Qt::SkipEmptyParts);
+        if (name.startsWith('-')) {
+            QWidget *modal = modals.value(name.mid(1));
+            if (auto *alert = qobject_cast<AlertView *>(modal))
+                alert->clickButton(0);
+            else if (auto *sheet = qobject_cast<ActionSheet *>(modal))
+                sheet->clickButton(sheet->cancelButtonIndex());
+            else
+                screens.value(name.mid(1))->dismiss(false);
+        } else if (name.startsWith(QLatin1String("alert"))) {
+            modals[name]
+                = AlertView::show(QString(), name, QStringLiteral("确定"), {}, {}, m_window.get());
+        } else if (name == QLatin1String("sheet")) {
+            auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
+            sheet->show(m_window.get());
+            modals[name] = sheet;
+        } else {
+            auto *screen = new ViewController;
+            root->present(screen, false);
+            screens[name] = screen;
+            modals[name] = screen->view();
+        }
+        m_env->advance(300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList shown;
+        for (const QObject *child : m_window->children()) {
+            for (auto it = modals.cbegin(); it != modals.cend(); ++it) {
+                if (it.value().data() == child && it.value()->isVisible())
+                    shown << it.key();
+            }
+        }
+        QVERIFY2(shown == expected, qPrintable(step + QStringLiteral(" → ") + shown.join(' ')));
+        QCOMPARE(ModalStack::top(m_window.get()), modals.value(expected.constLast()).data());
+    }
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismiss();
+}
+
+// The sheet's backdrop dims the window again once an alert shown over it is answered.
+void TestFeedback::sheetKeepsItsBackdropAfterAnAlert()
+{
+    const QColor behind(220, 0, 0);
+    showColouredScreen(behind);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
+    sheet->show(m_window.get());
+    m_env->advance(300);
+    const QColor dimmed = m_window->grab().toImage().pixelColor(5, 5);
+    QVERIFY2(dimmed.red() < behind.red() - 40, qPrintable(dimmed.name()));
+    AlertView *alert = AlertView::show(
+        QString(), QStringLiteral("请先登录"), QStringLiteral("确定"), {}, {}, m_window.get());
+    m_env->advance(0);
+    alert->clickButton(0);
+    m_env->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    saveScreenshot(m_window.get(), QStringLiteral("platform_sheet_after_alert"));
+    QCOMPARE(m_window->grab().toImage().pixelColor(5, 5), dimmed);
+    sheet->clickButton(sheet->cancelButtonIndex());
+    m_env->advance(300);
 }
 
 void TestFeedback::toastFadesInAndOutOnTheClock()
@@ -650,6 +752,27 @@ void TestFeedback::toastShowsAboveAnOpenAlert()
     QVERIFY(!inWindow(own).intersects(inWindow(first)));
     QVERIFY(!inWindow(own).intersects(inWindow(second)));
     alert->dismiss();
+}
+
+// A screen presented over the view since the toast first showed: the same words again show
+// above the screen, where a new toast would, not beneath it.
+void TestFeedback::repeatedToastShowsAboveAScreenPresentedSince()
+{
+    auto root = std::make_unique<ViewController>();
+    root->view()->setParent(m_window.get());
+    root->view()->setGeometry(m_window->rect());
+    root->view()->show();
+    const QString text = QStringLiteral("网络不可用，请检查网络连接。");
+    QPointer<QLabel> toast = Toast::show(root->view(), text);
+    auto *screen = new ViewController;
+    root->present(screen, false);
+    m_env->advance(0);
+    QCOMPARE(Toast::show(root->view(), text), toast.data());
+    const QObjectList &order = m_window->children();
+    QCOMPARE(toast->parentWidget(), m_window.get());
+    QVERIFY(order.indexOf(toast) > order.indexOf(screen->view()));
+    QCOMPARE(toastPlacementProblem(toast), QString());
+    QCOMPARE(QRectF(toast->geometry()).center(), QPointF(160, 284));
 }
 
 void TestFeedback::toastLetsTapsThrough()

@@ -285,12 +285,12 @@ void FileDialogImagePicker::showPicker(QWidget *over)
     // A window fills its background itself; a widget inside one does not, unless asked.
     dialog->setAutoFillBackground(true);
     fillParent(dialog);
-    // Presented over the window, alerts and sheets included: it takes the keys until it is
-    // answered. It enters before it shows, while the focus is still where the user was.
-    ModalStack::enter(dialog);
+    // Presented over the window's screens, beneath its open alerts and sheets: it takes the
+    // keys until it is answered, unless an alert is on top. It enters before it shows, while
+    // the focus is still where the user was.
+    ModalStack::enter(dialog, ModalStack::Layer::Screen);
     connect(dialog, &QDialog::finished, dialog, [dialog] { ModalStack::leave(dialog); });
     dialog->show();
-    dialog->raise();
     dialog->setFocus();
 }
 

@@ -265,10 +265,10 @@ void ViewController::present(ViewController *controller, bool animated,
     v->setParent(host);
     const QRect full = host->rect();
     v->setGeometry(animated ? full.translated(0, full.height()) : full);
-    // Over everything of the window from now on, alerts included: it takes the keys.
-    ModalStack::enter(v);
+    // Over the window's screens from now on, beneath its open alerts and sheets: the one on
+    // top of them takes the keys.
+    ModalStack::enter(v, ModalStack::Layer::Screen);
     v->show();
-    v->raise();
     presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     QPointer<ViewController> p(presenter);
@@ -315,9 +315,9 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
     if (presented->m_presented)
         presented->m_presented->dismiss(false);
     QWidget *v = presented->view();
+    // It slides away where it lies: above the screen it covered, beneath any open alert.
     if (presenter->isViewLoaded())
         presenter->view()->show();
-    v->raise();
     // Sliding away, it counts no more: the focus goes back to where it was.
     ModalStack::leave(v);
     presented->beginAppearanceTransition(false, animated);

@@ -5,6 +5,7 @@
 #include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -30,7 +31,6 @@ ActionSheet::ActionSheet(const QString &title,
 
 ActionSheet::~ActionSheet()
 {
-    ModalHost::shown<ActionSheet>().removeAll(this);
     ModalStack::leave(this);
 }
 
@@ -79,11 +79,9 @@ void ActionSheet::show(QWidget *host, Completion completion)
     const int h = m_panel->sizeHint().height();
     const QRect target(0, height() - h, width(), h);
     m_panel->setGeometry(target.translated(0, h));
-    if (!ModalHost::shown<ActionSheet>().contains(this))
-        ModalHost::shown<ActionSheet>().append(this);
-    raise();
+    // Above the screens presented in its window; it remembers where the focus was.
+    ModalStack::enter(this, ModalStack::Layer::Alert);
     QWidget::show();
-    ModalStack::enter(this);
     // A toast of a view it covers stays readable.
     Toast::liftAbove(this);
     ViewAnimation(AnimationOptions{250, 0, AnimationCurve::EaseOut}).frame(m_panel, target).start();
@@ -96,12 +94,21 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent *event)
         clickButton(cancelButtonIndex());
 }
 
+void ActionSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_hasCancel) {
+        event->accept();
+        clickButton(cancelButtonIndex());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ActionSheet::clickButton(int index)
 {
     if (m_done || index < 0 || index >= m_titles.size())
         return;
     m_done = true;
-    ModalHost::shown<ActionSheet>().removeAll(this);
     // Answered: while it slides away, keys and taps go to what lies beneath it (or to what
     // its answer opens).
     ModalStack::leave(this);
@@ -123,5 +130,11 @@ void ActionSheet::clickButton(int index)
 
 QList<ActionSheet *> ActionSheet::visibleSheets()
 {
-    return ModalHost::shown<ActionSheet>();
+    QList<ActionSheet *> sheets;
+    const QList<QWidget *> modals = ModalStack::open();
+    for (QWidget *modal : modals) {
+        if (auto *sheet = qobject_cast<ActionSheet *>(modal))
+            sheets.append(sheet);
+    }
+    return sheets;
 }

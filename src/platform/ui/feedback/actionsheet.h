@@ -7,7 +7,8 @@
 #include <functional>
 
 // A sheet of choices rising from the bottom: a destructive choice first (index 0), the other
-// choices, and the cancel choice last.
+// choices, and the cancel choice last. It lies above the screens presented in its window, as
+// alerts do; Escape answers it with its cancel choice, where it has one.
 class ActionSheet : public QWidget
 {
     Q_OBJECT
@@ -25,12 +26,14 @@ public:
     int cancelButtonIndex() const { return m_hasCancel ? int(m_titles.size()) - 1 : -1; }
     int destructiveButtonIndex() const { return m_hasDestructive ? 0 : -1; }
     void clickButton(int index);
+    // The sheets open now, oldest first.
     static QList<ActionSheet *> visibleSheets();
 
 Q_SIGNALS:
     void buttonClicked(int index);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

@@ -5,12 +5,26 @@
 #include "platform/ui/feedback/toast.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+// The open alerts of `window` (of every window when null), oldest first: the last one of a
+// window shows, the others wait beneath it.
+QList<AlertView *> openAlerts(const QWidget *window)
+{
+    QList<AlertView *> alerts;
+    const QList<QWidget *> modals = ModalStack::open(window);
+    for (QWidget *modal : modals) {
+        if (auto *alert = qobject_cast<AlertView *>(modal))
+            alerts.append(alert);
+    }
+    return alerts;
+}
+
 // The alert's box: opaque and edged, whatever its content view leaves unpainted and whatever
 // the alert is named.
 class AlertPanel final : public QWidget
@@ -161,24 +175,20 @@ void AlertView::show(QWidget *host, Completion completion)
     if (window)
         setGeometry(window->rect());
     build();
-    // On top from now on; it remembers where the focus was.
-    ModalStack::enter(this);
+    const QList<AlertView *> open = openAlerts(this->window());
+    // On top from now on; it remembers where the focus was (in the alert it covers, too).
+    ModalStack::enter(this, ModalStack::Layer::Alert);
     // One alert shows at a time: the one open before waits under this one, as it stands,
     // until this one is answered.
-    QList<AlertView *> &open = ModalHost::shown<AlertView>();
     if (!open.isEmpty() && open.constLast() != this)
         open.constLast()->QWidget::hide();
-    open.removeAll(this);
-    open.append(this);
     reveal();
 }
 
 void AlertView::reveal()
 {
-    raise();
+    // Where the stack put it: above the screens, beneath a sheet shown after it.
     QWidget::show();
-    // Shown again after a newer one went: its own field takes the keys again.
-    ModalStack::enter(this);
     // Laid out now: the toasts stand clear of the box where it is.
     if (layout())
         layout()->activate();
@@ -188,14 +198,17 @@ void AlertView::reveal()
 
 void AlertView::withdraw()
 {
-    QList<AlertView *> &open = ModalHost::shown<AlertView>();
-    const bool shown = !open.isEmpty() && open.constLast() == this;
-    open.removeAll(this);
-    // The alert this one covered comes back as it was left.
-    if (shown && !open.isEmpty())
-        open.constLast()->reveal();
+    const QList<AlertView *> open = openAlerts(window());
+    // The alert this one covered comes back as it was left, shown before the focus goes back
+    // to its field.
+    AlertView *covered
+        = open.size() > 1 && open.constLast() == this ? open.at(open.size() - 2) : nullptr;
+    if (covered)
+        covered->QWidget::show();
     // The focus goes back to that alert's field, or to where it was as this one showed.
     ModalStack::leave(this);
+    if (covered)
+        covered->reveal();
 }
 
 AlertView *AlertView::show(const QString &title,
@@ -248,10 +261,43 @@ void AlertView::dismiss()
 
 bool AlertView::isOpen() const
 {
-    return ModalHost::shown<AlertView>().contains(this);
+    return openAlerts(window()).contains(this);
 }
 
 QList<AlertView *> AlertView::visibleAlerts()
 {
-    return ModalHost::shown<AlertView>();
+    return openAlerts(nullptr);
+}
+
+int AlertView::returnButtonIndex() const
+{
+    if (m_buttons.size() == 1)
+        return 0;
+    // A form inside the alert is sent by the one button that checks it and keeps the alert
+    // open; with none, or several, Return does nothing.
+    int checks = -1;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i).dismisses)
+            continue;
+        if (checks >= 0)
+            return -1;
+        checks = i;
+    }
+    return checks;
+}
+
+void AlertView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    int index = -1;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        index = returnButtonIndex();
+    else if (key == Qt::Key_Escape)
+        index = cancelButtonIndex();
+    if (index < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    clickButton(index);
 }

@@ -28,7 +28,11 @@ public:
 //
 // One alert shows at a time: an alert shown while another is open covers it, and the one
 // beneath waits, hidden and as it was, until the one above is answered, dismissed or
-// deleted; then it shows again.
+// deleted; then it shows again. Alerts lie above the screens presented in their window.
+//
+// Return presses the button that answers the alert: its only one, or the one that checks a
+// form inside it (the one button that keeps the alert open). Escape presses the cancel
+// button, where there is one.
 class AlertView : public QWidget
 {
     Q_OBJECT
@@ -56,6 +60,8 @@ public:
     QString message() const { return m_message; }
     QStringList buttonTitles() const;
     int cancelButtonIndex() const { return m_cancelTitle.isEmpty() ? -1 : 0; }
+    // The button Return presses; -1 when none.
+    int returnButtonIndex() const;
     // Presses a button as the user would.
     void clickButton(int index);
     // Closes the alert without a button (nothing is reported); one it covered shows again.
@@ -88,6 +94,7 @@ Q_SIGNALS:
     void buttonClicked(int index);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -104,7 +111,7 @@ private:
     static constexpr int TextInset = 16;
 
     void build();
-    // Shows this alert on top of its window.
+    // Shows this alert where it lies in its window.
     void reveal();
     // Takes this alert off the open ones; the one beneath shows again if this one showed.
     void withdraw();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-
 class QLabel;
 class QString;
 class QWidget;
@@ -14,13 +12,5 @@ namespace ModalHost {
 QWidget *window(QWidget *host);
 // A centred, wrapping label that shows `text` as plain text.
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &style);
-
-// The alerts (or sheets) shown now, oldest first.
-template<typename T>
-QList<T *> &shown()
-{
-    static QList<T *> list;
-    return list;
-}
 
 } // namespace ModalHost

@@ -12,6 +12,11 @@
 
 namespace {
 
+bool holds(const QWidget *modal, const QWidget *widget)
+{
+    return widget && (modal == widget || modal->isAncestorOf(widget));
+}
+
 // The open modals of every window, and the filter that keeps the keys for the one on top. A
 // kit of the environment, so no test sees another's windows.
 class Stack final : public QObject
@@ -20,10 +25,10 @@ public:
     struct Entry
     {
         QPointer<QWidget> modal;
-        // Where the focus was as the modal entered (or was moved to beneath it since).
+        ModalStack::Layer layer;
+        // Where the focus was as the modal entered (or was moved to beneath it since): a field
+        // beneath it, or the own field of the modal it covered.
         QPointer<QWidget> returnTo;
-        // The modal's own field that had the focus when a newer modal covered it.
-        QPointer<QWidget> ownFocus;
     };
 
     static Stack &instance() { return Environment::current().kit<Stack>(); }
@@ -44,44 +49,71 @@ public:
         return it == m_entries.end() ? nullptr : &*it;
     }
 
-    QWidget *top(const QWidget *window)
+    // The open modals of `window` from the bottom up: by layer, then in the order they
+    // entered. Valid until the next enter or leave.
+    QList<Entry *> stacked(const QWidget *window)
     {
         prune();
-        QWidget *best = nullptr;
-        for (const Entry &e : std::as_const(m_entries)) {
-            if (e.modal->window() != window)
-                continue;
-            // Later entries win a tie: they entered over the others.
-            if (!best || !below(e.modal, best))
-                best = e.modal;
+        QList<Entry *> entries;
+        for (Entry &e : m_entries) {
+            if (e.modal->window() == window)
+                entries.append(&e);
         }
-        return best;
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry *a, const Entry *b) {
+            return a->layer < b->layer;
+        });
+        return entries;
     }
 
-    void enter(QWidget *modal)
+    QList<QWidget *> open(const QWidget *window)
     {
-        if (!modal || modal->isWindow())
+        prune();
+        QList<QWidget *> modals;
+        if (window) {
+            for (const Entry *e : stacked(window))
+                modals.append(e->modal);
+        } else {
+            for (const Entry &e : std::as_const(m_entries))
+                modals.append(e.modal);
+        }
+        return modals;
+    }
+
+    QWidget *top(const QWidget *window)
+    {
+        const QList<Entry *> entries = stacked(window);
+        return entries.isEmpty() ? nullptr : entries.constLast()->modal.data();
+    }
+
+    void enter(QWidget *modal, ModalStack::Layer layer)
+    {
+        if (!modal || find(modal))
             return;
         watch();
+        QWidget *window = modal->window();
         QWidget *focus = QApplication::focusWidget();
-        if (Entry *open = find(modal)) {
-            // Shown again after a newer one went: its own field takes the keys again.
-            if (takesFocusBack(modal, open->ownFocus) && focus != open->ownFocus)
-                open->ownFocus->setFocus(Qt::OtherFocusReason);
+        QWidget *previous = top(window);
+        m_entries.append({modal, layer, nullptr});
+        place(modal);
+        const QList<Entry *> entries = stacked(window);
+        const qsizetype at = std::find_if(entries.cbegin(),
+                                          entries.cend(),
+                                          [modal](const Entry *e) { return e->modal == modal; })
+                             - entries.cbegin();
+        Entry *entry = entries.at(at);
+        if (at + 1 < entries.size()) {
+            // Beneath a modal of the layer above, which keeps the keys: what this one covers
+            // takes them back where that one would have given them.
+            entry->returnTo = entries.at(at + 1)->returnTo;
             return;
         }
-        QWidget *window = modal->window();
-        Entry entry{modal, nullptr, nullptr};
-        if (focus && focus->window() == window && !modal->isAncestorOf(focus)) {
-            if (QWidget *previous = top(window); previous && previous->isAncestorOf(focus)) {
-                // A modal covered by a newer one keeps its field for when it shows again; the
-                // focus does not wander off beneath it meanwhile.
-                find(previous)->ownFocus = focus;
+        if (focus && focus->window() == window && !holds(modal, focus)) {
+            // A covered modal's field waits for it to show again; the focus does not wander
+            // off beneath it meanwhile.
+            if (previous && holds(previous, focus))
                 focus->clearFocus();
-            }
-            entry.returnTo = focus;
+            entry->returnTo = focus;
         }
-        m_entries.append(entry);
     }
 
     void leave(QWidget *modal)
@@ -89,35 +121,29 @@ public:
         Entry *found = find(modal);
         if (!found)
             return;
-        const Entry left = *found;
+        QWidget *window = modal->window();
+        const bool wasTop = top(window) == modal;
+        const QPointer<QWidget> returnTo = found->returnTo;
         m_entries.removeIf([modal](const Entry &e) { return e.modal == modal; });
         // A newer modal that would give the focus back into this one gives it back to where
         // this one would have.
         for (Entry &e : m_entries) {
-            if (e.returnTo && modal->isAncestorOf(e.returnTo))
-                e.returnTo = left.returnTo;
+            if (holds(modal, e.returnTo))
+                e.returnTo = returnTo;
         }
         // Taps go past it while it slides away.
         modal->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QWidget *window = modal->window();
-        QWidget *now = top(window);
         QWidget *target = nullptr;
-        if (now) {
-            const Entry *shown = find(now);
-            for (QWidget *candidate : {shown->ownFocus.data(), left.returnTo.data()}) {
-                if (takesFocusBack(now, candidate)) {
-                    target = candidate;
-                    break;
-                }
-            }
-        } else if (canTakeFocus(left.returnTo, window)) {
-            target = left.returnTo;
+        if (wasTop) {
+            QWidget *now = top(window);
+            if (now ? takesFocusBack(now, returnTo) : canTakeFocus(returnTo, window))
+                target = returnTo;
         }
         QWidget *focus = QApplication::focusWidget();
         if (target) {
             if (focus != target)
                 target->setFocus(Qt::OtherFocusReason);
-        } else if (focus && modal->isAncestorOf(focus)) {
+        } else if (holds(modal, focus)) {
             // Nothing to go back to: the focus does not stay in what goes.
             focus->clearFocus();
         }
@@ -134,21 +160,25 @@ protected:
         if (!watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        QWidget *modal = top(widget->window());
+        QWidget *window = widget->window();
+        QWidget *modal = top(window);
         if (!modal)
             return false;
-        const bool inside = modal == widget || modal->isAncestorOf(widget);
         if (type == QEvent::FocusIn) {
-            // Something beneath asked for the focus while the modal shows: that is where the
-            // focus goes back to.
+            // Something beneath every modal asked for the focus while one shows: that is where
+            // the focus goes back to once they are answered.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (!inside && !insideAny(widget) && reason != Qt::TabFocusReason
+            if (!insideAny(widget) && reason != Qt::TabFocusReason
                 && reason != Qt::BacktabFocusReason && reason != Qt::ActiveWindowFocusReason
-                && reason != Qt::PopupFocusReason)
-                find(modal)->returnTo = widget;
+                && reason != Qt::PopupFocusReason) {
+                for (Entry &e : m_entries) {
+                    if (e.modal->window() == window && !insideAny(e.returnTo))
+                        e.returnTo = widget;
+                }
+            }
             return false;
         }
-        if (inside) {
+        if (holds(modal, widget)) {
             // Tab goes round the modal's own fields, never out to what lies beneath.
             if (type != QEvent::KeyPress)
                 return false;
@@ -157,6 +187,13 @@ protected:
                 return false;
             moveFocusWithin(modal, widget, key == Qt::Key_Tab);
             return true;
+        }
+        // A key meant for what lies beneath goes to the modal instead (Return or Escape
+        // answers an alert); what it leaves goes nowhere.
+        if (type == QEvent::KeyPress && !m_forwarding) {
+            m_forwarding = true;
+            QCoreApplication::sendEvent(modal, event);
+            m_forwarding = false;
         }
         // Taken as an ordinary key (so no shortcut fires for it), then not delivered.
         event->accept();
@@ -179,12 +216,13 @@ private:
 
     bool insideAny(const QWidget *widget)
     {
-        return std::any_of(m_entries.cbegin(), m_entries.cend(), [widget](const Entry &e) {
-            return e.modal && (e.modal == widget || e.modal->isAncestorOf(widget));
-        });
+        return widget
+               && std::any_of(m_entries.cbegin(), m_entries.cend(), [widget](const Entry &e) {
+                      return holds(e.modal, widget);
+                  });
     }
 
-    // The child of `a`'s window that holds `a`: where it stands among the window's children.
+    // The child of `w`'s window that holds `w`: where it stands among the window's children.
     static QWidget *layerOf(QWidget *w)
     {
         while (w->parentWidget() && !w->parentWidget()->isWindow())
@@ -192,15 +230,27 @@ private:
         return w;
     }
 
-    // Whether `a` lies below `b` in their window's stacking order.
-    static bool below(QWidget *a, QWidget *b)
+    // Puts the modal that just entered where the stack has it: on top of its window, or
+    // beneath the open modals of the layer above.
+    void place(QWidget *modal)
     {
-        QWidget *la = layerOf(a);
-        QWidget *lb = layerOf(b);
-        if (la == lb)
-            return la->isAncestorOf(b) && a != b;
-        const QObjectList &children = la->parentWidget()->children();
-        return children.indexOf(la) < children.indexOf(lb);
+        if (modal->isWindow())
+            return;
+        QWidget *own = layerOf(modal);
+        const ModalStack::Layer layer = find(modal)->layer;
+        const QObjectList &children = own->parentWidget()->children();
+        QWidget *under = nullptr;
+        for (const Entry *e : stacked(modal->window())) {
+            QWidget *other = layerOf(e->modal);
+            if (e->layer <= layer || other == own || other->isWindow())
+                continue;
+            if (!under || children.indexOf(other) < children.indexOf(under))
+                under = other;
+        }
+        if (under)
+            own->stackUnder(under);
+        else
+            own->raise();
     }
 
     static bool canTakeFocus(const QWidget *widget, const QWidget *window)
@@ -229,17 +279,19 @@ private:
         }
     }
 
+    // In the order they entered.
     QList<Entry> m_entries;
     bool m_installed = false;
+    bool m_forwarding = false;
 };
 
 } // namespace
 
 namespace ModalStack {
 
-void enter(QWidget *modal)
+void enter(QWidget *modal, Layer layer)
 {
-    Stack::instance().enter(modal);
+    Stack::instance().enter(modal, layer);
 }
 
 void leave(QWidget *modal)
@@ -259,7 +311,13 @@ bool covers(const QWidget *view)
     if (!view)
         return false;
     const QWidget *modal = top(view->window());
-    return modal && modal != view && !modal->isAncestorOf(view);
+    return modal && !holds(modal, view);
+}
+
+QList<QWidget *> open(const QWidget *window)
+{
+    Stack *stack = Stack::existing();
+    return stack ? stack->open(window) : QList<QWidget *>();
 }
 
 } // namespace ModalStack

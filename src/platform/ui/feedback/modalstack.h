@@ -1,33 +1,45 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 // What lies on top of a window: the screens presented over it, its alerts and its action
 // sheets, in their stacking order. Keys, taps and toasts all ask here: the topmost one that
-// is still open takes the keys (a key meant for anything outside it is dropped, and Tab goes
-// round its own fields), lies above the toasts of the views it covers, and is what a tap
-// reaches. One being answered (an alert going, a sheet or a screen sliding out) no longer
+// is still open takes the keys (a key meant for anything outside it goes to it instead, and
+// Tab goes round its own fields), lies above the toasts of the views it covers, and is what a
+// tap reaches. One being answered (an alert going, a sheet or a screen sliding out) no longer
 // counts: what lies beneath it has the keys and the taps again at once.
 //
-// A modal remembers where the focus was as it enters, and gives it back as it leaves; one
-// that shows again after a newer one left gets back its own field. A modal that keeps itself
-// open (a form inside an alert that asks again) keeps the focus where it is.
+// As on the phone, where alerts have a window of their own above the application's screens,
+// there are two layers: presented screens below, alerts and sheets above. Within a layer the
+// one that entered last lies on top; a screen presented while an alert or a sheet is open
+// goes beneath it. The stack puts each modal where it lies as it enters.
 //
-// Modals enter as they show, while they are a child of the window they cover, and leave as
-// they are answered, dismissed or deleted.
+// A modal remembers where the focus was as it enters (or was moved to beneath it since), and
+// gives it back as it leaves: a modal that shows again after a newer one left gets back its
+// own field. A modal that keeps itself open (a form inside an alert that asks again) keeps
+// the focus where it is.
+//
+// Modals enter as they show, while they are a child of the window they cover (or are their
+// own window), and leave as they are answered, dismissed or deleted.
 namespace ModalStack {
 
-// `modal` shows over its window now: it is on top of those that entered before it. Entered
-// again while it is open (shown again after a newer one went), it takes back the focus it
-// had inside.
-void enter(QWidget *modal);
-// `modal` is answered or goes: from now on it no longer counts, even while it still shows,
-// and the focus goes back to the modal that is now on top, else to where it was as `modal`
-// entered.
+enum class Layer { Screen, Alert };
+
+// `modal` shows over its window now, on top of its layer. Entering again while open changes
+// nothing.
+void enter(QWidget *modal, Layer layer);
+// `modal` is answered or goes: from now on it no longer counts, even while it still shows.
+// When it was on top, the focus goes back to the modal that is now on top, else to where it
+// was as `modal` entered.
 void leave(QWidget *modal);
 // The modal on top of `window`; null when none is open there.
 QWidget *top(const QWidget *window);
 // Whether `view` lies beneath the modal on top of its window.
 bool covers(const QWidget *view);
+// The open modals of `window` from the bottom up; of every window in the order they entered
+// when `window` is null.
+QList<QWidget *> open(const QWidget *window = nullptr);
 
 } // namespace ModalStack

@@ -223,17 +223,21 @@ QLabel *Toast::show(QWidget *view, const QString &text)
     // A toast without words would be an empty dark box: there is nothing to tell.
     if (!view || text.trimmed().isEmpty())
         return nullptr;
+    // Over an open alert (or a screen presented since) the toast lies on the window, above
+    // it: the user reads why the alert's answer did not go through.
+    QWidget *parent = ModalStack::covers(view) ? view->window() : view;
     // The same words still showing over the same view: that toast starts its time again, in
-    // place of a second one below it (repeated toasts read as one).
+    // place of a second one below it (repeated toasts read as one), where a new one would be.
     for (ToastLabel *shown : toastsOf(view->window())) {
         if (shown->host() == view && shown->text() == text && shown->isShowing()) {
+            if (shown->parentWidget() != parent && parent == view->window()) {
+                shown->moveInto(parent);
+                shown->place();
+            }
             shown->run();
             return shown;
         }
     }
-    // Over an open alert the toast lies on the window, above the alert: the user reads why
-    // the alert's answer did not go through.
-    QWidget *parent = ModalStack::covers(view) ? view->window() : view;
     auto *label = new ToastLabel(view, parent);
     label->setObjectName(kToastName);
     label->setTextFormat(Qt::PlainText);
