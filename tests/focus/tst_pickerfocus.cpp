@@ -1,4 +1,4 @@
-#include "../core/referencedbtesting.h"
+#include "focustesting.h"
 #include "screenworld.h"
 #include "testmain.h"
 #include "windowinput.h"
@@ -7,9 +7,6 @@
 #include "appointments/yuyueviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
-#include "platform/kits/audioplayer.h"
-#include "platform/kits/imagepicker.h"
-#include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
@@ -183,11 +180,7 @@ void TestPickerFocus::init()
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
              "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
     m_world = std::make_unique<ScreenWorld>();
-    Environment &env = m_world->env->env();
-    env.setKit<AudioPlayerKit>(std::make_unique<FakeAudioPlayerKit>());
-    env.setKit<ImagePickerKit>(std::make_unique<FakeImagePickerKit>());
-    env.setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>(QList<TrackPoint>()));
-    installBundledReferenceDb();
+    FocusTesting::installFormKits(*m_world);
     m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
     m_world->showRoot();
     QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));

@@ -329,7 +329,12 @@ void TextField::focusInEvent(QFocusEvent *event)
 {
     // A picker opens on a tap or when asked for. Focus that only passes by (the window
     // active again after a dialog, a screen's first focus, a neighbour hiding) goes back.
-    const bool passing = m_inputView && !m_asked && event->reason() != Qt::MouseFocusReason;
+    // No field takes the first focus of a window that becomes active (keys typed before the
+    // user taps a field reach none); the one that had it as the window went inactive does.
+    const bool hadWindowFocus = std::exchange(m_hadWindowFocus, false);
+    const Qt::FocusReason reason = event->reason();
+    const bool passing = (m_inputView && !m_asked && reason != Qt::MouseFocusReason)
+                         || (reason == Qt::ActiveWindowFocusReason && !hadWindowFocus);
     if (passing || (!m_asked && !shouldBeginEditing())) {
         // Refused: give the focus back without ever having begun editing.
         m_refusing = true;
@@ -356,6 +361,7 @@ void TextField::focusOutEvent(QFocusEvent *event)
         return;
     }
     QLineEdit::focusOutEvent(event);
+    m_hadWindowFocus = event->reason() == Qt::ActiveWindowFocusReason;
     // The picker taking a click does not end editing.
     QWidget *focus = QApplication::focusWidget();
     if (m_panel && focus && m_panel->isAncestorOf(focus))

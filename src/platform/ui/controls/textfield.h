@@ -23,7 +23,9 @@ bool isEditMenuKey(QKeyEvent *event);
 //
 // A field with an input view opens it only when the user taps the field or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
-// a new screen's first focus, a neighbour hiding) is given back and opens nothing.
+// a new screen's first focus, a neighbour hiding) is given back and opens nothing. No field
+// takes the first focus of a window that becomes active: keys typed before the user taps a
+// field reach none.
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -107,5 +109,8 @@ private:
     std::optional<QPointF> m_press; // where a touch that may still be a tap went down
     bool m_asked = false;
     bool m_refusing = false;
+    // The field had the focus as its window went inactive: it takes it back as the window
+    // comes back.
+    bool m_hadWindowFocus = false;
     bool m_editing = false;
 };
