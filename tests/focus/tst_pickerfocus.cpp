@@ -264,6 +264,25 @@ void TestPickerFocus::opensOnlyOnATap()
     settle();
     QVERIFY(first->hasFocus());
     QCOMPARE(openPanels(), open);
+    // One with a field of its own that the user types in closes the picker; answered, it
+    // gives the focus back to the field, and the field opens its picker again.
+    auto *asking = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
+    auto *content = new QWidget;
+    content->setFixedSize(240, 44);
+    auto *password = new TextField(content);
+    password->setGeometry(10, 4, 220, 36);
+    asking->setContentView(content);
+    asking->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
+    asking->show(screen->view());
+    settle();
+    QTest::mouseClick(password, Qt::LeftButton);
+    settle();
+    QVERIFY(password->hasFocus());
+    QVERIFY(openPanels().isEmpty());
+    QTest::mouseClick(asking->button(0), Qt::LeftButton);
+    settle();
+    QVERIFY(first->hasFocus());
+    QCOMPARE(openPanels(), open);
     first->resignFirstResponder();
     settle();
     QVERIFY(openPanels().isEmpty());

@@ -23,7 +23,8 @@ bool isEditMenuKey(QKeyEvent *event);
 //
 // A field with an input view opens it only when the user taps the field or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
-// a new screen's first focus, a neighbour hiding) is given back and opens nothing. No field
+// a new screen's first focus, a neighbour hiding) is given back and opens nothing; the focus
+// that an alert's own field took and gives back when answered opens it again. No field
 // takes the first focus of a window that becomes active: keys typed before the user taps a
 // field reach none.
 class TextField : public QLineEdit
@@ -112,5 +113,8 @@ private:
     // The field had the focus as its window went inactive: it takes it back as the window
     // comes back.
     bool m_hadWindowFocus = false;
+    // Its picker was open as a modal's own field took the focus: the focus coming back from
+    // the modal opens it again.
+    bool m_resumes = false;
     bool m_editing = false;
 };
