@@ -408,7 +408,6 @@ void CarMovingViewController::showProblem(const CarMoveForm::Problem &problem)
 
 void CarMovingViewController::subInformation()
 {
-    AccountForm::endEditing(view());
     if (ServiceCall::inFlight(view(), CarMoveApi::call(CarMoveApi::Call::MoveVehicle).path))
         return;
     CarMoveForm::Fields fields;

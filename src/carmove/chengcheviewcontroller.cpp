@@ -392,7 +392,6 @@ void ChengcheViewController::showCarPhoto(const QImage &image)
 
 void ChengcheViewController::submitInformation()
 {
-    AccountForm::endEditing(view());
     if (!ShareModel::shareInstance()->NetWorking()) {
         NSHelper::showAlertTitle(ServiceCall::noNetworkText(), view());
         return;

@@ -136,7 +136,7 @@ void SameNameViewController::initView()
         if (cell && cell->contentView() == target)
             return false;
         for (QWidget *w = target; w && w != root; w = w->parentWidget()) {
-            if (w->focusPolicy() & Qt::ClickFocus)
+            if (GestureRecognizer::isControl(w))
                 return false;
         }
         return true;

@@ -257,6 +257,12 @@ QString recheckError(bool networking, const QString &mobile, const QString &pass
 
 } // namespace AccountForm
 
+void TapLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    event->accept();
+}
+
 void TapLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);

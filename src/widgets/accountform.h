@@ -58,7 +58,8 @@ QString recheckError(bool networking, const QString &mobile, const QString &pass
 
 } // namespace AccountForm
 
-// A label that reports a tap (the login screen's "忘记密码?").
+// A label that reports a tap (the login screen's "忘记密码?", the forms' help links). The
+// label takes its touches: a tap on it is no tap on the form's background, so editing goes on.
 class TapLabel final : public QLabel
 {
     Q_OBJECT
@@ -69,6 +70,7 @@ Q_SIGNALS:
     void tapped();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 

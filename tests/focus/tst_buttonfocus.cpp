@@ -13,8 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
-// Buttons in an active window, as the phone has them: no key press reaches a button the user
-// did not tap, and a button draws no focus frame; text fields keep their focus.
+// Buttons in an active window, as the phone has them: a button takes no keyboard focus, so no
+// key press reaches it and it draws no focus frame; text fields keep their focus, and Tab goes
+// from field to field past the buttons.
 class TestButtonFocus : public QObject
 {
     Q_OBJECT
@@ -68,22 +69,17 @@ void TestButtonFocus::gestureCheckIgnoresKeys()
     connect(forget, &QPushButton::pressed, this, [&asked] { ++asked; });
     const QImage untouched = forget->grab().toImage();
 
-    // The window's first focus is not the button: keys reach nothing there.
+    // The window's first focus is not the button, and the keyboard used (Tab would give a
+    // desktop button the focus and have the window draw focus frames) reaches nothing there:
+    // the button acts on no key and draws as it was.
     QWidget *window = forget->window();
     QVERIFY(!forget->hasFocus());
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_A})
         QTest::keyClick(window->windowHandle(), key);
     m_world->settle(0);
+    saveScreenshot(window, QStringLiteral("focus_gesture_check"));
     QVERIFY(!forget->hasFocus());
     QCOMPARE(asked, 0);
-
-    // Where a tap left the focus, the keyboard once used (the window then draws focus frames)
-    // draws no frame around it.
-    forget->setFocus(Qt::MouseFocusReason);
-    window->setAttribute(Qt::WA_KeyboardFocusChange);
-    QTest::keyClick(window->windowHandle(), Qt::Key_Shift);
-    m_world->settle(0);
-    saveScreenshot(window, QStringLiteral("focus_gesture_check"));
     QCOMPARE(forget->grab().toImage(), untouched);
 }
 
@@ -104,6 +100,9 @@ void TestButtonFocus::textFieldsKeepTheirFocus()
     QVERIFY(field->hasFocus());
     QTest::keyClicks(field, QStringLiteral("A1234"));
     QCOMPARE(field->text(), QStringLiteral("A1234"));
+    // A tap on the button leaves the keys in the field.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
     // Tab goes on to the next field, past the button.
     QTest::keyClick(field->window(), Qt::Key_Tab);
     QVERIFY(second->hasFocus());

@@ -303,7 +303,8 @@ void TestModalFocus::alertStaysAboveAScreenPresentedUnderIt()
     QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("b"));
 }
 
-// The picker a sheet's answer opens takes the keys while the sheet still slides away.
+// The picker a sheet's answer opens takes the keys while the sheet still slides away: its
+// file-name field has them as it opens.
 void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
 {
     ScreenWorld::Options options;
@@ -341,10 +342,9 @@ void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
     QCOMPARE(ModalStack::top(window()), dialog);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
-    click(name);
-    QVERIFY(sheet && sheet->isVisible());
     QVERIFY(name->hasFocus());
     type(QStringLiteral("car"));
+    QVERIFY(sheet && sheet->isVisible());
     QCOMPARE(name->text(), QStringLiteral("car"));
     QCOMPARE(screen->tfEmail()->text(), email);
 

@@ -1,4 +1,4 @@
-#include "../core/referencedbtesting.h"
+#include "focustesting.h"
 #include "screenworld.h"
 #include "testmain.h"
 #include "windowinput.h"
@@ -7,9 +7,6 @@
 #include "appointments/yuyueviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
-#include "platform/kits/audioplayer.h"
-#include "platform/kits/imagepicker.h"
-#include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
@@ -183,11 +180,7 @@ void TestPickerFocus::init()
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
              "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
     m_world = std::make_unique<ScreenWorld>();
-    Environment &env = m_world->env->env();
-    env.setKit<AudioPlayerKit>(std::make_unique<FakeAudioPlayerKit>());
-    env.setKit<ImagePickerKit>(std::make_unique<FakeImagePickerKit>());
-    env.setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>(QList<TrackPoint>()));
-    installBundledReferenceDb();
+    FocusTesting::installFormKits(*m_world);
     m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
     m_world->showRoot();
     QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));
@@ -268,6 +261,25 @@ void TestPickerFocus::opensOnlyOnATap()
         = AlertView::show(QString(), QStringLiteral("提示"), QStringLiteral("确定"), {});
     settle();
     QTest::mouseClick(alert->button(0), Qt::LeftButton);
+    settle();
+    QVERIFY(first->hasFocus());
+    QCOMPARE(openPanels(), open);
+    // One with a field of its own that the user types in closes the picker; answered, it
+    // gives the focus back to the field, and the field opens its picker again.
+    auto *asking = new AlertView(QStringLiteral("请输入密码"), QString(), QString(), {});
+    auto *content = new QWidget;
+    content->setFixedSize(240, 44);
+    auto *password = new TextField(content);
+    password->setGeometry(10, 4, 220, 36);
+    asking->setContentView(content);
+    asking->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
+    asking->show(screen->view());
+    settle();
+    QTest::mouseClick(password, Qt::LeftButton);
+    settle();
+    QVERIFY(password->hasFocus());
+    QVERIFY(openPanels().isEmpty());
+    QTest::mouseClick(asking->button(0), Qt::LeftButton);
     settle();
     QVERIFY(first->hasFocus());
     QCOMPARE(openPanels(), open);

@@ -549,10 +549,19 @@ void TestControls::pickerOpensOnlyWhenAskedFor()
     m_env->advance(300);
     QCOMPARE(demo->plate->isInputPanelVisible(), opens);
     QCOMPARE(began.size(), opens ? 1 : 0);
-    // A field without a picker edits whatever brought the focus.
+    // A field without a picker edits whatever brought the focus, but for the first focus of a
+    // window that becomes active: that goes back, unless the field had the focus as the
+    // window went inactive.
     QSignalSpy typing(demo->password, &TextField::editingDidBegin);
     QApplication::sendEvent(demo->password, &focusIn);
-    QCOMPARE(typing.size(), 1);
+    const bool windowBack = reason == int(Qt::ActiveWindowFocusReason);
+    QCOMPARE(typing.size(), windowBack ? 0 : 1);
+    if (windowBack) {
+        QFocusEvent windowGone(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(demo->password, &windowGone);
+        QApplication::sendEvent(demo->password, &focusIn);
+        QCOMPARE(typing.size(), 1);
+    }
 }
 
 void TestControls::oneFieldEditsAtATime()

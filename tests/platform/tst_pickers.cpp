@@ -795,7 +795,8 @@ void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()
     }
     name->clear();
 
-    dialog->selectFile(folder + "/shot.png");
+    // The user names the picture: the field has the keys from the start.
+    QTest::keyClicks(name, QStringLiteral("shot.png"));
     static_cast<QDialog *>(dialog)->accept(); // "Open"
     QCOMPARE(picked.size(), twoColourImage().size());
     m_env->advance(0);

@@ -281,7 +281,9 @@ void RealTourist::chooseFile(const QString &file, const std::function<void()> &o
     };
     if (!files || !waitFor(listed))
         m_faults << QStringLiteral("the photo picker does not list the photo %1").arg(name);
-    dialog->selectFile(file);
+    // The user types its name: the picker's name field has the keys as it opens.
+    for (const QChar c : name)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
     // "Open", as the dialog's own button does it.
     static_cast<QDialog *>(dialog.data())->accept();
     settle();

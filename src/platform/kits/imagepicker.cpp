@@ -291,7 +291,11 @@ void FileDialogImagePicker::showPicker(QWidget *over)
     ModalStack::enter(dialog, ModalStack::Layer::Screen);
     connect(dialog, &QDialog::finished, dialog, [dialog] { ModalStack::leave(dialog); });
     dialog->show();
-    dialog->setFocus();
+    // The keys go to the file name as it opens, also those typed while a sheet slides away.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setFocus(Qt::OtherFocusReason);
+    else
+        dialog->setFocus();
 }
 
 void FileDialogImagePicker::closePicker()

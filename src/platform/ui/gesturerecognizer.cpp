@@ -3,6 +3,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -185,6 +186,13 @@ bool GestureRecognizer::isAttachedTo(const QWidget *view)
 {
     const GestureDispatcher *dispatcher = GestureDispatcher::existing();
     return view && dispatcher && dispatcher->hasRecognizerOn(view);
+}
+
+bool GestureRecognizer::isControl(const QWidget *view)
+{
+    return view
+           && (qobject_cast<const QAbstractButton *>(view)
+               || (view->focusPolicy() & Qt::ClickFocus));
 }
 
 void GestureRecognizer::setEnabled(bool enabled)

@@ -46,6 +46,10 @@ public:
     // Whether an enabled recognizer is attached to `view` itself: the view takes the touches
     // that begin on it, as a phone's view with user interaction does.
     static bool isAttachedTo(const QWidget *view);
+    // Whether `view` is a control that answers its own taps (a button, a switch, a view that
+    // takes the focus on a click): a recognizer of a view around it leaves them to it. Buttons
+    // take no focus, so their focus policy does not tell.
+    static bool isControl(const QWidget *view);
 
     void addAction(Action action) { m_actions.push_back(std::move(action)); }
     void setDelegate(GestureRecognizerDelegate *delegate) { m_delegate = delegate; }

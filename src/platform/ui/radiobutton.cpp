@@ -14,7 +14,6 @@ RadioButton::RadioButton(const QString &title, QWidget *parent)
     setText(title);
     setCheckable(true);
     setAutoExclusive(false);
-    setFocusPolicy(Qt::StrongFocus);
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);

@@ -16,8 +16,8 @@ void ScreenStyle::install()
 void ScreenStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (qobject_cast<QAbstractButton *>(widget) && (widget->focusPolicy() & Qt::TabFocus))
-        widget->setFocusPolicy(Qt::ClickFocus);
+    if (qobject_cast<QAbstractButton *>(widget))
+        widget->setFocusPolicy(Qt::NoFocus);
 }
 
 void ScreenStyle::drawPrimitive(PrimitiveElement element,

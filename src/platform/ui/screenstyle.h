@@ -2,9 +2,10 @@
 
 #include <QProxyStyle>
 
-// The look every screen shares on top of the desktop's style: buttons, as on a phone, take the
-// focus only when tapped (never by Tab or as the window's first focus, so no key press reaches
-// a button the user did not touch) and draw no focus frame. Text fields keep their focus.
+// The look every screen shares on top of the desktop's style: buttons, as on a phone, never
+// take the keyboard focus, by a tap or by Tab (a tap on "确定" leaves the keys in the field the
+// user was typing in, and no key press reaches a button), and draw no focus frame. Text fields
+// keep their focus.
 class ScreenStyle final : public QProxyStyle
 {
     Q_OBJECT

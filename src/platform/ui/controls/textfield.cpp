@@ -3,6 +3,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/truncatinglabel.h"
+#include "platform/ui/feedback/modalstack.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -534,6 +535,7 @@ void TextField::resignFirstResponder()
 {
     if (hasFocus())
         clearFocus();
+    m_resumes = false;
     endEditing();
 }
 
@@ -563,8 +565,16 @@ void TextField::endEditing()
 void TextField::focusInEvent(QFocusEvent *event)
 {
     // A picker opens on a tap or when asked for. Focus that only passes by (the window
-    // active again after a dialog, a screen's first focus, a neighbour hiding) goes back.
-    const bool passing = m_inputView && !m_asked && event->reason() != Qt::MouseFocusReason;
+    // active again after a dialog, a screen's first focus, a neighbour hiding) goes back; the
+    // focus a modal's own field took, given back as the modal is answered, opens it again.
+    // No field takes the first focus of a window that becomes active (keys typed before the
+    // user taps a field reach none); the one that had it as the window went inactive does.
+    const bool hadWindowFocus = std::exchange(m_hadWindowFocus, false);
+    const Qt::FocusReason reason = event->reason();
+    const bool resumes = std::exchange(m_resumes, false) && reason != Qt::ActiveWindowFocusReason
+                         && reason != Qt::PopupFocusReason;
+    const bool passing = (m_inputView && !m_asked && !resumes && reason != Qt::MouseFocusReason)
+                         || (reason == Qt::ActiveWindowFocusReason && !hadWindowFocus);
     if (passing || (!m_asked && !shouldBeginEditing())) {
         // Refused: give the focus back without ever having begun editing.
         m_refusing = true;
@@ -591,6 +601,8 @@ void TextField::focusOutEvent(QFocusEvent *event)
         return;
     }
     QLineEdit::focusOutEvent(event);
+    m_hadWindowFocus = event->reason() == Qt::ActiveWindowFocusReason;
+    m_resumes = m_editing && m_inputView && !m_hadWindowFocus && ModalStack::covers(this);
     // The picker taking a click does not end editing.
     QWidget *focus = QApplication::focusWidget();
     if (m_panel && focus && m_panel->isAncestorOf(focus))

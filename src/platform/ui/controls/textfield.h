@@ -26,7 +26,10 @@ bool isEditMenuKey(QKeyEvent *event);
 //
 // A field with an input view opens it only when the user taps the field or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
-// a new screen's first focus, a neighbour hiding) is given back and opens nothing.
+// a new screen's first focus, a neighbour hiding) is given back and opens nothing; the focus
+// that an alert's own field took and gives back when answered opens it again. No field
+// takes the first focus of a window that becomes active: keys typed before the user taps a
+// field reach none.
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -141,6 +144,12 @@ private:
     std::optional<QPointF> m_press; // where a touch that may still be a tap went down
     bool m_asked = false;
     bool m_refusing = false;
+    // The field had the focus as its window went inactive: it takes it back as the window
+    // comes back.
+    bool m_hadWindowFocus = false;
+    // Its picker was open as a modal's own field took the focus: the focus coming back from
+    // the modal opens it again.
+    bool m_resumes = false;
     bool m_editing = false;
     qreal m_bulletScroll = 0;
 };

@@ -25,7 +25,7 @@ TableView::TableView(Style style, QWidget *parent)
     tap->setCancelsTouchesInView(false);
     // Controls inside a cell (buttons, fields) keep their own touches.
     tap->shouldReceiveTouch = [](QWidget *target, QPointF) {
-        return !(target->focusPolicy() & Qt::ClickFocus);
+        return !GestureRecognizer::isControl(target);
     };
     tap->addAction([this](GestureRecognizer *r) { handleTap(r->locationInView(contentView())); });
     tap->attach(this);
