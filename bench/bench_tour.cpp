@@ -104,6 +104,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "zor.*=false");
+    // As the application starts.
+    Application::returnFreedBlocks();
     QApplication app(argc, argv);
     const int totalOpenings = argc > 1 ? std::max(1, atoi(argv[1])) : DefaultOpenings;
     const int hostileRounds = argc > 2 ? std::max(0, atoi(argv[2])) : DefaultHostileRounds;
