@@ -1,6 +1,6 @@
 #include "hostilevalues.h"
 
-#include <QJsonArray>
+#include "handlerreplies.h"
 
 namespace Hostile {
 namespace {
@@ -45,33 +45,6 @@ QString markupText(const QString &text)
         .arg(escaped);
 }
 
-QJsonValue rewrittenValue(HostileValues mode, const QJsonValue &value, qsizetype *budget)
-{
-    if (value.isString()) {
-        const QString text = value.toString();
-        const QString out = rewritten(mode, text);
-        const qsizetype added = out.toUtf8().size() - text.toUtf8().size();
-        if (added > *budget)
-            return value;
-        *budget -= added;
-        return out;
-    }
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue &item : value.toArray())
-            out.append(rewrittenValue(mode, item, budget));
-        return out;
-    }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        QJsonObject out;
-        for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), rewrittenValue(mode, it.value(), budget));
-        return out;
-    }
-    return value;
-}
-
 } // namespace
 
 QStringList names()
@@ -113,7 +86,14 @@ QJsonObject rewritten(HostileValues mode, const QJsonObject &envelope)
     if (mode == HostileValues::None)
         return envelope;
     qsizetype budget = MaxAddedBytes;
-    QJsonObject out = rewrittenValue(mode, envelope, &budget).toObject();
+    QJsonObject out = Handlers::withTexts(envelope, [mode, &budget](const QString &text) {
+                          const QString changed = rewritten(mode, text);
+                          const qsizetype added = changed.toUtf8().size() - text.toUtf8().size();
+                          if (added > budget)
+                              return text;
+                          budget -= added;
+                          return changed;
+                      }).toObject();
     const QString errCode = QStringLiteral("errCode");
     if (envelope.contains(errCode))
         out.insert(errCode, envelope.value(errCode));
