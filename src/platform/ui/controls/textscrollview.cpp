@@ -80,13 +80,26 @@ void TextScrollView::restartLayout()
     m_done = false;
     m_height = 0;
     m_lineWidth = width() - 2 * TextMargin;
+    fitContent();
     layOutTo(visibleRect().bottom() + LayoutAhead);
     m_lines->update();
 }
 
+void TextScrollView::fitContent()
+{
+    // Setting the size scrolls the content into place again, which asks for lines again.
+    m_laying = true;
+    const QSizeF content(width(), qCeil(m_height) + 2 * TextMargin);
+    setContentSize(content);
+    m_lines->setGeometry(0, 0, qCeil(content.width()), qCeil(content.height()));
+    m_laying = false;
+}
+
 void TextScrollView::layOutTo(qreal bottom)
 {
-    if (m_done || m_laying || m_lineWidth <= 0 || m_lineWidth != width() - 2 * TextMargin)
+    // Nothing is laid out before the box shows at its size: a screen fills it first.
+    if (m_done || m_laying || !isVisible() || m_lineWidth <= 0
+        || m_lineWidth != width() - 2 * TextMargin)
         return;
     const qreal before = m_height;
     if (!m_open) {
@@ -105,14 +118,8 @@ void TextScrollView::layOutTo(qreal bottom)
         line.setPosition(QPointF(0, m_height));
         m_height += line.height();
     }
-    if (m_height == before && !m_done)
-        return;
-    // Setting the size scrolls the content into place again, which asks for lines again.
-    m_laying = true;
-    const QSizeF content(width(), qCeil(m_height) + 2 * TextMargin);
-    setContentSize(content);
-    m_lines->setGeometry(0, 0, qCeil(content.width()), qCeil(content.height()));
-    m_laying = false;
+    if (m_height != before)
+        fitContent();
 }
 
 void TextScrollView::paintLines(QPainter *painter, const QRect &area) const
@@ -141,6 +148,12 @@ void TextScrollView::paintLines(QPainter *painter, const QRect &area) const
 
 void TextScrollView::scrolled()
 {
+    layOutTo(visibleRect().bottom() + LayoutAhead);
+}
+
+void TextScrollView::showEvent(QShowEvent *event)
+{
+    ScrollView::showEvent(event);
     layOutTo(visibleRect().bottom() + LayoutAhead);
 }
 

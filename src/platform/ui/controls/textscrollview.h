@@ -36,6 +36,7 @@ public:
 
 protected:
     void scrolled() override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -43,6 +44,8 @@ private:
     friend class TextLines;
     void restartLayout();
     void layOutTo(qreal bottom);
+    // The content as high as the lines laid out.
+    void fitContent();
     void paintLines(QPainter *painter, const QRect &area) const;
 
     QString m_text;
