@@ -1,8 +1,8 @@
 // The appointment details screen opened with summaries of every length, offscreen: the time
 // from creating the screen to its first frame drawn (pushed, laid out and the window painted;
 // median and worst of a few openings), for an ordinary summary and for 100,000-character ones
-// (Chinese, one word without a place to break, Chinese and Latin mixed), and the longest one's
-// ratio to the ordinary one.
+// (Chinese, one word without a place to break, Chinese and Latin mixed) and a 300,000-character
+// one, and the slowest long one's ratio to the ordinary one.
 #include "screenworld.h"
 
 #include "appointments/yuyuedetailsviewcontroller.h"
@@ -26,12 +26,12 @@ struct Case
     QString place;
 };
 
-QString mixed()
+QString mixed(int length)
 {
     QString text;
-    while (text.size() < Long)
+    while (text.size() < length)
         text += QStringLiteral("澜州市公安局 Lanzhou ");
-    return text.left(Long);
+    return text.left(length);
 }
 } // namespace
 
@@ -50,7 +50,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("ordinary"), QStringLiteral("澜州市公安局东门派出所")},
         {QStringLiteral("100,000 Chinese characters"), QStringLiteral("澜").repeated(Long)},
         {QStringLiteral("a word of 100,000 letters"), QString(Long, QLatin1Char('W'))},
-        {QStringLiteral("100,000 characters mixed"), mixed()},
+        {QStringLiteral("100,000 characters mixed"), mixed(Long)},
+        // Beyond what the box lays out: it is cut at 200,000.
+        {QStringLiteral("300,000 characters mixed"), mixed(3 * Long)},
     };
     QTextStream out(stdout);
     double ordinary = 0;
@@ -89,7 +91,7 @@ int main(int argc, char *argv[])
             ordinary = median;
         slowest = std::max(slowest, median);
     }
-    out << "details first frame slowest 100,000-character summary ratio: "
+    out << "details first frame slowest long summary ratio: "
         << QString::number(ordinary > 0 ? slowest / ordinary : 0, 'f', 2) << "\n";
     return 0;
 }

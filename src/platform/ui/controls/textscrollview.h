@@ -9,8 +9,8 @@
 class QTextLayout;
 
 // A box of read-only plain text that scrolls by drag, as the phone's text views do, whatever
-// the text's length: its lines are laid out as they come near the view, so a text of 200,000
-// characters opens as fast as a short one. The bounds of a web page's text hold here too: a
+// the text's length: its lines are laid out as they come near the view, so that even a text of
+// 200,000 characters opens within a frame. The bounds of a web page's text hold here too: a
 // longer text is cut at MaxCharacters and ends in "…", and a run of letters without a place to
 // break gets one every WebHtml::LongestRun characters (the layout would look for the run's end
 // on every line). Laid out left to right; taps and keys do nothing.
