@@ -3,13 +3,18 @@
 // logged-in fixture user. Prints the resident memory after the first full round, its growth
 // over the remaining rounds, and each screen's time from creation to its first painted frame
 // (median and worst over the rounds), offscreen.
+//
+// Then more tours against the service answering with hostile texts (100,000-character
+// values, odd characters, markup; each mode in turn, three times over unless the second
+// argument names another count), with the resident memory after each and the peak.
 #include "../tests/core/referencedbtesting.h"
 #include "testenvironment.h"
 
 #include "appscreens.h"
-#include "devserver.h"
 #include "core/sharemodel.h"
 #include "core/stringhelpers.h"
+#include "devserver.h"
+#include "hostilevalues.h"
 #include "platform/kits/map/replaylocationprovider.h"
 #include "platform/system/application.h"
 #include "platform/system/screenregistry.h"
@@ -35,19 +40,32 @@ namespace {
 
 // Openings in all, unless the first argument names another count.
 constexpr int DefaultOpenings = 1000;
+// Times each hostile mode has its tour, unless the second argument names another count.
+constexpr int DefaultHostileRounds = 3;
 
-// Resident memory of this process, in kB (VmRSS of /proc/self/status).
-qint64 residentKb()
+// A figure of /proc/self/status in kB: "VmRSS" (resident now) or "VmHWM" (its peak).
+qint64 statusKb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray prefix = field + ':';
     const QList<QByteArray> lines = status.readAll().split('\n');
     for (const QByteArray &line : lines) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+qint64 residentKb()
+{
+    return statusKb("VmRSS");
+}
+
+QString megabytes(qint64 kb)
+{
+    return QString::number(kb / 1024.0, 'f', 1);
 }
 
 // Notes the first paint of the watched view or anything on it (a view covered by its
@@ -86,8 +104,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "zor.*=false");
+    // As the application starts.
+    Application::returnFreedBlocks();
     QApplication app(argc, argv);
     const int totalOpenings = argc > 1 ? std::max(1, atoi(argv[1])) : DefaultOpenings;
+    const int hostileRounds = argc > 2 ? std::max(0, atoi(argv[2])) : DefaultHostileRounds;
 
     TestEnvironment env;
     Animator::setInstant(true);
@@ -127,6 +148,26 @@ int main(int argc, char *argv[])
 
     const QStringList names = ScreenRegistry::names();
     QHash<QString, QList<double>> frames;
+    // Opens `name` and goes back, noting the time to its first frame in `frames`.
+    const auto visit = [&](const QString &name) {
+        QElapsedTimer timer;
+        timer.start();
+        ViewController *screen = ScreenRegistry::create(name);
+        PaintWatch watch(screen->view());
+        app.installEventFilter(&watch);
+        front->pushViewController(screen, false);
+        while (!watch.painted && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        app.removeEventFilter(&watch);
+        frames[name] << (watch.painted ? ms : -1);
+        front->popToRootViewController(false);
+        for (ViewController *presented = Application::shared().topViewController();
+             presented && presented != AppDelegate::shared()->nav();
+             presented = Application::shared().topViewController())
+            presented->dismiss(false);
+        settle();
+    };
     qint64 afterFirstRound = 0;
     QList<qint64> rounds;
     int opened = 0;
@@ -134,23 +175,7 @@ int main(int argc, char *argv[])
         for (const QString &name : names) {
             if (opened == totalOpenings)
                 break;
-            QElapsedTimer timer;
-            timer.start();
-            ViewController *screen = ScreenRegistry::create(name);
-            PaintWatch watch(screen->view());
-            app.installEventFilter(&watch);
-            front->pushViewController(screen, false);
-            while (!watch.painted && timer.elapsed() < 2000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            const double ms = timer.nsecsElapsed() / 1e6;
-            app.removeEventFilter(&watch);
-            frames[name] << (watch.painted ? ms : -1);
-            front->popToRootViewController(false);
-            for (ViewController *presented = Application::shared().topViewController();
-                 presented && presented != AppDelegate::shared()->nav();
-                 presented = Application::shared().topViewController())
-                presented->dismiss(false);
-            settle();
+            visit(name);
             ++opened;
         }
         if (round == 0)
@@ -160,6 +185,20 @@ int main(int argc, char *argv[])
     settle();
     const qint64 atEnd = residentKb();
     rounds.last() = atEnd;
+    const QHash<QString, QList<double>> ordinaryFrames = frames;
+
+    QList<QPair<QString, qint64>> hostileTours;
+    for (int round = 0; round < hostileRounds; ++round) {
+        for (const QString &mode : Hostile::names()) {
+            env.server().setHostileValues(*Hostile::fromName(mode));
+            for (const QString &name : names)
+                visit(name);
+            settle();
+            hostileTours.append({mode, residentKb()});
+        }
+    }
+    env.server().setHostileValues(HostileValues::None);
+    frames = ordinaryFrames;
 
     QTextStream out(stdout);
     out << "screens: " << names.size() << "\n";
@@ -170,10 +209,14 @@ int main(int argc, char *argv[])
         << " more openings: " << QString::number((atEnd - afterFirstRound) / 1024.0, 'f', 2)
         << " MB\n";
     // Whether memory levels off or keeps climbing.
-    for (int i = 0; i < rounds.size(); ++i) {
-        out << "resident memory after tour " << (i + 1) << ": "
-            << QString::number(rounds.at(i) / 1024.0, 'f', 1) << " MB\n";
+    for (int i = 0; i < rounds.size(); ++i)
+        out << "resident memory after tour " << (i + 1) << ": " << megabytes(rounds.at(i))
+            << " MB\n";
+    for (int i = 0; i < hostileTours.size(); ++i) {
+        out << "resident memory after hostile tour " << (i + 1) << " (" << hostileTours.at(i).first
+            << "): " << megabytes(hostileTours.at(i).second) << " MB\n";
     }
+    out << "resident memory peak: " << megabytes(statusKb("VmHWM")) << " MB\n";
     double slowest = 0;
     QString slowestName;
     QStringList unpainted;

@@ -351,7 +351,7 @@ void DevServer::respond(const CallRequest &call,
 // do, as an HTML page whose body is the JSON envelope; its other calls as JSON.
 CallReply DevServer::envelope(const CallRequest &call, const QJsonObject &object) const
 {
-    CallReply r = CallReply::json(object);
+    CallReply r = CallReply::json(Hostile::rewritten(m_hostile, object));
     if (call.method == "POST" || m_htmlCalls.contains(call.call))
         r.contentType = "text/html";
     return r;

@@ -2,6 +2,7 @@
 
 #include "authcheck.h"
 #include "fixtures.h"
+#include "hostilevalues.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -134,6 +135,11 @@ public:
     void replyJsonArray(const QString &call);
     void clearOverrides();
 
+    // Every reply's texts rewritten as `mode` has them (None: the fixtures' own), overrides'
+    // envelopes included.
+    void setHostileValues(HostileValues mode) { m_hostile = mode; }
+    HostileValues hostileValues() const { return m_hostile; }
+
     // Replies to `call` wait from now on until release(call). Each request is still handled
     // and recorded when it arrives; only its reply is held, so a test decides when the client
     // gets it (and a client time-out on the manual clock can fire first).
@@ -199,6 +205,7 @@ private:
     QList<CallRequest> m_requests;
     QSet<QString> m_holding;
     QSet<QString> m_htmlCalls;
+    HostileValues m_hostile = HostileValues::None;
     // After m_server, so held replies go while the server's sockets still exist.
     QList<HeldReply> m_held;
 };

@@ -2,6 +2,7 @@
 
 #include "devserver.h"
 
+#include <QJsonArray>
 #include <QSettings>
 
 namespace Handlers {
@@ -20,6 +21,27 @@ QString field(const CallRequest &request, const QString &key)
 bool same(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QJsonValue withTexts(const QJsonValue &value,
+                     const std::function<QJsonValue(const QString &text)> &text)
+{
+    if (value.isString())
+        return text(value.toString());
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(withTexts(item, text));
+        return out;
+    }
+    if (value.isObject()) {
+        const QJsonObject in = value.toObject();
+        QJsonObject out;
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(it.key(), withTexts(it.value(), text));
+        return out;
+    }
+    return value;
 }
 
 bool isCaller(const CallRequest &request, DevServer &server, const QString &userId)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class DevServer;
 struct CallRequest;
@@ -23,6 +26,11 @@ bool hasTextFields(const CallRequest &request, const QStringList &keys);
 bool same(const QString &a, const QString &b);
 // The user a call acts for is the one who signed it (and is a known account).
 bool isCaller(const CallRequest &request, DevServer &server, const QString &userId);
+
+// `value` with every text in it, at any depth, replaced by what `text` makes of it; keys,
+// numbers and the rest stay.
+QJsonValue withTexts(const QJsonValue &value,
+                     const std::function<QJsonValue(const QString &text)> &text);
 
 // Success with a message.
 QJsonObject done(const QString &msg);

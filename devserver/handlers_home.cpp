@@ -1,4 +1,5 @@
 #include "devserver.h"
+#include "handlerreplies.h"
 #include "handlers.h"
 
 #include <QFile>
@@ -27,24 +28,9 @@ QString text(const CallRequest &request, const char *key)
 // Every text of `value` with "{files}" and "{city}" filled in.
 QJsonValue filled(const QJsonValue &value, const QString &files, const QString &city)
 {
-    if (value.isString()) {
-        QString s = value.toString();
-        return s.replace(QLatin1String("{files}"), files).replace(QLatin1String("{city}"), city);
-    }
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue &item : value.toArray())
-            out.append(filled(item, files, city));
-        return out;
-    }
-    if (value.isObject()) {
-        const QJsonObject in = value.toObject();
-        QJsonObject out;
-        for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), filled(it.value(), files, city));
-        return out;
-    }
-    return value;
+    return Handlers::withTexts(value, [&files, &city](QString text) {
+        return text.replace(QLatin1String("{files}"), files).replace(QLatin1String("{city}"), city);
+    });
 }
 
 QString filesAddress(const DevServer &server)

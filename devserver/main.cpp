@@ -14,10 +14,18 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     quint16 port = 0;
     QStringList refused;
+    HostileValues hostile = HostileValues::None;
     const QStringList args = QGuiApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--refuse") && i + 1 < args.size()) {
             refused << args.at(++i);
+        } else if (args.at(i) == QLatin1String("--hostile") && i + 1 < args.size()) {
+            const std::optional<HostileValues> mode = Hostile::fromName(args.at(++i));
+            if (!mode) {
+                std::fprintf(stderr, "zor-devserver: no hostile mode %s\n", qPrintable(args.at(i)));
+                return 1;
+            }
+            hostile = *mode;
         } else if (args.at(i) == QLatin1String("--port") && i + 1 < args.size()) {
             bool ok = false;
             const uint value = args.at(++i).toUInt(&ok);
@@ -28,15 +36,21 @@ int main(int argc, char *argv[])
             port = static_cast<quint16>(value);
         } else {
             std::fprintf(stderr,
-                         "Usage: zor-devserver [--port N] [--refuse CALL]...\n"
-                         "  --port N       0, the default, picks a free port\n"
-                         "  --refuse CALL  answers the call (\"user_login\") with a refusal, "
-                         "to see how the client takes one\n");
+                         "Usage: zor-devserver [--port N] [--refuse CALL]... [--hostile MODE]\n"
+                         "  --port N        0, the default, picks a free port\n"
+                         "  --refuse CALL   answers the call (\"user_login\") with a refusal, "
+                         "to see how the client takes one\n"
+                         "  --hostile MODE  rewrites every text of every reply: long "
+                         "(100,000 characters),\n"
+                         "                  odd (direction controls, combining marks, emoji, "
+                         "NUL, separators)\n"
+                         "                  or markup\n");
             return args.at(i) == QLatin1String("--help") ? 0 : 1;
         }
     }
 
     DevServer server;
+    server.setHostileValues(hostile);
     for (const QString &call : std::as_const(refused))
         server.refuse(call, QStringLiteral("1"), QStringLiteral("暂时无法查询，请稍后再试"));
     QString error;

@@ -1,17 +1,17 @@
 #include "yuyuedetailsviewcontroller.h"
 
 #include "core/stringhelpers.h"
-#include "platform/ui/controls/textview.h"
+#include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/controls/truncatinglabel.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
-#include <QTextDocument>
-#include <QtMath>
 
 namespace {
 constexpr int Top = 10;
 constexpr int RowHeight = 30;
+constexpr int SummaryHeight = 100;
 } // namespace
 
 YuYueDetailsViewController::YuYueDetailsViewController(QObject *parent)
@@ -57,19 +57,16 @@ void YuYueDetailsViewController::initView()
     m_values[1]->setObjectName(QStringLiteral("timeLab"));
     m_values[2]->setObjectName(QStringLiteral("statusLab"));
 
-    m_summary = new TextView(root);
+    // 100 high whatever the text's length: a longer summary scrolls inside its border.
+    auto *box = new QFrame(root);
+    box->setObjectName(QStringLiteral("summaryBox"));
+    box->setStyleSheet(QStringLiteral(
+        "QFrame#summaryBox { border: 1px solid rgb(153, 153, 153); background: white; }"));
+    m_summary = new TextScrollView(box);
     m_summary->setObjectName(QStringLiteral("summary"));
     QFont font = m_summary->font();
     font.setPixelSize(16);
     m_summary->setFont(font);
-    m_summary->setReadOnly(true);
-    // Neither edited nor scrolled: it takes no touches at all.
-    m_summary->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_summary->setFocusPolicy(Qt::NoFocus);
-    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_summary->setStyleSheet(
-        QStringLiteral("TextView { border: 1px solid rgb(153, 153, 153); background: white; }"));
     m_summary->setText(summaryText(m_data.appInfo));
 
     root->installEventFilter(this);
@@ -92,14 +89,7 @@ void YuYueDetailsViewController::layoutViews()
         m_captions[i]->setGeometry(10, top, captionWidth, RowHeight);
         m_values[i]->setGeometry(10 + captionWidth, top, width - 10 - captionWidth, RowHeight);
     }
-    // At least 100 high, and higher where a long place or name wraps onto more lines: the
-    // summary cannot scroll, so nothing may lie out of sight.
-    const int frame = 2 * m_summary->frameWidth();
-    QTextDocument measure;
-    measure.setDefaultFont(m_summary->font());
-    measure.setDocumentMargin(m_summary->document()->documentMargin());
-    measure.setPlainText(m_summary->text());
-    measure.setTextWidth(width - 20 - frame);
-    const int needed = qCeil(measure.size().height()) + frame + 4;
-    m_summary->setGeometry(10, Top + 3 * RowHeight + 20, width - 20, qMax(100, needed));
+    QWidget *box = m_summary->parentWidget();
+    box->setGeometry(10, Top + 3 * RowHeight + 20, width - 20, SummaryHeight);
+    m_summary->setGeometry(box->rect().adjusted(1, 1, -1, -1));
 }

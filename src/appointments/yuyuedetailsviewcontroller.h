@@ -7,7 +7,7 @@
 #include <QJsonObject>
 
 class QLabel;
-class TextView;
+class TextScrollView;
 
 // "预约详情": one appointment's number, time and information, and a summary of its form
 // fields below them. Filled once from the record the opener sets before pushing it.
@@ -30,7 +30,7 @@ public:
     QLabel *NumLab() const { return m_values[0]; }
     QLabel *timeLab() const { return m_values[1]; }
     QLabel *statusLab() const { return m_values[2]; }
-    TextView *summaryView() const { return m_summary; }
+    TextScrollView *summaryView() const { return m_summary; }
 
 protected:
     void viewDidLoad() override;
@@ -43,5 +43,5 @@ private:
     YuYueModel m_data;
     QLabel *m_captions[3] = {};
     QLabel *m_values[3] = {};
-    TextView *m_summary = nullptr;
+    TextScrollView *m_summary = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "platform/ui/controls/datepicker.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
-#include "platform/ui/controls/textview.h"
+#include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"

@@ -5,7 +5,7 @@
 #include "appointments/myyuyueviewcontroller.h"
 #include "appointments/yuyuedetailsviewcontroller.h"
 #include "platform/ui/controls/textfield.h"
-#include "platform/ui/controls/textview.h"
+#include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
@@ -46,7 +46,8 @@ private Q_SLOTS:
     void secondSearchTapWhileOnItsWay();
     void closedScreenIgnoresReplies();
     void openedFromTheUserCentre();
-    void longSummaryShowsWhole();
+    void longSummaryScrollsInItsBox_data();
+    void longSummaryScrollsInItsBox();
 
 private:
     MyYuYueViewController *open();
@@ -136,8 +137,7 @@ void TestMyYuYue::listAndDetails()
     QCOMPARE(details->summaryView()->text(),
              QStringLiteral("预约类型:1 \n办理人姓名:高远 \n办理人身份证号:110105198506210013 "
                             "\n办理地点:澜州市公安局东门派出所"));
-    QVERIFY(!details->summaryView()->isEnabled() || !details->summaryView()->hasFocus());
-    QVERIFY(details->summaryView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(details->summaryView()->focusPolicy(), Qt::NoFocus);
     saveScreenshot(Application::shared().window(), QStringLiteral("appointments-details"));
     details->navigationController()->popViewController(false);
     w->settle();
@@ -402,23 +402,57 @@ void TestMyYuYue::openedFromTheUserCentre()
     QTRY_COMPARE(m_list->tableview()->numberOfRows(0), 2);
 }
 
-void TestMyYuYue::longSummaryShowsWhole()
+void TestMyYuYue::longSummaryScrollsInItsBox_data()
 {
+    QTest::addColumn<QString>("place");
+    // How the summary ends as it shows.
+    QTest::addColumn<QString>("end");
+    const QString hall = QStringLiteral("澜州市公安局城东分局长澜派出所户政服务大厅");
+    QTest::newRow("ordinary") << QStringLiteral("澜州市公安局东门派出所")
+                              << QStringLiteral("东门派出所");
+    QTest::newRow("a place over three lines") << hall.repeated(3) << hall;
+    QTest::newRow("100,000 characters")
+        << QStringLiteral("澜").repeated(100'000) + QStringLiteral("尾") << QStringLiteral("澜尾");
+    QTest::newRow("a word of 100,000 letters")
+        << QString(100'000, QLatin1Char('W')) + "E" << QStringLiteral("WE");
+    QTest::newRow("more than a page holds, cut")
+        << QStringLiteral("长").repeated(250'000) << QStringLiteral("长…");
+}
+
+void TestMyYuYue::longSummaryScrollsInItsBox()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, end);
     YuYueModel record;
     record.billId = QStringLiteral("YY202612140004");
-    record.appInfo = {{"apptype", "14"},
-                      {"xm1", "欧阳澜禾"},
-                      {"sfzh1", "110105198803150029"},
-                      {"pcs1", "澜州市公安局城东分局长澜派出所户政服务大厅"}};
+    record.appInfo = {
+        {"apptype", "14"}, {"xm1", "欧阳澜禾"}, {"sfzh1", "110105198803150029"}, {"pcs1", place}};
     auto *details = new YuYueDetailsViewController;
     details->setData(record);
     w->push(details);
-    TextView *summary = details->summaryView();
-    QVERIFY(summary->height() >= 100);
-    // Every line lies inside the frame: the view cannot scroll to it.
-    QCOMPARE(summary->verticalScrollBar()->maximum(), 0);
-    QVERIFY(summary->geometry().bottom() < details->view()->height());
-    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-details-long"));
+    w->settle(0);
+    TextScrollView *summary = details->summaryView();
+    QVERIFY(summary->text().endsWith(end));
+    // A box 100 high with its border, below the rows, inside the window.
+    const QRect box = summary->parentWidget()->geometry();
+    QCOMPARE(box, QRect(10, 120, details->view()->width() - 20, 100));
+    QCOMPARE(summary->geometry(), QRect(1, 1, box.width() - 2, 98));
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("appointments-details-") + QTest::currentDataTag());
+
+    // Flicked up until it goes no further: there it shows the summary's last line.
+    qreal offset = -1;
+    for (int i = 0; i < 500 && summary->contentOffset().y() != offset; ++i) {
+        offset = summary->contentOffset().y();
+        w->env->drag(summary, QPoint(140, 90), QPoint(140, 10), 2, 16);
+        w->settle(0);
+    }
+    QVERIFY(summary->isLaidOut());
+    QCOMPARE(summary->contentOffset().y(), summary->maximumOffset().y());
+    QCOMPARE(summary->visibleRect().bottom(), qMax(summary->contentSize().height(), 98.0));
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("appointments-details-") + QTest::currentDataTag()
+                       + QStringLiteral("-end"));
 }
 
 ZOR_TEST_MAIN(TestMyYuYue)

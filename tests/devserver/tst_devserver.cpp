@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include <QHttpMultiPart>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void acceptsFormulaRefusesWrongCrc();
     void loginByDigest();
     void overrides();
+    void hostileValues_data();
+    void hostileValues();
     void heldRepliesGoToTheirOwnRequests();
     void multipartUpload();
     void parseMultipartEdges();
@@ -244,6 +247,70 @@ void TestDevServer::overrides()
     server.clearOverrides();
     QCOMPARE(get(QStringLiteral("unknown_call"), infoText, auth).json().value(QStringLiteral("errCode")).toString(),
              QStringLiteral("404"));
+}
+
+void TestDevServer::hostileValues_data()
+{
+    QTest::addColumn<QString>("mode");
+    // What every rewritten text of "甲<乙>" holds.
+    QTest::addColumn<QStringList>("holds");
+    QTest::addColumn<int>("length");
+    QTest::newRow("long") << "long" << QStringList{"甲<乙>甲<乙>"} << 100'000;
+    QTest::newRow("odd") << "odd"
+                         << QStringList{"甲<乙>", QString(QChar(0x202E)), QString(QChar(0)),
+                                        QString(QChar(0x2028)), QString(QChar(0x0301)),
+                                        QStringLiteral("👨‍👩‍👧‍👦"), QStringLiteral("שלום")}
+                         << -1;
+    QTest::newRow("markup") << "markup"
+                            << QStringList{"<b ", "<img ", "<link ", "<script>", "甲&lt;乙&gt;"}
+                            << -1;
+}
+
+void TestDevServer::hostileValues()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, holds);
+    QFETCH(int, length);
+    QVERIFY(Hostile::fromName(mode));
+    const QString infoText = QStringLiteral("{}");
+    const QJsonObject auth = authBlock(QString(), appConstantMd5(), infoText);
+    DevServer &server = m_env->server();
+    // A list longer than a reply may carry at 100,000 characters a text.
+    QJsonArray rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append(QJsonObject{{"name", "甲<乙>"}, {"count", i}});
+    server.replyWith(QStringLiteral("user_login"), DevServer::success(rows));
+    server.setHostileValues(*Hostile::fromName(mode));
+
+    const Reply reply = get(QStringLiteral("user_login"), infoText, auth);
+    // Within the client's cap, still a success.
+    QVERIFY(reply.body.size() < 8 * 1024 * 1024);
+    const QJsonObject envelope = reply.json();
+    QCOMPARE(envelope.value("errCode").toString(), QStringLiteral("0"));
+    const QJsonArray got = envelope.value("resultData").toArray();
+    QCOMPARE(got.size(), rows.size());
+    const QString msg = envelope.value("msg").toString();
+    QVERIFY(msg != QStringLiteral("成功") && msg.contains(QStringLiteral("成功")));
+    int rewritten = 0;
+    for (int i = 0; i < got.size(); ++i) {
+        const QJsonObject row = got.at(i).toObject();
+        QCOMPARE(row.keys(), (QStringList{"count", "name"}));
+        QCOMPARE(row.value("count").toInt(), i);
+        const QString name = row.value("name").toString();
+        if (name == QStringLiteral("甲<乙>"))
+            continue;
+        ++rewritten;
+        for (const QString &part : holds)
+            QVERIFY2(name.contains(part), qPrintable(part));
+        if (length > 0)
+            QCOMPARE(name.size(), length);
+    }
+    // Every one but where a long list would pass the cap.
+    QVERIFY(rewritten > 10);
+    QCOMPARE(rewritten == rows.size(), mode != QLatin1String("long"));
+
+    server.setHostileValues(HostileValues::None);
+    QCOMPARE(get(QStringLiteral("user_login"), infoText, auth).json(), DevServer::success(rows));
 }
 
 void TestDevServer::heldRepliesGoToTheirOwnRequests()

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void cleanup();
     void pageShowsTheBodyWithItsPictures();
     void pageRunsNoScriptAndOpensOnlyWebLinks();
+    void styleSheetLinkHidesNothing();
     void failedLoadAlertsAndFreesThePage();
     void pageFollowsADrag();
     void replaceDomain_data();
@@ -137,6 +138,30 @@ void TestNewsPages::pageShowsTheBodyWithItsPictures()
     QCOMPARE(fromAd->title(), QStringLiteral("图片新闻"));
     QTRY_VERIFY(ProgressOverlay::overlaysOn(fromAd->view()).isEmpty());
     QCOMPARE(fromAd->webView()->toPlainText(), QStringLiteral("纯文本正文"));
+}
+
+void TestNewsPages::styleSheetLinkHidesNothing()
+{
+    // A body as HTML5 writes it: its style sheet's link has no closing slash.
+    QImage bundled(24, 16, QImage::Format_RGB32);
+    bundled.fill(Qt::darkBlue);
+    QVERIFY(bundled.save(w->env->env().paths().bundleFile("seal.png")));
+    NewsDetailsViewController *page = openPage(
+        QStringLiteral("澜禾省公安厅召开会议"),
+        QStringLiteral("<p>12月12日，澜禾省公安厅召开会议。</p>"
+                       "<link rel=\"stylesheet\" href=\"css/news.css\">"
+                       "<p>会议通报了全省治安形势。</p>"
+                       "<table border=\"1\"><tr><td>案件</td><td>下降</td></tr></table>"
+                       "<p><img src=\"seal.png\"></p>"));
+    QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    const QString text = page->webView()->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("会议通报了全省治安形势。")));
+    QVERIFY(text.contains(QStringLiteral("下降")));
+    QCOMPARE(pictureSize(page->webView(), QUrl("seal.png")), QSize(24, 16));
+    QTextDocument *doc = page->webView()->textBrowser()->document();
+    QVERIFY(doc->size().height() > 100);
+    w->settle(1000);
+    saveScreenshot(Application::shared().window(), QStringLiteral("news-page-link"));
 }
 
 void TestNewsPages::pageRunsNoScriptAndOpensOnlyWebLinks()

@@ -165,6 +165,8 @@ private Q_SLOTS:
     void longRunsGetPlacesToBreak();
     void longPagesAreCut_data();
     void longPagesAreCut();
+    void linksAndHeadsHideNothing_data();
+    void linksAndHeadsHideNothing();
     void paddingOfABlockReadsAsMargin_data();
     void paddingOfABlockReadsAsMargin();
     void dragScrollsAndGlides_data();
@@ -934,6 +936,58 @@ void TestWebView::longPagesAreCut()
     QFETCH(int, max);
     QFETCH(QString, shortened);
     QCOMPARE(WebHtml::shortened(html, max), shortened);
+}
+
+void TestWebView::linksAndHeadsHideNothing_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    // Whether the page's style sheet is fetched.
+    QTest::addColumn<bool>("sheet");
+    const QString sheet = "https://img.example/style.css";
+    QTest::newRow("link as HTML5 writes it")
+        << "<p>前文</p><link rel=stylesheet href=x.css><p>后文</p>"
+        << "前文\n后文" << false;
+    QTest::newRow("link closed")
+        << "<p>前文</p><link rel=\"stylesheet\" href=\"x.css\"/><p>后文</p>"
+        << "前文\n后文" << false;
+    QTest::newRow("link in capitals, '>' in a value")
+        << "<P>前文</P><LINK REL=STYLESHEET TITLE=\"a>b\" HREF=X.CSS><TABLE><TR><TD>格</TD></TR>"
+           "</TABLE><P>后文</P>"
+        << "前文\n格\n\n后文" << false;
+    QTest::newRow("link over several lines, its sheet still read")
+        << "<p>前文</p><link\n  rel=\"stylesheet\"\n  type=\"text/css\"\n  href=\"" + sheet
+               + "\"\n><p>后文</p>"
+        << "前文\n后文" << true;
+    QTest::newRow("head in the body") << "<p>前文</p><head><title>题</title></head><p>后文</p>"
+                                      << "前文\n后文" << false;
+    QTest::newRow("head never closed") << "<p>前文</p><head><p>后文</p>"
+                                       << "前文\n后文" << false;
+    QTest::newRow("head before the body")
+        << "<html><head><title>题</title><link rel=\"stylesheet\" type=\"text/css\" href=\"" + sheet
+               + "\"><meta charset=\"utf-8\"></head><body><p>后文</p></body></html>"
+        << "后文" << true;
+    // Left as they are.
+    QTest::newRow("header") << "<p>前文</p><header>页眉</header><p>后文</p>"
+                            << "前文\n页眉\n后文" << false;
+    QTest::newRow("in a comment and a script")
+        << "<p>前文</p><!-- <head> --><script>var x = '<link>';</script><p>后文</p>"
+        << "前文\n后文" << false;
+}
+
+void TestWebView::linksAndHeadsHideNothing()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(bool, sheet);
+    m_net->serve("https://img.example/style.css", "text/css", "p { color: red; }");
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html, QUrl("https://img.example/"));
+    m_env->advance(0);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(view.toPlainText(), text);
+    QCOMPARE(m_net->requested.contains(QUrl("https://img.example/style.css")), sheet);
 }
 
 std::unique_ptr<WebView> TestWebView::showLongPage(WebViewDelegate *delegate)

@@ -17,6 +17,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -200,6 +204,14 @@ void Application::warmUpFontConfiguration()
             markStartup("fontconfig-ready");
         });
     });
+}
+
+void Application::returnFreedBlocks()
+{
+#ifdef __GLIBC__
+    // Setting the bound, even to its first value, stops the library moving it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void Application::markStartup(const char *step)

@@ -40,6 +40,11 @@ public:
     // per thread, so a worker loading them spares the main thread nothing, and while it holds
     // the font database the main thread waits.
     static void warmUpFontConfiguration();
+    // At start: every block of 128 kB or more the run frees goes back to the system. The C
+    // library otherwise raises that bound to the size of each large block freed (up to 32 MB),
+    // and blocks under it come from the heap, where they stay resident once freed: after replies
+    // of megabytes and texts of 100,000 characters the run kept 40 to 80 MB it no longer used.
+    static void returnFreedBlocks();
     // With ZOR_STARTUP_TRACE set, prints "mark <step> <nanoseconds>" on the machine's
     // monotonic clock to standard output, for the start-up benchmark; nothing otherwise.
     static void markStartup(const char *step);

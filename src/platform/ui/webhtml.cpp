@@ -117,16 +117,26 @@ QString paddingAsMargin(const QString &style)
     return kept.join(QStringLiteral("; "));
 }
 
+// The name of the tag that starts with the '<' at `i`, in lower case: "p", "/head"; empty
+// for a '<' that starts no tag.
+QString tagName(const QString &html, qsizetype i)
+{
+    qsizetype end = i + 1;
+    if (end < html.size() && html.at(end) == QLatin1Char('/'))
+        ++end;
+    const qsizetype name = end;
+    while (end < html.size() && html.at(end).isLetterOrNumber())
+        ++end;
+    if (end == name)
+        return QString();
+    return html.mid(i + 1, end - i - 1).toLower();
+}
+
 // The name of the element whose tag holds `position`, in lower case.
 QString elementAt(const QString &html, qsizetype position)
 {
     const qsizetype open = html.lastIndexOf(QLatin1Char('<'), position);
-    if (open < 0)
-        return QString();
-    qsizetype end = open + 1;
-    while (end < html.size() && html.at(end).isLetterOrNumber())
-        ++end;
-    return html.mid(open + 1, end - open - 1).toLower();
+    return open < 0 ? QString() : tagName(html, open);
 }
 
 // One picture's tag with its share of the width marked, from its width attribute or its
@@ -174,64 +184,67 @@ bool breaksAfter(QChar c)
     return c.isSpace() || c.unicode() >= 0x2E80;
 }
 
+// Where the markup that starts with the '<' at `i` ends: a tag (up to its '>' outside quotes),
+// a comment, or a style sheet or script with what it holds, which is no text of the page.
+qsizetype markupEnd(const QString &html, qsizetype i)
+{
+    const qsizetype size = html.size();
+    if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
+        const qsizetype close = html.indexOf(QLatin1String("-->"), i + 4);
+        return close < 0 ? size : close + 3;
+    }
+    qsizetype end;
+    QChar quote;
+    for (end = i + 1; end < size; ++end) {
+        const QChar t = html.at(end);
+        if (!quote.isNull()) {
+            if (t == quote)
+                quote = QChar();
+        } else if (t == QLatin1Char('"') || t == QLatin1Char('\'')) {
+            quote = t;
+        } else if (t == QLatin1Char('>')) {
+            break;
+        }
+    }
+    end = qMin(end + 1, size);
+    const bool closed = end - i >= 2 && QStringView(html).mid(end - 2, 2) == QLatin1String("/>");
+    for (const QLatin1String raw : {QLatin1String("style"), QLatin1String("script")}) {
+        if (!closed && tagName(html, i) == raw) {
+            const qsizetype close
+                = html.indexOf(QLatin1String("</") + raw, end, Qt::CaseInsensitive);
+            return close < 0 ? size : close;
+        }
+    }
+    return end;
+}
+
 // A zero-width space after each LongestRun characters of text without a place to break, where
-// the text goes on. Tags, comments and what style and script elements hold are copied as they
-// are; an entity counts as one character; a run goes on across the tags inside it
-// ("a<b>b</b>c" is one run).
-QString withBreaks(const QString &html)
+// the text goes on. In markup, tags, comments and what style and script elements hold are
+// copied as they are, an entity counts as one character, and a run goes on across the tags
+// inside it ("a<b>b</b>c" is one run).
+QString withBreaks(const QString &text, bool markup)
 {
     constexpr QChar zeroWidthSpace(0x200B);
     QString out;
-    out.reserve(html.size() + html.size() / LongestRun);
+    out.reserve(text.size() + text.size() / LongestRun);
     int run = 0;
-    const qsizetype size = html.size();
+    const qsizetype size = text.size();
     for (qsizetype i = 0; i < size;) {
-        const QChar c = html.at(i);
-        if (c == QLatin1Char('<')) {
-            qsizetype end;
-            if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
-                end = html.indexOf(QLatin1String("-->"), i + 4);
-                end = end < 0 ? size : end + 3;
-            } else {
-                // Up to the '>' outside quotes.
-                QChar quote;
-                for (end = i + 1; end < size; ++end) {
-                    const QChar t = html.at(end);
-                    if (!quote.isNull()) {
-                        if (t == quote)
-                            quote = QChar();
-                    } else if (t == QLatin1Char('"') || t == QLatin1Char('\'')) {
-                        quote = t;
-                    } else if (t == QLatin1Char('>')) {
-                        break;
-                    }
-                }
-                end = qMin(end + 1, size);
-                // What a style sheet or a script holds is no text of the page.
-                for (const QLatin1String raw : {QLatin1String("style"), QLatin1String("script")}) {
-                    const QStringView name = QStringView(html).mid(i + 1, raw.size());
-                    const QChar after
-                        = i + 1 + raw.size() < size ? html.at(i + 1 + raw.size()) : QChar();
-                    if (name.compare(raw, Qt::CaseInsensitive) == 0
-                        && (after == QLatin1Char('>') || after.isSpace())) {
-                        const qsizetype close
-                            = html.indexOf(QLatin1String("</") + raw, end, Qt::CaseInsensitive);
-                        end = close < 0 ? size : close;
-                    }
-                }
-            }
-            out += QStringView(html).mid(i, end - i);
+        const QChar c = text.at(i);
+        if (markup && c == QLatin1Char('<')) {
+            const qsizetype end = markupEnd(text, i);
+            out += QStringView(text).mid(i, end - i);
             i = end;
             continue;
         }
         qsizetype next = i + 1;
-        if (c == QLatin1Char('&')) {
+        if (markup && c == QLatin1Char('&')) {
             // An entity ("&amp;", "&#8203;") is one character.
-            const qsizetype semicolon = html.indexOf(QLatin1Char(';'), i + 1);
+            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i + 1);
             if (semicolon > i + 1 && semicolon - i <= 10) {
                 bool word = true;
                 for (qsizetype k = i + 1; k < semicolon && word; ++k)
-                    word = html.at(k).isLetterOrNumber() || html.at(k) == QLatin1Char('#');
+                    word = text.at(k).isLetterOrNumber() || text.at(k) == QLatin1Char('#');
                 if (word)
                     next = semicolon + 1;
             }
@@ -242,13 +255,49 @@ QString withBreaks(const QString &html)
             out += zeroWidthSpace;
             run = 1;
         }
-        out += QStringView(html).mid(i, next - i);
+        out += QStringView(text).mid(i, next - i);
         i = next;
     }
     return out;
 }
 
+// The rich text reads a <link> that is not closed, and a <head> wherever it stands, as an
+// element that hides what it holds: the rest of the page when nothing closes it. Each link is
+// closed where it stands (a style sheet it names still loads), and the head's own tags go;
+// what a head holds (title, meta, style sheets, scripts) shows nothing by itself.
+QString withoutHidingElements(const QString &html)
+{
+    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)
+        && !html.contains(QLatin1String("head"), Qt::CaseInsensitive))
+        return html;
+    QString out;
+    out.reserve(html.size() + 16);
+    qsizetype from = 0;
+    for (qsizetype i = html.indexOf(QLatin1Char('<')); i >= 0;
+         i = html.indexOf(QLatin1Char('<'), i)) {
+        const qsizetype end = markupEnd(html, i);
+        const QString name = tagName(html, i);
+        if (name == QLatin1String("head") || name == QLatin1String("/head")) {
+            out += QStringView(html).mid(from, i - from);
+            from = end;
+        } else if (name == QLatin1String("link") && html.at(end - 1) == QLatin1Char('>')
+                   && html.at(end - 2) != QLatin1Char('/')) {
+            out += QStringView(html).mid(from, end - 1 - from);
+            out += QLatin1String(" />");
+            from = end;
+        }
+        i = end;
+    }
+    out += QStringView(html).mid(from);
+    return out;
+}
+
 } // namespace
+
+QString withPlacesToBreak(const QString &text)
+{
+    return withBreaks(text, false);
+}
 
 QString shortened(const QString &html, qsizetype maxCharacters)
 {
@@ -270,18 +319,19 @@ QString adapted(const QString &html, qreal defaultFontPx)
 {
     static const QRegularExpression picture(QStringLiteral(R"(<img\b[^>]*>)"),
                                             QRegularExpression::CaseInsensitiveOption);
+    const QString page = withoutHidingElements(html);
     // Pictures first: their style may also hold a width the indent pass leaves alone.
     QString out;
-    out.reserve(html.size());
+    out.reserve(page.size());
     qsizetype from = 0;
-    for (auto it = picture.globalMatch(html); it.hasNext();) {
+    for (auto it = picture.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out += QStringView(html).mid(from, m.capturedStart() - from);
+        out += QStringView(page).mid(from, m.capturedStart() - from);
         out += markedPicture(m.captured());
         from = m.capturedEnd();
     }
-    out += QStringView(html).mid(from);
-    out = withBreaks(out);
+    out += QStringView(page).mid(from);
+    out = withBreaks(out, true);
     // The rich text draws a rule across the whole frame, whatever block it stands in; in a
     // block of its own it takes the margins (and padding) of the blocks around it.
     static const QRegularExpression rule(QStringLiteral(R"((<hr\b[^>]*>))"),

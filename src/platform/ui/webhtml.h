@@ -28,6 +28,10 @@ constexpr int LongestRun = 100;
 // 100,000-letter "word".
 QString adapted(const QString &html, qreal defaultFontPx);
 
+// Plain `text` with a zero-width space after each LongestRun characters of a run that has no
+// place to break, as adapted() gives the text of a page.
+QString withPlacesToBreak(const QString &text);
+
 // `html` when it has at most `maxCharacters`; else its first part, cut before a tag that would
 // be cut and ended by "…".
 QString shortened(const QString &html, qsizetype maxCharacters);

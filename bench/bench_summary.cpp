@@ -1,0 +1,97 @@
+// The appointment details screen opened with summaries of every length, offscreen: the time
+// from creating the screen to its first frame drawn (pushed, laid out and the window painted;
+// median and worst of a few openings), for an ordinary summary and for 100,000-character ones
+// (Chinese, one word without a place to break, Chinese and Latin mixed) and a 300,000-character
+// one, and the slowest long one's ratio to the ordinary one.
+#include "screenworld.h"
+
+#include "appointments/yuyuedetailsviewcontroller.h"
+#include "platform/system/application.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+constexpr int Openings = 9;
+constexpr int Long = 100'000;
+
+struct Case
+{
+    QString name;
+    QString place;
+};
+
+QString mixed(int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QStringLiteral("澜州市公安局 Lanzhou ");
+    return text.left(length);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "zor.*=false");
+    QApplication app(argc, argv);
+    ScreenWorld world;
+    world.showRoot();
+    QImage frame(320, 568, QImage::Format_ARGB32_Premultiplied);
+    QWidget *window = Application::shared().window();
+
+    const QList<Case> cases{
+        {QStringLiteral("ordinary"), QStringLiteral("澜州市公安局东门派出所")},
+        {QStringLiteral("100,000 Chinese characters"), QStringLiteral("澜").repeated(Long)},
+        {QStringLiteral("a word of 100,000 letters"), QString(Long, QLatin1Char('W'))},
+        {QStringLiteral("100,000 characters mixed"), mixed(Long)},
+        // Beyond what the box lays out: it is cut at 200,000.
+        {QStringLiteral("300,000 characters mixed"), mixed(3 * Long)},
+    };
+    QTextStream out(stdout);
+    double ordinary = 0;
+    double slowest = 0;
+    for (const Case &c : cases) {
+        QList<double> times;
+        // The first opening loads the fonts; it is not counted.
+        for (int i = -1; i < Openings; ++i) {
+            YuYueModel record;
+            record.billId = QStringLiteral("YY202612140004");
+            record.appInfo = {{"apptype", "1"},
+                              {"xm1", QStringLiteral("高远")},
+                              {"sfzh1", QStringLiteral("110105198506210013")},
+                              {"pcs1", c.place}};
+            QElapsedTimer timer;
+            timer.start();
+            auto *details = new YuYueDetailsViewController;
+            details->setData(record);
+            world.push(details);
+            {
+                QPainter painter(&frame);
+                window->render(&painter);
+            }
+            if (i >= 0)
+                times << timer.nsecsElapsed() / 1e6;
+            world.nav->popViewController(false);
+            world.settle(0);
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times.at(times.size() / 2);
+        out << "details first frame " << c.name << " median: " << QString::number(median, 'f', 2)
+            << " ms\n";
+        out << "details first frame " << c.name
+            << " worst: " << QString::number(times.last(), 'f', 2) << " ms\n";
+        if (c.name == cases.first().name)
+            ordinary = median;
+        slowest = std::max(slowest, median);
+    }
+    out << "details first frame slowest long summary ratio: "
+        << QString::number(ordinary > 0 ? slowest / ordinary : 0, 'f', 2) << "\n";
+    return 0;
+}
