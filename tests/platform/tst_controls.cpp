@@ -789,14 +789,14 @@ void TestControls::typedEmojiShowInColour()
     saveScreenshot(Application::shared().window(), QStringLiteral("platform_typed_emoji"));
 
     // The whole emoji is one picture of the colour font, not a box per code point.
-    QTextLayout layout(field->text(), field->font());
+    QTextLayout layout(emoji, field->font());
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    QVERIFY(!runs.isEmpty());
-    QCOMPARE(runs.last().rawFont().familyName(), QStringLiteral("Noto Color Emoji"));
-    QCOMPARE(runs.last().glyphIndexes().size(), 1);
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().rawFont().familyName(), QStringLiteral("Noto Color Emoji"));
+    QCOMPARE(runs.first().glyphIndexes().size(), 1);
     if (coloured) {
         const int with = colourIn();
         QVERIFY2(with - without > 20, qPrintable(QStringLiteral("%1 / %2").arg(with).arg(without)));
