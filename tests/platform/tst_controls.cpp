@@ -462,6 +462,22 @@ void TestControls::secureFieldMasksWholeCharacters()
     field->setCursorPosition(1);
     QTest::keyClick(field, Qt::Key_Delete);
     QCOMPARE(field->text(), QStringLiteral("ab"));
+
+    // The cursor it draws blinks on the clock, and a move shows it at once, for a whole half.
+    const int half = QApplication::cursorFlashTime() / 2;
+    const QImage lit = field->grab().toImage();
+    m_env->advance(half);
+    QVERIFY(field->grab().toImage() != lit);
+    m_env->advance(half);
+    QCOMPARE(field->grab().toImage(), lit);
+    // A move just before it would go.
+    m_env->advance(half - 1);
+    QTest::keyClick(field, Qt::Key_Left);
+    const QImage moved = field->grab().toImage();
+    m_env->advance(1);
+    QCOMPARE(field->grab().toImage(), moved);
+    m_env->advance(half - 1);
+    QVERIFY(field->grab().toImage() != moved);
 }
 
 void TestControls::pickerInputViewAndItsBar()

@@ -1,5 +1,7 @@
 #include "platform/ui/controls/textfield.h"
 
+#include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/truncatinglabel.h"
@@ -102,6 +104,10 @@ TextField::TextField(QWidget *parent)
     // Nothing is pasted: not by key, nor dropped.
     setAcceptDrops(false);
     connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::stepOverHalves);
+    // A secure field draws its own cursor: shown again at every edit and move, as the line
+    // edit's is.
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::restartBlink);
+    connect(this, &QLineEdit::textChanged, this, &TextField::restartBlink);
 }
 
 TextField::~TextField()
@@ -290,8 +296,8 @@ void TextField::paintBullets(QPainter &p, const QStyleOptionFrame &panel)
         p.drawText(QPointF(b.left, b.baseline), shown);
         p.restore();
     }
-    // The cursor, steady: the line edit's blinks where its own layout puts it.
-    if (hasFocus() && !isReadOnly()) {
+    // The cursor blinks as the line edit's does (which blinks where its own layout puts it).
+    if (hasFocus() && !isReadOnly() && m_cursorShown) {
         const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
         p.fillRect(QRectF(b.left + charactersBefore(cursorPosition()) * b.advance,
                           b.cursor.y(),
@@ -299,6 +305,27 @@ void TextField::paintBullets(QPainter &p, const QStyleOptionFrame &panel)
                           b.cursor.height()),
                    palette().brush(QPalette::Text));
     }
+}
+
+void TextField::restartBlink()
+{
+    m_cursorShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    const bool blinks = isSecureTextEntry() && hasFocus() && !isReadOnly() && flash > 0;
+    if (blinks || m_blink) {
+        Scheduler &scheduler = Environment::current().scheduler();
+        scheduler.cancel(m_blink);
+        m_blink = 0;
+        if (blinks) {
+            m_blink = scheduler.every(flash / 2, this, [this] {
+                m_cursorShown = !m_cursorShown;
+                if (drawsBullets())
+                    update();
+            });
+        }
+    }
+    if (drawsBullets())
+        update();
 }
 
 void TextField::stepOverHalves(int from, int to)
@@ -590,6 +617,7 @@ void TextField::focusInEvent(QFocusEvent *event)
     // keeps its text and puts the cursor at its end.
     if (!hadSelection && hasSelectedText())
         deselect();
+    restartBlink();
     beginEditing();
 }
 
@@ -601,6 +629,7 @@ void TextField::focusOutEvent(QFocusEvent *event)
         return;
     }
     QLineEdit::focusOutEvent(event);
+    restartBlink();
     m_hadWindowFocus = event->reason() == Qt::ActiveWindowFocusReason;
     m_resumes = m_editing && m_inputView && !m_hadWindowFocus && ModalStack::covers(this);
     // The picker taking a click does not end editing.

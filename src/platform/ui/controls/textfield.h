@@ -117,6 +117,7 @@ private:
     // Keeps the cursor of a secure field off the middle of a character, where the line edit's
     // masked layout lets it stop.
     void stepOverHalves(int from, int to);
+    void restartBlink();
     // Runs the user's `edit`, refused whole if it would pass the maximum length; gives how
     // many characters too many it brought.
     qsizetype refusingExcess(const std::function<void()> &edit);
@@ -152,4 +153,7 @@ private:
     bool m_resumes = false;
     bool m_editing = false;
     qreal m_bulletScroll = 0;
+    // The blink of the cursor a secure field draws itself.
+    quint64 m_blink = 0;
+    bool m_cursorShown = true;
 };
