@@ -10,6 +10,8 @@
 #include "platform/ui/feedback/modalstack.h"
 #include "widgets/searchbar.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void keysUnderAModalReachNothingBeneath();
     void returnAndEscapeAnswer_data();
     void returnAndEscapeAnswer();
+    void heldReturnAnswersOneAlert();
 
 private:
     // Types `text` into whatever the window's focus is on, key by key.
@@ -241,6 +244,35 @@ void TestModalKeys::returnAndEscapeAnswer()
     QVERIFY(field->hasFocus());
     typeIntoWindow(window, QStringLiteral("2"));
     QCOMPARE(field->text(), QStringLiteral("YY12"));
+}
+
+void TestModalKeys::heldReturnAnswersOneAlert()
+{
+    MyYuYueViewController *screen = showSearch();
+    QVERIFY(screen);
+    QWidget *window = screen->view()->window();
+    QList<QString> answered;
+    for (const QString &message : {QStringLiteral("第一"), QStringLiteral("第二")}) {
+        auto *alert = new AlertView(QString(), message, QStringLiteral("确定"), {});
+        alert->show(screen->view(), [&answered, message](int) { answered << message; });
+    }
+    m_world->settle(300);
+
+    // The key held down repeats: the press answers the alert on top, the repeats nothing.
+    const auto press = [window](bool repeat) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        repeat);
+        QGuiApplication::sendEvent(window->windowHandle(), &event);
+    };
+    press(false);
+    press(true);
+    press(true);
+    m_world->settle(300);
+    QCOMPARE(answered, QList<QString>{QStringLiteral("第二")});
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    press(false);
+    m_world->settle(300);
+    QCOMPARE(answered, (QList<QString>{QStringLiteral("第二"), QStringLiteral("第一")}));
 }
 
 ZOR_TEST_MAIN(TestModalKeys)

@@ -98,7 +98,8 @@ void ActionSheet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_hasCancel) {
         event->accept();
-        clickButton(cancelButtonIndex());
+        if (!event->isAutoRepeat())
+            clickButton(cancelButtonIndex());
         return;
     }
     QWidget::keyPressEvent(event);

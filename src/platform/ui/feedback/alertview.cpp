@@ -299,5 +299,7 @@ void AlertView::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    clickButton(index);
+    // A key held down answers this alert only, not the ones it reveals.
+    if (!event->isAutoRepeat())
+        clickButton(index);
 }
