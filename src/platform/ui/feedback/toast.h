@@ -15,8 +15,9 @@ class QWidget;
 // one showing starts its time again. A toast takes no touch: taps reach the control beneath it.
 //
 // A toast lies above everything of its view (its overlays, and what is added there later) and
-// above what lies on top of its window and covers its view (a presented screen, an alert, a
-// sheet), in the middle of what shows of its screen; but
+// above what covers its view as it shows (a presented screen, an alert, a sheet) and the
+// alerts and sheets shown after it (a screen presented later covers it, as it covers its
+// view), in the middle of what shows of its screen; but
 // never over the box of the alert that shows (its buttons would be hidden while the taps go
 // through to them), nor over a toast shown before it that still shows: then it stands as near
 // the middle as it is clear of them.
