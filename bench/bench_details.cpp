@@ -2,6 +2,7 @@
 // send them: opening the screen (row heights measured, first frame painted), then repainting
 // it as it stands and scrolling it from top to bottom, a frame at a time. Each frame must stay
 // within 16 ms; the worst frame of each kind of value is given beside its mean.
+#include "frametimes.h"
 #include "testenvironment.h"
 
 #include "platform/kits/analytics.h"
@@ -48,26 +49,6 @@ wzModel violationOf(const QString &value)
                             {QStringLiteral("resultData"), QJsonArray{item}}};
     return VehiclesApi::violationsOf(reply).first();
 }
-
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-struct Frames
-{
-    double total = 0;
-    double worst = 0;
-    int count = 0;
-
-    void add(double ms)
-    {
-        total += ms;
-        worst = qMax(worst, ms);
-        ++count;
-    }
-    double mean() const { return count ? total / count : 0; }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // and dragged by the finger with 20 pictures from the local department service, and the
 // headline strip stepping on; next to a table scrolling a screen of its 10,000 rows, measured
 // in the same run.
+#include "frametimes.h"
 #include "widgettesting.h"
 
 #include "home/widgets/adscrollview.h"
@@ -38,36 +39,6 @@ public:
     }
 };
 
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-struct Frames
-{
-    double total = 0;
-    double worst = 0;
-    int count = 0;
-    QList<double> all;
-    void add(double ms)
-    {
-        all.append(ms);
-        total += ms;
-        worst = qMax(worst, ms);
-        ++count;
-    }
-    double mean() const { return count ? total / count : 0; }
-    // The frame time 95 % of the frames stay within (single slow frames are often the
-    // machine's, not ours).
-    double p95() const
-    {
-        if (all.isEmpty())
-            return 0;
-        QList<double> sorted = all;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(qMin(sorted.size() - 1, qsizetype(sorted.size() * 0.95)));
-    }
-};
 } // namespace
 
 int main(int argc, char **argv)
