@@ -83,15 +83,15 @@ int main(int argc, char *argv[])
         }
         std::sort(times.begin(), times.end());
         const double median = times.at(times.size() / 2);
-        out << "details first frame " << c.name << " median: " << QString::number(median, 'f', 2)
+        out << "appointment details first frame " << c.name << " median: " << QString::number(median, 'f', 2)
             << " ms\n";
-        out << "details first frame " << c.name
+        out << "appointment details first frame " << c.name
             << " worst: " << QString::number(times.last(), 'f', 2) << " ms\n";
         if (c.name == cases.first().name)
             ordinary = median;
         slowest = std::max(slowest, median);
     }
-    out << "details first frame slowest long summary ratio: "
+    out << "appointment details first frame slowest long summary ratio: "
         << QString::number(ordinary > 0 ? slowest / ordinary : 0, 'f', 2) << "\n";
     return 0;
 }
