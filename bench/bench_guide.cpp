@@ -2,6 +2,7 @@
 // 2,000 items of that type, from the screen's creation to its first painted frame (database
 // read, rows made, table laid out and painted). Each opening is a new list, as each new
 // guide makes one; the figure is the median of the runs, with the worst beside it.
+#include "frametimes.h"
 #include "testenvironment.h"
 
 #include "core/db/database.h"
@@ -64,11 +65,6 @@ bool writeDatabase(const QString &path)
         }
     }
     return true;
-}
-
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // a place to break, tags never closed): the time from the tap until its list and its page are
 // shown.
 #include "fakenetwork.h"
+#include "frametimes.h"
 #include "testenvironment.h"
 
 #include "home/newsrecords.h"
@@ -192,11 +193,6 @@ Figures run(TestEnvironment &env, FakeNetwork &net, const QByteArray &picture)
         figures.shown += doc->resource(QTextDocument::ImageResource, url).isNull() ? 0 : 1;
     }
     return figures;
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // The notices' list shown, then a notice's page pushed and shown, each with its first paint.

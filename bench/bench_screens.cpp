@@ -1,5 +1,7 @@
 // Screen-layer figures: a table of 10,000 rows (show, scroll one screen, paint) and the push
 // and pop of a screen with 30 views, per frame on a manual clock.
+#include "frametimes.h"
+
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
@@ -43,10 +45,6 @@ protected:
     }
 };
 
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 } // namespace
 
 int main(int argc, char **argv)

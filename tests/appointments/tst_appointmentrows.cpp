@@ -58,8 +58,7 @@ void TestAppointmentRows::rowsShowTheStart()
         auto *row = qobject_cast<MyYuYueCell *>(cell);
         QVERIFY(row);
         for (const QLabel *label : {row->statusLab(), row->NumLab(), row->timeLab()})
-            QVERIFY2(LongValues::fault(label, row).isEmpty(),
-                     qPrintable(LongValues::fault(label, row)));
+            QCOMPARE(LongValues::fault(label, row), QString());
     }
     QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());
     saveScreenshot(Application::shared().window(),
@@ -72,8 +71,7 @@ void TestAppointmentRows::rowsShowTheStart()
     // Each value keeps to its caption's line, 30 high, and shows its start.
     for (const QLabel *label : {details->NumLab(), details->timeLab(), details->statusLab()}) {
         QCOMPARE(label->height(), 30);
-        QVERIFY2(LongValues::fault(label, details->view()).isEmpty(),
-                 qPrintable(LongValues::fault(label, details->view())));
+        QCOMPARE(LongValues::fault(label, details->view()), QString());
     }
     QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());
     saveScreenshot(Application::shared().window(),

@@ -190,8 +190,7 @@ void TestCarMoved::rowsShowTheStartInOneFont()
         for (const QLabel *label : {static_cast<QLabel *>(moved->storeName()),
                                     static_cast<QLabel *>(moved->address()),
                                     static_cast<QLabel *>(moved->apart())}) {
-            QVERIFY2(LongValues::fault(label, row).isEmpty(),
-                     qPrintable(LongValues::fault(label, row)));
+            QCOMPARE(LongValues::fault(label, row), QString());
             // One font for the three lines: only the place shrinks, and only to fit.
             QCOMPARE(label->font(), moved->font());
         }

@@ -101,8 +101,7 @@ void TestNewsRows::rowsShowTheStart()
         QVERIFY(labels.size() >= 2);
         for (const QLabel *label : labels) {
             QVERIFY2(label->text().contains(value.left(20)), qPrintable(label->objectName()));
-            QVERIFY2(LongValues::fault(label, cell).isEmpty(),
-                     qPrintable(LongValues::fault(label, cell)));
+            QCOMPARE(LongValues::fault(label, cell), QString());
         }
     }
     QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());

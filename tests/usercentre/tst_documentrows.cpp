@@ -73,8 +73,7 @@ void TestDocumentRows::rowsAndFieldsShowTheStart()
     for (TableViewCell *cell : list->tableview()->visibleCells()) {
         const QLabel *title = static_cast<cardsCell *>(cell)->titleLab();
         QVERIFY(title->text().contains(value));
-        QVERIFY2(LongValues::fault(title, cell).isEmpty(),
-                 qPrintable(LongValues::fault(title, cell)));
+        QCOMPARE(LongValues::fault(title, cell), QString());
     }
     QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());
     saveScreenshot(Application::shared().window(),

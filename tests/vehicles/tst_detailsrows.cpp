@@ -356,8 +356,7 @@ void TestDetailsRows::listRowsShowTheStart()
         auto *row = qobject_cast<CarViewCell *>(cell);
         QVERIFY(row);
         for (const QLabel *label : {row->label04(), row->label05(), row->label06()})
-            QVERIFY2(LongValues::fault(label, row).isEmpty(),
-                     qPrintable(LongValues::fault(label, row)));
+            QCOMPARE(LongValues::fault(label, row), QString());
     }
     QCOMPARE(LongValues::sidewaysScrolling(Application::shared().window()), QStringList());
     saveScreenshot(Application::shared().window(),

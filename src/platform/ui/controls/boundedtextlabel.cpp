@@ -1,6 +1,5 @@
 #include "platform/ui/controls/boundedtextlabel.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -10,9 +9,8 @@
 namespace {
 
 constexpr QChar Ellipsis(0x2026);
-// The least a first layout takes; what the size hint measures of a longer text.
+// The least a first layout takes.
 constexpr qsizetype LeastTake = 64;
-constexpr qsizetype HintTake = 256;
 
 struct Fitted
 {
@@ -209,10 +207,10 @@ QStringList BoundedTextLabel::shownLines() const
 
 QSize BoundedTextLabel::sizeHint() const
 {
-    if (text().size() <= HintTake)
+    if (text().size() <= HintLength)
         return QLabel::sizeHint();
     // The start on lines as long as it makes them, line feeds breaking them.
-    QString start = text().left(HintTake);
+    QString start = text().left(HintLength);
     if (start.back().isHighSurrogate())
         start.chop(1);
     const QSize used = fontMetrics()
@@ -247,17 +245,4 @@ void BoundedTextLabel::paintEvent(QPaintEvent *)
     painter.setClipRect(room);
     for (const auto &line : shown.lines)
         line->draw(&painter, origin);
-}
-
-void BoundedTextLabel::resizeEvent(QResizeEvent *event)
-{
-    m_shown.reset();
-    QLabel::resizeEvent(event);
-}
-
-void BoundedTextLabel::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange)
-        m_shown.reset();
-    QLabel::changeEvent(event);
 }

@@ -42,9 +42,10 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // What the size hints measure of a longer text.
+    static constexpr qsizetype HintLength = 256;
+
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     struct Shown;

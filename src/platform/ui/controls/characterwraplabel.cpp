@@ -2,11 +2,6 @@
 
 #include <QtMath>
 
-namespace {
-// What the size hint measures of a long text.
-constexpr qsizetype HintLength = 256;
-} // namespace
-
 CharacterWrapLabel::CharacterWrapLabel(QWidget *parent)
     : BoundedTextLabel(parent)
 {

@@ -231,8 +231,7 @@ TextField::Bullets TextField::layBullets()
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     Bullets b;
-    b.clip = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    b.clip = b.clip.marginsRemoved(textMargins());
+    b.clip = contentsRoom(panel);
     const QFontMetrics metrics = fontMetrics();
     const int height = metrics.height();
     int top = b.clip.y() + (b.clip.height() - height + 1) / 2;
@@ -414,16 +413,20 @@ bool TextField::showsItsStart() const
            && !text().isEmpty();
 }
 
+QRect TextField::contentsRoom(const QStyleOptionFrame &panel) const
+{
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins());
+}
+
 QRect TextField::textRoom() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    // Where the line edit draws its text: inside its contents and margins, 2 in from either
-    // side.
-    return style()
-        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-        .marginsRemoved(textMargins())
-        .adjusted(2, 0, -2, 0);
+    // Where the line edit draws its text: inside its contents and margins, a little in from
+    // either side.
+    return contentsRoom(panel).adjusted(LineMarginX, 0, -LineMarginX, 0);
 }
 
 QString TextField::shownText() const

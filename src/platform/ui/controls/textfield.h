@@ -123,6 +123,9 @@ private:
     qsizetype refusingExcess(const std::function<void()> &edit);
     void paintBullets(QPainter &painter, const QStyleOptionFrame &panel);
     bool showsItsStart() const;
+    // The field's contents less its text margins: where its line lies.
+    QRect contentsRoom(const QStyleOptionFrame &panel) const;
+    // Where its line of text is drawn.
     QRect textRoom() const;
     void relayoutSideViews();
     void followPlaceholderFont();

@@ -131,11 +131,5 @@ void ActionSheet::clickButton(int index)
 
 QList<ActionSheet *> ActionSheet::visibleSheets()
 {
-    QList<ActionSheet *> sheets;
-    const QList<QWidget *> modals = ModalStack::open();
-    for (QWidget *modal : modals) {
-        if (auto *sheet = qobject_cast<ActionSheet *>(modal))
-            sheets.append(sheet);
-    }
-    return sheets;
+    return ModalStack::openOf<ActionSheet>();
 }

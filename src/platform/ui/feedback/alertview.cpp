@@ -12,19 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The open alerts of `window` (of every window when null), oldest first: the last one of a
-// window shows, the others wait beneath it.
-QList<AlertView *> openAlerts(const QWidget *window)
-{
-    QList<AlertView *> alerts;
-    const QList<QWidget *> modals = ModalStack::open(window);
-    for (QWidget *modal : modals) {
-        if (auto *alert = qobject_cast<AlertView *>(modal))
-            alerts.append(alert);
-    }
-    return alerts;
-}
-
 // The alert's box: opaque and edged, whatever its content view leaves unpainted and whatever
 // the alert is named.
 class AlertPanel final : public QWidget
@@ -175,7 +162,7 @@ void AlertView::show(QWidget *host, Completion completion)
     if (window)
         setGeometry(window->rect());
     build();
-    const QList<AlertView *> open = openAlerts(this->window());
+    const QList<AlertView *> open = ModalStack::openOf<AlertView>(this->window());
     // On top from now on; it remembers where the focus was (in the alert it covers, too).
     ModalStack::enter(this, ModalStack::Layer::Alert);
     // One alert shows at a time: the one open before waits under this one, as it stands,
@@ -198,7 +185,7 @@ void AlertView::reveal()
 
 void AlertView::withdraw()
 {
-    const QList<AlertView *> open = openAlerts(window());
+    const QList<AlertView *> open = ModalStack::openOf<AlertView>(window());
     // The alert this one covered comes back as it was left, shown before the focus goes back
     // to its field.
     AlertView *covered
@@ -261,12 +248,12 @@ void AlertView::dismiss()
 
 bool AlertView::isOpen() const
 {
-    return openAlerts(window()).contains(this);
+    return ModalStack::openOf<AlertView>(window()).contains(this);
 }
 
 QList<AlertView *> AlertView::visibleAlerts()
 {
-    return openAlerts(nullptr);
+    return ModalStack::openOf<AlertView>();
 }
 
 int AlertView::returnButtonIndex() const

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QList>
-
-class QWidget;
+#include <QWidget>
 
 // What lies on top of a window: the screens presented over it, its alerts and its action
 // sheets, in their stacking order. Keys, taps and toasts all ask here: the topmost one that
@@ -41,5 +40,18 @@ bool covers(const QWidget *view);
 // The open modals of `window` from the bottom up; of every window in the order they entered
 // when `window` is null.
 QList<QWidget *> open(const QWidget *window = nullptr);
+
+// Those of them that are a `T` (the alerts, the sheets), in the same order.
+template<typename T>
+QList<T *> openOf(const QWidget *window = nullptr)
+{
+    QList<T *> found;
+    const QList<QWidget *> modals = open(window);
+    for (QWidget *modal : modals) {
+        if (auto *one = qobject_cast<T *>(modal))
+            found.append(one);
+    }
+    return found;
+}
 
 } // namespace ModalStack
