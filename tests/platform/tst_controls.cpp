@@ -347,9 +347,7 @@ void TestControls::textFieldsOfferNoEditMenu()
     field->setText(QStringLiteral("13800138000"));
     QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
     QCOMPARE(text->contextMenuPolicy(), Qt::NoContextMenu);
-    // No select-all, copy or paste from the keyboard either.
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(!field->hasSelectedText());
+    // No copy or paste from the keyboard either.
     field->selectAll();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(other, Qt::Key_V, Qt::ControlModifier);

@@ -68,7 +68,7 @@ public:
 bool isEditMenuKey(QKeyEvent *event)
 {
     return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
-           || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll);
+           || event->matches(QKeySequence::Paste);
 }
 
 namespace {
@@ -125,6 +125,13 @@ void TextField::keyPressEvent(QKeyEvent *event)
 {
     if (isEditMenuKey(event)) {
         event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        // Not through the line edit, which would also offer the selection for the middle
+        // button to paste elsewhere.
+        event->accept();
+        selectAll();
         return;
     }
     // The masked layout of a secure field deletes a UTF-16 unit: half of an emoji.

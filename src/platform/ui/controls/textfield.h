@@ -12,13 +12,14 @@ class QPainter;
 class QStyleOptionFrame;
 class TextFieldRules;
 
-// Copy, cut, paste and select-all: the edit menu's keys, which the text inputs refuse.
+// Copy, cut and paste: the edit menu's keys, which the text inputs refuse. Select-all is not
+// one of them: it selects all, and what is typed next takes its place.
 bool isEditMenuKey(QKeyEvent *event);
 
-// A one-line text field as the phone has it: no edit menu (no cut, copy, paste or select),
-// views on the left and right, secure entry, keyboard kinds as input rules, a maximum length,
-// and an input view (a picker), with the bar its screen gives above it, in place of the
-// keyboard. One field edits at a time: a field that begins editing ends the other's.
+// A one-line text field as the phone has it: no edit menu (no cut, copy or paste), views on
+// the left and right, secure entry, keyboard kinds as input rules, a maximum length, and an
+// input view (a picker), with the bar its screen gives above it, in place of the keyboard. One
+// field edits at a time: a field that begins editing ends the other's.
 //
 // The field takes the focus on a tap (a press and a release in place), as the phone's does,
 // not on the press: a drag that starts on it scrolls its form and leaves it as it was. A tap
