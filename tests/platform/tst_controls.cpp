@@ -27,16 +27,19 @@
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewcontroller.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QGlyphRun>
 #include <QImage>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
@@ -163,6 +166,7 @@ private Q_SLOTS:
     void secureFieldMasksWholeCharacters();
     void secureFieldDrawsOneBulletPerCharacter_data();
     void secureFieldDrawsOneBulletPerCharacter();
+    void secureFieldTellsNothingOfItsText();
     void secureFieldCursorAndSelectionAreWhereDrawn();
     void pickerInputViewAndItsBar();
     void pickerOpensOnlyWhenAskedFor_data();
@@ -595,6 +599,62 @@ void TestControls::secureFieldDrawsOneBulletPerCharacter()
     const QImage shown = field->grab().toImage();
     QCOMPARE(shown, same->grab().toImage());
     QVERIFY(shown != more->grab().toImage());
+    // What it says it shows is those bullets.
+    const QChar bullet(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
+    QCOMPARE(field->shownText(), QString(characters, bullet));
+}
+
+void TestControls::secureFieldTellsNothingOfItsText()
+{
+    QWidget window;
+    const QString password = QStringLiteral("Hehe_2026👍🏽");
+    TextField *field = secureField(window, password);
+    // Asked for while it was not yet secure, as a screen reader may ask while a screen builds.
+    field->setSecureTextEntry(false);
+    QVERIFY(QAccessible::queryAccessibleInterface(field));
+    field->setSecureTextEntry(true);
+    QVERIFY(tapIntoView(window, field));
+    // Text before, in and after the selection, the cursor in the middle.
+    field->setSelection(0, 4);
+    const auto holdsNone = [&password](const QVariant &answer) {
+        const QString text = answer.toString();
+        return std::none_of(
+            password.begin(), password.end(), [&text](QChar c) { return text.contains(c); });
+    };
+
+    // The input method, asked by event or through the focus object, learns nothing of it,
+    // and still treats it as a password.
+    for (const Qt::InputMethodQuery query : {Qt::ImSurroundingText,
+                                             Qt::ImCurrentSelection,
+                                             Qt::ImTextBeforeCursor,
+                                             Qt::ImTextAfterCursor}) {
+        QInputMethodQueryEvent asked(query);
+        QApplication::sendEvent(field, &asked);
+        QVERIFY2(holdsNone(asked.value(query)), qPrintable(asked.value(query).toString()));
+        const QVariant focused = QInputMethod::queryFocusObject(query, {});
+        QVERIFY2(holdsNone(focused), qPrintable(focused.toString()));
+    }
+    QInputMethodQueryEvent hints(Qt::ImHints | Qt::ImCursorPosition | Qt::ImSurroundingText);
+    QApplication::sendEvent(field, &hints);
+    const auto given = Qt::InputMethodHints(hints.value(Qt::ImHints).toInt());
+    QVERIFY(given.testFlags(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
+    QVERIFY(hints.value(Qt::ImCursorPosition).toInt()
+            <= hints.value(Qt::ImSurroundingText).toString().size());
+
+    // Accessibility reads a password field of ten bullets, and nothing more. It offers no
+    // text interface: the line edit announces each change with the characters typed or
+    // removed, and the desktop's bridge passes those on for an object that has one.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().passwordEdit);
+    QCOMPARE(accessible->text(QAccessible::Value), field->shownText());
+    QCOMPARE(field->shownText().size(), 10);
+    for (const QAccessible::Text text :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+        QVERIFY(holdsNone(accessible->text(text)));
+    QVERIFY(!accessible->textInterface());
+    QVERIFY(!accessible->editableTextInterface());
 }
 
 void TestControls::secureFieldCursorAndSelectionAreWhereDrawn()
@@ -603,15 +663,24 @@ void TestControls::secureFieldCursorAndSelectionAreWhereDrawn()
     TextField *field = secureField(window, QStringLiteral("a👍🏽b"));
     QVERIFY(tapIntoView(window, field));
     // The cursor is drawn in the gap between the bullets it stands between (-1 and their
-    // count: before the first, after the last).
+    // count: before the first, after the last), and the input method is told that place.
     const auto cursorOffGap = [this, field](int before, int after) {
         const DrawnBullets drawn = drawnBullets(field);
         const QList<std::pair<int, int>> &b = drawn.bullets;
+        QInputMethodQueryEvent asked(Qt::ImCursorRectangle);
+        QApplication::sendEvent(field, &asked);
+        const QRect told = asked.value(Qt::ImCursorRectangle).toRect();
         const bool inGap = drawn.cursor >= 0
                            && (before < 0 || b.value(before).second <= drawn.cursor)
                            && (after >= b.size() || drawn.cursor < b.value(after).first);
-        return inGap ? QString()
-                     : QStringLiteral("drawn at %1 of %2 bullets").arg(drawn.cursor).arg(b.size());
+        const bool toldIt
+            = told.left() <= drawn.cursor && drawn.cursor <= told.right() && told.height() > 0;
+        return inGap && toldIt ? QString()
+                               : QStringLiteral("drawn at %1 of %2 bullets, told %3-%4")
+                                     .arg(drawn.cursor)
+                                     .arg(b.size())
+                                     .arg(told.left())
+                                     .arg(told.right());
     };
     QTest::keyClick(field, Qt::Key_End);
     QCOMPARE(drawnBullets(field).bullets.size(), 3);

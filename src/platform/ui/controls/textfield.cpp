@@ -3,10 +3,12 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/securefieldaccessible.h"
 #include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/feedback/modalstack.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHideEvent>
@@ -96,6 +98,10 @@ TextField::TextField(QWidget *parent)
     setDragEnabled(false);
     // Nothing is pasted: not by key, nor dropped.
     setAcceptDrops(false);
+    // Accessibility asks a secure field for its own interface.
+    static const bool accessible
+        = (QAccessible::installFactory(&SecureFieldAccessible::create), true);
+    Q_UNUSED(accessible);
     connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::keepCursorBetweenBullets);
     // A secure field draws its own cursor: shown again at every edit and move, as the line
     // edit's is.
@@ -483,6 +489,11 @@ QRect TextField::textRoom() const
 
 QString TextField::shownText() const
 {
+    if (isSecureTextEntry()) {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        return QString(Graphemes(text()).count(), bulletCharacter(panel));
+    }
     if (!showsItsStart())
         return text();
     return TruncatingLabel::elidedLine(text(), font(), textRoom().width());
@@ -509,9 +520,45 @@ void TextField::paintEvent(QPaintEvent *event)
     painter.drawText(room, int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
+QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    if (!isSecureTextEntry())
+        return QLineEdit::inputMethodQuery(query, argument);
+    // The input method learns nothing of a password (its hints still say it is one), only
+    // where the drawn cursor stands, to put its window beside it.
+    switch (query) {
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+        return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImAbsolutePosition:
+        return 0;
+    case Qt::ImCursorRectangle:
+        return layBullets().caret(cursorPosition()).toAlignedRect();
+    case Qt::ImAnchorRectangle:
+        return layBullets().caret(selectionAnchor()).toAlignedRect();
+    default:
+        return QLineEdit::inputMethodQuery(query, argument);
+    }
+}
+
 void TextField::setSecureTextEntry(bool secure)
 {
+    if (secure == isSecureTextEntry())
+        return;
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    // Accessibility keeps the interface it made for the field: the next one asked for is
+    // that of the new kind.
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
 }
 
 void TextField::setKeyboardType(Keyboard keyboard)

@@ -26,7 +26,8 @@ bool isEditMenuKey(QKeyEvent *event);
 // A secure field draws one bullet for each character a user counts (a grapheme: 👍🏽 is one),
 // and its cursor, selection, keys and taps step whole bullets. The bullets carry no
 // direction, so it is left to right whatever the script of its text: the right arrow moves
-// the cursor one bullet right.
+// the cursor one bullet right. What it shows (shownText()), what the input method is told and
+// what accessibility reads are those bullets: none of them learns its text.
 //
 // The field takes the focus on a tap (a press and a release in place), as the phone's does,
 // not on the press: a drag that starts on it scrolls its form and leaves it as it was. A tap
@@ -82,8 +83,12 @@ public:
 
     // What the field shows of its text: all of it, scrolled to the cursor, while it is typed
     // into; its start, ending in "…" where the field is too narrow, while it is read-only or
-    // filled by its picker and not being edited.
+    // filled by its picker and not being edited. A secure field's bullets.
     QString shownText() const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // The input method's way to ask the focused field: the same answers.
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
     void becomeFirstResponder();
     void resignFirstResponder();
