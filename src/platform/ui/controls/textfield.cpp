@@ -133,6 +133,14 @@ void TextField::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
+    const bool wholeLine = event->matches(QKeySequence::DeleteCompleteLine);
+    if (wholeLine || event->matches(QKeySequence::DeleteEndOfLine)) {
+        // Deleted here: the line edit would cut what it deletes to the clipboard.
+        event->accept();
+        if (!isReadOnly())
+            deleteText(wholeLine ? 0 : cursorPosition(), int(text().size()));
+        return;
+    }
     if (isSecureTextEntry() && keyStepsBullets(event))
         return;
     const QString fits
