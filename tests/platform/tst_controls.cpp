@@ -196,7 +196,7 @@ private:
     // A secure field holding `text`, 200 × 30 at (10, 10) of `window`.
     static TextField *secureField(QWidget &window, const QString &text);
     // Shows `window` active and taps `field` in it, as a user gives a field the keys.
-    static bool tapIntoView(QWidget &window, TextField *field);
+    static bool showAndTap(QWidget &window, TextField *field);
 };
 
 void TestControls::init()
@@ -221,7 +221,7 @@ TextField *TestControls::secureField(QWidget &window, const QString &text)
     return field;
 }
 
-bool TestControls::tapIntoView(QWidget &window, TextField *field)
+bool TestControls::showAndTap(QWidget &window, TextField *field)
 {
     window.show();
     window.activateWindow();
@@ -613,7 +613,7 @@ void TestControls::secureFieldTellsNothingOfItsText()
     field->setSecureTextEntry(false);
     QVERIFY(QAccessible::queryAccessibleInterface(field));
     field->setSecureTextEntry(true);
-    QVERIFY(tapIntoView(window, field));
+    QVERIFY(showAndTap(window, field));
     // Text before, in and after the selection, the cursor in the middle.
     field->setSelection(0, 4);
     const auto holdsNone = [&password](const QVariant &answer) {
@@ -661,7 +661,7 @@ void TestControls::secureFieldCursorAndSelectionAreWhereDrawn()
 {
     QWidget window;
     TextField *field = secureField(window, QStringLiteral("a👍🏽b"));
-    QVERIFY(tapIntoView(window, field));
+    QVERIFY(showAndTap(window, field));
     // The cursor is drawn in the gap between the bullets it stands between (-1 and their
     // count: before the first, after the last), and the input method is told that place.
     const auto cursorOffGap = [this, field](int before, int after) {
