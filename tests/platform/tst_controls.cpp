@@ -27,16 +27,19 @@
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/viewcontroller.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QGlyphRun>
 #include <QImage>
-#include <QBuffer>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
@@ -103,7 +106,8 @@ protected:
         plate = new TextField;
         plate->setPlaceholderText(QStringLiteral("号牌种类"));
         platePicker = new PickerView;
-        platePicker->setComponents({{QStringLiteral("小型汽车"), QStringLiteral("大型汽车"),
+        platePicker->setComponents({{QStringLiteral("小型汽车"),
+                                     QStringLiteral("大型汽车"),
                                      QStringLiteral("两、三轮摩托车")}});
         plate->setInputView(platePicker);
         connect(platePicker, &PickerView::didSelectRow, plate, [this](int row, int comp) {
@@ -116,8 +120,8 @@ protected:
         place(notes, 70);
         lockSwitch = new Switch;
         place(lockSwitch, 31, 15, 51);
-        segments = new SegmentedControl({QStringLiteral("身份证"), QStringLiteral("出入境"),
-                                         QStringLiteral("网上办事")});
+        segments = new SegmentedControl(
+            {QStringLiteral("身份证"), QStringLiteral("出入境"), QStringLiteral("网上办事")});
         segments->setSelectedSegmentIndex(0);
         place(segments, 30);
         image = new ImageView(QPixmap::fromImage(QImage(120, 60, QImage::Format_RGB32)));
@@ -160,6 +164,10 @@ private Q_SLOTS:
     void keyboardsAndMaximumLength_data();
     void keyboardsAndMaximumLength();
     void secureFieldMasksWholeCharacters();
+    void secureFieldDrawsOneBulletPerCharacter_data();
+    void secureFieldDrawsOneBulletPerCharacter();
+    void secureFieldTellsNothingOfItsText();
+    void secureFieldCursorAndSelectionAreWhereDrawn();
     void pickerInputViewAndItsBar();
     void pickerOpensOnlyWhenAskedFor_data();
     void pickerOpensOnlyWhenAskedFor();
@@ -174,6 +182,21 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestEnvironment> m_env;
     DemoScreen *showDemo();
+
+    // What a focused secure field draws: its bullets, left to right, as runs [start, end) of
+    // dark pixels along the middle of its line, and the column of its cursor (the one that
+    // changes as it blinks; -1 where none is drawn).
+    struct DrawnBullets
+    {
+        QList<std::pair<int, int>> bullets;
+        int cursor = -1;
+        QImage shot; // with the cursor shown
+    };
+    DrawnBullets drawnBullets(QWidget *field);
+    // A secure field holding `text`, 200 × 30 at (10, 10) of `window`.
+    static TextField *secureField(QWidget &window, const QString &text);
+    // Shows `window` active and taps `field` in it, as a user gives a field the keys.
+    static bool showAndTap(QWidget &window, TextField *field);
 };
 
 void TestControls::init()
@@ -186,6 +209,59 @@ void TestControls::cleanup()
 {
     m_env.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TextField *TestControls::secureField(QWidget &window, const QString &text)
+{
+    window.resize(320, 120);
+    auto *field = new TextField(&window);
+    field->setSecureTextEntry(true);
+    field->setGeometry(10, 10, 200, 30);
+    field->setText(text);
+    return field;
+}
+
+bool TestControls::showAndTap(QWidget &window, TextField *field)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    QTest::mouseClick(field, Qt::LeftButton);
+    return field->hasFocus();
+}
+
+TestControls::DrawnBullets TestControls::drawnBullets(QWidget *field)
+{
+    DrawnBullets drawn;
+    const int half = QApplication::cursorFlashTime() / 2;
+    drawn.shot = field->grab().toImage();
+    m_env->advance(half);
+    const QImage unlit = field->grab().toImage();
+    m_env->advance(half);
+    for (int x = 0; x < unlit.width() && drawn.cursor < 0; ++x) {
+        for (int y = 0; y < unlit.height(); ++y) {
+            if (unlit.pixel(x, y) != drawn.shot.pixel(x, y)) {
+                drawn.cursor = x;
+                break;
+            }
+        }
+    }
+    // Inside the frame, which a focused field draws in a dark colour.
+    const int middle = unlit.height() / 2;
+    const int inside = 3;
+    const auto dark = [&unlit, middle, inside](int x) {
+        return x < unlit.width() - inside && unlit.pixelColor(x, middle).lightness() < 128;
+    };
+    for (int x = inside; x < unlit.width() - inside; ++x) {
+        if (!dark(x))
+            continue;
+        const int start = x;
+        while (dark(x))
+            ++x;
+        drawn.bullets.append({start, x});
+    }
+    return drawn;
 }
 
 DemoScreen *TestControls::showDemo()
@@ -209,12 +285,17 @@ void TestControls::demonstrationScreen()
     Toast::show(demo->view(), QStringLiteral("网络不可用，请检查网络连接。"));
     m_env->advance(600);
     saveScreenshot(window, QStringLiteral("platform_demo_toast"));
-    AlertView *alert = AlertView::show(QStringLiteral("提示"), QStringLiteral("确定要删除该车辆吗？"),
-                                       QStringLiteral("取消"), {QStringLiteral("确定")}, {},
+    AlertView *alert = AlertView::show(QStringLiteral("提示"),
+                                       QStringLiteral("确定要删除该车辆吗？"),
+                                       QStringLiteral("取消"),
+                                       {QStringLiteral("确定")},
+                                       {},
                                        demo->view());
     saveScreenshot(window, QStringLiteral("platform_demo_alert"));
     alert->clickButton(0);
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
+    auto *sheet = new ActionSheet(QString(),
+                                  QStringLiteral("取消"),
+                                  QString(),
                                   {QStringLiteral("拍照"), QStringLiteral("从手机相册选择")});
     sheet->show(demo->view());
     m_env->advance(300);
@@ -288,8 +369,11 @@ void TestControls::pictureButtonIsOnlyItsPicture()
     QCOMPARE(shot.pixelColor(10 + 5, 10 + 5), QColor(Qt::red));
     QCOMPARE(shot.pixelColor(10 + 19, 10 + 19), QColor(Qt::red));
     // ... and nothing else: no frame, panel or focus ring around it.
-    for (const QPoint &p : {QPoint(10, 10), QPoint(10 + 24, 10 + 24), QPoint(10 + 12, 10 + 2),
-                            QPoint(10 + 2, 10 + 12), QPoint(10 + 22, 10 + 12)})
+    for (const QPoint &p : {QPoint(10, 10),
+                            QPoint(10 + 24, 10 + 24),
+                            QPoint(10 + 12, 10 + 2),
+                            QPoint(10 + 2, 10 + 12),
+                            QPoint(10 + 22, 10 + 12)})
         QCOMPARE(shot.pixelColor(p), QColor(Qt::white));
 }
 
@@ -347,14 +431,13 @@ void TestControls::textFieldsOfferNoEditMenu()
     field->setText(QStringLiteral("13800138000"));
     QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
     QCOMPARE(text->contextMenuPolicy(), Qt::NoContextMenu);
-    // No select-all, copy or paste from the keyboard either.
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(!field->hasSelectedText());
+    // No copy or paste from the keyboard either.
     field->selectAll();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(other, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(other->text().isEmpty());
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent menu(
+        QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(field, &menu);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
@@ -365,11 +448,14 @@ void TestControls::keyboardsAndMaximumLength_data()
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("digits") << int(TextField::Keyboard::NumberPad) << 11
-                            << "138a0013-80001234" << "13800138000";
-    QTest::newRow("decimal") << int(TextField::Keyboard::DecimalPad) << 32 << "12.5元" << "12.5";
-    QTest::newRow("phone") << int(TextField::Keyboard::PhonePad) << 32 << "+86 110#" << "+86110#";
-    QTest::newRow("default") << int(TextField::Keyboard::Default) << 6 << "浙A12345" << "浙A1234";
+    QTest::newRow("digits") << int(TextField::Keyboard::NumberPad) << 11 << "138a0013-80001234"
+                            << "13800138000";
+    QTest::newRow("decimal") << int(TextField::Keyboard::DecimalPad) << 32 << "12.5元"
+                             << "12.5";
+    QTest::newRow("phone") << int(TextField::Keyboard::PhonePad) << 32 << "+86 110#"
+                           << "+86110#";
+    QTest::newRow("default") << int(TextField::Keyboard::Default) << 6 << "浙A12345"
+                             << "浙A1234";
     // A character beyond the first plane counts as one and goes in whole or not at all.
     QTest::newRow("emoji at the limit") << int(TextField::Keyboard::Default) << 6 << "浙A123😀"
                                         << "浙A123😀";
@@ -406,13 +492,9 @@ void TestControls::keyboardsAndMaximumLength()
 void TestControls::secureFieldMasksWholeCharacters()
 {
     QWidget window;
-    window.resize(320, 120);
-    auto *field = new TextField(&window);
-    field->setSecureTextEntry(true);
-    field->setGeometry(10, 10, 200, 30);
-    field->setText(QStringLiteral("a😀b"));
-    // The line edit's own look, with as many characters of one UTF-16 unit each, and one
-    // fewer.
+    TextField *field = secureField(window, QStringLiteral("a👍🏽b"));
+    // The line edit's own look, with as many characters of one UTF-16 unit each (the thumb
+    // with its skin tone is one), and one fewer.
     auto *same = new QLineEdit(QStringLiteral("abc"), &window);
     auto *fewer = new QLineEdit(QStringLiteral("ab"), &window);
     for (QLineEdit *line : {same, fewer}) {
@@ -439,12 +521,12 @@ void TestControls::secureFieldMasksWholeCharacters()
     // The cursor steps over the emoji whole, selecting or not, and a tap between the bullets
     // puts it between the characters they stand for.
     QTest::keyClick(field, Qt::Key_Left);
-    QCOMPARE(field->cursorPosition(), 3);
+    QCOMPARE(field->cursorPosition(), 5);
     QTest::keyClick(field, Qt::Key_Left);
     QCOMPARE(field->cursorPosition(), 1);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(field->selectionStart(), 1);
-    QCOMPARE(field->selectionLength(), 2);
+    QCOMPARE(field->selectionLength(), 4);
     // The bullets' right edges, left to right, along the middle of the line.
     QList<int> edges;
     for (int x = 1; x < shown.width(); ++x) {
@@ -457,11 +539,19 @@ void TestControls::secureFieldMasksWholeCharacters()
     QCOMPARE(edges.size(), 3);
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(edges.at(1) + 1, field->height() / 2));
     QVERIFY(field->hasFocus());
-    QCOMPARE(field->cursorPosition(), 3);
-    // The delete key takes the emoji whole.
+    QCOMPARE(field->cursorPosition(), 5);
+    // Put inside it from code, the cursor stands before it.
+    field->setCursorPosition(3);
+    QCOMPARE(field->cursorPosition(), 1);
+    // The delete and backspace keys take the emoji whole.
     field->setCursorPosition(1);
     QTest::keyClick(field, Qt::Key_Delete);
     QCOMPARE(field->text(), QStringLiteral("ab"));
+    field->setText(QStringLiteral("a👍🏽b"));
+    field->setCursorPosition(5);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("ab"));
+    QCOMPARE(field->cursorPosition(), 1);
 
     // The cursor it draws blinks on the clock, and a move shows it at once, for a whole half.
     const int half = QApplication::cursorFlashTime() / 2;
@@ -478,6 +568,182 @@ void TestControls::secureFieldMasksWholeCharacters()
     QCOMPARE(field->grab().toImage(), moved);
     m_env->advance(half - 1);
     QVERIFY(field->grab().toImage() != moved);
+}
+
+void TestControls::secureFieldDrawsOneBulletPerCharacter_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("an emoji") << QStringLiteral("a😀b") << 3;
+    QTest::newRow("a skin tone") << QStringLiteral("👍🏽") << 1;
+    QTest::newRow("an accent of its own") << QStringLiteral("e\u0301t\u0301") << 2;
+    QTest::newRow("a flag") << QStringLiteral("🇨🇳1") << 2;
+    QTest::newRow("joined code points") << QStringLiteral("👨‍👩‍👧") << 1;
+    QTest::newRow("right to left") << QStringLiteral("שלום") << 4;
+}
+
+void TestControls::secureFieldDrawsOneBulletPerCharacter()
+{
+    QFETCH(QString, password);
+    QFETCH(int, characters);
+    QWidget window;
+    TextField *field = secureField(window, password);
+    // The line edit's own look with as many characters of one unit each, and with one more.
+    auto *same = new QLineEdit(QString(characters, QLatin1Char('a')), &window);
+    auto *more = new QLineEdit(QString(characters + 1, QLatin1Char('a')), &window);
+    for (QLineEdit *line : {same, more}) {
+        line->setEchoMode(QLineEdit::Password);
+        line->setGeometry(field->geometry());
+    }
+    window.show();
+    const QImage shown = field->grab().toImage();
+    QCOMPARE(shown, same->grab().toImage());
+    QVERIFY(shown != more->grab().toImage());
+    // What it says it shows is those bullets.
+    const QChar bullet(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
+    QCOMPARE(field->shownText(), QString(characters, bullet));
+}
+
+void TestControls::secureFieldTellsNothingOfItsText()
+{
+    QWidget window;
+    const QString password = QStringLiteral("Hehe_2026👍🏽");
+    TextField *field = secureField(window, password);
+    // Asked for while it was not yet secure, as a screen reader may ask while a screen builds.
+    field->setSecureTextEntry(false);
+    QVERIFY(QAccessible::queryAccessibleInterface(field));
+    field->setSecureTextEntry(true);
+    QVERIFY(showAndTap(window, field));
+    // Text before, in and after the selection, the cursor in the middle.
+    field->setSelection(0, 4);
+    const auto holdsNone = [&password](const QVariant &answer) {
+        const QString text = answer.toString();
+        return std::none_of(
+            password.begin(), password.end(), [&text](QChar c) { return text.contains(c); });
+    };
+
+    // The input method, asked by event or through the focus object, learns nothing of it,
+    // and still treats it as a password.
+    for (const Qt::InputMethodQuery query : {Qt::ImSurroundingText,
+                                             Qt::ImCurrentSelection,
+                                             Qt::ImTextBeforeCursor,
+                                             Qt::ImTextAfterCursor}) {
+        QInputMethodQueryEvent asked(query);
+        QApplication::sendEvent(field, &asked);
+        QVERIFY2(holdsNone(asked.value(query)), qPrintable(asked.value(query).toString()));
+        const QVariant focused = QInputMethod::queryFocusObject(query, {});
+        QVERIFY2(holdsNone(focused), qPrintable(focused.toString()));
+    }
+    QInputMethodQueryEvent hints(Qt::ImHints | Qt::ImCursorPosition | Qt::ImSurroundingText);
+    QApplication::sendEvent(field, &hints);
+    const auto given = Qt::InputMethodHints(hints.value(Qt::ImHints).toInt());
+    QVERIFY(given.testFlags(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
+    QVERIFY(hints.value(Qt::ImCursorPosition).toInt()
+            <= hints.value(Qt::ImSurroundingText).toString().size());
+
+    // Accessibility reads a password field of ten bullets, and nothing more. It offers no
+    // text interface: the line edit announces each change with the characters typed or
+    // removed, and the desktop's bridge passes those on for an object that has one.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().passwordEdit);
+    QCOMPARE(accessible->text(QAccessible::Value), field->shownText());
+    QCOMPARE(field->shownText().size(), 10);
+    for (const QAccessible::Text text :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+        QVERIFY(holdsNone(accessible->text(text)));
+    QVERIFY(!accessible->textInterface());
+    QVERIFY(!accessible->editableTextInterface());
+}
+
+void TestControls::secureFieldCursorAndSelectionAreWhereDrawn()
+{
+    QWidget window;
+    TextField *field = secureField(window, QStringLiteral("a👍🏽b"));
+    QVERIFY(showAndTap(window, field));
+    // The cursor is drawn in the gap between the bullets it stands between (-1 and their
+    // count: before the first, after the last), and the input method is told that place.
+    const auto cursorOffGap = [this, field](int before, int after) {
+        const DrawnBullets drawn = drawnBullets(field);
+        const QList<std::pair<int, int>> &b = drawn.bullets;
+        QInputMethodQueryEvent asked(Qt::ImCursorRectangle);
+        QApplication::sendEvent(field, &asked);
+        const QRect told = asked.value(Qt::ImCursorRectangle).toRect();
+        const bool inGap = drawn.cursor >= 0
+                           && (before < 0 || b.value(before).second <= drawn.cursor)
+                           && (after >= b.size() || drawn.cursor < b.value(after).first);
+        const bool toldIt
+            = told.left() <= drawn.cursor && drawn.cursor <= told.right() && told.height() > 0;
+        return inGap && toldIt ? QString()
+                               : QStringLiteral("drawn at %1 of %2 bullets, told %3-%4")
+                                     .arg(drawn.cursor)
+                                     .arg(b.size())
+                                     .arg(told.left())
+                                     .arg(told.right());
+    };
+    QTest::keyClick(field, Qt::Key_End);
+    QCOMPARE(drawnBullets(field).bullets.size(), 3);
+    QCOMPARE(cursorOffGap(2, 3), QString());
+    QTest::keyClick(field, Qt::Key_Left);
+    QCOMPARE(cursorOffGap(1, 2), QString());
+    QTest::keyClick(field, Qt::Key_Left);
+    QCOMPARE(cursorOffGap(0, 1), QString());
+    QTest::keyClick(field, Qt::Key_Home);
+    QCOMPARE(cursorOffGap(-1, 0), QString());
+
+    // The selection is drawn over the bullets of the characters selected, and only those.
+    const QList<std::pair<int, int>> bullets = drawnBullets(field).bullets;
+    QCOMPARE(bullets.size(), 3);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("👍🏽b"));
+    const QImage selected = drawnBullets(field).shot;
+    const QColor highlight = field->palette().color(QPalette::Highlight);
+    int from = selected.width();
+    int to = -1;
+    for (int x = 0; x < selected.width(); ++x) {
+        for (int y = 0; y < selected.height(); ++y) {
+            if (selected.pixelColor(x, y) == highlight) {
+                from = qMin(from, x);
+                to = qMax(to, x);
+            }
+        }
+    }
+    QVERIFY2(bullets.at(0).second <= from && from <= bullets.at(1).first
+                 && bullets.at(2).second <= to + 1 && to < bullets.at(2).second + 4,
+             qPrintable(QStringLiteral("%1-%2").arg(from).arg(to)));
+
+    // A password written right to left is drawn left to right like any other: an arrow moves
+    // the cursor the way it points.
+    field->setText(QStringLiteral("שלום"));
+    QCOMPARE(cursorOffGap(3, 4), QString());
+    QTest::keyClick(field, Qt::Key_Left);
+    QCOMPARE(field->cursorPosition(), 3);
+    QCOMPARE(cursorOffGap(2, 3), QString());
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Right);
+    QCOMPARE(field->cursorPosition(), 1);
+    QCOMPARE(cursorOffGap(0, 1), QString());
+
+    // One wider than the field scrolls to keep the cursor in sight, the bullets beside it.
+    field->setText(QString(60, QLatin1Char('x')));
+    const auto inSight = [this, field](bool atEnd) {
+        const DrawnBullets drawn = drawnBullets(field);
+        if (drawn.cursor < 2 || drawn.cursor > field->width() - 3 || drawn.bullets.isEmpty())
+            return false;
+        return atEnd ? drawn.bullets.last().second <= drawn.cursor
+                           && drawn.cursor - drawn.bullets.last().second < 4
+                     : drawn.cursor < drawn.bullets.first().first
+                           && drawn.bullets.first().first - drawn.cursor < 4;
+    };
+    QVERIFY(inSight(true));
+    QTest::keyClick(field, Qt::Key_Home);
+    QVERIFY(inSight(false));
+    QCOMPARE(cursorOffGap(-1, 0), QString());
+    QTest::keyClick(field, Qt::Key_End);
+    QVERIFY(inSight(true));
 }
 
 void TestControls::pickerInputViewAndItsBar()
@@ -712,7 +978,8 @@ void TestControls::imageLoaderCachesInMemoryAndOnDisk()
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, "PNG");
     m_env->server().addFile(QStringLiteral("avatar.png"), png, "image/png");
-    const QUrl url = m_env->server().baseUrl().resolved(QUrl(QStringLiteral("/zor/files/avatar.png")));
+    const QUrl url
+        = m_env->server().baseUrl().resolved(QUrl(QStringLiteral("/zor/files/avatar.png")));
 
     auto *view = new ImageView;
     QPixmap placeholder(8, 8);
@@ -740,8 +1007,8 @@ void TestControls::imageLoaderCachesInMemoryAndOnDisk()
     QVERIFY(!called);
     // No local files through the loader.
     QImage local(QStringLiteral("x"));
-    loader.load(QUrl(QStringLiteral("file:///etc/hostname")), nullptr,
-                [&](const QImage &i) { local = i; });
+    loader.load(
+        QUrl(QStringLiteral("file:///etc/hostname")), nullptr, [&](const QImage &i) { local = i; });
     QVERIFY(local.isNull());
     delete view;
 
@@ -771,7 +1038,8 @@ void TestControls::typedEmojiShowInColour_data()
     QTest::newRow("a face") << QStringLiteral("😀") << true;
     QTest::newRow("a skin tone") << QStringLiteral("👍🏽") << true;
     // The colour font draws families in shades of grey.
-    QTest::newRow("a family of joined code points") << QStringLiteral("👨‍👩‍👧") << false;
+    QTest::newRow("a family of joined code points")
+        << QStringLiteral("👨‍👩‍👧") << false;
     QTest::newRow("a flag") << QStringLiteral("🇨🇳") << true;
 }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <functional>
+
 // The text inputs take no pasted text, whichever way it comes, and their length caps hold
 // for every way text enters, counting whole characters.
 class TestTextInput : public QObject
@@ -18,6 +20,8 @@ class TestTextInput : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void viewTakesNothingPasted();
+    void selectAllThenTypingReplaces_data();
+    void selectAllThenTypingReplaces();
     void viewCapHoldsForEveryEntry();
     void fieldTakesNoDropAndKeepsItsCap();
     void fieldCapKeepsTheUndoHistory();
@@ -58,6 +62,48 @@ void TestTextInput::viewTakesNothingPasted()
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
     drop(view.viewport(), QStringLiteral("拖入"));
     QCOMPARE(view.text(), QStringLiteral("原文"));
+}
+
+void TestTextInput::selectAllThenTypingReplaces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("field") << "field";
+    QTest::newRow("secure field") << "secure";
+    QTest::newRow("view") << "view";
+}
+
+void TestTextInput::selectAllThenTypingReplaces()
+{
+    QFETCH(QString, kind);
+    QWidget window;
+    TextField field(&window);
+    TextView view(&window);
+    QWidget *input = &field;
+    std::function<QString()> text = [&field] {
+        return field.text();
+    };
+    if (kind == QLatin1String("view")) {
+        input = &view;
+        text = [&view] {
+            return view.text();
+        };
+    }
+    field.setSecureTextEntry(kind == QLatin1String("secure"));
+    window.show();
+    QApplication::clipboard()->setText(QStringLiteral("剪贴板"));
+
+    QTest::keyClicks(input, QStringLiteral("abc"));
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    // Selected, but neither copied nor cut.
+    QTest::keyClick(input, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(text(), QStringLiteral("abc"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("剪贴板"));
+    // What is typed next takes the place of all of it; nothing is pasted over it either.
+    QTest::keyClicks(input, QStringLiteral("xy"));
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(), QStringLiteral("xy"));
 }
 
 void TestTextInput::viewCapHoldsForEveryEntry()

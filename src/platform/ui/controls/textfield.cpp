@@ -3,10 +3,12 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/securefieldaccessible.h"
 #include "platform/ui/controls/textlimit.h"
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/feedback/modalstack.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHideEvent>
@@ -68,7 +70,7 @@ public:
 bool isEditMenuKey(QKeyEvent *event)
 {
     return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
-           || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll);
+           || event->matches(QKeySequence::Paste);
 }
 
 namespace {
@@ -85,13 +87,6 @@ QString fittingPart(const QString &entry, qsizetype excess)
     const qsizetype fitting = TextLimit::characterCount(entry) - excess;
     return excess > 0 && fitting > 0 ? TextLimit::left(entry, fitting) : QString();
 }
-
-// Whether one character of two UTF-16 units (an emoji) starts at `at`.
-bool pairAt(QStringView text, qsizetype at)
-{
-    return at >= 0 && at + 1 < text.size() && text.at(at).isHighSurrogate()
-           && text.at(at + 1).isLowSurrogate();
-}
 } // namespace
 
 TextField::TextField(QWidget *parent)
@@ -103,7 +98,11 @@ TextField::TextField(QWidget *parent)
     setDragEnabled(false);
     // Nothing is pasted: not by key, nor dropped.
     setAcceptDrops(false);
-    connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::stepOverHalves);
+    // Accessibility asks a secure field for its own interface.
+    static const bool accessible
+        = (QAccessible::installFactory(&SecureFieldAccessible::create), true);
+    Q_UNUSED(accessible);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::keepCursorBetweenBullets);
     // A secure field draws its own cursor: shown again at every edit and move, as the line
     // edit's is.
     connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::restartBlink);
@@ -127,14 +126,23 @@ void TextField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // The masked layout of a secure field deletes a UTF-16 unit: half of an emoji.
-    if (isSecureTextEntry() && event->matches(QKeySequence::Delete) && !hasSelectedText()
-        && pairAt(text(), cursorPosition())) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        // Not through the line edit, which would also offer the selection for the middle
+        // button to paste elsewhere.
         event->accept();
-        setSelection(cursorPosition(), 2);
-        del();
+        selectAll();
         return;
     }
+    const bool wholeLine = event->matches(QKeySequence::DeleteCompleteLine);
+    if (wholeLine || event->matches(QKeySequence::DeleteEndOfLine)) {
+        // Deleted here: the line edit would cut what it deletes to the clipboard.
+        event->accept();
+        if (!isReadOnly())
+            deleteText(wholeLine ? 0 : cursorPosition(), int(text().size()));
+        return;
+    }
+    if (isSecureTextEntry() && keyStepsBullets(event))
+        return;
     const QString fits
         = fittingPart(event->text(), refusingExcess([&] { QLineEdit::keyPressEvent(event); }));
     if (fits.isEmpty())
@@ -208,10 +216,74 @@ void TextField::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     // Between the bullets drawn, not those of the masked layout.
-    const Bullets bullets = layBullets();
+    const Bullets b = layBullets();
     const qsizetype before
-        = qBound(qsizetype(0), qRound64((at.x() - bullets.left) / bullets.advance), bullets.count);
-    setCursorPosition(before > 0 ? int(TextLimit::left(text(), before).size()) : 0);
+        = qBound(qsizetype(0), qRound64((at.x() - b.left) / b.advance), b.graphemes.count());
+    setCursorPosition(int(b.graphemes.start(before)));
+}
+
+bool TextField::keyStepsBullets(QKeyEvent *event)
+{
+    // Left to right whatever the script (the line edit would turn the arrows round for a
+    // right-to-left text it draws as bullets from the left); a word is the whole password,
+    // as the line edit has it.
+    const auto is = [event](QKeySequence::StandardKey key) {
+        return event->matches(key);
+    };
+    const Graphemes graphemes(text());
+    const int cursor = cursorPosition();
+    const int end = int(text().size());
+    if (is(QKeySequence::MoveToNextChar))
+        moveCursorTo(hasSelectedText() ? selectionEnd() : int(graphemes.next(cursor)), false);
+    else if (is(QKeySequence::MoveToPreviousChar))
+        moveCursorTo(hasSelectedText() ? selectionStart() : int(graphemes.previous(cursor)), false);
+    else if (is(QKeySequence::SelectNextChar))
+        moveCursorTo(int(graphemes.next(cursor)), true);
+    else if (is(QKeySequence::SelectPreviousChar))
+        moveCursorTo(int(graphemes.previous(cursor)), true);
+    else if (is(QKeySequence::MoveToNextWord) || is(QKeySequence::SelectNextWord))
+        moveCursorTo(end, is(QKeySequence::SelectNextWord));
+    else if (is(QKeySequence::MoveToPreviousWord) || is(QKeySequence::SelectPreviousWord))
+        moveCursorTo(0, is(QKeySequence::SelectPreviousWord));
+    else if (isReadOnly() || hasSelectedText())
+        return false; // the line edit deletes a selection (bullets whole) or nothing
+    else if (is(QKeySequence::DeleteStartOfWord))
+        deleteText(0, cursor);
+    else if (is(QKeySequence::DeleteEndOfWord))
+        deleteText(cursor, end);
+    else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier))
+        deleteText(int(graphemes.previous(cursor)), cursor);
+    else if (is(QKeySequence::Delete))
+        deleteText(cursor, int(graphemes.next(cursor)));
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+void TextField::moveCursorTo(int position, bool mark)
+{
+    if (!mark) {
+        setCursorPosition(position);
+        return;
+    }
+    const int anchor = selectionAnchor();
+    setSelection(anchor, position - anchor);
+}
+
+int TextField::selectionAnchor() const
+{
+    if (!hasSelectedText())
+        return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+}
+
+void TextField::deleteText(int from, int to)
+{
+    if (from >= to)
+        return;
+    setSelection(from, to - from);
+    del();
 }
 
 void TextField::mouseDoubleClickEvent(QMouseEvent *event)
@@ -225,7 +297,7 @@ bool TextField::drawsBullets() const
     return isSecureTextEntry() && !text().isEmpty();
 }
 
-TextField::Bullets TextField::layBullets()
+TextField::Bullets TextField::layBullets() const
 {
     // The line as the line edit lays it out, in the contents less the margins.
     QStyleOptionFrame panel;
@@ -245,16 +317,16 @@ TextField::Bullets TextField::layBullets()
     const QFontMetricsF exact(font());
     b.baseline = top + metrics.ascent();
     b.cursor = QRectF(0, b.baseline - exact.ascent(), 0, exact.ascent() + exact.descent());
-    b.bullet = QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &panel, this));
+    b.cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    b.bullet = bulletCharacter(panel);
     b.advance = exact.horizontalAdvance(b.bullet);
-    b.count = TextLimit::characterCount(text());
+    b.graphemes = Graphemes(text());
 
     // Aligned as asked when all fit, else scrolled as little as keeps the cursor in sight,
     // as the line edit scrolls its text.
-    const qreal used = b.count * b.advance + 1;
+    const qreal used = b.graphemes.count() * b.advance + 1;
     const qreal room = b.line.width();
-    const qreal cursor
-        = TextLimit::characterCount(QStringView(text()).first(cursorPosition())) * b.advance;
+    const qreal cursor = b.graphemes.before(cursorPosition()) * b.advance;
     if (used <= room) {
         m_bulletScroll = 0;
         if (alignment() & Qt::AlignRight)
@@ -272,22 +344,22 @@ TextField::Bullets TextField::layBullets()
     return b;
 }
 
-void TextField::paintBullets(QPainter &p, const QStyleOptionFrame &panel)
+QChar TextField::bulletCharacter(const QStyleOptionFrame &panel) const
+{
+    return QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &panel, this));
+}
+
+void TextField::paintBullets(QPainter &p)
 {
     const Bullets b = layBullets();
     p.setClipRect(b.clip);
-    const QString shown(b.count, b.bullet);
+    const QString shown(b.graphemes.count(), b.bullet);
     p.setFont(font());
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QPointF(b.left, b.baseline), shown);
-    const auto charactersBefore = [this](int at) {
-        return TextLimit::characterCount(QStringView(text()).first(at));
-    };
     if (hasSelectedText()) {
-        const qsizetype from = charactersBefore(selectionStart());
-        const qsizetype to = charactersBefore(selectionEnd());
-        const QRectF selected(
-            b.left + from * b.advance, b.cursor.y(), (to - from) * b.advance, b.cursor.height());
+        const qreal from = b.x(selectionStart());
+        const QRectF selected(from, b.cursor.y(), b.x(selectionEnd()) - from, b.cursor.height());
         p.fillRect(selected, palette().brush(QPalette::Highlight));
         p.save();
         p.setClipRect(selected, Qt::IntersectClip);
@@ -296,14 +368,8 @@ void TextField::paintBullets(QPainter &p, const QStyleOptionFrame &panel)
         p.restore();
     }
     // The cursor blinks as the line edit's does (which blinks where its own layout puts it).
-    if (hasFocus() && !isReadOnly() && m_cursorShown) {
-        const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-        p.fillRect(QRectF(b.left + charactersBefore(cursorPosition()) * b.advance,
-                          b.cursor.y(),
-                          cursorWidth,
-                          b.cursor.height()),
-                   palette().brush(QPalette::Text));
-    }
+    if (hasFocus() && !isReadOnly() && m_cursorShown)
+        p.fillRect(b.caret(cursorPosition()), palette().brush(QPalette::Text));
 }
 
 void TextField::restartBlink()
@@ -327,14 +393,14 @@ void TextField::restartBlink()
         update();
 }
 
-void TextField::stepOverHalves(int from, int to)
+void TextField::keepCursorBetweenBullets(int from, int to)
 {
-    if (!isSecureTextEntry() || !pairAt(text(), to - 1))
+    if (!isSecureTextEntry())
         return;
-    if (to > from)
-        cursorForward(hasSelectedText(), 1);
-    else
-        cursorBackward(hasSelectedText(), 1);
+    const Graphemes graphemes(text());
+    if (!graphemes.isBoundary(to))
+        moveCursorTo(int(to > from ? graphemes.next(to) : graphemes.previous(to)),
+                     hasSelectedText());
 }
 
 void TextField::setPlaceholderFont(const QFont &font)
@@ -431,6 +497,11 @@ QRect TextField::textRoom() const
 
 QString TextField::shownText() const
 {
+    if (isSecureTextEntry()) {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        return QString(Graphemes(text()).count(), bulletCharacter(panel));
+    }
     if (!showsItsStart())
         return text();
     return TruncatingLabel::elidedLine(text(), font(), textRoom().width());
@@ -448,7 +519,7 @@ void TextField::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     if (bullets) {
-        paintBullets(painter, panel);
+        paintBullets(painter);
         return;
     }
     const QRect room = textRoom();
@@ -457,9 +528,45 @@ void TextField::paintEvent(QPaintEvent *event)
     painter.drawText(room, int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
+QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    if (!isSecureTextEntry())
+        return QLineEdit::inputMethodQuery(query, argument);
+    // The input method learns nothing of a password (its hints still say it is one), only
+    // where the drawn cursor stands, to put its window beside it.
+    switch (query) {
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+        return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImAbsolutePosition:
+        return 0;
+    case Qt::ImCursorRectangle:
+        return layBullets().caret(cursorPosition()).toAlignedRect();
+    case Qt::ImAnchorRectangle:
+        return layBullets().caret(selectionAnchor()).toAlignedRect();
+    default:
+        return QLineEdit::inputMethodQuery(query, argument);
+    }
+}
+
 void TextField::setSecureTextEntry(bool secure)
 {
+    if (secure == isSecureTextEntry())
+        return;
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    // Accessibility keeps the interface it made for the field: the next one asked for is
+    // that of the new kind.
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
 }
 
 void TextField::setKeyboardType(Keyboard keyboard)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/controls/graphemes.h"
+
 #include <QLineEdit>
 #include <QPointer>
 
@@ -12,13 +14,20 @@ class QPainter;
 class QStyleOptionFrame;
 class TextFieldRules;
 
-// Copy, cut, paste and select-all: the edit menu's keys, which the text inputs refuse.
+// Copy, cut and paste: the edit menu's keys, which the text inputs refuse. Select-all is not
+// one of them: it selects all, and what is typed next takes its place.
 bool isEditMenuKey(QKeyEvent *event);
 
-// A one-line text field as the phone has it: no edit menu (no cut, copy, paste or select),
-// views on the left and right, secure entry, keyboard kinds as input rules, a maximum length,
-// and an input view (a picker), with the bar its screen gives above it, in place of the
-// keyboard. One field edits at a time: a field that begins editing ends the other's.
+// A one-line text field as the phone has it: no edit menu (no cut, copy or paste), views on
+// the left and right, secure entry, keyboard kinds as input rules, a maximum length, and an
+// input view (a picker), with the bar its screen gives above it, in place of the keyboard. One
+// field edits at a time: a field that begins editing ends the other's.
+//
+// A secure field draws one bullet for each character a user counts (a grapheme: 👍🏽 is one),
+// and its cursor, selection, keys and taps step whole bullets. The bullets carry no
+// direction, so it is left to right whatever the script of its text: the right arrow moves
+// the cursor one bullet right. What it shows (shownText()), what the input method is told and
+// what accessibility reads are those bullets: none of them learns its text.
 //
 // The field takes the focus on a tap (a press and a release in place), as the phone's does,
 // not on the press: a drag that starts on it scrolls its form and leaves it as it was. A tap
@@ -74,8 +83,12 @@ public:
 
     // What the field shows of its text: all of it, scrolled to the cursor, while it is typed
     // into; its start, ending in "…" where the field is too narrow, while it is read-only or
-    // filled by its picker and not being edited.
+    // filled by its picker and not being edited. A secure field's bullets.
     QString shownText() const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // The input method's way to ask the focused field: the same answers.
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
     void becomeFirstResponder();
     void resignFirstResponder();
@@ -99,29 +112,47 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Where a secure field with text draws its bullets, one a character: the line edit masks
-    // every UTF-16 unit, which shows two for an emoji.
+    // Where a secure field draws its bullets, one a grapheme: the line edit masks every UTF-16
+    // unit, which shows two for an emoji and four for one with a skin tone.
     struct Bullets
     {
         QRect clip; // the text's room
         QRect line;
         int baseline = 0;
         QRectF cursor; // the height the cursor and a selection take
+        int cursorWidth = 1;
         QChar bullet;
         qreal advance = 0;
         qreal left = 0; // where the first bullet starts, scrolled to show the cursor
-        qsizetype count = 0;
+        Graphemes graphemes;
+
+        // Where a cursor at `position` of the text stands, and what it takes when drawn
+        // there.
+        qreal x(qsizetype position) const { return left + graphemes.before(position) * advance; }
+        QRectF caret(qsizetype position) const
+        {
+            return QRectF(x(position), cursor.y(), cursorWidth, cursor.height());
+        }
     };
     bool drawsBullets() const;
-    Bullets layBullets();
-    // Keeps the cursor of a secure field off the middle of a character, where the line edit's
-    // masked layout lets it stop.
-    void stepOverHalves(int from, int to);
+    Bullets layBullets() const;
+    QChar bulletCharacter(const QStyleOptionFrame &panel) const;
+    // The keys that move or delete in a secure field, bullet by bullet; false for the others.
+    bool keyStepsBullets(QKeyEvent *event);
+    // Moves the cursor, extending the selection from its anchor when `mark` is set.
+    void moveCursorTo(int position, bool mark);
+    // The end of the selection the cursor is not at; the cursor without one.
+    int selectionAnchor() const;
+    // Deletes [from, to) as the user's edit.
+    void deleteText(int from, int to);
+    // Keeps the cursor of a secure field between bullets, where the line edit's masked
+    // layout would let it stop inside a character.
+    void keepCursorBetweenBullets(int from, int to);
     void restartBlink();
     // Runs the user's `edit`, refused whole if it would pass the maximum length; gives how
     // many characters too many it brought.
     qsizetype refusingExcess(const std::function<void()> &edit);
-    void paintBullets(QPainter &painter, const QStyleOptionFrame &panel);
+    void paintBullets(QPainter &painter);
     bool showsItsStart() const;
     // The field's contents less its text margins: where its line lies.
     QRect contentsRoom(const QStyleOptionFrame &panel) const;
@@ -155,7 +186,8 @@ private:
     // the modal opens it again.
     bool m_resumes = false;
     bool m_editing = false;
-    qreal m_bulletScroll = 0;
+    // Kept from one layout of the bullets to the next, as the line edit keeps its scroll.
+    mutable qreal m_bulletScroll = 0;
     // The blink of the cursor a secure field draws itself.
     quint64 m_blink = 0;
     bool m_cursorShown = true;

@@ -30,6 +30,13 @@ void TextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        // Not through the text edit, which would also offer the selection for the middle
+        // button to paste elsewhere.
+        event->accept();
+        selectAll();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -2,9 +2,9 @@
 
 #include <QPlainTextEdit>
 
-// A multi-line text view with a placeholder and no edit menu: nothing is pasted into it, by
-// key, middle click or drop, and its maximum length holds however text comes in (keys, the
-// input method, text set from code).
+// A multi-line text view with a placeholder and no edit menu: nothing is copied out of it or
+// pasted into it, by key, middle click or drop (Ctrl+A selects all), and its maximum length
+// holds however text comes in (keys, the input method, text set from code).
 class TextView : public QPlainTextEdit
 {
     Q_OBJECT
