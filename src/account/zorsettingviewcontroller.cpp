@@ -344,9 +344,10 @@ void ZORSettingViewController::showRecheckAlert()
     m_passWord->setSecureTextEntry(true);
     auto *bar = new Toolbar;
     bar->resize(320, Toolbar::Height);
-    bar->setItems({BarButtonItem::flexibleSpace(bar),
-                   new BarButtonItem(
-                       QStringLiteral("完成"), [this] { endEditing(); }, bar)});
+    bar->setItems(
+        {BarButtonItem::flexibleSpace(bar),
+         new BarButtonItem(
+             QStringLiteral("完成"), BarButtonItem::Style::Done, [this] { endEditing(); }, bar)});
     m_passWord->setInputAccessoryView(bar);
 
     auto *alert = new AlertView(QString(), QString(), QString(), {});

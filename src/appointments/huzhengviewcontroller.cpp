@@ -98,9 +98,10 @@ void HuzhengViewController::initView()
     textFieldPCS()->setPlaceholderText(QStringLiteral("选择派出所"));
     auto *bar = new Toolbar;
     bar->setObjectName(QStringLiteral("nextBar"));
-    bar->setItems({BarButtonItem::flexibleSpace(bar),
-                   new BarButtonItem(
-                       QStringLiteral("下一项"), [this] { ShowNext(); }, bar)});
+    bar->setItems(
+        {BarButtonItem::flexibleSpace(bar),
+         new BarButtonItem(
+             QStringLiteral("下一项"), BarButtonItem::Style::Done, [this] { ShowNext(); }, bar)});
     bar->setFixedHeight(Toolbar::Height);
     textFieldGAJ()->setInputAccessoryView(bar);
     connect(m_pickList->arrowButton(0), &QPushButton::clicked, this, [this] {

@@ -102,12 +102,17 @@ void YUYUEViewController::buildForm(const QList<Field> &fields, std::function<vo
             field->setInputView(m_datePicker);
             m_dateBar = new Toolbar;
             m_dateBar->setObjectName(QStringLiteral("dateBar"));
-            m_dateBar->setItems(
-                {new BarButtonItem(
-                     QStringLiteral("   取消"), [this] { dismissKeyBoard(); }, m_dateBar),
-                 BarButtonItem::flexibleSpace(m_dateBar),
-                 new BarButtonItem(
-                     QStringLiteral("确定   "), [this] { dismissKeyBoard(); }, m_dateBar)});
+            m_dateBar->setItems({new BarButtonItem(
+                                     QStringLiteral("   取消"),
+                                     BarButtonItem::Style::Done,
+                                     [this] { dismissKeyBoard(); },
+                                     m_dateBar),
+                                 BarButtonItem::flexibleSpace(m_dateBar),
+                                 new BarButtonItem(
+                                     QStringLiteral("确定   "),
+                                     BarButtonItem::Style::Done,
+                                     [this] { dismissKeyBoard(); },
+                                     m_dateBar)});
             m_dateBar->setFixedHeight(Toolbar::Height);
             field->setInputAccessoryView(m_dateBar);
             break;

@@ -111,7 +111,10 @@ void CarMovingViewController::viewDidLoad()
     BaseMapViewController::viewDidLoad();
     setTitle(QStringLiteral("挪车服务"));
     navigationItem()->setRightBarButtonItem(new BarButtonItem(
-        QStringLiteral("历史"), [this] { selectCarMoved(); }, navigationItem()));
+        QStringLiteral("历史"),
+        BarButtonItem::Style::Done,
+        [this] { selectCarMoved(); },
+        navigationItem()));
     m_codes.searchCarType();
     m_codes.searchCarCity();
     m_tmpcity = QString();

@@ -57,7 +57,10 @@ void selectMapViewController::viewDidLoad()
     map->setShowsScale(true);
 
     navigationItem()->setRightBarButtonItem(new BarButtonItem(
-        QStringLiteral("确定"), [this] { confirm(); }, navigationItem()));
+        QStringLiteral("确定"),
+        BarButtonItem::Style::Done,
+        [this] { confirm(); },
+        navigationItem()));
 
     const QPixmap pinImage = ImageUtil::pixmapNamed(QStringLiteral("Location"));
     m_backimage = new ImageView(pinImage, root);

@@ -27,7 +27,7 @@ void RollingNewsViewController::viewDidLoad()
     NewsTableViewController::viewDidLoad();
     setTitle(QStringLiteral("消息公告"));
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(
-        QStringLiteral("取消"), [this] { cancel(); }, this));
+        QStringLiteral("取消"), BarButtonItem::Style::Done, [this] { cancel(); }, this));
     tableView()->reloadData();
 }
 

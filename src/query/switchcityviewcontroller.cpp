@@ -26,7 +26,7 @@ void switchCityViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("选择范围"));
     navigationItem()->setRightBarButtonItem(new BarButtonItem(
-        QStringLiteral("确定"), [this] { selectInformation(); }, this));
+        QStringLiteral("确定"), BarButtonItem::Style::Done, [this] { selectInformation(); }, this));
     // Only the local city-bureau lookup reads the database; a missing one is logged here.
     if (ReferenceDatabase().version().isOpenFailure())
         qCWarning(lcQuery) << "数据库打开失败";

@@ -78,8 +78,8 @@ TextField *formRow(QWidget *parent, const QString &placeholder, const QString &n
 Toolbar *accessoryBar(const QString &title, std::function<void()> action)
 {
     auto *bar = new Toolbar;
-    bar->setItems(
-        {BarButtonItem::flexibleSpace(bar), new BarButtonItem(title, std::move(action), bar)});
+    bar->setItems({BarButtonItem::flexibleSpace(bar),
+                   new BarButtonItem(title, BarButtonItem::Style::Done, std::move(action), bar)});
     bar->setFixedHeight(Toolbar::Height);
     return bar;
 }

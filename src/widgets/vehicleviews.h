@@ -26,8 +26,8 @@ void setBackgroundPicture(QWidget *view);
 TextField *formField(QWidget *parent, const QString &placeholder = {});
 // A form field named `name` across the whole row at `y` (10 in from both sides), 40 high.
 TextField *formRow(QWidget *parent, const QString &placeholder, const QString &name, int y);
-// A 320 × 44 bar with a flexible space and one button, the accessory of a field's picker or
-// keyboard.
+// A 320 × 44 bar with a flexible space and one done-style button, the accessory of a field's
+// picker or keyboard.
 Toolbar *accessoryBar(const QString &title, std::function<void()> action);
 // The underlined dark-blue link (0, 40, 120) under a form that shows where the numbers stand:
 // a tap shows `picture` in an alert with the one button "确定", on `ground` where one is

@@ -169,6 +169,8 @@ private Q_SLOTS:
     void secureFieldTellsNothingOfItsText();
     void secureFieldCursorAndSelectionAreWhereDrawn();
     void pickerInputViewAndItsBar();
+    void doneStyleItemsAreBold_data();
+    void doneStyleItemsAreBold();
     void pickerOpensOnlyWhenAskedFor_data();
     void pickerOpensOnlyWhenAskedFor();
     void oneFieldEditsAtATime();
@@ -805,6 +807,41 @@ void TestControls::pickerInputViewAndItsBar()
     QTest::mouseClick(done, Qt::LeftButton);
     m_env->advance(300);
     QVERIFY(!field->isInputPanelVisible());
+}
+
+void TestControls::doneStyleItemsAreBold_data()
+{
+    QTest::addColumn<bool>("inToolbar");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("toolbar, done") << true << true;
+    QTest::newRow("toolbar, plain") << true << false;
+    QTest::newRow("navigation bar, done") << false << true;
+    QTest::newRow("navigation bar, plain") << false << false;
+}
+
+void TestControls::doneStyleItemsAreBold()
+{
+    QFETCH(bool, inToolbar);
+    QFETCH(bool, done);
+    DemoScreen *demo = showDemo();
+    auto *item = new BarButtonItem(QStringLiteral("确定"),
+                                   done ? BarButtonItem::Style::Done : BarButtonItem::Style::Plain);
+    QWidget *button = nullptr;
+    if (inToolbar) {
+        demo->toolbar->setItems({BarButtonItem::flexibleSpace(), item});
+        button = demo->toolbar->widgetForItem(item);
+    } else {
+        demo->navigationItem()->setRightBarButtonItem(item);
+        button = demo->navigationController()->navigationBar()->widgetForItem(item);
+    }
+    QVERIFY(button);
+    // As the bar draws it: its style sheet's size, the item's weight.
+    button->ensurePolished();
+    QCOMPARE(button->font().bold(), done);
+    QCOMPARE(button->font().pixelSize(), 16);
+    saveScreenshot(Application::shared().window(),
+                   QStringLiteral("platform_bar_item_%1_%2")
+                       .arg(inToolbar ? "toolbar" : "navigation", done ? "done" : "plain"));
 }
 
 void TestControls::pickerOpensOnlyWhenAskedFor_data()

@@ -605,15 +605,16 @@ void TestFeedback::toastLandsInTheMiddleOfItsView_data()
     QTest::addColumn<QRect>("asked");    // the view's frame when the toast is asked for
     QTest::addColumn<QRect>("resting");  // where the view then comes to rest
     QTest::addColumn<QPointF>("centre"); // the toast's centre in the window
+    // Views under no navigation bar (screens under a bar: toastStandsWhereItsScreenShows).
     QTest::newRow("the window") << QRect() << QRect() << QPointF(160, 284);
-    QTest::newRow("a screen below the bar")
+    QTest::newRow("a view lower in the window")
         << QRect(0, 64, 320, 504) << QRect(0, 64, 320, 504) << QPointF(160, 316);
     QTest::newRow("a page below a tab strip")
         << QRect(0, 108, 320, 460) << QRect(0, 108, 320, 460) << QPointF(160, 338);
-    QTest::newRow("a screen still sliding in")
+    QTest::newRow("a view still sliding in")
         << QRect(320, 64, 320, 504) << QRect(0, 64, 320, 504) << QPointF(160, 316);
-    // Asked while the bar comes in over a screen of the whole window, it settles with it.
-    QTest::newRow("a screen settling below the bar")
+    // Asked for while the view fills the window, it follows the view as it shrinks.
+    QTest::newRow("a view settling lower")
         << QRect(0, 0, 320, 568) << QRect(0, 64, 320, 504) << QPointF(160, 316);
 }
 
@@ -641,31 +642,64 @@ void TestFeedback::toastLandsInTheMiddleOfItsView()
 void TestFeedback::toastStandsWhereItsScreenShows_data()
 {
     QTest::addColumn<QString>("host");
-    QTest::newRow("the screen") << "screen";
+    QTest::newRow("the root screen") << "screen";
+    QTest::newRow("a pushed screen") << "pushed";
+    // The login screen: a screen in a navigation controller of its own, presented.
+    QTest::newRow("a presented screen") << "presented";
     // The registration's success goes to the navigation controller's view, to outlive the
     // screen: it stands where the login screen's own toasts do.
     QTest::newRow("its navigation controller") << "navigation";
     QTest::newRow("the window") << "window";
 }
 
+// A screen's view lies below its bar, but its toasts stand at the window's middle, as on the
+// phone, where the view reaches up under the bar; with the bar hidden or shown again too.
 void TestFeedback::toastStandsWhereItsScreenShows()
 {
     QFETCH(QString, host);
-    auto *screen = new ViewController;
-    auto *nav = new NavigationController(screen);
+    auto *root = new ViewController;
+    auto *nav = new NavigationController(root);
     nav->view()->setParent(m_window.get());
     nav->view()->setGeometry(m_window->rect());
     nav->view()->show();
-    QWidget *view = host == QLatin1String("screen")       ? screen->view()
-                    : host == QLatin1String("navigation") ? nav->view()
-                                                          : m_window.get();
+    NavigationController *holder = nav;
+    QWidget *view = host == QLatin1String("navigation") ? nav->view()
+                    : host == QLatin1String("window")   ? m_window.get()
+                                                        : root->view();
+    // Asked for while the screen slides in: it comes to rest there with its screen.
+    if (host == QLatin1String("pushed")) {
+        auto *pushed = new ViewController;
+        nav->pushViewController(pushed, true);
+        view = pushed->view();
+    } else if (host == QLatin1String("presented")) {
+        auto *login = new ViewController;
+        holder = new NavigationController(login);
+        root->present(holder, true);
+        view = login->view();
+    }
+    const auto centre = [this](const QLabel *toast) {
+        return QRectF(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size())).center();
+    };
     QLabel *toast = Toast::show(view, QStringLiteral("注册成功"));
-    const QRectF inWindow(toast->mapTo(m_window.get(), QPoint(0, 0)), QSizeF(toast->size()));
-    QCOMPARE(inWindow.center(), QPointF(160, 316));
-    // Without its bar the screen fills the window.
-    nav->setNavigationBarHidden(true, false);
-    Toast::show(view, QStringLiteral("注册成功"));
+    m_env->advance(Toast::FadeInMs);
+    QVERIFY(view->isVisible());
+    QCOMPARE(centre(toast), QPointF(160, 284));
+    QCOMPARE(toastPlacementProblem(toast), QString());
+    saveScreenshot(m_window.get(), QStringLiteral("platform_toast_") + host);
+    // Without its bar the screen fills the window: the same middle.
+    holder->setNavigationBarHidden(true, false);
     QCOMPARE(Toast::visibleArea(view).height(), 568);
+    QCOMPARE(centre(toast), QPointF(160, 284));
+    holder->setNavigationBarHidden(false, false);
+    QCOMPARE(centre(toast), QPointF(160, 284));
+    QCOMPARE(toastPlacementProblem(toast), QString());
+    if (host == QLatin1String("screen")) {
+        // A part of the screen at its top is no screen: a toast over it keeps to its middle.
+        auto *header = new QWidget(view);
+        header->setGeometry(0, 0, 320, 200);
+        header->show();
+        QCOMPARE(centre(Toast::show(header, QStringLiteral("获取失败"))), QPointF(160, 164));
+    }
     delete nav;
 }
 

@@ -124,15 +124,15 @@ void RealTourist::inspectToasts()
                             .arg(box.x())
                             .arg(box.y());
         }
-        // Readable: under no open alert, under nothing of its own view, in the middle of what
-        // shows of its screen (also when it was asked for while the screen slid in).
+        // Readable: under no open alert, under nothing of its own view, in the middle of its
+        // screen (also when it was asked for while the screen slid in).
         const QString problem = toastPlacementProblem(toast);
         if (!problem.isEmpty())
             m_faults << QStringLiteral("the toast \"%1\" %2").arg(toast->text(), problem);
         // (One lifted onto the window above an alert keeps the place it had on its screen.)
         // It stands higher or lower only where the middle is taken: by a toast that shows
         // there, or by the box of the alert that shows.
-        const QPoint middle = Toast::visibleArea(toast->parentWidget()).center();
+        const QPoint middle = Toast::middleOf(toast->parentWidget()).toPoint();
         QRect atMiddle(QPoint(0, 0), toast->size());
         atMiddle.moveCenter(toast->parentWidget()->mapTo(window, middle));
         bool middleTaken = false;

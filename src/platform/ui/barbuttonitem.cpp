@@ -14,6 +14,12 @@ BarButtonItem::BarButtonItem(const QString &title, Action action, QObject *paren
     , m_action(std::move(action))
 {}
 
+BarButtonItem::BarButtonItem(const QString &title, Style style, Action action, QObject *parent)
+    : BarButtonItem(title, std::move(action), parent)
+{
+    m_style = style;
+}
+
 BarButtonItem::BarButtonItem(const QIcon &image, Action action, QObject *parent)
     : QObject(parent)
     , m_image(image)
@@ -46,6 +52,12 @@ BarButtonItem *BarButtonItem::flexibleSpace(QObject *parent)
     auto *item = fixedSpace(0, parent);
     item->m_flexible = true;
     return item;
+}
+
+QFont BarButtonItem::titleFont(QFont font) const
+{
+    font.setBold(m_style == Style::Done);
+    return font;
 }
 
 void BarButtonItem::setTitle(const QString &title)

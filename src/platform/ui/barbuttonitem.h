@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -14,8 +15,12 @@ class BarButtonItem final : public QObject
     Q_OBJECT
 public:
     using Action = std::function<void()>;
+    // A done-style item (the one that ends or confirms what the user is doing) has its title
+    // drawn in bold, a plain one in the regular weight.
+    enum class Style { Plain, Done };
 
     BarButtonItem(const QString &title, Action action = {}, QObject *parent = nullptr);
+    BarButtonItem(const QString &title, Style style, Action action = {}, QObject *parent = nullptr);
     BarButtonItem(const QIcon &image, Action action = {}, QObject *parent = nullptr);
     // A custom view (a button, usually); the item does not own it until it is shown.
     explicit BarButtonItem(QWidget *customView, QObject *parent = nullptr);
@@ -26,6 +31,9 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
+    Style style() const { return m_style; }
+    // `font` in the weight of the item's style: what a bar draws the title in.
+    QFont titleFont(QFont font) const;
     QIcon image() const { return m_image; }
     QWidget *customView() const { return m_customView; }
     bool isFixedSpace() const { return m_fixedSpace; }
@@ -43,6 +51,7 @@ Q_SIGNALS:
 private:
     BarButtonItem(QObject *parent);
     QString m_title;
+    Style m_style = Style::Plain;
     QIcon m_image;
     QPointer<QWidget> m_customView;
     Action m_action;

@@ -179,6 +179,7 @@ QWidget *NavigationBar::makeItemWidget(BarButtonItem *item)
         button->setIconSize(QSize(24, 24));
     } else {
         button->setText(item->title());
+        button->setFont(item->titleFont(button->font()));
     }
     connect(button, &QToolButton::clicked, item, &BarButtonItem::trigger);
     connect(item, &BarButtonItem::changed, button, [button, item] {

@@ -31,6 +31,7 @@ void Toolbar::setItems(const QList<BarButtonItem *> &items)
                 button->setIcon(item->image());
             else
                 button->setText(item->title());
+            button->setFont(item->titleFont(button->font()));
             connect(button, &QToolButton::clicked, item, &BarButtonItem::trigger);
             w = button;
         }

@@ -83,15 +83,14 @@ public:
     QWidget *host() const { return m_host; }
     quint64 order() const { return m_order; }
 
-    // In the middle of what shows of the screen the host belongs to, unless that would cover
-    // the box of the alert that shows or a toast shown before it which still shows: then as
-    // near the middle as it stands clear of them, above or below.
+    // Centred on the middle of the host's screen, unless that would cover the box of the
+    // alert that shows or a toast shown before it which still shows: then as near the middle
+    // as it stands clear of them, above or below.
     void place()
     {
         if (!m_host || !parentWidget())
             return;
-        const QPointF middle = QRectF(Toast::visibleArea(m_host)).center();
-        const QPoint centre = m_host->mapTo(parentWidget(), middle.toPoint());
+        const QPoint centre = m_host->mapTo(parentWidget(), Toast::middleOf(m_host).toPoint());
         const QPoint wanted(centre.x() - width() / 2, centre.y() - height() / 2);
         QWidget *window = this->window();
         const QPoint offset = parentWidget()->mapTo(window, QPoint(0, 0));
@@ -216,6 +215,26 @@ QRect Toast::visibleArea(const QWidget *view)
             area.setTop(r.bottom() + 1);
     }
     return area;
+}
+
+QPointF Toast::middleOf(const QWidget *view)
+{
+    QRect area = view->rect();
+    // The nearest navigation bar among the view's ancestors' children: the view's own.
+    for (const QWidget *holder = view->parentWidget(); holder; holder = holder->parentWidget()) {
+        const auto bars = holder->findChildren<NavigationBar *>(Qt::FindDirectChildrenOnly);
+        if (bars.isEmpty())
+            continue;
+        const NavigationBar *bar = bars.first();
+        const QRect shown = bar->geometry();
+        const QRect below(view->mapTo(holder, QPoint(0, 0)), view->size());
+        // A bar slid up out of its holder is hidden: the screen has the whole room already.
+        if (bar->isVisibleTo(holder) && shown.intersects(holder->rect())
+            && below.top() == shown.bottom() + 1 && below.bottom() == holder->rect().bottom())
+            area.setTop(shown.top() - below.top());
+        break;
+    }
+    return QRectF(area).center();
 }
 
 QLabel *Toast::show(QWidget *view, const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -17,26 +18,31 @@ class QWidget;
 // A toast lies above everything of its view (its overlays, and what is added there later) and
 // above what covers its view as it shows (a presented screen, an alert, a sheet) and the
 // alerts and sheets shown after it (a screen presented later covers it, as it covers its
-// view), in the middle of what shows of its screen; but
-// never over the box of the alert that shows (its buttons would be hidden while the taps go
-// through to them), nor over a toast shown before it that still shows: then it stands as near
-// the middle as it is clear of them.
+// view), centred on its screen (middleOf()); but never over the box of the alert that shows
+// (its buttons would be hidden while the taps go through to them), nor over a toast shown
+// before it that still shows: then it stands as near the middle as it is clear of them.
 class Toast
 {
 public:
     static constexpr int FadeInMs = 500;
     static constexpr int FadeOutMs = 2000;
 
-    // Shows `text` in the middle of `view`'s visible area, on top of its other content,
-    // wherever the view stands in its parent, and keeps it there as the view changes size.
+    // Shows `text` centred on middleOf(`view`), on top of its other content, wherever the
+    // view stands in its parent, and keeps it there as the view changes size.
     // Returns the label, which deletes itself when it has faded out (the one that shows the
     // same words there already, when there is one); a text that is empty or only blanks shows
     // nothing (null).
     static QLabel *show(QWidget *view, const QString &text);
     // What shows of the screen `view` belongs to, in its coordinates: all of it but a
-    // navigation bar across its top (a toast on a navigation controller's view, or on the
-    // window, stands where its top screen's own toasts do).
+    // navigation bar across its top. A toast moved off the middle to stand clear of others
+    // stays inside it, off the bar.
     static QRect visibleArea(const QWidget *view);
+    // Where a toast over `view` is centred, in its coordinates: the middle of the view; but a
+    // view that fills the room under a navigation bar (a screen) reaches up under the bar, as
+    // on the phone, where the screens' views span the whole window beneath a see-through bar:
+    // its toasts stand at the window's middle, like those of a screen without a bar, of its
+    // navigation controller's view and of the window.
+    static QPointF middleOf(const QWidget *view);
     // Moves the toasts of `modal`'s window that lie under it (in a view it covers) above it,
     // and stands every toast of the window clear of the box of the alert that now shows.
     static void liftAbove(QWidget *modal);
