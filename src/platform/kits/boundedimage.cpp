@@ -22,7 +22,7 @@ Decoded read(QImageReader &reader, const QSize &bound, PixelBudget *budget, Fit 
     }
     if (shown != result.declared)
         reader.setScaledSize(shown);
-    result.image = reader.read();
+    result.image = readCleared(reader);
     if (budget && result.image.isNull())
         budget->giveBack(shownPixels);
     // Laid out at its own size, whatever size it was decoded at.
@@ -41,6 +41,34 @@ bool PixelBudget::take(qint64 pixels)
             return false;
     } while (!m_left.compare_exchange_weak(left, left - pixels));
     return true;
+}
+
+QImage readCleared(QImageReader &reader)
+{
+    // Qt's readers draw into the picture they are given when it has the size and format they
+    // would make; its BMP reader then writes only the pixels its file's codes reach. A reader
+    // that scales as it decodes makes the smaller size; the others decode the whole picture,
+    // which QImageReader then scales.
+    const QSize scaled = reader.scaledSize();
+    const bool scalesItself = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const QSize size = scaled.isValid() && scalesItself ? scaled : reader.size();
+    const QImage::Format format = reader.imageFormat();
+    QImage image;
+    // A reader that does not say what it makes (a GIF's) makes and clears its own picture.
+    if (size.isValid() && !size.isEmpty() && format != QImage::Format_Invalid) {
+        const qint64 bytesPerLine
+            = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (limit > 0 && bytesPerLine * size.height() > limit)
+            return {};
+        image = QImage(size, format);
+        if (image.isNull())
+            return {};
+        image.fill(0);
+    }
+    if (!reader.read(&image))
+        return {};
+    return image;
 }
 
 QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
