@@ -708,8 +708,8 @@ void TestPickers::picturesAreWholeOrCutShort_data()
         QStringList rows;
         // Whole as Qt reads it, or Qt leaves some of `rows` unset or set otherwise.
         bool whole;
-        // Where a copy is cut short: how many bytes of the runs it keeps (none: no such row).
-        int cut = -1;
+        // Where copies are cut short: how many bytes of the runs each keeps.
+        QList<int> cuts = {};
     };
     const QList<Runs> runsRows{
         {"RLE8 without an end code",
@@ -717,25 +717,33 @@ void TestPickers::picturesAreWholeOrCutShort_data()
          QByteArrayLiteral("\x04\x01\x00\x00\x04\x02\x00\x00"),
          {"2222", "1111"},
          true,
-         4},
+         {4}},
         {"RLE8 without an end code, bytes after its runs",
          8,
          QByteArrayLiteral("\x04\x01\x00\x00\x04\x02\x00\x00\x07\x00\x09"),
          {"2222", "1111"},
          true,
-         4},
+         {4}},
         {"RLE4 without an end code",
          4,
          QByteArrayLiteral("\x04\x12\x00\x00\x04\x34\x00\x00"),
          {"3434", "1212"},
          true,
-         4},
+         {4}},
+        // Also cut inside the move's two bytes.
         {"RLE8, a move past the last row",
          8,
          QByteArrayLiteral("\x04\x01\x00\x00\x00\x02\x00\x05\x04\x03\x00\x00"),
          {"3333", "ffff", "1111"},
          true,
-         8},
+         {8, 7}},
+        // Kept at the last column, the literal run is cut to its one pixel there, and padded:
+        // taken further right, or whole, its other bytes read as a move or as pixels.
+        {"RLE8, a move past the right edge, then a literal run on the first row",
+         8,
+         QByteArrayLiteral("\x00\x02\x05\x00\x00\x03\x00\x02\x00\x00\x04\x02\x00\x00"),
+         {"2222", "fff0"},
+         true},
         // Three bytes padded to four. Walked wrong, they read as other codes: the last byte
         // of the literal run and its padding as a move, or its padding and the end of the
         // row as a run.
@@ -744,13 +752,13 @@ void TestPickers::picturesAreWholeOrCutShort_data()
          QByteArrayLiteral("\x00\x05\x12\x34\x00\x02\x00\x00\x05\x56\x00\x00"),
          {"56565", "12340"},
          true,
-         8},
+         {8}},
         {"RLE4, a literal run of 6 pixels",
          4,
          QByteArrayLiteral("\x00\x06\x12\x34\x56\x02\x00\x00\x06\x78\x00\x00"),
          {"787878", "123456"},
          true,
-         8},
+         {8}},
         // Cut to the two pixels left of its row, the literal run leaves its last two bytes to
         // be read as the end of the row.
         {"RLE8, a literal run past the first row",
@@ -782,11 +790,11 @@ void TestPickers::picturesAreWholeOrCutShort_data()
         const QImage read = decodedOver(bytes, beneath);
         QVERIFY2((read == intended.convertToFormat(QImage::Format_RGB32)) == r.whole, r.name);
         QTest::addRow("%s", r.name) << bytes << r.whole;
-        if (r.cut < 0)
-            continue;
-        const QByteArray cut = bytes.chopped(r.runs.size() - r.cut);
-        QVERIFY2(decodedOver(cut, beneath) != read, r.name);
-        QTest::addRow("%s, cut in its runs", r.name) << cut << false;
+        for (const int kept : r.cuts) {
+            const QByteArray cut = bytes.chopped(r.runs.size() - kept);
+            QVERIFY2(decodedOver(cut, beneath) != read, r.name);
+            QTest::addRow("%s, cut after %d bytes of its runs", r.name, kept) << cut << false;
+        }
     }
 
     QTest::newRow("other types: the reader's to say")
