@@ -129,9 +129,9 @@ struct BmpLayout
     QSize size;
     int bitsPerPixel = 24;
     int compression = 0; // BI_RGB
-    QByteArray table;
+    QByteArray table = {};
     int colours = 0;
-    QByteArray pixels;
+    QByteArray pixels = {};
     quint32 declaredSize = 0;
     qint64 offset = -1;
 };

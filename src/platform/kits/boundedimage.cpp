@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdlib>
+
 namespace BoundedImage {
 namespace {
 
@@ -29,6 +31,27 @@ Decoded read(QImageReader &reader, const QSize &bound, PixelBudget *budget, Fit 
     if (!result.image.isNull() && result.image.width() != result.declared.width())
         result.image.setDevicePixelRatio(qreal(result.image.width()) / result.declared.width());
     return result;
+}
+
+// A picture whose pixels are all 0, laid out as QImage lays out its own. Cleared as it is
+// allocated: a large block comes from the system already zero, untouched until it is drawn
+// (filling it took half as long again as decoding a phone's photo into it).
+QImage clearedImage(const QSize &size, QImage::Format format, qint64 bytesPerLine)
+{
+    void *pixels = std::calloc(size_t(size.height()), size_t(bytesPerLine));
+    if (!pixels)
+        return {};
+    QImage image(
+        static_cast<uchar *>(pixels),
+        size.width(),
+        size.height(),
+        qsizetype(bytesPerLine),
+        format,
+        [](void *block) { std::free(block); },
+        pixels);
+    if (image.isNull())
+        std::free(pixels);
+    return image;
 }
 
 } // namespace
@@ -59,12 +82,11 @@ QImage readCleared(QImageReader &reader)
         const qint64 bytesPerLine
             = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
         const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-        if (limit > 0 && bytesPerLine * size.height() > limit)
+        if (limit > 0 && bytesPerLine > limit / size.height())
             return {};
-        image = QImage(size, format);
+        image = clearedImage(size, format, bytesPerLine);
         if (image.isNull())
             return {};
-        image.fill(0);
     }
     if (!reader.read(&image))
         return {};
