@@ -919,9 +919,10 @@ void TestPickers::unwrittenPixelsShowColourZero()
         image = BoundedImage::decode(file, bound).image;
     }
     // Scaled as the reader scales what it cannot decode smaller.
-    if (read == QLatin1String("fetched at half size"))
-        expected
-            = expected.scaled(expected.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (read == QLatin1String("fetched at half size")) {
+        const QSize half = expected.size() / 2;
+        expected = expected.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QVERIFY(!image.isNull());
     const QImage got = image.convertToFormat(QImage::Format_RGB32);
     const QImage want = expected.convertToFormat(QImage::Format_RGB32);
