@@ -808,6 +808,8 @@ void TestPickers::picturesAreWholeOrCutShort()
     QCOMPARE(PictureStructure::isWhole(file), whole);
 }
 
+// Pixels that a file's codes never write show colour 0 of its palette (or black), never what
+// memory held: each file is read just after freed heap blocks were filled with a pattern.
 void TestPickers::unwrittenPixelsShowColourZero_data()
 {
     QTest::addColumn<QByteArray>("file");
