@@ -17,6 +17,7 @@
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
 #include "platform/kits/audioplayer.h"
+#include "platform/kits/boundedimage.h"
 #include "platform/kits/map/mapsettings.h"
 #include "platform/kits/map/mapview.h"
 #include "platform/system/environment.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/viewhelpers.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 
@@ -346,7 +346,7 @@ void ChengcheViewController::readPlist()
         return;
     startFollowing();
     const QString photo = NSHelper::readDocumentsWithFileName(RideService::photoFileName());
-    showCarPhoto(QFile::exists(photo) ? QImageReader(photo).read() : QImage());
+    showCarPhoto(QFile::exists(photo) ? BoundedImage::decodeFile(photo, {}).image : QImage());
     const auto text = [&ride](const char *key) {
         return ride->info.value(QLatin1String(key)).toString();
     };

@@ -2,6 +2,7 @@
 
 #include "core/nshelper.h"
 #include "core/sharemodel.h"
+#include "platform/kits/boundedimage.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/gesturerecognizer.h"
@@ -88,7 +89,8 @@ void DynamicScrollView::addImageView(const QString &fileName)
 {
     ShareModel::shareInstance()->uploadFileList().append(fileName);
     // A file that cannot be read still gives its view (without a picture) and its name.
-    const QPixmap picture(NSHelper::readDocumentsWithFileName(fileName));
+    const QPixmap picture = QPixmap::fromImage(
+        BoundedImage::decodeFile(NSHelper::readDocumentsWithFileName(fileName), {}).image);
     ImageView *photo = makePhotoView(picture);
     photo->setProperty(kFileNameProperty, fileName);
     m_imageViews.prepend(photo);

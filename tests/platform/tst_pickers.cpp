@@ -2,6 +2,7 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "platform/kits/boundedimage.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/kits/picturestructure.h"
 #include "platform/system/application.h"
@@ -23,7 +24,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <tuple>
+#include <vector>
 
 namespace {
 // 640 × 480: the left half red, the right half blue.
@@ -161,6 +166,75 @@ QByteArray coreBmpOf(const QImage &indexed)
     }
     return bmp;
 }
+// While it lives, the heap's free blocks of each of `sizes` bytes are full of a pattern: a
+// picture made meanwhile in such a block holds the pattern wherever nothing is drawn. Under the
+// address sanitizer freed blocks are held back, and new ones come filled with its own pattern
+// (their first 4,096 bytes), which shows the same way.
+class FilledHeap
+{
+    Q_DISABLE_COPY_MOVE(FilledHeap)
+public:
+    explicit FilledHeap(std::initializer_list<size_t> sizes)
+    {
+        // Called through a pointer the compiler cannot see through, so the blocks are filled.
+        static void *(*volatile const fill)(void *, int, size_t) = std::memset;
+        std::vector<void *> freed;
+        for (const size_t size : sizes) {
+            for (int i = 0; i < 64; ++i) {
+                freed.push_back(std::malloc(size));
+                fill(freed.back(), 0x5A, size);
+                // One kept between each two, so that freed neighbours do not merge.
+                m_kept.push_back(std::malloc(32));
+            }
+        }
+        for (void *block : freed)
+            std::free(block);
+    }
+    ~FilledHeap()
+    {
+        for (void *block : m_kept)
+            std::free(block);
+    }
+
+private:
+    std::vector<void *> m_kept;
+};
+// `count` colours that tell every index apart (a pixel from memory shows as one the file does
+// not use), none of them black or grey.
+QList<QRgb> distinctColours(int count)
+{
+    QList<QRgb> colours;
+    for (int i = 0; i < count; ++i)
+        colours.append(qRgb(i * 256 / count, 255 - i * 256 / count, 128));
+    return colours;
+}
+// The codes of a run-length BMP at 8 or 4 bits a pixel.
+struct RunCodes
+{
+    int bitsPerPixel;
+    QByteArray bytes;
+    RunCodes &run(int count, int colour)
+    {
+        const int pair = bitsPerPixel == 8 ? colour : colour << 4 | colour;
+        bytes.append(char(count)).append(char(pair));
+        return *this;
+    }
+    RunCodes &endOfRow()
+    {
+        bytes.append(2, '\0');
+        return *this;
+    }
+    RunCodes &move(int right, int up)
+    {
+        bytes.append('\0').append('\2').append(char(right)).append(char(up));
+        return *this;
+    }
+    RunCodes &end()
+    {
+        bytes.append('\0').append('\1');
+        return *this;
+    }
+};
 } // namespace
 
 class TestPickers : public QObject
@@ -175,6 +249,8 @@ private Q_SLOTS:
     void cameraPhotosAreReadReducedOthersRefused();
     void picturesAreWholeOrCutShort_data();
     void picturesAreWholeOrCutShort();
+    void unwrittenPixelsShowColourZero_data();
+    void unwrittenPixelsShowColourZero();
     void desktopPickerLiesInTheWindowAndListsEveryPicture();
     void pickerAnswersLaterWithImageOrCancel();
     void cropperStartsCoveringTheFrame();
@@ -388,7 +464,7 @@ void TestPickers::picturesAreWholeOrCutShort_data()
     QTest::newRow("PNG, cut before its end chunk") << png.chopped(12) << false;
     QTest::newRow("PNG, signature alone") << png.left(8) << false;
 
-    // Qt shows a cut GIF or BMP without a word, the rest black: what the walk keeps out.
+    // Qt shows a cut GIF or BMP without a word, the rest unset: what the walk keeps out.
     const QImage photo = photoLikeImage();
     const QImage indexed = photo.convertToFormat(QImage::Format_Indexed8);
     const QByteArray gif = gifOf(indexed);
@@ -490,7 +566,7 @@ void TestPickers::picturesAreWholeOrCutShort_data()
 
     // Runs of colour: whole when they lead to their end code, whatever size the header
     // declares. Qt takes a file that ends before it as the end of the picture, the rest of it
-    // from whatever memory held.
+    // unset.
     QImage bands(64, 48, QImage::Format_Indexed8);
     bands.setColorTable({qRgb(200, 30, 30), qRgb(30, 160, 60), qRgb(40, 60, 200)});
     for (int y = 0; y < bands.height(); ++y)
@@ -632,8 +708,8 @@ void TestPickers::picturesAreWholeOrCutShort_data()
         QStringList rows;
         // Whole as Qt reads it, or Qt leaves some of `rows` unset or set otherwise.
         bool whole;
-        // Where a copy is cut short: how many bytes of the runs it keeps (none: no such row).
-        int cut = -1;
+        // Where copies are cut short: how many bytes of the runs each keeps.
+        QList<int> cuts = {};
     };
     const QList<Runs> runsRows{
         {"RLE8 without an end code",
@@ -641,25 +717,33 @@ void TestPickers::picturesAreWholeOrCutShort_data()
          QByteArrayLiteral("\x04\x01\x00\x00\x04\x02\x00\x00"),
          {"2222", "1111"},
          true,
-         4},
+         {4}},
         {"RLE8 without an end code, bytes after its runs",
          8,
          QByteArrayLiteral("\x04\x01\x00\x00\x04\x02\x00\x00\x07\x00\x09"),
          {"2222", "1111"},
          true,
-         4},
+         {4}},
         {"RLE4 without an end code",
          4,
          QByteArrayLiteral("\x04\x12\x00\x00\x04\x34\x00\x00"),
          {"3434", "1212"},
          true,
-         4},
+         {4}},
+        // Also cut inside the move's two bytes.
         {"RLE8, a move past the last row",
          8,
          QByteArrayLiteral("\x04\x01\x00\x00\x00\x02\x00\x05\x04\x03\x00\x00"),
          {"3333", "ffff", "1111"},
          true,
-         8},
+         {8, 7}},
+        // Kept at the last column, the literal run is cut to its one pixel there, and padded:
+        // taken further right, or whole, its other bytes read as a move or as pixels.
+        {"RLE8, a move past the right edge, then a literal run on the first row",
+         8,
+         QByteArrayLiteral("\x00\x02\x05\x00\x00\x03\x00\x02\x00\x00\x04\x02\x00\x00"),
+         {"2222", "fff0"},
+         true},
         // Three bytes padded to four. Walked wrong, they read as other codes: the last byte
         // of the literal run and its padding as a move, or its padding and the end of the
         // row as a run.
@@ -668,13 +752,13 @@ void TestPickers::picturesAreWholeOrCutShort_data()
          QByteArrayLiteral("\x00\x05\x12\x34\x00\x02\x00\x00\x05\x56\x00\x00"),
          {"56565", "12340"},
          true,
-         8},
+         {8}},
         {"RLE4, a literal run of 6 pixels",
          4,
          QByteArrayLiteral("\x00\x06\x12\x34\x56\x02\x00\x00\x06\x78\x00\x00"),
          {"787878", "123456"},
          true,
-         8},
+         {8}},
         // Cut to the two pixels left of its row, the literal run leaves its last two bytes to
         // be read as the end of the row.
         {"RLE8, a literal run past the first row",
@@ -706,11 +790,11 @@ void TestPickers::picturesAreWholeOrCutShort_data()
         const QImage read = decodedOver(bytes, beneath);
         QVERIFY2((read == intended.convertToFormat(QImage::Format_RGB32)) == r.whole, r.name);
         QTest::addRow("%s", r.name) << bytes << r.whole;
-        if (r.cut < 0)
-            continue;
-        const QByteArray cut = bytes.chopped(r.runs.size() - r.cut);
-        QVERIFY2(decodedOver(cut, beneath) != read, r.name);
-        QTest::addRow("%s, cut in its runs", r.name) << cut << false;
+        for (const int kept : r.cuts) {
+            const QByteArray cut = bytes.chopped(r.runs.size() - kept);
+            QVERIFY2(decodedOver(cut, beneath) != read, r.name);
+            QTest::addRow("%s, cut after %d bytes of its runs", r.name, kept) << cut << false;
+        }
     }
 
     QTest::newRow("other types: the reader's to say")
@@ -722,6 +806,145 @@ void TestPickers::picturesAreWholeOrCutShort()
     QFETCH(QByteArray, file);
     QFETCH(bool, whole);
     QCOMPARE(PictureStructure::isWhole(file), whole);
+}
+
+// Pixels that a file's codes never write show colour 0 of its palette (or black), never what
+// memory held: each file is read just after freed heap blocks were filled with a pattern.
+void TestPickers::unwrittenPixelsShowColourZero_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QImage>("expected"); // as the reader makes it, before any scaling
+    QTest::addColumn<QString>("read");    // "picked", "fetched" or "fetched at half size"
+    const QSize size(64, 64);
+    // What a case's codes write: pixels with their rows counted from the bottom, as the file
+    // counts them, and their colour.
+    struct Fill
+    {
+        QRect pixels;
+        int colour;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(RunCodes &)> codes;
+        QList<Fill> written;
+    };
+    const QList<Case> cases{
+        {"every row ended at once",
+         [](RunCodes &r) {
+             for (int row = 0; row < 64; ++row)
+                 r.endOfRow();
+             r.end();
+         },
+         {}},
+        {"some pixels, then each row ended",
+         [](RunCodes &r) {
+             for (int row = 0; row < 64; ++row)
+                 r.run(5, 1).run(3, 2).endOfRow();
+             r.end();
+         },
+         {{QRect(0, 0, 5, 64), 1}, {QRect(5, 0, 3, 64), 2}}},
+        // The reader keeps a move in the picture, at its last column and row.
+        {"a move out of the picture",
+         [](RunCodes &r) { r.run(8, 2).move(200, 200).run(1, 3).end(); },
+         {{QRect(0, 0, 8, 1), 2}, {QRect(63, 63, 1, 1), 3}}},
+        {"the end code at once", [](RunCodes &r) { r.end(); }, {}},
+        {"a move within the picture",
+         [](RunCodes &r) { r.run(4, 1).move(20, 30).run(6, 4).endOfRow().run(64, 5).end(); },
+         {{QRect(0, 0, 4, 1), 1}, {QRect(24, 30, 6, 1), 4}, {QRect(0, 31, 64, 1), 5}}},
+    };
+    const QStringList everyRead{"picked", "fetched", "fetched at half size"};
+    for (const int bitsPerPixel : {8, 4}) {
+        const QList<QRgb> colours = distinctColours(1 << bitsPerPixel);
+        for (const Case &c : cases) {
+            RunCodes runs{bitsPerPixel, {}};
+            c.codes(runs);
+            const QByteArray file = bmpFile({.size = size,
+                                             .bitsPerPixel = bitsPerPixel,
+                                             .compression = bitsPerPixel == 8 ? 1 : 2,
+                                             .table = bmpColours(colours),
+                                             .colours = int(colours.size()),
+                                             .pixels = runs.bytes});
+            QImage expected(size, QImage::Format_Indexed8);
+            expected.setColorTable(colours);
+            expected.fill(0);
+            for (const Fill &fill : c.written) {
+                for (int y = fill.pixels.top(); y <= fill.pixels.bottom(); ++y) {
+                    for (int x = fill.pixels.left(); x <= fill.pixels.right(); ++x)
+                        expected.setPixel(x, size.height() - 1 - y, uint(fill.colour));
+                }
+            }
+            for (const QString &read : everyRead) {
+                QTest::addRow("RLE%d, %s, %s", bitsPerPixel, c.name, qPrintable(read))
+                    << file << expected << read;
+            }
+        }
+    }
+
+    // Other BMPs leave the rows after the end of a file cut short as they found them. Only a
+    // fetched picture is read cut short: a picked one is refused.
+    const QImage photo = photoLikeImage(size);
+    const int keptRows = 20;
+    QImage photoKept = photo;
+    for (int y = 0; y < size.height() - keptRows; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(photoKept.scanLine(y)), size.width(), qRgb(0, 0, 0));
+    const QByteArray plain = encodedImage(photo, "BMP"); // 24 bits a pixel, 192 bytes a row
+    const QImage indexed = photo.convertToFormat(QImage::Format_Indexed8, distinctColours(256));
+    QImage indexedKept = indexed;
+    for (int y = 0; y < size.height() - keptRows; ++y)
+        std::fill_n(indexedKept.scanLine(y), size.width(), uchar(0));
+    const QByteArray core = coreBmpOf(indexed);
+    for (const QString &read : everyRead.mid(1)) {
+        QTest::addRow("24-bit BMP cut short, %s", qPrintable(read))
+            << plain.left(54 + keptRows * 192) << photoKept << read;
+        QTest::addRow("8-bit BMP under the core header, cut short, %s", qPrintable(read))
+            << core.left(14 + 12 + 256 * 3 + keptRows * 64) << indexedKept << read;
+    }
+}
+
+void TestPickers::unwrittenPixelsShowColourZero()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QImage, expected);
+    QFETCH(QString, read);
+    QImage image;
+    if (read == QLatin1String("picked")) {
+        const QString path = m_env->root() + QStringLiteral("/picked.bmp");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+        const FilledHeap heap{4096, 16384};
+        image = FileDialogImagePicker::readImage(path).originalImage;
+    } else {
+        const QSize bound = read == QLatin1String("fetched") ? QSize() : expected.size() / 2;
+        const FilledHeap heap{4096, 16384};
+        image = BoundedImage::decode(file, bound).image;
+    }
+    // Scaled as the reader scales what it cannot decode smaller.
+    if (read == QLatin1String("fetched at half size")) {
+        const QSize half = expected.size() / 2;
+        expected = expected.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QVERIFY(!image.isNull());
+    const QImage got = image.convertToFormat(QImage::Format_RGB32);
+    const QImage want = expected.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(got.size(), want.size());
+    int wrong = 0;
+    QPoint first;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            if (got.pixel(x, y) != want.pixel(x, y) && wrong++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    QVERIFY2(
+        wrong == 0,
+        qPrintable(QStringLiteral("%1 pixels are not what the file says, the first at "
+                                  "(%2, %3): %4 for %5")
+                       .arg(wrong)
+                       .arg(first.x())
+                       .arg(first.y())
+                       .arg(QColor(got.pixel(first)).name(), QColor(want.pixel(first)).name())));
 }
 
 void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()

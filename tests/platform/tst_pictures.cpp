@@ -53,6 +53,13 @@ void TestPictures::decodedWithinBudgetAndBound_data()
     QTest::newRow("more pixels than a picture may have")
         << largePng(5600, 5600) << QSize(320, 0) << QSize() << true;
     QTest::newRow("one row too many") << largePng(6000, 4001) << QSize(320, 0) << QSize() << true;
+    // Within the pixels, beyond what the reader may allocate for them (96 MB): refused, not
+    // read into a picture cleared for it. Its first row is there: Qt reads a BMP without the
+    // rest.
+    const QByteArray wide32 = bmpFile(
+        {.size = QSize(6000, 4000), .bitsPerPixel = 32, .pixels = QByteArray(6000 * 4, '\x40')});
+    QTest::newRow("more bytes than the reader may allocate")
+        << wide32 << QSize(320, 0) << QSize() << false;
     QTest::newRow("not a picture") << QByteArray("<html>") << QSize(320, 0) << QSize() << false;
     QTest::newRow("nothing") << QByteArray() << QSize(320, 0) << QSize() << false;
 }

@@ -129,9 +129,9 @@ struct BmpLayout
     QSize size;
     int bitsPerPixel = 24;
     int compression = 0; // BI_RGB
-    QByteArray table;
+    QByteArray table = {};
     int colours = 0;
-    QByteArray pixels;
+    QByteArray pixels = {};
     quint32 declaredSize = 0;
     qint64 offset = -1;
 };
@@ -224,8 +224,8 @@ inline QString cameraPhoto(const QString &folder,
 // JPEG whose header says 10,000 × 6,000 (more pixels than any camera's photo) over a small
 // picture; a photo followed by more bytes than a camera's photo has; the first part of a
 // photo's JPEG (which Qt decodes, the rest grey), of its PNG, of its GIF and BMP (which Qt
-// decodes, the rest black), and of its run-length BMP declaring no size (which Qt decodes, the
-// rest from whatever memory held), as a copy cut short leaves.
+// decodes, the rest black or from whatever memory held), and of its run-length BMP declaring
+// no size (which Qt decodes, the rest unset), as a copy cut short leaves.
 inline QList<std::pair<QString, QString>> unusable(const QString &folder)
 {
     // `bytes`, then zeros up to `size` bytes in all.

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdlib>
+
 namespace BoundedImage {
 namespace {
 
@@ -22,13 +24,34 @@ Decoded read(QImageReader &reader, const QSize &bound, PixelBudget *budget, Fit 
     }
     if (shown != result.declared)
         reader.setScaledSize(shown);
-    result.image = reader.read();
+    result.image = readCleared(reader);
     if (budget && result.image.isNull())
         budget->giveBack(shownPixels);
     // Laid out at its own size, whatever size it was decoded at.
     if (!result.image.isNull() && result.image.width() != result.declared.width())
         result.image.setDevicePixelRatio(qreal(result.image.width()) / result.declared.width());
     return result;
+}
+
+// A picture whose pixels are all 0, laid out as QImage lays out its own. Cleared as it is
+// allocated: a large block comes from the system already zero, untouched until it is drawn
+// (filling it took half as long again as decoding a phone's photo into it).
+QImage clearedImage(const QSize &size, QImage::Format format, qint64 bytesPerLine)
+{
+    void *pixels = std::calloc(size_t(size.height()), size_t(bytesPerLine));
+    if (!pixels)
+        return {};
+    QImage image(
+        static_cast<uchar *>(pixels),
+        size.width(),
+        size.height(),
+        qsizetype(bytesPerLine),
+        format,
+        [](void *block) { std::free(block); },
+        pixels);
+    if (image.isNull())
+        std::free(pixels);
+    return image;
 }
 
 } // namespace
@@ -41,6 +64,33 @@ bool PixelBudget::take(qint64 pixels)
             return false;
     } while (!m_left.compare_exchange_weak(left, left - pixels));
     return true;
+}
+
+QImage readCleared(QImageReader &reader)
+{
+    // Qt's readers draw into the picture they are given when it has the size and format they
+    // would make; its BMP reader then writes only the pixels its file's codes reach. A reader
+    // that scales as it decodes makes the smaller size; the others decode the whole picture,
+    // which QImageReader then scales.
+    const QSize scaled = reader.scaledSize();
+    const bool scalesItself = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const QSize size = scaled.isValid() && scalesItself ? scaled : reader.size();
+    const QImage::Format format = reader.imageFormat();
+    QImage image;
+    // A reader that does not say what it makes (a GIF's) makes and clears its own picture.
+    if (size.isValid() && !size.isEmpty() && format != QImage::Format_Invalid) {
+        const qint64 bytesPerLine
+            = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (limit > 0 && bytesPerLine > limit / size.height())
+            return {};
+        image = clearedImage(size, format, bytesPerLine);
+        if (image.isNull())
+            return {};
+    }
+    if (!reader.read(&image))
+        return {};
+    return image;
 }
 
 QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)

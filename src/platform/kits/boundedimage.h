@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+class QImageReader;
+
 // Pictures from outside (a page's pictures, the carousel's, avatars, map tiles) are decoded
 // here and nowhere else: through QImageReader, with a budget of pixels, at the size they are
 // shown. A picture that declares more pixels than the budget is refused before anything is
@@ -66,6 +68,13 @@ Decoded decode(const QByteArray &bytes,
                PixelBudget *budget = nullptr,
                Fit fit = Fit::Within);
 Decoded decodeFile(const QString &path, const QSize &bound, Fit fit = Fit::Within);
+
+// Reads the picture `reader` holds, as QImageReader::read() does (at its scaled size, if one
+// is set), into a picture cleared first: pixels that the file's codes leave unwritten (those
+// a run-length BMP skips, the rows of a BMP cut short) show colour 0 of its palette (or black),
+// never what memory held. Every outside or picked picture is read through it. Null where the
+// reader fails, or would refuse to allocate the picture (QImageReader::allocationLimit()).
+QImage readCleared(QImageReader &reader);
 
 // The size a picture of `declared` size is decoded at within, or covering, `bound`.
 QSize shownSize(const QSize &declared, const QSize &bound, Fit fit = Fit::Within);

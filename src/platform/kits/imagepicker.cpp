@@ -1,5 +1,6 @@
 #include "platform/kits/imagepicker.h"
 
+#include "platform/kits/boundedimage.h"
 #include "platform/kits/picturestructure.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
@@ -172,7 +173,7 @@ ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
         if (const QSize size = readSize(stored); size != stored)
             reader.setScaledSize(size);
     }
-    const QImage image = reader.read();
+    const QImage image = BoundedImage::readCleared(reader);
     if (image.isNull()) {
         qCInfo(lcPicker) << "picked file is no picture:" << reader.errorString();
         return {};

@@ -4,8 +4,9 @@
 
 // The structure of a picture file, read without decoding it. Qt's JPEG reader gives the part
 // of a cut-short file that it could decode, the rest grey, and only warns; its GIF and BMP
-// readers leave the rest black without a word: whether a file is whole is decided here, from
-// its markers, chunks, blocks and header.
+// readers give the part they could read without a word (the rest black, or colour 0, once read
+// through BoundedImage::readCleared()): whether a file is whole is decided here, from its
+// markers, chunks, blocks and header.
 namespace PictureStructure {
 
 // Whether `file` holds its whole picture: a JPEG's markers lead from its start through its
