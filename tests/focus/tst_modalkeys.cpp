@@ -179,11 +179,27 @@ void TestModalKeys::returnAndEscapeAnswer_data()
         {"cancel and other, Return", false, cancel, {ok}, false, Qt::Key_Return, -1},
         {"cancel and other, Escape", false, cancel, {ok}, false, Qt::Key_Escape, 0},
         {"no cancel, Return", false, {}, network, false, Qt::Key_Return, -1},
-        {"no cancel, Escape", false, {}, network, false, Qt::Key_Escape, -1},
+        // An ordinary "取消" cancels all the same.
+        {"no cancel, Escape", false, {}, network, false, Qt::Key_Escape, 1},
+        {"取消 first of the others, Escape", false, {}, {cancel, ok}, false, Qt::Key_Escape, 0},
+        {"no 取消, Escape",
+         false,
+         {},
+         {QStringLiteral("暂不更新"), QStringLiteral("现在更新")},
+         false,
+         Qt::Key_Escape,
+         -1},
         {"a form, Return", false, {}, {}, true, Qt::Key_Return, 0},
         {"a sheet, Escape", true, cancel, camera, false, Qt::Key_Escape, 1},
         {"a sheet, Return", true, cancel, camera, false, Qt::Key_Return, -1},
         {"a sheet without cancel, Escape", true, {}, camera, false, Qt::Key_Escape, -1},
+        {"a sheet with a 取消 choice, Escape",
+         true,
+         {},
+         {QStringLiteral("从相册选择"), cancel},
+         false,
+         Qt::Key_Escape,
+         1},
     };
     for (const auto &[name, sheet, cancelTitle, others, form, key, answer] : rows)
         QTest::newRow(name) << sheet << cancelTitle << others << form << int(key) << answer;

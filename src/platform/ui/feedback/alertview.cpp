@@ -280,7 +280,7 @@ void AlertView::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         index = returnButtonIndex();
     else if (key == Qt::Key_Escape)
-        index = cancelButtonIndex();
+        index = ModalHost::escapeButtonIndex(buttonTitles(), cancelButtonIndex());
     if (index < 0) {
         QWidget::keyPressEvent(event);
         return;

@@ -32,7 +32,7 @@ public:
 //
 // Return presses the button that answers the alert: its only one, or the one that checks a
 // form inside it (the one button that keeps the alert open). Escape presses the cancel
-// button, where there is one.
+// button, or a "取消" button where there is none.
 class AlertView : public QWidget
 {
     Q_OBJECT
