@@ -10,6 +10,7 @@
 #include "platform/ui/feedback/modalstack.h"
 #include "widgets/searchbar.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,6 +131,8 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath()
     m_world->settle(0);
     QVERIFY(shown && shown->isVisible());
     if (formField) {
+        // A click comes once the alert has been in a while.
+        m_world->settle(QApplication::doubleClickInterval());
         QTest::mouseClick(formField, Qt::LeftButton);
         QVERIFY(formField->hasFocus());
     }
@@ -235,8 +238,10 @@ void TestModalKeys::returnAndEscapeAnswer()
         alert->show(screen->view(), record);
         shown = alert;
     }
-    m_world->settle(300);
+    // Keys are not held back while it comes in (a click would be).
+    m_world->settle(100);
     if (formField) {
+        m_world->settle(QApplication::doubleClickInterval());
         QTest::mouseClick(formField, Qt::LeftButton);
         QVERIFY(formField->hasFocus());
     }
@@ -276,8 +281,8 @@ void TestModalKeys::heldReturnAnswersOneAlert()
 
     // The key held down repeats: the press answers the alert on top, the repeats nothing.
     const auto press = [window](bool repeat) {
-        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
-                        repeat);
+        QKeyEvent event(
+            QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
         QGuiApplication::sendEvent(window->windowHandle(), &event);
     };
     press(false);

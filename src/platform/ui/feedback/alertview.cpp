@@ -194,8 +194,11 @@ void AlertView::withdraw()
         covered->QWidget::show();
     // The focus goes back to that alert's field, or to where it was as this one showed.
     ModalStack::leave(this);
-    if (covered)
+    if (covered) {
+        // It comes in again: the click that answered this one does not answer it too.
+        ModalStack::showsAgain(covered);
         covered->reveal();
+    }
 }
 
 AlertView *AlertView::show(const QString &title,

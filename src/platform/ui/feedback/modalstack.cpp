@@ -1,10 +1,13 @@
 #include "platform/ui/feedback/modalstack.h"
 
 #include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,8 +20,9 @@ bool holds(const QWidget *modal, const QWidget *widget)
     return widget && (modal == widget || modal->isAncestorOf(widget));
 }
 
-// The open modals of every window, and the filter that keeps the keys for the one on top. A
-// kit of the environment, so no test sees another's windows.
+// The open modals of every window, and the filter that keeps the keys for the one on top and
+// holds back the clicks on an alert or a sheet coming in. A kit of the environment, so no test
+// sees another's windows.
 class Stack final : public QObject
 {
 public:
@@ -29,6 +33,8 @@ public:
         // Where the focus was as the modal entered (or was moved to beneath it since): a field
         // beneath it, or the own field of the modal it covered.
         QPointer<QWidget> returnTo;
+        // When it last began to show, on the environment's clock.
+        QDateTime shown;
     };
 
     static Stack &instance() { return Environment::current().kit<Stack>(); }
@@ -93,7 +99,7 @@ public:
         QWidget *window = modal->window();
         QWidget *focus = QApplication::focusWidget();
         QWidget *previous = top(window);
-        m_entries.append({modal, layer, nullptr});
+        m_entries.append({modal, layer, nullptr, Environment::current().clock().now()});
         place(modal);
         const QList<Entry *> entries = stacked(window);
         const qsizetype at = std::find_if(entries.cbegin(),
@@ -114,6 +120,12 @@ public:
                 focus->clearFocus();
             entry->returnTo = focus;
         }
+    }
+
+    void showsAgain(QWidget *modal)
+    {
+        if (Entry *entry = find(modal))
+            entry->shown = Environment::current().clock().now();
     }
 
     void leave(QWidget *modal)
@@ -153,6 +165,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick) {
+            if (!watched->isWidgetType()
+                || !refusesClick(
+                    static_cast<QWidget *>(watched), type, static_cast<QMouseEvent *>(event)))
+                return false;
+            // Taken, so it goes up to no parent either.
+            event->accept();
+            return true;
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease
             && type != QEvent::ShortcutOverride && type != QEvent::InputMethod
             && type != QEvent::FocusIn)
@@ -201,6 +223,34 @@ protected:
     }
 
 private:
+    // Whether a press, release or double click aimed at `widget` comes while the alert or
+    // sheet that holds it still comes in, or ends a click whose press did.
+    bool refusesClick(QWidget *widget, QEvent::Type type, const QMouseEvent *event)
+    {
+        if (m_entries.isEmpty() && !m_refused)
+            return false;
+        const Entry *holder = nullptr;
+        const QList<Entry *> entries = stacked(widget->window());
+        for (auto it = entries.crbegin(); it != entries.crend() && !holder; ++it) {
+            if (holds((*it)->modal, widget))
+                holder = *it;
+        }
+        bool early = false;
+        if (holder && holder->layer == ModalStack::Layer::Alert) {
+            // A clock set back makes nothing of the past count as just shown.
+            const qint64 since = holder->shown.msecsTo(Environment::current().clock().now());
+            early = since >= 0 && since < QApplication::doubleClickInterval();
+        }
+        const Qt::MouseButton button = event->button();
+        const bool pressRefused = m_refused.testFlag(button);
+        if (type == QEvent::MouseButtonRelease) {
+            m_refused.setFlag(button, false);
+            return early || pressRefused;
+        }
+        m_refused.setFlag(button, early);
+        return early;
+    }
+
     void watch()
     {
         if (!m_installed && qApp) {
@@ -281,6 +331,8 @@ private:
 
     // In the order they entered.
     QList<Entry> m_entries;
+    // The buttons whose press came too early: their release is taken too.
+    Qt::MouseButtons m_refused;
     bool m_installed = false;
     bool m_forwarding = false;
 };
@@ -292,6 +344,12 @@ namespace ModalStack {
 void enter(QWidget *modal, Layer layer)
 {
     Stack::instance().enter(modal, layer);
+}
+
+void showsAgain(QWidget *modal)
+{
+    if (Stack *stack = Stack::existing())
+        stack->showsAgain(modal);
 }
 
 void leave(QWidget *modal)
