@@ -62,6 +62,8 @@ private Q_SLOTS:
     void misplacedToastsAreFound_data();
     void misplacedToastsAreFound();
     void overlayHidesAnimated();
+    void windowOverlayLiesBeneathAnOpenAlert_data();
+    void windowOverlayLiesBeneathAnOpenAlert();
 
 private:
     // Lets the alert or sheet that just showed come in: it takes clicks from now on.
@@ -1010,6 +1012,41 @@ void TestFeedback::overlayHidesAnimated()
     m_env->advance(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
+}
+
+void TestFeedback::windowOverlayLiesBeneathAnOpenAlert_data()
+{
+    QTest::addColumn<bool>("overlayFirst");
+    QTest::newRow("an alert over the overlay") << true;
+    QTest::newRow("an overlay while an alert is open") << false;
+}
+
+// An overlay over the whole window (the ride's upload) leaves an alert answerable.
+void TestFeedback::windowOverlayLiesBeneathAnOpenAlert()
+{
+    QFETCH(bool, overlayFirst);
+    const QString busy = QStringLiteral("备案上传中...");
+    ProgressOverlay *overlay = overlayFirst ? ProgressOverlay::show(m_window.get(), busy) : nullptr;
+    QList<int> answers;
+    AlertView *alert = AlertView::show(
+        QString(),
+        QStringLiteral("网络不可用，请检查网络连接。"),
+        QStringLiteral("确定"),
+        {},
+        [&answers](int index) { answers << index; },
+        m_window.get());
+    if (!overlayFirst)
+        overlay = ProgressOverlay::show(m_window.get(), busy);
+    QLabel *toast = Toast::show(m_window.get(), QStringLiteral("一"));
+    letItComeIn();
+    saveScreenshot(m_window.get(), QStringLiteral("platform_alert_over_overlay"));
+    const QObjectList &order = m_window->children();
+    QVERIFY(order.indexOf(alert) < order.indexOf(toast));
+    QPushButton *ok = alert->button(0);
+    QTest::mouseClick(
+        m_window->windowHandle(), Qt::LeftButton, {}, ok->mapTo(m_window.get(), QPoint(20, 20)));
+    QCOMPARE(answers, QList<int>{0});
+    overlay->hide(false);
 }
 
 ZOR_TEST_MAIN(TestFeedback)

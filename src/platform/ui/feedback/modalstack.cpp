@@ -128,6 +128,22 @@ public:
             entry->shown = Environment::current().clock().now();
     }
 
+    // Raises `view` beneath the modals stacked above the one that holds `owner` (all of its
+    // window's when none does).
+    void raise(QWidget *view, const QWidget *owner)
+    {
+        const QList<Entry *> entries = stacked(view->window());
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (holds(entries.at(i)->modal, owner))
+                from = i + 1;
+        }
+        QList<QWidget *> above;
+        for (qsizetype i = from; i < entries.size(); ++i)
+            above.append(entries.at(i)->modal);
+        stackBeneath(layerOf(view), above);
+    }
+
     void leave(QWidget *modal)
     {
         Entry *found = find(modal);
@@ -286,13 +302,24 @@ private:
     {
         if (modal->isWindow())
             return;
-        QWidget *own = layerOf(modal);
         const ModalStack::Layer layer = find(modal)->layer;
+        QList<QWidget *> above;
+        for (const Entry *e : stacked(modal->window())) {
+            if (e->layer > layer)
+                above.append(e->modal);
+        }
+        stackBeneath(layerOf(modal), above);
+    }
+
+    // Puts `own`, a child of a window, beneath the lowest of `modals` there, or on top of the
+    // window when none lies in it.
+    static void stackBeneath(QWidget *own, const QList<QWidget *> &modals)
+    {
         const QObjectList &children = own->parentWidget()->children();
         QWidget *under = nullptr;
-        for (const Entry *e : stacked(modal->window())) {
-            QWidget *other = layerOf(e->modal);
-            if (e->layer <= layer || other == own || other->isWindow())
+        for (QWidget *modal : modals) {
+            QWidget *other = layerOf(modal);
+            if (other == own || other->isWindow())
                 continue;
             if (!under || children.indexOf(other) < children.indexOf(under))
                 under = other;
@@ -370,6 +397,16 @@ bool covers(const QWidget *view)
         return false;
     const QWidget *modal = top(view->window());
     return modal && !holds(modal, view);
+}
+
+void raise(QWidget *view, const QWidget *owner)
+{
+    Stack *stack = Stack::existing();
+    if (!stack || view->isWindow()) {
+        view->raise();
+        return;
+    }
+    stack->raise(view, owner ? owner : view);
 }
 
 QList<QWidget *> open(const QWidget *window)

@@ -45,6 +45,10 @@ void leave(QWidget *modal);
 QWidget *top(const QWidget *window);
 // Whether `view` lies beneath the modal on top of its window.
 bool covers(const QWidget *view);
+// Raises `view`, a child of its window that is no modal (a picker's panel, the root screen),
+// as high as it may go: beneath the modals that cover `owner` (the field the panel serves;
+// `view` itself when null), so it never lies above an open alert.
+void raise(QWidget *view, const QWidget *owner = nullptr);
 // The open modals of `window` from the bottom up; of every window in the order they entered
 // when `window` is null.
 QList<QWidget *> open(const QWidget *window = nullptr);
