@@ -14,6 +14,7 @@
 #include "platform/ui/feedback/toast.h"
 #include "platform/ui/navigationbar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -102,6 +103,9 @@ AlertView *TestSettings::flipSwitch(ZORSettingViewController *screen)
 {
     // No settling here: toasts fade out at once on the instant clock.
     ShellWorld::tap(screen->mySwitch2());
+    // The user reads the alert before using it: it takes no click as it comes in.
+    if (screen->alert())
+        w->env->advance(QApplication::doubleClickInterval());
     return screen->alert();
 }
 
@@ -459,7 +463,7 @@ void TestSettings::clearingConfirmationCancelRemovesNothing()
     writeFile(image, 2048);
     ZORSettingViewController *screen = open();
     screen->tableview()->tapRow({0, 2});
-    w->settle(0);
+    w->settle(QApplication::doubleClickInterval());
     AlertView *confirm = screen->clearAlert();
     QVERIFY(confirm);
     QCOMPARE(confirm->message(), QStringLiteral("缓存有助于提高使用体验,确定清楚缓存？"));
@@ -499,7 +503,7 @@ void TestSettings::clearingRemovesOnlyOwnCaches()
     QCOMPARE(screen->TempBits()->text(), QStringLiteral("4.00K"));
     QSignalSpy cleared(screen, &ZORSettingViewController::cacheCleared);
     screen->tableview()->tapRow({0, 2});
-    w->settle(0);
+    w->settle(QApplication::doubleClickInterval());
     ShellWorld::tap(screen->clearAlert()->button(1));
     QTRY_COMPARE(cleared.count(), 1);
 
@@ -519,7 +523,7 @@ void TestSettings::clearingRemovesOnlyOwnCaches()
     // With nothing pending the upload folder goes altogether.
     w->session()->uploadFileList().clear();
     screen->tableview()->tapRow({0, 2});
-    w->settle(0);
+    w->settle(QApplication::doubleClickInterval());
     ShellWorld::tap(screen->clearAlert()->button(1));
     QTRY_COMPARE(cleared.count(), 2);
     QVERIFY(!QFileInfo::exists(paths.documents() + QStringLiteral("/uploadfile")));

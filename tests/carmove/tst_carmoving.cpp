@@ -9,8 +9,10 @@
 #include "carmove/rideservice.h"
 #include "carmove/selectmapviewcontroller.h"
 #include "core/servicecall.h"
+#include "platform/system/application.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/scrollview.h"
 #include "shell/locationrefusedalert.h"
@@ -23,6 +25,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void photoFromAnyCameraPhoto();
     void photoFilesLiveWhileTheirPhotosDo();
     void refusalAndFailureKeepTheForm();
+    void doubleClickOnTheConfirmationLeavesTheAnswerToRead_data();
+    void doubleClickOnTheConfirmationLeavesTheAnswerToRead();
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
     void leavingBeforeTheReply();
@@ -382,6 +388,57 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     QCOMPARE(form->dynamicScrollView()->photoFileNames(), names);
     QCOMPARE(m_world->session()->uploadFileList(), names);
     QVERIFY(QFile::exists(CarMoveWorld::uploadFile(names.first())));
+}
+
+void TestCarMoving::doubleClickOnTheConfirmationLeavesTheAnswerToRead_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("sent") << false << QStringLiteral("短信已发送至车主，请耐心等待！");
+    QTest::newRow("server error") << true << ServiceCall::serverErrorText();
+}
+
+// The second click of a double click on "确定" lands where the answer's own button comes up
+// at once: the answer stays to be read.
+void TestCarMoving::doubleClickOnTheConfirmationLeavesTheAnswerToRead()
+{
+    QFETCH(bool, fails);
+    QFETCH(QString, answer);
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    addPhoto(form, Qt::red);
+    if (fails)
+        m_world->server().failWithStatus(m_call, 500);
+    CarMoveWorld::tap(form->submitButton());
+    m_world->settle();
+    AlertView *confirmation = CarMoveWorld::alert();
+    QVERIFY(confirmation);
+    QCOMPARE(confirmation->message(), QStringLiteral("确认提交挪车？"));
+    QWidget *window = Application::shared().window();
+    const QPoint at = confirmation->button(1)->mapTo(window, QPoint(20, 20));
+    const auto click = [window, at] {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    };
+
+    click();
+    QVERIFY(m_world->replies());
+    QPointer<AlertView> shown = CarMoveWorld::alert();
+    QVERIFY(shown);
+    QCOMPARE(shown->message(), answer);
+    const QPushButton *ok = shown->button(0);
+    QVERIFY(QRect(ok->mapTo(window, QPoint(0, 0)), ok->size()).contains(at));
+    for (const int ms : {70, 130}) {
+        m_world->env->advance(ms);
+        click();
+    }
+    QVERIFY(shown && shown->isOpen());
+    QCOMPARE(m_world->env->sentCount(m_call), 1);
+
+    m_world->env->advance(700);
+    click();
+    QVERIFY(!shown || !shown->isOpen());
+    QVERIFY(!CarMoveWorld::alert());
 }
 
 void TestCarMoving::missingPhotoFileIsNotSent()

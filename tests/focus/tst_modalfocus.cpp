@@ -16,6 +16,7 @@
 #include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,8 @@ bool TestModalFocus::show(ViewController *screen)
 
 void TestModalFocus::click(QWidget *widget, std::optional<QPoint> at)
 {
+    // The user reads what came up before clicking it (an alert takes no click as it comes in).
+    m_world->env->advance(QApplication::doubleClickInterval());
     const QPoint point = widget->mapTo(window(), at.value_or(widget->rect().center()));
     QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, point);
 }
@@ -135,9 +138,9 @@ void TestModalFocus::answeredAlertGivesTheFocusBack()
 
     // A finished download says so over whatever shows.
     QPointer<AlertView> alert = AlertView::show(QStringLiteral("提示"),
-                                       QStringLiteral("业务指南数据包更新完毕"),
-                                       QStringLiteral("确定"),
-                                       {});
+                                                QStringLiteral("业务指南数据包更新完毕"),
+                                                QStringLiteral("确定"),
+                                                {});
     m_world->settle(0);
     type(QStringLiteral("x"));
     click(alertButton(alert, QStringLiteral("确定")));
@@ -318,7 +321,8 @@ void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
     QVERIFY(screen->tfEmail()->hasFocus());
     const QString email = screen->tfEmail()->text();
 
-    QPointer<ActionSheet> sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"从相册选择"});
+    QPointer<ActionSheet> sheet
+        = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"从相册选择"});
     QPointer<ImagePicker> picker;
     sheet->show(screen->view(), [&picker, screen](int index) {
         if (index != 0)

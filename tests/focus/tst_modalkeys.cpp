@@ -10,6 +10,7 @@
 #include "platform/ui/feedback/modalstack.h"
 #include "widgets/searchbar.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,6 +131,8 @@ void TestModalKeys::keysUnderAModalReachNothingBeneath()
     m_world->settle(0);
     QVERIFY(shown && shown->isVisible());
     if (formField) {
+        // A click comes once the alert has been in a while.
+        m_world->settle(QApplication::doubleClickInterval());
         QTest::mouseClick(formField, Qt::LeftButton);
         QVERIFY(formField->hasFocus());
     }
@@ -179,11 +182,27 @@ void TestModalKeys::returnAndEscapeAnswer_data()
         {"cancel and other, Return", false, cancel, {ok}, false, Qt::Key_Return, -1},
         {"cancel and other, Escape", false, cancel, {ok}, false, Qt::Key_Escape, 0},
         {"no cancel, Return", false, {}, network, false, Qt::Key_Return, -1},
-        {"no cancel, Escape", false, {}, network, false, Qt::Key_Escape, -1},
+        // An ordinary "取消" cancels all the same.
+        {"no cancel, Escape", false, {}, network, false, Qt::Key_Escape, 1},
+        {"取消 first of the others, Escape", false, {}, {cancel, ok}, false, Qt::Key_Escape, 0},
+        {"no 取消, Escape",
+         false,
+         {},
+         {QStringLiteral("暂不更新"), QStringLiteral("现在更新")},
+         false,
+         Qt::Key_Escape,
+         -1},
         {"a form, Return", false, {}, {}, true, Qt::Key_Return, 0},
         {"a sheet, Escape", true, cancel, camera, false, Qt::Key_Escape, 1},
         {"a sheet, Return", true, cancel, camera, false, Qt::Key_Return, -1},
         {"a sheet without cancel, Escape", true, {}, camera, false, Qt::Key_Escape, -1},
+        {"a sheet with a 取消 choice, Escape",
+         true,
+         {},
+         {QStringLiteral("从相册选择"), cancel},
+         false,
+         Qt::Key_Escape,
+         1},
     };
     for (const auto &[name, sheet, cancelTitle, others, form, key, answer] : rows)
         QTest::newRow(name) << sheet << cancelTitle << others << form << int(key) << answer;
@@ -219,8 +238,10 @@ void TestModalKeys::returnAndEscapeAnswer()
         alert->show(screen->view(), record);
         shown = alert;
     }
-    m_world->settle(300);
+    // Keys are not held back while it comes in (a click would be).
+    m_world->settle(100);
     if (formField) {
+        m_world->settle(QApplication::doubleClickInterval());
         QTest::mouseClick(formField, Qt::LeftButton);
         QVERIFY(formField->hasFocus());
     }
@@ -260,8 +281,8 @@ void TestModalKeys::heldReturnAnswersOneAlert()
 
     // The key held down repeats: the press answers the alert on top, the repeats nothing.
     const auto press = [window](bool repeat) {
-        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
-                        repeat);
+        QKeyEvent event(
+            QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
         QGuiApplication::sendEvent(window->windowHandle(), &event);
     };
     press(false);

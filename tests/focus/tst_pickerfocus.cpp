@@ -7,10 +7,12 @@
 #include "appointments/yuyueviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
+#include "home/widgets/popoverview.h"
 #include "platform/system/application.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/scrollview.h"
 #include "query/switchcityviewcontroller.h"
@@ -18,6 +20,7 @@
 #include "vehicles/carviewcontroller.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -166,6 +169,8 @@ private Q_SLOTS:
     void dragFromAFieldScrollsTheForm_data();
     void dragFromAFieldScrollsTheForm();
     void chosenPrefixMovesOnToThePlateNumber();
+    void nothingLiesAboveAnOpenAlert_data();
+    void nothingLiesAboveAnOpenAlert();
 
 private:
     ViewController *show(ViewController *screen);
@@ -371,6 +376,90 @@ void TestPickerFocus::chosenPrefixMovesOnToThePlateNumber()
     settle();
     QVERIFY(screen->HPHM()->hasFocus());
     QVERIFY(openPanels().isEmpty());
+}
+
+void TestPickerFocus::nothingLiesAboveAnOpenAlert_data()
+{
+    QTest::addColumn<QString>("comes");
+    QTest::newRow("a picker's panel, its field focused by a reply") << "panel";
+    QTest::newRow("a new root screen") << "root";
+    QTest::newRow("the city pop-over") << "pop-over";
+}
+
+// Something that comes up while an alert is open lies beneath it: a click on it reaches the
+// alert, which stays open, and it takes clicks once the alert is answered.
+void TestPickerFocus::nothingLiesAboveAnOpenAlert()
+{
+    QFETCH(QString, comes);
+    QWidget *window = Application::shared().window();
+    auto *screen = qobject_cast<CarViewController *>(show(new CarViewController));
+    QVERIFY(activate(window));
+    QList<int> answers;
+    QPointer<AlertView> alert = AlertView::show(
+        QString(),
+        QStringLiteral("网络不可用，请检查网络连接。"),
+        QStringLiteral("确定"),
+        {},
+        [&answers](int index) { answers << index; },
+        window);
+    settle();
+
+    // Where the user clicks it, and whether it took the click.
+    QPoint at;
+    std::function<bool()> took;
+    int clicked = 0;
+    if (comes == QLatin1String("panel")) {
+        TextField *prefix = screen->FZJG();
+        prefix->becomeFirstResponder();
+        settle();
+        QVERIFY(prefix->isInputPanelVisible());
+        auto *wheel = prefix->inputView()->findChild<QListWidget *>();
+        QVERIFY(wheel);
+        const QString row = wheel->item(2)->text();
+        QVERIFY(prefix->text() != row);
+        at = wheel->viewport()->mapTo(window, wheel->visualItemRect(wheel->item(2)).center());
+        took = [prefix, row] {
+            return prefix->text() == row;
+        };
+    } else if (comes == QLatin1String("root")) {
+        auto *root = new ViewController;
+        auto *button = new QPushButton(QStringLiteral("进入"), root->view());
+        button->setGeometry(0, 80, 320, 60);
+        connect(button, &QPushButton::clicked, root, [&clicked] { ++clicked; });
+        m_world->showRoot(root);
+        at = button->mapTo(window, button->rect().center());
+        took = [&clicked] {
+            return clicked > 0;
+        };
+    } else {
+        auto *menu = new PopoverView(QPoint(160, 64),
+                                     {QStringLiteral("澜禾市"), QStringLiteral("青岚市")});
+        menu->setSelectRowAtIndex([&clicked](int) { ++clicked; });
+        menu->show();
+        const QRect box = menu->getViewFrame();
+        at = QPoint(box.center().x(), box.top() + PopoverView::ArrowHeight + 22);
+        took = [&clicked] {
+            return clicked > 0;
+        };
+    }
+    settle();
+    saveScreenshot(window, QStringLiteral("alert_over_") + comes);
+    QCOMPARE(ModalStack::top(window), alert.data());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    settle();
+    QVERIFY(!took());
+    QVERIFY(alert && alert->isOpen());
+    QWidget *hit = window->childAt(at);
+    QVERIFY(hit && (hit == alert || alert->isAncestorOf(hit)));
+
+    QPushButton *ok = alert->button(0);
+    QTest::mouseClick(
+        window->windowHandle(), Qt::LeftButton, {}, ok->mapTo(window, ok->rect().center()));
+    settle();
+    QCOMPARE(answers, QList<int>{0});
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    settle();
+    QVERIFY(took());
 }
 
 ZOR_TEST_MAIN(TestPickerFocus)

@@ -18,6 +18,7 @@
 #include "widgets/filledkvbtn.h"
 #include "widgets/platepickers.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -221,6 +222,8 @@ void TestSubmitFocus::tapLeavesTheKeysInTheField()
     if (!alerts.isEmpty()) {
         QPushButton *ok = alerts.constLast()->button(0);
         QCOMPARE(ok->text(), QStringLiteral("确定"));
+        // Read first: an alert takes no click as it comes in.
+        m_world->settle(QApplication::doubleClickInterval());
         click(ok, ok->rect().center());
         m_world->settle(0);
         QVERIFY(AlertView::visibleAlerts().isEmpty());

@@ -11,10 +11,12 @@
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/viewcontroller.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 class TestFeedback : public QObject, public AlertViewDelegate
 {
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void alertsShowOneAtATime_data();
     void alertsShowOneAtATime();
     void actionSheetIndices();
+    void modalTakesNoClickAsItComesIn_data();
+    void modalTakesNoClickAsItComesIn();
     void modalsLieInTheStacksOrder_data();
     void modalsLieInTheStacksOrder();
     void sheetKeepsItsBackdropAfterAnAlert();
@@ -58,8 +62,12 @@ private Q_SLOTS:
     void misplacedToastsAreFound_data();
     void misplacedToastsAreFound();
     void overlayHidesAnimated();
+    void windowOverlayLiesBeneathAnOpenAlert_data();
+    void windowOverlayLiesBeneathAnOpenAlert();
 
 private:
+    // Lets the alert or sheet that just showed come in: it takes clicks from now on.
+    void letItComeIn() { m_env->advance(QApplication::doubleClickInterval()); }
     // A screen of one strong colour filling the window, to tell what is dimmed.
     QWidget *showColouredScreen(const QColor &colour);
 
@@ -128,6 +136,7 @@ void TestFeedback::alertButtonIndices()
             button = b;
     }
     QVERIFY(button);
+    letItComeIn();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(got, index);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
@@ -189,6 +198,7 @@ void TestFeedback::typedButtonsCanKeepTheAlertOpen()
     QCOMPARE(alert->cancelButtonIndex(), 0);
     alert->show(m_window.get(), [&](int i) { reported << i; });
     QVERIFY(field->isVisible());
+    letItComeIn();
     QTest::mouseClick(alert->button(save), Qt::LeftButton);
     QCOMPARE(checks, 1);
     QVERIFY(reported.isEmpty());
@@ -349,6 +359,7 @@ void TestFeedback::alertsShowOneAtATime()
     QWidget *under = m_window->childAt(offer->button(1)->mapTo(m_window.get(), QPoint(5, 5)));
     QVERIFY(under && (under == network || network->isAncestorOf(under)));
     if (leaves == QLatin1String("answered")) {
+        letItComeIn();
         tap(network->button(1));
         QCOMPARE(networkAnswers, QList<int>{1});
     } else if (leaves == QLatin1String("dismissed")) {
@@ -385,7 +396,7 @@ void TestFeedback::actionSheetIndices()
     QCOMPARE(sheet->cancelButtonIndex(), 3);
     int got = -1;
     sheet->show(m_window.get(), [&](int i) { got = i; });
-    m_env->advance(300);
+    letItComeIn();
     QPushButton *camera = nullptr;
     for (QPushButton *b : sheet->findChildren<QPushButton *>()) {
         if (b->text() == QStringLiteral("拍照"))
@@ -394,6 +405,113 @@ void TestFeedback::actionSheetIndices()
     QTest::mouseClick(camera, Qt::LeftButton);
     QCOMPARE(got, 1);
     QVERIFY(ActionSheet::visibleSheets().isEmpty());
+}
+
+void TestFeedback::modalTakesNoClickAsItComesIn_data()
+{
+    // What the confirmation's "确定" brings up, and the clicks of the user from that first
+    // click on: each step waits its ms, then clicks, double clicks, presses or releases where
+    // the confirmation's "确定" was ("here") or on the sheet's choice ("choice"). None of
+    // them answers what came up; a click there once it has been in a while does.
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("answer"); // the button the late click presses
+    const QList<std::tuple<const char *, QString, QStringList, int>> rows{
+        {"alert, clicked again after 70 ms", "alert", {"0 click here", "70 click here"}, 0},
+        {"alert, clicked again after 200 ms", "alert", {"0 click here", "200 click here"}, 0},
+        {"alert, a double click", "alert", {"0 double here"}, 0},
+        {"alert, pressed early, released late",
+         "alert",
+         {"0 click here", "70 press here", "700 release here"},
+         0},
+        {"alert shown again", "covered alert", {"0 click here", "70 click here"}, 0},
+        {"sheet, its backdrop", "sheet", {"0 click here", "70 click here"}, 1},
+        {"sheet, its backdrop pressed early, released late",
+         "sheet",
+         {"0 click here", "70 press here", "700 release here"},
+         1},
+        {"sheet, its choice", "sheet", {"0 click here", "70 click choice"}, 0},
+    };
+    for (const auto &[name, shows, steps, answer] : rows)
+        QTest::newRow(name) << shows << steps << answer;
+}
+
+void TestFeedback::modalTakesNoClickAsItComesIn()
+{
+    QFETCH(QString, shows);
+    QFETCH(QStringList, steps);
+    QFETCH(int, answer);
+    QList<int> answers;
+    const auto record = [&answers](int index) {
+        answers << index;
+    };
+    QPointer<QWidget> shown;
+    QPushButton *button = nullptr;
+    const auto showAlert = [&](const QString &message) {
+        AlertView *alert = AlertView::show(
+            QString(), message, QStringLiteral("确定"), {}, record, m_window.get());
+        shown = alert;
+        button = alert->button(0);
+    };
+    if (shows == QLatin1String("covered alert"))
+        showAlert(QStringLiteral("挪车失败"));
+    AlertView *confirmation = AlertView::show(
+        QString(),
+        QStringLiteral("确认提交挪车？"),
+        QStringLiteral("取消"),
+        {QStringLiteral("确定")},
+        [&](int index) {
+            if (index != 1 || shows == QLatin1String("covered alert"))
+                return;
+            if (shows == QLatin1String("alert")) {
+                showAlert(QStringLiteral("短信已发送至车主"));
+            } else {
+                auto *sheet
+                    = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
+                sheet->show(m_window.get(), record);
+                shown = sheet;
+                button = sheet->findChildren<QPushButton *>().constFirst();
+            }
+        },
+        m_window.get());
+    const QPoint here = confirmation->button(1)->mapTo(m_window.get(), QPoint(10, 10));
+    // Read a while, as a user does.
+    m_env->advance(700);
+    QWindow *window = m_window->windowHandle();
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList words = step.split(' ');
+        m_env->advance(words.at(0).toInt());
+        const QPoint at = words.at(2) == QLatin1String("here")
+                              ? here
+                              : button->mapTo(m_window.get(), button->rect().center());
+        const QString action = words.at(1);
+        if (action == QLatin1String("click"))
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        else if (action == QLatin1String("double"))
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        else if (action == QLatin1String("press"))
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    }
+    QVERIFY(shown);
+    if (shows != QLatin1String("sheet")) {
+        // The second click came where the new alert's button is.
+        QVERIFY(QRect(button->mapTo(m_window.get(), QPoint(0, 0)), button->size()).contains(here));
+    }
+    QCOMPARE(answers, QList<int>());
+    QCOMPARE(ModalStack::top(m_window.get()), shown.data());
+    // Not even held down by the clicks that came too early.
+    QVERIFY(!button->isDown());
+
+    m_env->advance(700);
+    const QPoint at = steps.constLast().endsWith(QLatin1String("choice"))
+                          ? button->mapTo(m_window.get(), button->rect().center())
+                          : here;
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    QCOMPARE(answers, QList<int>{answer});
+    m_env->advance(300);
+    QVERIFY(!ModalStack::top(m_window.get()));
 }
 
 void TestFeedback::modalsLieInTheStacksOrder_data()
@@ -539,8 +657,7 @@ void TestFeedback::repeatedToastShowsOnce()
     QPointer<QLabel> b = Toast::show(view, QStringLiteral("请输入正确的身份证号"));
     QPointer<QLabel> c = Toast::show(other, refused);
     QVERIFY(a && b && c && a != b && a != c);
-    QCOMPARE(Toast::shownOn(view),
-             (QStringList{refused, QStringLiteral("请输入正确的身份证号")}));
+    QCOMPARE(Toast::shownOn(view), (QStringList{refused, QStringLiteral("请输入正确的身份证号")}));
     QVERIFY(!b->geometry().intersects(a->geometry()));
 }
 
@@ -929,6 +1046,41 @@ void TestFeedback::overlayHidesAnimated()
     m_env->advance(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
+}
+
+void TestFeedback::windowOverlayLiesBeneathAnOpenAlert_data()
+{
+    QTest::addColumn<bool>("overlayFirst");
+    QTest::newRow("an alert over the overlay") << true;
+    QTest::newRow("an overlay while an alert is open") << false;
+}
+
+// An overlay over the whole window (the ride's upload) leaves an alert answerable.
+void TestFeedback::windowOverlayLiesBeneathAnOpenAlert()
+{
+    QFETCH(bool, overlayFirst);
+    const QString busy = QStringLiteral("备案上传中...");
+    ProgressOverlay *overlay = overlayFirst ? ProgressOverlay::show(m_window.get(), busy) : nullptr;
+    QList<int> answers;
+    AlertView *alert = AlertView::show(
+        QString(),
+        QStringLiteral("网络不可用，请检查网络连接。"),
+        QStringLiteral("确定"),
+        {},
+        [&answers](int index) { answers << index; },
+        m_window.get());
+    if (!overlayFirst)
+        overlay = ProgressOverlay::show(m_window.get(), busy);
+    QLabel *toast = Toast::show(m_window.get(), QStringLiteral("一"));
+    letItComeIn();
+    saveScreenshot(m_window.get(), QStringLiteral("platform_alert_over_overlay"));
+    const QObjectList &order = m_window->children();
+    QVERIFY(order.indexOf(alert) < order.indexOf(toast));
+    QPushButton *ok = alert->button(0);
+    QTest::mouseClick(
+        m_window->windowHandle(), Qt::LeftButton, {}, ok->mapTo(m_window.get(), QPoint(20, 20)));
+    QCOMPARE(answers, QList<int>{0});
+    overlay->hide(false);
 }
 
 ZOR_TEST_MAIN(TestFeedback)

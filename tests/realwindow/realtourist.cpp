@@ -298,6 +298,13 @@ void RealTourist::tapAt(QWidget *widget, QPoint pos)
         QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
         return;
     }
+    QWidget *layer = layerOf(widget);
+    if (qobject_cast<AlertView *>(layer) || qobject_cast<ActionSheet *>(layer)) {
+        // The user reads an alert or a sheet before tapping it: it takes no tap as it comes in.
+        QElapsedTimer reading;
+        reading.start();
+        waitFor([&reading] { return reading.elapsed() > QApplication::doubleClickInterval(); });
+    }
     const QPoint at = widget->mapTo(window, pos);
     QWidget *hit = QApplication::widgetAt(widget->mapToGlobal(pos));
     QWidget *cover = hit ? layerOf(hit) : nullptr;

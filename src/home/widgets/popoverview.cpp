@@ -4,6 +4,7 @@
 
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/navigationbar.h"
 #include "platform/ui/table/tableview.h"
 #include "platform/ui/table/tableviewcell.h"
@@ -141,7 +142,8 @@ void PopoverView::show()
     setParent(catcher);
     catcher->color = kVeil;
     catcher->show();
-    catcher->raise();
+    // Over the screens, beneath an open alert or sheet, which keeps the taps.
+    ModalStack::raise(catcher);
 
     setScale(0.1);
     ViewProps::setAlpha(this, 0);

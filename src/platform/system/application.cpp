@@ -2,6 +2,7 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/notificationcenter.h"
+#include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/screenstyle.h"
 #include "platform/ui/viewcontroller.h"
 
@@ -136,7 +137,8 @@ void Application::setRootViewController(ViewController *controller)
         if (shown)
             controller->beginAppearanceTransition(true, false);
         view->show();
-        view->raise();
+        // Over the old root, beneath what is open over the window (an alert stays on top).
+        ModalStack::raise(view);
     }
     if (old) {
         if (shown)

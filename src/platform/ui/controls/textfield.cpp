@@ -781,7 +781,9 @@ void TextField::showPanel()
     const int bar = m_accessory ? m_accessory->sizeHint().height() : 0;
     const int h = bar + m_inputView->sizeHint().height();
     const QRect target(0, host->height() - h, host->width(), h);
-    m_panel->raise();
+    // Over the field's screen, beneath an alert that shows over it: a reply that focuses the
+    // field meanwhile opens a panel that waits for the alert to be answered.
+    ModalStack::raise(m_panel, this);
     if (m_panel->isVisible() && m_panel->geometry() == target)
         return;
     if (!m_panel->isVisible())

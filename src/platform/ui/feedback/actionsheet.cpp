@@ -96,10 +96,13 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent *event)
 
 void ActionSheet::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_hasCancel) {
+    const int index = event->key() == Qt::Key_Escape
+                          ? ModalHost::escapeButtonIndex(m_titles, cancelButtonIndex())
+                          : -1;
+    if (index >= 0) {
         event->accept();
         if (!event->isAutoRepeat())
-            clickButton(cancelButtonIndex());
+            clickButton(index);
         return;
     }
     QWidget::keyPressEvent(event);

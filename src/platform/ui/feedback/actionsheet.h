@@ -8,7 +8,8 @@
 
 // A sheet of choices rising from the bottom: a destructive choice first (index 0), the other
 // choices, and the cancel choice last. It lies above the screens presented in its window, as
-// alerts do; Escape answers it with its cancel choice, where it has one.
+// alerts do; Escape answers it with its cancel choice, or a "取消" choice where it has none.
+// As it shows, it takes no click for the platform's double-click interval.
 class ActionSheet : public QWidget
 {
     Q_OBJECT

@@ -194,8 +194,11 @@ void AlertView::withdraw()
         covered->QWidget::show();
     // The focus goes back to that alert's field, or to where it was as this one showed.
     ModalStack::leave(this);
-    if (covered)
+    if (covered) {
+        // It comes in again: the click that answered this one does not answer it too.
+        ModalStack::showsAgain(covered);
         covered->reveal();
+    }
 }
 
 AlertView *AlertView::show(const QString &title,
@@ -280,7 +283,7 @@ void AlertView::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         index = returnButtonIndex();
     else if (key == Qt::Key_Escape)
-        index = cancelButtonIndex();
+        index = ModalHost::escapeButtonIndex(buttonTitles(), cancelButtonIndex());
     if (index < 0) {
         QWidget::keyPressEvent(event);
         return;

@@ -32,7 +32,9 @@ public:
 //
 // Return presses the button that answers the alert: its only one, or the one that checks a
 // form inside it (the one button that keeps the alert open). Escape presses the cancel
-// button, where there is one.
+// button, or a "取消" button where there is none.
+//
+// As it shows (or shows again), it takes no click for the platform's double-click interval.
 class AlertView : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "platform/ui/feedback/feedbacklayer.h"
 
+#include "platform/ui/feedback/modalstack.h"
+
 #include <QChildEvent>
 #include <QWidget>
 
@@ -66,8 +68,14 @@ public:
         // Already on top in their order: nothing to redraw.
         if (widgets.mid(widgets.size() - feedback.size()) == feedback)
             return;
-        for (QWidget *widget : std::as_const(feedback))
-            widget->raise();
+        for (QWidget *widget : std::as_const(feedback)) {
+            // An overlay over the whole window still lies beneath its open alerts and sheets,
+            // which keep the taps; toasts read above them.
+            if (m_view->isWindow() && levelOf(widget) == int(Level::Overlay))
+                ModalStack::raise(widget);
+            else
+                widget->raise();
+        }
     }
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QStringList>
 
 namespace ModalHost {
 
@@ -38,6 +39,11 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const QString &style)
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(style);
     return label;
+}
+
+int escapeButtonIndex(const QStringList &titles, int cancelIndex)
+{
+    return cancelIndex >= 0 ? cancelIndex : int(titles.indexOf(QStringLiteral("取消")));
 }
 
 } // namespace ModalHost

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QLabel;
 class QString;
 class QWidget;
@@ -12,5 +14,8 @@ namespace ModalHost {
 QWidget *window(QWidget *host);
 // A centred, wrapping label that shows `text` as plain text.
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &style);
+// The button Escape presses among `titles`: the cancel button, else one titled "取消" (an
+// ordinary button that cancels all the same); -1 when there is neither.
+int escapeButtonIndex(const QStringList &titles, int cancelIndex);
 
 } // namespace ModalHost

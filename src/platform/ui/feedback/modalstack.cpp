@@ -1,10 +1,13 @@
 #include "platform/ui/feedback/modalstack.h"
 
 #include "platform/system/environment.h"
+#include "platform/system/scheduler.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,8 +20,9 @@ bool holds(const QWidget *modal, const QWidget *widget)
     return widget && (modal == widget || modal->isAncestorOf(widget));
 }
 
-// The open modals of every window, and the filter that keeps the keys for the one on top. A
-// kit of the environment, so no test sees another's windows.
+// The open modals of every window, and the filter that keeps the keys for the one on top and
+// holds back the clicks on an alert or a sheet coming in. A kit of the environment, so no test
+// sees another's windows.
 class Stack final : public QObject
 {
 public:
@@ -29,6 +33,8 @@ public:
         // Where the focus was as the modal entered (or was moved to beneath it since): a field
         // beneath it, or the own field of the modal it covered.
         QPointer<QWidget> returnTo;
+        // When it last began to show, on the environment's clock.
+        QDateTime shown;
     };
 
     static Stack &instance() { return Environment::current().kit<Stack>(); }
@@ -93,7 +99,7 @@ public:
         QWidget *window = modal->window();
         QWidget *focus = QApplication::focusWidget();
         QWidget *previous = top(window);
-        m_entries.append({modal, layer, nullptr});
+        m_entries.append({modal, layer, nullptr, Environment::current().clock().now()});
         place(modal);
         const QList<Entry *> entries = stacked(window);
         const qsizetype at = std::find_if(entries.cbegin(),
@@ -114,6 +120,28 @@ public:
                 focus->clearFocus();
             entry->returnTo = focus;
         }
+    }
+
+    void showsAgain(QWidget *modal)
+    {
+        if (Entry *entry = find(modal))
+            entry->shown = Environment::current().clock().now();
+    }
+
+    // Raises `view` beneath the modals stacked above the one that holds `owner` (all of its
+    // window's when none does).
+    void raise(QWidget *view, const QWidget *owner)
+    {
+        const QList<Entry *> entries = stacked(view->window());
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (holds(entries.at(i)->modal, owner))
+                from = i + 1;
+        }
+        QList<QWidget *> above;
+        for (qsizetype i = from; i < entries.size(); ++i)
+            above.append(entries.at(i)->modal);
+        stackBeneath(layerOf(view), above);
     }
 
     void leave(QWidget *modal)
@@ -153,6 +181,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick) {
+            if (!watched->isWidgetType()
+                || !refusesClick(
+                    static_cast<QWidget *>(watched), type, static_cast<QMouseEvent *>(event)))
+                return false;
+            // Taken, so it goes up to no parent either.
+            event->accept();
+            return true;
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease
             && type != QEvent::ShortcutOverride && type != QEvent::InputMethod
             && type != QEvent::FocusIn)
@@ -201,6 +239,34 @@ protected:
     }
 
 private:
+    // Whether a press, release or double click aimed at `widget` comes while the alert or
+    // sheet that holds it still comes in, or ends a click whose press did.
+    bool refusesClick(QWidget *widget, QEvent::Type type, const QMouseEvent *event)
+    {
+        if (m_entries.isEmpty() && !m_refused)
+            return false;
+        const Entry *holder = nullptr;
+        const QList<Entry *> entries = stacked(widget->window());
+        for (auto it = entries.crbegin(); it != entries.crend() && !holder; ++it) {
+            if (holds((*it)->modal, widget))
+                holder = *it;
+        }
+        bool early = false;
+        if (holder && holder->layer == ModalStack::Layer::Alert) {
+            // A clock set back makes nothing of the past count as just shown.
+            const qint64 since = holder->shown.msecsTo(Environment::current().clock().now());
+            early = since >= 0 && since < QApplication::doubleClickInterval();
+        }
+        const Qt::MouseButton button = event->button();
+        const bool pressRefused = m_refused.testFlag(button);
+        if (type == QEvent::MouseButtonRelease) {
+            m_refused.setFlag(button, false);
+            return early || pressRefused;
+        }
+        m_refused.setFlag(button, early);
+        return early;
+    }
+
     void watch()
     {
         if (!m_installed && qApp) {
@@ -236,13 +302,24 @@ private:
     {
         if (modal->isWindow())
             return;
-        QWidget *own = layerOf(modal);
         const ModalStack::Layer layer = find(modal)->layer;
+        QList<QWidget *> above;
+        for (const Entry *e : stacked(modal->window())) {
+            if (e->layer > layer)
+                above.append(e->modal);
+        }
+        stackBeneath(layerOf(modal), above);
+    }
+
+    // Puts `own`, a child of a window, beneath the lowest of `modals` there, or on top of the
+    // window when none lies in it.
+    static void stackBeneath(QWidget *own, const QList<QWidget *> &modals)
+    {
         const QObjectList &children = own->parentWidget()->children();
         QWidget *under = nullptr;
-        for (const Entry *e : stacked(modal->window())) {
-            QWidget *other = layerOf(e->modal);
-            if (e->layer <= layer || other == own || other->isWindow())
+        for (QWidget *modal : modals) {
+            QWidget *other = layerOf(modal);
+            if (other == own || other->isWindow())
                 continue;
             if (!under || children.indexOf(other) < children.indexOf(under))
                 under = other;
@@ -281,6 +358,8 @@ private:
 
     // In the order they entered.
     QList<Entry> m_entries;
+    // The buttons whose press came too early: their release is taken too.
+    Qt::MouseButtons m_refused;
     bool m_installed = false;
     bool m_forwarding = false;
 };
@@ -292,6 +371,12 @@ namespace ModalStack {
 void enter(QWidget *modal, Layer layer)
 {
     Stack::instance().enter(modal, layer);
+}
+
+void showsAgain(QWidget *modal)
+{
+    if (Stack *stack = Stack::existing())
+        stack->showsAgain(modal);
 }
 
 void leave(QWidget *modal)
@@ -312,6 +397,16 @@ bool covers(const QWidget *view)
         return false;
     const QWidget *modal = top(view->window());
     return modal && !holds(modal, view);
+}
+
+void raise(QWidget *view, const QWidget *owner)
+{
+    Stack *stack = Stack::existing();
+    if (!stack || view->isWindow()) {
+        view->raise();
+        return;
+    }
+    stack->raise(view, owner ? owner : view);
 }
 
 QList<QWidget *> open(const QWidget *window)

@@ -20,6 +20,11 @@
 // own field. A modal that keeps itself open (a form inside an alert that asks again) keeps
 // the focus where it is.
 //
+// An alert or a sheet takes no click (press, release or double click) within the platform's
+// double-click interval after it shows, as the phone takes no touch while one comes in: the
+// second click of a double click that opened it does not answer it unseen. A click whose
+// press came too early takes no release either. Keys are not held back.
+//
 // Modals enter as they show, while they are a child of the window they cover (or are their
 // own window), and leave as they are answered, dismissed or deleted.
 namespace ModalStack {
@@ -29,6 +34,9 @@ enum class Layer { Screen, Alert };
 // `modal` shows over its window now, on top of its layer. Entering again while open changes
 // nothing.
 void enter(QWidget *modal, Layer layer);
+// `modal`, open but hidden beneath a newer one, shows again now: it takes no click for a
+// while, as when it entered.
+void showsAgain(QWidget *modal);
 // `modal` is answered or goes: from now on it no longer counts, even while it still shows.
 // When it was on top, the focus goes back to the modal that is now on top, else to where it
 // was as `modal` entered.
@@ -37,6 +45,10 @@ void leave(QWidget *modal);
 QWidget *top(const QWidget *window);
 // Whether `view` lies beneath the modal on top of its window.
 bool covers(const QWidget *view);
+// Raises `view`, a child of its window that is no modal (a picker's panel, the root screen),
+// as high as it may go: beneath the modals that cover `owner` (the field the panel serves;
+// `view` itself when null), so it never lies above an open alert.
+void raise(QWidget *view, const QWidget *owner = nullptr);
 // The open modals of `window` from the bottom up; of every window in the order they entered
 // when `window` is null.
 QList<QWidget *> open(const QWidget *window = nullptr);
