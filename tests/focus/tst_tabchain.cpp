@@ -3,7 +3,6 @@
 #include "testmain.h"
 
 #include "appointments/huzhengviewcontroller.h"
-#include "appointments/yuyueviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
 #include "platform/kits/imagepicker.h"
@@ -76,15 +75,7 @@ const QList<Form> &forms()
          {"deptField1", "deptField2"}},
         // The office's own field takes no focus.
         {"booking: birth form",
-         [](ViewController *home) {
-             auto *form = new YUYUEViewController;
-             HZModel item;
-             item.depName = QStringLiteral("澜州市公安局长澜派出所");
-             item.caseName = QStringLiteral("出生登记");
-             item.type = 1;
-             form->setData(item);
-             return pushed(home, form);
-         },
+         [](ViewController *home) { return pushed(home, FocusTesting::birthForm()); },
          {"field150", "field151", "field152", "field153", "field154", "field155"}},
         {"department picker",
          [](ViewController *home) { return pushed(home, new switchCityViewController); },
@@ -165,23 +156,14 @@ private:
 
 void TestTabChain::init()
 {
-    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
-             "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
-    m_world = std::make_unique<ScreenWorld>();
-    FocusTesting::installFormKits(*m_world);
-    m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
-    m_world->showRoot();
-    QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));
-    settle();
+    QVERIFY2(FocusTesting::showFormWorld(m_world),
+             "no real window (run through tests/support/with-xvfb.sh) or no first replies");
 }
 
 void TestTabChain::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
     m_unfocused.clear();
-    m_world.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FocusTesting::endWorld(m_world);
 }
 
 void TestTabChain::settle()
