@@ -4,7 +4,6 @@
 #include "windowinput.h"
 
 #include "appointments/huzhengviewcontroller.h"
-#include "appointments/yuyueviewcontroller.h"
 #include "carmove/carmovingviewcontroller.h"
 #include "carmove/chengcheviewcontroller.h"
 #include "home/widgets/popoverview.h"
@@ -60,13 +59,7 @@ const QList<Form> &forms()
          }},
         {"booking: birth form",
          [] {
-             auto *form = new YUYUEViewController;
-             HZModel item;
-             item.depName = QStringLiteral("澜州市公安局长澜派出所");
-             item.caseName = QStringLiteral("出生登记");
-             item.type = 1;
-             form->setData(item);
-             return form;
+             return FocusTesting::birthForm();
          }},
         {"department picker",
          [] {
@@ -182,22 +175,13 @@ private:
 
 void TestPickerFocus::init()
 {
-    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
-             "run through tests/support/with-xvfb.sh: the focus of a real window is tested");
-    m_world = std::make_unique<ScreenWorld>();
-    FocusTesting::installFormKits(*m_world);
-    m_world->logIn(QStringLiteral("10003"), QStringLiteral("qwerty12"));
-    m_world->showRoot();
-    QVERIFY(QTest::qWaitForWindowExposed(Application::shared().window()));
-    settle();
+    QVERIFY2(FocusTesting::showFormWorld(m_world),
+             "no real window (run through tests/support/with-xvfb.sh) or no first replies");
 }
 
 void TestPickerFocus::cleanup()
 {
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismiss();
-    m_world.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FocusTesting::endWorld(m_world);
 }
 
 void TestPickerFocus::settle()

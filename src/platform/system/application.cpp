@@ -4,6 +4,7 @@
 #include "platform/system/notificationcenter.h"
 #include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/screenstyle.h"
+#include "platform/ui/tabchain.h"
 #include "platform/ui/viewcontroller.h"
 
 #include <QApplication>
@@ -105,6 +106,8 @@ QWidget *Application::window()
     if (!m_window) {
         ScreenStyle::install();
         useScreenFont();
+        // Tab goes through the fields a user sees, in reading order.
+        TabChain::watch();
         m_window = new ApplicationWindow;
         m_window->setObjectName(QStringLiteral("applicationWindow"));
         // The display name the application gave itself ("众安行").

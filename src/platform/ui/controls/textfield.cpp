@@ -87,6 +87,27 @@ QString fittingPart(const QString &entry, qsizetype excess)
     const qsizetype fitting = TextLimit::characterCount(entry) - excess;
     return excess > 0 && fitting > 0 ? TextLimit::left(entry, fitting) : QString();
 }
+
+// Drawn round a picker field while it edits: it takes no typed text, so no cursor shows where
+// the user is. In the colour of the picker's bar.
+class FocusRing final : public QWidget
+{
+public:
+    explicit FocusRing(QWidget *field)
+        : QWidget(field)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 122, 255), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    }
+};
 } // namespace
 
 TextField::TextField(QWidget *parent)
@@ -668,6 +689,13 @@ void TextField::becomeFirstResponder()
         beginEditing();
 }
 
+void TextField::focusByTab(Qt::FocusReason reason)
+{
+    m_tabbed = true;
+    setFocus(reason);
+    m_tabbed = false;
+}
+
 void TextField::resignFirstResponder()
 {
     if (hasFocus())
@@ -685,6 +713,7 @@ void TextField::beginEditing()
     if (m_editing)
         return;
     m_editing = true;
+    updateFocusRing();
     Q_EMIT editingDidBegin();
 }
 
@@ -696,12 +725,25 @@ void TextField::endEditing()
     if (!m_editing)
         return;
     m_editing = false;
+    updateFocusRing();
     Q_EMIT editingDidEnd();
+}
+
+void TextField::updateFocusRing()
+{
+    const bool shown = m_editing && m_inputView;
+    if (shown && !m_focusRing)
+        m_focusRing = new FocusRing(this);
+    if (!m_focusRing)
+        return;
+    m_focusRing->setGeometry(rect());
+    m_focusRing->raise();
+    m_focusRing->setVisible(shown);
 }
 
 void TextField::focusInEvent(QFocusEvent *event)
 {
-    // A picker opens on a tap or when asked for. Focus that only passes by (the window
+    // A picker opens on a tap, by Tab or when asked for. Focus that only passes by (the window
     // active again after a dialog, a screen's first focus, a neighbour hiding) goes back; the
     // focus a modal's own field took, given back as the modal is answered, opens it again.
     // No field takes the first focus of a window that becomes active (keys typed before the
@@ -710,8 +752,9 @@ void TextField::focusInEvent(QFocusEvent *event)
     const Qt::FocusReason reason = event->reason();
     const bool resumes = std::exchange(m_resumes, false) && reason != Qt::ActiveWindowFocusReason
                          && reason != Qt::PopupFocusReason;
-    const bool passing = (m_inputView && !m_asked && !resumes && reason != Qt::MouseFocusReason)
-                         || (reason == Qt::ActiveWindowFocusReason && !hadWindowFocus);
+    const bool passing
+        = (m_inputView && !m_asked && !m_tabbed && !resumes && reason != Qt::MouseFocusReason)
+          || (reason == Qt::ActiveWindowFocusReason && !hadWindowFocus);
     if (passing || (!m_asked && !shouldBeginEditing())) {
         // Refused: give the focus back without ever having begun editing.
         m_refusing = true;

@@ -33,7 +33,7 @@ bool isEditMenuKey(QKeyEvent *event);
 // not on the press: a drag that starts on it scrolls its form and leaves it as it was. A tap
 // puts the cursor where it landed. The field selects nothing by dragging.
 //
-// A field with an input view opens it only when the user taps the field or a screen asks
+// A field with an input view opens it only when the user taps or tabs to it, or a screen asks
 // (becomeFirstResponder()): focus that merely arrives (the window coming back after a dialog,
 // a new screen's first focus, a neighbour hiding) is given back and opens nothing; the focus
 // that an alert's own field took and gives back when answered opens it again. No field
@@ -73,6 +73,9 @@ public:
     void setInputAccessoryView(QWidget *view);
     QWidget *inputAccessoryView() const;
     bool isInputPanelVisible() const;
+    // What shows the input view and its bar at the bottom of the window; null until it first
+    // shows.
+    QWidget *inputPanel() const { return m_panel; }
     bool isEditing() const { return m_editing; }
 
     // Asked before editing begins (a tap on the field, becomeFirstResponder()); a false
@@ -91,6 +94,9 @@ public:
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
     void becomeFirstResponder();
+    // Tab or Shift+Tab brought the user here: the field takes the focus as on a tap (its
+    // picker opens), unless it would not begin editing.
+    void focusByTab(Qt::FocusReason reason);
     void resignFirstResponder();
 
 Q_SIGNALS:
@@ -162,6 +168,7 @@ private:
     void followPlaceholderFont();
     void beginEditing();
     void endEditing();
+    void updateFocusRing();
     void showPanel();
     void hidePanel();
     TextFieldRules *rules();
@@ -170,6 +177,7 @@ private:
     QPointer<QWidget> m_inputView;
     QPointer<QWidget> m_accessory;
     QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_focusRing;
     quint64 m_panelAnimation = 0;
     Keyboard m_keyboard = Keyboard::Default;
     TextFieldRules *m_rules = nullptr;
@@ -178,6 +186,7 @@ private:
     std::function<bool()> m_shouldBegin;
     std::optional<QPointF> m_press; // where a touch that may still be a tap went down
     bool m_asked = false;
+    bool m_tabbed = false;
     bool m_refusing = false;
     // The field had the focus as its window went inactive: it takes it back as the window
     // comes back.

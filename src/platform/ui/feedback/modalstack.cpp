@@ -2,6 +2,7 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
+#include "platform/ui/tabchain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -220,10 +221,11 @@ protected:
             // Tab goes round the modal's own fields, never out to what lies beneath.
             if (type != QEvent::KeyPress)
                 return false;
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            const int step = TabChain::direction(static_cast<QKeyEvent *>(event));
+            if (step == 0)
                 return false;
-            moveFocusWithin(modal, widget, key == Qt::Key_Tab);
+            TabChain::move(modal, widget, step > 0);
+            event->accept();
             return true;
         }
         // A key meant for what lies beneath goes to the modal instead (Return or Escape
@@ -340,20 +342,6 @@ private:
     static bool takesFocusBack(const QWidget *modal, const QWidget *field)
     {
         return field && modal->isAncestorOf(field) && canTakeFocus(field, modal->window());
-    }
-
-    static void moveFocusWithin(QWidget *modal, QWidget *from, bool forward)
-    {
-        for (QWidget *next = from;;) {
-            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-            if (!next || next == from)
-                return;
-            if (modal->isAncestorOf(next) && next->isVisible() && next->isEnabled()
-                && (next->focusPolicy() & Qt::TabFocus)) {
-                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return;
-            }
-        }
     }
 
     // In the order they entered.
