@@ -224,10 +224,9 @@ protected:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         QWidget *window = widget->window();
-        // An open modal keeps them among its own fields.
-        if (ModalStack::top(window))
-            return false;
-        TabChain::move(window, widget, step > 0);
+        // An open modal keeps them among its own fields, never out to what lies beneath.
+        QWidget *modal = ModalStack::top(window);
+        TabChain::move(modal ? modal : window, widget, step > 0);
         event->accept();
         return true;
     }

@@ -30,8 +30,8 @@ QList<QWidget *> stops(QWidget *root);
 void move(QWidget *root, QWidget *from, bool forward);
 
 // Takes Tab and Shift+Tab for every window from now on (once per environment): they go
-// through the window's stops, or leave the keys where they are when it has none. While a
-// modal is open the modal stack keeps them among the modal's own stops.
+// through the window's stops, or leave the keys where they are when it has none; while a
+// modal is open, through the modal's own stops.
 void watch();
 
 } // namespace TabChain

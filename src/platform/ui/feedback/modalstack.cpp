@@ -2,7 +2,6 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
-#include "platform/ui/tabchain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -217,17 +216,10 @@ protected:
             }
             return false;
         }
-        if (holds(modal, widget)) {
-            // Tab goes round the modal's own fields, never out to what lies beneath.
-            if (type != QEvent::KeyPress)
-                return false;
-            const int step = TabChain::direction(static_cast<QKeyEvent *>(event));
-            if (step == 0)
-                return false;
-            TabChain::move(modal, widget, step > 0);
-            event->accept();
-            return true;
-        }
+        // The modal's own keys are its own (Tab goes round its fields: the tab chain asks
+        // here what is on top).
+        if (holds(modal, widget))
+            return false;
         // A key meant for what lies beneath goes to the modal instead (Return or Escape
         // answers an alert); what it leaves goes nowhere.
         if (type == QEvent::KeyPress && !m_forwarding) {
