@@ -9,7 +9,7 @@
 
 namespace {
 
-QString tagName(const GumboElement &element)
+QString gumboTagName(const GumboElement &element)
 {
     // The names the parser knows, made once.
     static const auto known = [] {
@@ -27,7 +27,7 @@ QString tagName(const GumboElement &element)
     return name.isEmpty() ? QStringLiteral("span") : name;
 }
 
-HtmlTree::Namespace nameSpace(GumboNamespaceEnum ns)
+HtmlTree::Namespace gumboNamespace(GumboNamespaceEnum ns)
 {
     switch (ns) {
     case GUMBO_NAMESPACE_SVG:
@@ -99,8 +99,8 @@ HtmlTree HtmlTree::parse(const QString &html)
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement &e = node->v.element;
             Node element;
-            element.name = tagName(e);
-            element.ns = nameSpace(e.tag_namespace);
+            element.name = gumboTagName(e);
+            element.ns = gumboNamespace(e.tag_namespace);
             element.attributes.reserve(e.attributes.length);
             for (unsigned k = 0; k < e.attributes.length; ++k) {
                 const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[k]);

@@ -7,7 +7,7 @@
 namespace {
 
 // The properties the page view reads: whether an element shows, and what the rich text draws.
-bool isRead(const QString &property)
+bool cssIsRead(const QString &property)
 {
     static const QSet<QString> read{
         QStringLiteral("display"),
@@ -56,13 +56,13 @@ bool isRead(const QString &property)
     return read.contains(property);
 }
 
-bool isIdentifier(QChar c)
+bool cssIsIdentifier(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c.unicode() >= 0x80;
 }
 
 // `css` without its comments.
-QString withoutComments(QStringView css)
+QString cssWithoutComments(QStringView css)
 {
     QString out;
     out.reserve(css.size());
@@ -81,7 +81,7 @@ QString withoutComments(QStringView css)
 }
 
 // Where the quoted text that starts at `i` ends (after its closing quote).
-qsizetype afterString(QStringView s, qsizetype i)
+qsizetype cssAfterString(QStringView s, qsizetype i)
 {
     const QChar quote = s[i];
     for (++i; i < s.size(); ++i) {
@@ -94,13 +94,13 @@ qsizetype afterString(QStringView s, qsizetype i)
 }
 
 // Where the block that starts with the '{' at `i` ends (after its '}').
-qsizetype afterBlock(QStringView s, qsizetype i)
+qsizetype cssAfterBlock(QStringView s, qsizetype i)
 {
     int depth = 0;
     while (i < s.size()) {
         const QChar c = s[i];
         if (c == u'"' || c == u'\'') {
-            i = afterString(s, i);
+            i = cssAfterString(s, i);
             continue;
         }
         if (c == u'{') {
@@ -124,7 +124,7 @@ QList<PageStyle::Declaration> PageStyle::declarations(QStringView block)
         if (i < block.size()) {
             const QChar c = block[i];
             if (c == u'"' || c == u'\'') {
-                i = afterString(block, i) - 1;
+                i = cssAfterString(block, i) - 1;
                 continue;
             }
             if (c == u'(')
@@ -141,7 +141,7 @@ QList<PageStyle::Declaration> PageStyle::declarations(QStringView block)
             continue;
         Declaration d;
         d.property = part.left(colon).trimmed().toString().toLower();
-        if (!isRead(d.property))
+        if (!cssIsRead(d.property))
             continue;
         QStringView value = part.mid(colon + 1).trimmed();
         const qsizetype bang = value.lastIndexOf(u'!');
@@ -160,7 +160,7 @@ QList<PageStyle::Declaration> PageStyle::declarations(QStringView block)
 
 void PageStyle::addSheet(QStringView sheet)
 {
-    const QString css = withoutComments(sheet);
+    const QString css = cssWithoutComments(sheet);
     const QStringView s(css);
     qsizetype i = 0;
     while (i < s.size()) {
@@ -176,22 +176,22 @@ void PageStyle::addSheet(QStringView sheet)
             qsizetype k = i;
             while (k < s.size() && s[k] != u';' && s[k] != u'{') {
                 if (s[k] == u'"' || s[k] == u'\'')
-                    k = afterString(s, k);
+                    k = cssAfterString(s, k);
                 else
                     ++k;
             }
-            i = k < s.size() && s[k] == u'{' ? afterBlock(s, k) : k + 1;
+            i = k < s.size() && s[k] == u'{' ? cssAfterBlock(s, k) : k + 1;
         } else {
             qsizetype open = i;
             while (open < s.size() && s[open] != u'{') {
                 if (s[open] == u'"' || s[open] == u'\'')
-                    open = afterString(s, open);
+                    open = cssAfterString(s, open);
                 else
                     ++open;
             }
             if (open >= s.size())
                 break;
-            const qsizetype close = afterBlock(s, open);
+            const qsizetype close = cssAfterBlock(s, open);
             addRule(s.mid(i, open - i), s.mid(open + 1, std::max<qsizetype>(0, close - open - 2)));
             i = close;
         }
@@ -214,8 +214,8 @@ void PageStyle::addRule(QStringView selectors, QStringView block)
         qsizetype i = 0;
         if (selector == u"*") {
             i = 1;
-        } else if (isIdentifier(selector[0])) {
-            while (i < selector.size() && isIdentifier(selector[i]))
+        } else if (cssIsIdentifier(selector[0])) {
+            while (i < selector.size() && cssIsIdentifier(selector[i]))
                 ++i;
             rule.tag = selector.left(i).toString().toLower();
             tags = 1;
@@ -223,7 +223,7 @@ void PageStyle::addRule(QStringView selectors, QStringView block)
         while (simple && i < selector.size()) {
             const QChar kind = selector[i];
             qsizetype k = i + 1;
-            while (k < selector.size() && isIdentifier(selector[k]))
+            while (k < selector.size() && cssIsIdentifier(selector[k]))
                 ++k;
             const QString name = selector.mid(i + 1, k - i - 1).toString();
             if (name.isEmpty() || (kind != u'.' && kind != u'#') || (kind == u'#' && ids > 0)) {
@@ -306,11 +306,18 @@ PageStyle::Computed PageStyle::computed(const QString &tag,
             *it = {rank, value};
     };
     if (!m_rules.isEmpty()) {
+        // The class attribute's names, split at any white space.
         QList<QStringView> names;
-        for (const QStringView c : classes.split(u' ', Qt::SkipEmptyParts)) {
-            const QStringView name = c.trimmed();
-            if (!name.isEmpty() && !names.contains(name) && names.size() < MaxClasses)
+        for (qsizetype i = 0; i < classes.size() && names.size() < MaxClasses;) {
+            while (i < classes.size() && classes[i].isSpace())
+                ++i;
+            qsizetype end = i;
+            while (end < classes.size() && !classes[end].isSpace())
+                ++end;
+            const QStringView name = classes.mid(i, end - i);
+            if (!name.isEmpty() && !names.contains(name))
                 names.append(name);
+            i = end;
         }
         const auto consider = [&](const QList<int> &indexes) {
             for (const int index : indexes) {
