@@ -80,7 +80,7 @@ QList<Page> pages()
         {"attributes", "<a " + numbered(QStringLiteral("a%1 ")) + ">"},
         {"nested tables", filled(QStringLiteral("<table><tr><td>字"))},
         {"long word", filled(QStringLiteral("abcdefghij"))},
-        {"references", filled(QStringLiteral("&amp;&lt;&#x41;&Afr;&notit;"))},
+        {"references", filled(QStringLiteral("&amp;&lt;&#x41;&#28548;&notit;&copy2026 "))},
         {"style rules",
          "<style>" + numbered(QStringLiteral(".c%1 { color: red }"), kLength / 2) + "</style>"
              + filled(QStringLiteral("<p class=\"a b c d\">字</p>"), kLength / 2)},

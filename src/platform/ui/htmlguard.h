@@ -17,7 +17,7 @@ namespace HtmlGuard {
 constexpr int MaxDepth = 256;
 // Formatting elements (<b>, <font>, <a> …) open at once; the parser copies those left open
 // into each new paragraph.
-constexpr int MaxFormatting = 12;
+constexpr int MaxFormatting = 8;
 // Attributes of one tag: the parser compares each with all the others of its tag.
 constexpr int MaxAttributes = 64;
 

@@ -104,8 +104,9 @@ HtmlTree HtmlTree::parse(const QString &html)
             element.attributes.reserve(e.attributes.length);
             for (unsigned k = 0; k < e.attributes.length; ++k) {
                 const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[k]);
+                // (The parser gives HTML's names in lower case.)
                 element.attributes.append(
-                    {QString::fromUtf8(a->name).toLower(), QString::fromUtf8(a->value)});
+                    {QString::fromUtf8(a->name), QString::fromUtf8(a->value)});
             }
             const int index = int(tree.m_nodes.size());
             element.end = index + 1;

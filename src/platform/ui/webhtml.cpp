@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextImageFormat>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -132,56 +133,60 @@ Shape shapeOf(const QString &name)
     return shapes.value(name, {Kind::Inline, QLatin1StringView("span")});
 }
 
-// The attributes the rich text reads, of the element it is written as.
-bool isReadAttribute(QLatin1StringView tag, const QString &name)
+// The attributes the rich text reads, of the element it is written as (and an id, of any).
+const QStringList &readAttributes(QLatin1StringView tag)
 {
-    static const QHash<QString, QStringList> read{
-        {QStringLiteral("a"), {QStringLiteral("href"), QStringLiteral("name")}},
-        {QStringLiteral("img"),
-         {QStringLiteral("src"),
-          QStringLiteral("width"),
-          QStringLiteral("height"),
-          QStringLiteral("alt")}},
-        {QStringLiteral("table"),
-         {QStringLiteral("border"),
-          QStringLiteral("cellspacing"),
-          QStringLiteral("cellpadding"),
-          QStringLiteral("width"),
-          QStringLiteral("height"),
-          QStringLiteral("bgcolor"),
-          QStringLiteral("align"),
-          QStringLiteral("background")}},
-        {QStringLiteral("tr"),
-         {QStringLiteral("bgcolor"), QStringLiteral("align"), QStringLiteral("valign")}},
-        {QStringLiteral("td"),
-         {QStringLiteral("width"),
-          QStringLiteral("height"),
-          QStringLiteral("bgcolor"),
-          QStringLiteral("align"),
-          QStringLiteral("valign"),
-          QStringLiteral("nowrap"),
-          QStringLiteral("background")}},
-        {QStringLiteral("font"),
-         {QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("face")}},
-        {QStringLiteral("ol"), {QStringLiteral("type"), QStringLiteral("start")}},
-        {QStringLiteral("ul"), {QStringLiteral("type")}},
-        {QStringLiteral("li"), {QStringLiteral("value")}},
-        {QStringLiteral("hr"), {QStringLiteral("width"), QStringLiteral("size")}},
-        {QStringLiteral("body"),
-         {QStringLiteral("bgcolor"),
-          QStringLiteral("background"),
-          QStringLiteral("text"),
-          QStringLiteral("link")}},
+    const auto list = [](std::initializer_list<const char *> names) {
+        QStringList l{QStringLiteral("id")};
+        for (const char *name : names)
+            l.append(QLatin1String(name));
+        return l;
     };
-    if (name == u"id")
-        return true;
-    static const QStringList blockAttributes{QStringLiteral("align"), QStringLiteral("dir")};
-    const QString t = QString(tag);
-    if (t == u"th")
-        return read.value(QStringLiteral("td")).contains(name);
-    if (const auto it = read.constFind(t); it != read.constEnd())
-        return it->contains(name);
-    return blockAttributes.contains(name);
+    static const QStringList a = list({"href", "name"});
+    static const QStringList img = list({"src", "width", "height", "alt"});
+    static const QStringList table = list({"border",
+                                           "cellspacing",
+                                           "cellpadding",
+                                           "width",
+                                           "height",
+                                           "bgcolor",
+                                           "align",
+                                           "background"});
+    static const QStringList tr = list({"bgcolor", "align", "valign"});
+    static const QStringList td
+        = list({"width", "height", "bgcolor", "align", "valign", "nowrap", "background"});
+    static const QStringList font = list({"color", "size", "face"});
+    static const QStringList ol = list({"type", "start"});
+    static const QStringList ul = list({"type"});
+    static const QStringList li = list({"value"});
+    static const QStringList hr = list({"width", "size"});
+    static const QStringList body = list({"bgcolor", "background", "text", "link"});
+    static const QStringList block = list({"align", "dir"});
+    static const QStringList other = list({});
+    const struct
+    {
+        QLatin1StringView tag;
+        const QStringList &read;
+    } tags[] = {{QLatin1StringView("a"), a},
+                {QLatin1StringView("img"), img},
+                {QLatin1StringView("table"), table},
+                {QLatin1StringView("tr"), tr},
+                {QLatin1StringView("td"), td},
+                {QLatin1StringView("th"), td},
+                {QLatin1StringView("font"), font},
+                {QLatin1StringView("ol"), ol},
+                {QLatin1StringView("ul"), ul},
+                {QLatin1StringView("li"), li},
+                {QLatin1StringView("hr"), hr},
+                {QLatin1StringView("body"), body},
+                {QLatin1StringView("span"), other},
+                {QLatin1StringView("b"), other},
+                {QLatin1StringView("i"), other}};
+    for (const auto &t : tags) {
+        if (t.tag == tag)
+            return t.read;
+    }
+    return block;
 }
 
 // The style properties in the order they are written.
@@ -449,6 +454,21 @@ private:
             children(i);
             return;
         }
+        // An inline element that carries nothing inside one of its own kind changes nothing
+        // (the formatting a parser reopens in each paragraph nests so).
+        const bool bare
+            = !block && style.isEmpty()
+              && std::none_of(n.attributes.cbegin(),
+                              n.attributes.cend(),
+                              [&read = readAttributes(shape.tag)](const HtmlTree::Attribute &a) {
+                                  return read.contains(a.name);
+                              });
+        if (bare && m_bareOpen.value(shape.tag) > 0) {
+            children(i);
+            return;
+        }
+        if (bare)
+            ++m_bareOpen[shape.tag];
         open(n, shape.tag, style, block);
         if (n.name == u"details" && !n.hasAttribute(QLatin1StringView("open"))) {
             // A closed details shows its summary only.
@@ -462,6 +482,8 @@ private:
             children(i);
         }
         close(shape.tag, block);
+        if (bare)
+            --m_bareOpen[shape.tag];
     }
 
     void open(const Node &n, QLatin1StringView tag, const PageStyle::Computed &style, bool block)
@@ -491,8 +513,9 @@ private:
                     bool block,
                     const QStringList &skip = {})
     {
+        const QStringList &read = readAttributes(tag);
         for (const HtmlTree::Attribute &a : n.attributes) {
-            if (skip.contains(a.name) || !isReadAttribute(tag, a.name))
+            if (skip.contains(a.name) || !read.contains(a.name))
                 continue;
             // A jump within the page goes to an <a name>.
             const QString name
@@ -820,7 +843,8 @@ private:
     const PageStyle &m_style;
     qreal m_fontPx;
     QString m_out;
-    int m_run = 0; // letters since the last place to break
+    QHash<QLatin1StringView, int> m_bareOpen; // inline elements written without attributes
+    int m_run = 0;                            // letters since the last place to break
     int m_depth = 0;
     int m_tables = 0;
     bool m_lineStart = true;
