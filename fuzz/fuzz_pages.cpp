@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// After a replay, before the program's own objects go: the application, with the fonts it
+// holds.
+extern "C" void zorFuzzFinish()
+{
+    delete QCoreApplication::instance();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString html = QString::fromUtf8(FuzzSupport::bytes(data, size));

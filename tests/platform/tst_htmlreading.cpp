@@ -199,7 +199,7 @@ void TestHtmlReading::ordinaryPagesPassWhole()
         "<form><select><option>一<option selected>二</select><textarea><b>文</textarea>"
         "</form><svg><g><text>图</text></g><rect/></svg><a href=x>链<div>块</div></a>"
         "<table><caption>表<table><tr><td>嵌</table></table><!-- 注 --><br></div>");
-    const QString many = head + body.repeated(40);
+    const QString many = head + body.repeated(100);
     QCOMPARE(HtmlGuard::bounded(many.toUtf8()), many.toUtf8());
     QVERIFY(HtmlTree::parse(many).depth() < 20);
 }

@@ -605,7 +605,7 @@ private:
                    QLatin1StringView("img"),
                    style,
                    false,
-                   attributeShare ? QStringList{QStringLiteral("width")} : QStringList());
+                   share ? QStringList{QStringLiteral("width")} : QStringList());
         if (share)
             m_out += u" width=\"" + number(-(kPercentBase + *share)) + u'"';
         m_out += u" />";

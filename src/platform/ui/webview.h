@@ -41,7 +41,9 @@ public:
     virtual void webViewDidFailLoad(WebView *, const QString &error) { Q_UNUSED(error) }
 };
 
-// Shows an HTML page, safely: pages are rendered as rich text without scripts; resources are
+// Shows an HTML page, safely: a page is read once as a browser reads it and drawn as rich text
+// (WebHtml), without scripts; the style sheets its <link>s name are applied to it as they come,
+// without reading it again. Resources are
 // fetched over http and https only, from public hosts or the configured server
 // (WebAddressPolicy, redirects included), through the environment's network manager, each
 // with a size cap and a time-out (BoundedGet). Pictures are decoded once, off the main thread
