@@ -68,7 +68,8 @@ QList<Page> pages()
     return {
         {"ordinary", ordinaryPage()},
         // What the issue measured.
-        {"style words", "<div>" + filled(QStringLiteral("style=\"color: red\" "))},
+        {"style words",
+         "<div>" + filled(QStringLiteral("style=\"padding: 1px; text-indent: 2em\" "))},
         {"unclosed quotes", filled(QStringLiteral("<img style=\"<a title=\""))},
         {"unclosed b", filled(QStringLiteral("<b>"))},
         {"unclosed inline tags", filled(QStringLiteral("<b>粗<i>斜<u>线<font>字"))},

@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// The fonts the rich text matched stay in the font library's own cache until the application
+// goes, which a fuzzing run never lets it do: that is no leak of a page.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 // After a replay, before the program's own objects go: the application, with the fonts it
 // holds.
 extern "C" void zorFuzzFinish()
