@@ -9,6 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
+// A target's clean-up after the inputs are replayed, where it has one.
+extern "C" __attribute__((weak)) void zorFuzzFinish();
 
 namespace {
 bool replay(const std::filesystem::path &path)
@@ -52,5 +54,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("replayed %d inputs\n", count);
+    if (zorFuzzFinish)
+        zorFuzzFinish();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextObjectInterface>
+#include <QTextTable>
 #include <QtMath>
 
 namespace {
@@ -167,6 +168,10 @@ private Q_SLOTS:
     void longPagesAreCut();
     void linksAndHeadsHideNothing_data();
     void linksAndHeadsHideNothing();
+    void pagesShowWhatABrowserShows_data();
+    void pagesShowWhatABrowserShows();
+    void spansReachOnlyTheTablesCells();
+    void linkedStyleSheetsHideWhenTheyCome();
     void paddingOfABlockReadsAsMargin_data();
     void paddingOfABlockReadsAsMargin();
     void dragScrollsAndGlides_data();
@@ -845,7 +850,7 @@ void TestWebView::firstLineIndentAndPictureShares()
 void TestWebView::longRunsGetPlacesToBreak_data()
 {
     QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("adapted"); // "|" stands for a zero-width space
+    QTest::addColumn<QString>("text"); // "|" stands for a zero-width space
     const QString run = QString(WebHtml::LongestRun, QLatin1Char('a'));
     QTest::newRow("a word as long as a run") << run << run;
     QTest::newRow("one letter more") << run + "b" << run + "|b";
@@ -854,68 +859,72 @@ void TestWebView::longRunsGetPlacesToBreak_data()
                                   << run.left(60) + " " + run.left(60);
     const QString chinese = QStringLiteral("通知").repeated(WebHtml::LongestRun);
     QTest::newRow("Chinese breaks anywhere") << chinese << chinese;
-    // Markup is no text: tags (quoted '>' too), comments, style sheets and scripts stay whole.
+    // Markup is no text: a long address breaks nothing, and what shows no text counts none.
     const QString href = "http://news.example/" + run + run;
-    QTest::newRow("attributes") << "<a href=\"" + href + "\" title='>'>x</a>"
-                                << "<a href=\"" + href + "\" title='>'>x</a>";
-    QTest::newRow("comment") << "<!--" + run + run + "-->"
-                             << "<!--" + run + run + "-->";
-    QTest::newRow("style sheet") << "<style type=\"text/css\">p{" + run + run + "}</style>"
-                                 << "<style type=\"text/css\">p{" + run + run + "}</style>";
-    QTest::newRow("script") << "<SCRIPT>" + run + run + "</SCRIPT>"
-                            << "<SCRIPT>" + run + run + "</SCRIPT>";
+    QTest::newRow("attributes, comments, style sheets, scripts")
+        << "<a href=\"" + href + "\" title='>'>" + run.left(50) + "</a><!--" + run + run
+               + "--><style>p{" + run + run + "}</style><SCRIPT>" + run + run + "</SCRIPT>"
+               + run.left(50)
+        << run;
     // A run goes on across the tags inside it; an entity is one letter.
     QTest::newRow("across tags") << "<b>" + run.left(60) + "</b><i>" + run.left(60) + "</i>"
-                                 << "<b>" + run.left(60) + "</b><i>" + run.left(40) + "|"
-                                        + run.left(20) + "</i>";
+                                 << run + "|" + run.left(20);
     QTest::newRow("entities") << QString("&amp;").repeated(WebHtml::LongestRun + 1)
-                              << QString("&amp;").repeated(WebHtml::LongestRun) + "|&amp;";
+                              << QString("&").repeated(WebHtml::LongestRun) + "|&";
 }
 
 void TestWebView::longRunsGetPlacesToBreak()
 {
     QFETCH(QString, html);
-    QFETCH(QString, adapted);
-    QCOMPARE(WebHtml::adapted(html, 14), QString(adapted).replace('|', QChar(0x200B)));
+    QFETCH(QString, text);
+    WebView view;
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QCOMPARE(view.toPlainText(), QString(text).replace('|', QChar(0x200B)));
+    // Plain text (a label's) gets them alike.
+    if (!html.contains('<') && !html.contains('&'))
+        QCOMPARE(WebHtml::withPlacesToBreak(html), view.toPlainText());
 }
 
 void TestWebView::paddingOfABlockReadsAsMargin_data()
 {
     QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("adapted");
-    const QString sides = "margin-top: %1px; margin-right: %2px; margin-bottom: %3px; "
-                          "margin-left: %4px";
+    // The margins of the block that holds "x": top, right, bottom, left.
+    QTest::addColumn<QList<qreal>>("margins");
     QTest::newRow("notice page's outer block")
         << R"(<div style="display: block; padding: 10px 10px; margin: 0px;word-break: all;">x)"
-        << R"(<div style="display: block; word-break: all; )"
-               + sides.arg(10).arg(10).arg(10).arg(10) + R"(">x)";
+        << QList<qreal>{10, 10, 10, 10};
     QTest::newRow("on top of the margins, one side and four")
-        << "<P style='margin: 2px 4px; padding-left: 6px'>x</P>"
-        << "<P style='" + sides.arg(2).arg(4).arg(2).arg(10) + "'>x</P>";
+        << "<P style='margin: 2px 4px; padding-left: 6px'>x</P>" << QList<qreal>{2, 4, 2, 10};
     QTest::newRow("three values") << R"(<div style="padding: 1px 2px 3px">x</div>)"
-                                  << R"(<div style=")" + sides.arg(1).arg(2).arg(3).arg(2)
-                                         + R"(">x</div>)";
-    // Left as they are: no padding, a table cell (the rich text reads its padding), an inline
-    // element, and lengths in other units.
+                                  << QList<qreal>{1, 2, 3, 2};
+    QTest::newRow("from the page's style sheet")
+        << "<style>.box { padding: 5px }</style><div class=box style='margin-top: 1px'>x</div>"
+        << QList<qreal>{6, 5, 5, 5};
+    // Left as they are: no padding, an inline element, and lengths in other units.
     QTest::newRow("margin alone") << R"(<div style="margin: 3px">x</div>)"
-                                  << R"(<div style="margin: 3px">x</div>)";
-    QTest::newRow("no padding at all") << R"(<div style="padding: 0px 0px;">x</div>)"
-                                       << R"(<div style="padding: 0px 0px;">x</div>)";
-    QTest::newRow("table cell") << R"(<table><tr><td style="padding: 4px">x</td></tr></table>)"
-                                << R"(<table><tr><td style="padding: 4px">x</td></tr></table>)";
-    QTest::newRow("inline") << R"(<span style="padding: 4px">x</span>)"
-                            << R"(<span style="padding: 4px">x</span>)";
-    QTest::newRow("em") << R"(<div style="padding: 1em">x</div>)"
-                        << R"(<div style="padding: 1em">x</div>)";
-    QTest::newRow("percent margin") << R"(<div style="padding: 4px; margin: 5%">x</div>)"
-                                    << R"(<div style="padding: 4px; margin: 5%">x</div>)";
+                                  << QList<qreal>{3, 3, 3, 3};
+    QTest::newRow("no padding at all")
+        << R"(<div style="padding: 0px 0px;">x</div>)" << QList<qreal>{0, 0, 0, 0};
+    QTest::newRow("inline") << R"(<span style="padding: 4px">x</span>)" << QList<qreal>{0, 0, 0, 0};
+    QTest::newRow("em") << R"(<div style="padding: 1em">x</div>)" << QList<qreal>{0, 0, 0, 0};
+    // (The rich text reads 5% as 5 pixels.)
+    QTest::newRow("percent margin")
+        << R"(<div style="padding: 4px; margin: 5%">x</div>)" << QList<qreal>{5, 5, 5, 5};
 }
 
 void TestWebView::paddingOfABlockReadsAsMargin()
 {
     QFETCH(QString, html);
-    QFETCH(QString, adapted);
-    QCOMPARE(WebHtml::adapted(html, 14), adapted);
+    QFETCH(QList<qreal>, margins);
+    WebView view;
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    const QTextBlockFormat block
+        = view.textBrowser()->document()->find(QStringLiteral("x")).block().blockFormat();
+    QCOMPARE((QList<qreal>{
+                 block.topMargin(), block.rightMargin(), block.bottomMargin(), block.leftMargin()}),
+             margins);
 }
 
 void TestWebView::longPagesAreCut_data()
@@ -988,6 +997,130 @@ void TestWebView::linksAndHeadsHideNothing()
     QTRY_VERIFY(!view.isLoading());
     QCOMPARE(view.toPlainText(), text);
     QCOMPARE(m_net->requested.contains(QUrl("https://img.example/style.css")), sheet);
+}
+
+void TestWebView::pagesShowWhatABrowserShows_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::newRow("references of HTML5's table")
+        << "<p>&Afr;&bigstar;&check; &NotEqualTilde; &fjlig;ord</p>"
+        << QStringList{"𝔄★✓", "≂̸", "fjord"} << QStringList{"&"};
+    QTest::newRow("numeric references without ';' or out of range")
+        << "<p>&#65B &#128;&#x99; &#x110000;&#xD800;|</p>"
+        << QStringList{"AB", "€™", QString(2, QChar(0xFFFD)) + "|"} << QStringList{"&#"};
+    QTest::newRow("a '<' that starts no tag")
+        << "<p>车速 < 60 公里</p><p>PM2.5<75</p><p>年龄<18岁</p><p>< link>后文</p>"
+        << QStringList{"车速 < 60 公里", "PM2.5<75", "年龄<18岁", "< link>后文"} << QStringList{};
+    QTest::newRow("comments that end early")
+        << "<p>一<!-->二</p><p>三<!--->四</p><p>五<!-- 注 --!>六</p><!-- <p>注释</p> -->"
+        << QStringList{"一二", "三四", "五六"} << QStringList{"注", "-"};
+    QTest::newRow("an apostrophe in a bare attribute value")
+        << "<link href=it's.css><p>后文</p><img alt=it's>尾" << QStringList{"后文", "尾"}
+        << QStringList{"'"};
+    QTest::newRow("display: none inline")
+        << "<p style=\"color: red; display:none\">隐藏</p><p style='display: block'>显示</p>"
+        << QStringList{"显示"} << QStringList{"隐藏"};
+    QTest::newRow("display: none from the page's style sheet")
+        << "<style>.secret { display: none } #x, span.y { DISPLAY: NONE !important }</style>"
+           "<p class=\"note secret\">隐藏一</p><div id=x>隐藏二</div><span class=y>隐藏三</span>"
+           "<span class=z>显示一</span><p class=secret style=\"display: block\">显示二</p>"
+        << QStringList{"显示一", "显示二"} << QStringList{"隐藏", "display", "secret"};
+    QTest::newRow("rules a browser does not read here")
+        << "<style>@media print { .a { display: none } } div .b { display: none }</style>"
+           "<p class=a>显示一</p><div><p class=b>显示二</p></div>"
+        << QStringList{"显示一", "显示二"} << QStringList{};
+    QTest::newRow("the hidden attribute, a template")
+        << "<p hidden>隐藏一</p><template><p>隐藏二</p></template><p>显示</p>"
+        << QStringList{"显示"} << QStringList{"隐藏"};
+    QTest::newRow("script, style, title, head")
+        << "<html><head><title>标题</title><style>p{}</style></head><body><p>正文</p>"
+           "<script>var s = '</p>脚本';</script></body></html>"
+        << QStringList{"正文"} << QStringList{"标题", "p{}", "脚本", "var"};
+    QTest::newRow("40,000 unclosed <b>")
+        << QStringLiteral("<b>").repeated(40'000) + "深处" << QStringList{"深处"} << QStringList{};
+    QTest::newRow("5,000 nested <div>, tables in tables")
+        << QStringLiteral("<div>").repeated(5'000) + "甲"
+               + QStringLiteral("<table><tr><td>").repeated(12) + "乙"
+        << QStringList{"甲", "乙"} << QStringList{};
+}
+
+void TestWebView::pagesShowWhatABrowserShows()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    WebView view;
+    view.resize(320, 480);
+    bool finished = false;
+    view.onDidFinishLoad = [&](WebView *) {
+        finished = true;
+    };
+    view.loadHTMLString(html, QUrl("http://news.example/"));
+    m_env->advance(0);
+    QVERIFY(finished);
+    const QString text = view.toPlainText();
+    for (const QString &part : shown)
+        QVERIFY2(text.contains(part), qPrintable(part + " not in: " + text.left(200)));
+    for (const QString &part : hidden)
+        QVERIFY2(!text.contains(part), qPrintable(part + " in: " + text.left(200)));
+}
+
+void TestWebView::spansReachOnlyTheTablesCells()
+{
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    view.loadHTMLString(
+        "<table border=1><tr><td colspan=\"99999\">标题</td></tr>"
+        "<tr><td>甲</td><td colspan=3 rowspan=9>乙</td></tr><tr><td rowspan=0>丙</td></tr>"
+        "</table><p>表后的文字</p>"
+        + QStringLiteral("<table><tr><td>").repeated(12) + "深");
+    m_env->advance(0);
+    QTextDocument *doc = view.textBrowser()->document();
+    QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
+    auto *table = qobject_cast<QTextTable *>(frames.value(0));
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 2);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->cellAt(0, 0).columnSpan(), 2);
+    QCOMPARE(table->cellAt(1, 1).columnSpan(), 1);
+    QCOMPARE(table->cellAt(1, 1).rowSpan(), 2);
+    QCOMPARE(table->cellAt(2, 0).rowSpan(), 1);
+    // The text after the table is in reach: within the page's width.
+    const QTextBlock after = doc->find(QStringLiteral("表后的文字")).block();
+    QVERIFY(doc->documentLayout()->blockBoundingRect(after).right() <= view.width());
+    QVERIFY(doc->size().width() <= view.textBrowser()->viewport()->width());
+
+    // Tables in tables nest only so deep; the deepest give their text.
+    int depth = 0;
+    for (QTextFrame *frame = frames.value(1); frame; frame = frame->childFrames().value(0))
+        depth += qobject_cast<QTextTable *>(frame) ? 1 : 0;
+    QCOMPARE(depth, WebHtml::MaxTableNesting);
+    QVERIFY(view.toPlainText().contains(QStringLiteral("深")));
+}
+
+void TestWebView::linkedStyleSheetsHideWhenTheyCome()
+{
+    m_net->serve("https://news.example/news/page.css", "text/css", ".ad { display: none }");
+    m_net->hold = true;
+    WebView view;
+    int finished = 0;
+    view.onDidFinishLoad = [&](WebView *) {
+        ++finished;
+    };
+    view.loadHTMLString(
+        "<link rel=\"Stylesheet\" href=\"page.css\"><p>正文</p><p class=ad>广告</p>",
+        QUrl("https://news.example/news/"));
+    m_env->advance(0);
+    QTRY_COMPARE(m_net->held.size(), 1);
+    QCOMPARE(m_net->requested, QList<QUrl>{QUrl("https://news.example/news/page.css")});
+    QVERIFY(view.toPlainText().contains(QStringLiteral("广告")));
+    QCOMPARE(finished, 0);
+    m_net->release();
+    QTRY_COMPARE(finished, 1);
+    QCOMPARE(view.toPlainText(), QStringLiteral("正文"));
 }
 
 std::unique_ptr<WebView> TestWebView::showLongPage(WebViewDelegate *delegate)

@@ -1,180 +1,27 @@
 #include "platform/ui/webhtml.h"
 
+#include "platform/ui/pagestyle.h"
+
 #include <QRegularExpression>
-#include <QStringList>
 #include <QTextImageFormat>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace WebHtml {
 namespace {
 
+using Node = HtmlTree::Node;
+
 // A share of the width travels as a width the rich text keeps but no page writes: -(1000 + n)
 // for n percent. (Qt marks a width it cannot read as -2.)
 constexpr qreal kPercentBase = 1000;
-
-const QRegularExpression &styleAttribute()
-{
-    static const QRegularExpression re(QStringLiteral(R"((\bstyle\s*=\s*)("[^"]*"|'[^']*'))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
+constexpr QChar kZeroWidthSpace(0x200B);
 
 QString number(qreal value)
 {
     return QString::number(value, 'g', 10);
-}
-
-// One style attribute's declarations, with text-indent in em in pixels.
-QString indentInPixels(const QString &style, qreal defaultFontPx)
-{
-    static const QRegularExpression indent(
-        QStringLiteral(R"(text-indent\s*:\s*([0-9]*\.?[0-9]+)\s*em\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fontSize(
-        QStringLiteral(R"((?:^|[;\s"'])font-size\s*:\s*([0-9]*\.?[0-9]+)\s*px\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch found = indent.match(style);
-    if (!found.hasMatch())
-        return style;
-    const QRegularExpressionMatch size = fontSize.match(style);
-    const qreal em = size.hasMatch() ? size.captured(1).toDouble() : defaultFontPx;
-    QString out = style;
-    out.replace(found.capturedStart(),
-                found.capturedLength(),
-                QStringLiteral("text-indent: %1px").arg(number(found.captured(1).toDouble() * em)));
-    return out;
-}
-
-// The four sides of a padding or margin declaration's value, in pixels: one to four lengths
-// in px (or a bare 0), as CSS gives them (top, right, bottom, left; missing ones repeat).
-// Nothing for any other unit.
-std::optional<std::array<qreal, 4>> sides(const QString &value)
-{
-    static const QRegularExpression length(QStringLiteral(R"(^([0-9]*\.?[0-9]+)(px)?$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QStringList parts = value.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.size() > 4)
-        return std::nullopt;
-    QList<qreal> px;
-    for (const QString &part : parts) {
-        const QRegularExpressionMatch m = length.match(part);
-        if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(1).toDouble() != 0))
-            return std::nullopt;
-        px.append(m.captured(1).toDouble());
-    }
-    const qreal top = px.at(0);
-    const qreal right = px.value(1, top);
-    const qreal bottom = px.value(2, top);
-    const qreal left = px.value(3, right);
-    return std::array<qreal, 4>{top, right, bottom, left};
-}
-
-// One style attribute's declarations with a padding read as margin: the rich text keeps a
-// block's margins (and gives them to the blocks inside it) but reads no padding outside a
-// table cell. The padding goes on top of the block's own margins; a value in another unit
-// leaves the style as it is.
-QString paddingAsMargin(const QString &style)
-{
-    static const QRegularExpression box(
-        QStringLiteral(R"(^(padding|margin)(?:-(top|right|bottom|left))?$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QStringList sideNames{QStringLiteral("top"),
-                                       QStringLiteral("right"),
-                                       QStringLiteral("bottom"),
-                                       QStringLiteral("left")};
-    std::array<qreal, 4> padding{0, 0, 0, 0};
-    std::array<qreal, 4> margin{0, 0, 0, 0};
-    bool padded = false;
-    QStringList kept;
-    for (const QString &declaration : style.split(QLatin1Char(';'))) {
-        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
-        const QRegularExpressionMatch m = box.match(declaration.left(colon).trimmed());
-        if (colon < 0 || !m.hasMatch()) {
-            if (!declaration.trimmed().isEmpty())
-                kept.append(declaration.trimmed());
-            continue;
-        }
-        const QString value = declaration.mid(colon + 1);
-        const std::optional<std::array<qreal, 4>> lengths = sides(value);
-        if (!lengths)
-            return style;
-        const bool isPadding = m.captured(1).toLower() == QLatin1String("padding");
-        std::array<qreal, 4> &target = isPadding ? padding : margin;
-        if (m.captured(2).isEmpty())
-            target = *lengths;
-        else if (value.simplified().contains(QLatin1Char(' ')))
-            return style; // a single side takes one length
-        else
-            target[sideNames.indexOf(m.captured(2).toLower())] = lengths->at(0);
-        padded = padded || isPadding;
-    }
-    if (!padded || padding == std::array<qreal, 4>{0, 0, 0, 0})
-        return style;
-    for (int i = 0; i < 4; ++i)
-        kept.append(QStringLiteral("margin-%1: %2px")
-                        .arg(sideNames.at(i), number(margin.at(i) + padding.at(i))));
-    return kept.join(QStringLiteral("; "));
-}
-
-// The name of the tag that starts with the '<' at `i`, in lower case: "p", "/head"; empty
-// for a '<' that starts no tag.
-QString tagName(const QString &html, qsizetype i)
-{
-    qsizetype end = i + 1;
-    if (end < html.size() && html.at(end) == QLatin1Char('/'))
-        ++end;
-    const qsizetype name = end;
-    while (end < html.size() && html.at(end).isLetterOrNumber())
-        ++end;
-    if (end == name)
-        return QString();
-    return html.mid(i + 1, end - i - 1).toLower();
-}
-
-// The name of the element whose tag holds `position`, in lower case.
-QString elementAt(const QString &html, qsizetype position)
-{
-    const qsizetype open = html.lastIndexOf(QLatin1Char('<'), position);
-    return open < 0 ? QString() : tagName(html, open);
-}
-
-// One picture's tag with its share of the width marked, from its width attribute or its
-// style (the style wins, as it does in a browser).
-QString markedPicture(const QString &tag)
-{
-    static const QRegularExpression widthAttribute(
-        QStringLiteral(R"(\swidth\s*=\s*(["']?)\s*([0-9]*\.?[0-9]+)\s*%\s*\1)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression styleWidth(
-        QStringLiteral(R"((^|[;\s"'])width\s*:\s*([0-9]*\.?[0-9]+)\s*%\s*;?)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = tag;
-    std::optional<qreal> percent;
-    const QRegularExpressionMatch style = styleAttribute().match(out);
-    if (style.hasMatch()) {
-        QString value = style.captured(2);
-        const QRegularExpressionMatch width = styleWidth.match(value);
-        if (width.hasMatch()) {
-            percent = width.captured(2).toDouble();
-            value.replace(width.capturedStart(), width.capturedLength(), width.captured(1));
-            out.replace(style.capturedStart(2), style.capturedLength(2), value);
-        }
-    }
-    const QRegularExpressionMatch attribute = widthAttribute.match(out);
-    if (attribute.hasMatch()) {
-        if (!percent)
-            percent = attribute.captured(2).toDouble();
-        out.remove(attribute.capturedStart(), attribute.capturedLength());
-    }
-    if (!percent)
-        return tag;
-    const qreal mark = -(kPercentBase + qBound(0.0, *percent, 100.0));
-    const qsizetype name = out.indexOf(QRegularExpression(
-                               QStringLiteral("<img"), QRegularExpression::CaseInsensitiveOption))
-                           + 4;
-    out.insert(name, QStringLiteral(" width=\"%1\"").arg(number(mark)));
-    return out;
 }
 
 // Whether a line may break after `c` whatever follows: white space, and the CJK scripts
@@ -184,119 +31,901 @@ bool breaksAfter(QChar c)
     return c.isSpace() || c.unicode() >= 0x2E80;
 }
 
-// Where the markup that starts with the '<' at `i` ends: a tag (up to its '>' outside quotes),
-// a comment, or a style sheet or script with what it holds, which is no text of the page.
-qsizetype markupEnd(const QString &html, qsizetype i)
+void escapeInto(QString &out, QStringView text)
 {
-    const qsizetype size = html.size();
-    if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
-        const qsizetype close = html.indexOf(QLatin1String("-->"), i + 4);
-        return close < 0 ? size : close + 3;
+    for (const QChar c : text) {
+        if (c == u'&')
+            out += u"&amp;";
+        else if (c == u'<')
+            out += u"&lt;";
+        else if (c == u'>')
+            out += u"&gt;";
+        else if (c == u'"')
+            out += u"&quot;";
+        else
+            out += c;
     }
-    qsizetype end;
-    QChar quote;
-    for (end = i + 1; end < size; ++end) {
-        const QChar t = html.at(end);
-        if (!quote.isNull()) {
-            if (t == quote)
-                quote = QChar();
-        } else if (t == QLatin1Char('"') || t == QLatin1Char('\'')) {
-            quote = t;
-        } else if (t == QLatin1Char('>')) {
+}
+
+// What an element becomes in the markup written.
+enum class Kind {
+    Hidden,   // shows nothing
+    Children, // its content only
+    Block,
+    Inline,
+    Break,
+    Picture,
+    Rule,
+    Table,
+    Select,
+    Body,
+};
+
+struct Shape
+{
+    Kind kind;
+    QLatin1StringView tag; // the rich text's element
+};
+
+Shape shapeOf(const QString &name)
+{
+    static const QHash<QString, Shape> shapes = [] {
+        QHash<QString, Shape> s;
+        for (const char *hidden :
+             {"head",     "script",   "style",   "title",  "template", "noembed", "noframes",
+              "iframe",   "datalist", "param",   "source", "track",    "area",    "base",
+              "basefont", "bgsound",  "link",    "meta",   "frameset", "frame",   "input",
+              "video",    "audio",    "canvas",  "rp",     "embed",    "keygen",  "menuitem",
+              "isindex",  "col",      "colgroup"})
+            s.insert(QLatin1String(hidden), {Kind::Hidden, {}});
+        for (const char *block : {"p",
+                                  "div",
+                                  "blockquote",
+                                  "center",
+                                  "pre",
+                                  "h1",
+                                  "h2",
+                                  "h3",
+                                  "h4",
+                                  "h5",
+                                  "h6",
+                                  "ul",
+                                  "ol",
+                                  "li",
+                                  "dl",
+                                  "dt",
+                                  "dd",
+                                  "address"}) {
+            const QLatin1StringView tag(block);
+            s.insert(tag, {Kind::Block, tag});
+        }
+        s.insert(QStringLiteral("menu"), {Kind::Block, QLatin1StringView("ul")});
+        s.insert(QStringLiteral("dir"), {Kind::Block, QLatin1StringView("ul")});
+        for (const char *pre : {"listing", "xmp", "plaintext"})
+            s.insert(QLatin1String(pre), {Kind::Block, QLatin1StringView("pre")});
+        for (const char *div :
+             {"article", "aside",   "details", "dialog",  "fieldset", "figcaption",
+              "figure",  "footer",  "form",    "header",  "hgroup",   "legend",
+              "main",    "nav",     "section", "summary", "search",   "optgroup",
+              "option",  "caption", "tr",      "thead",   "tbody",    "tfoot"})
+            s.insert(QLatin1String(div), {Kind::Block, QLatin1StringView("div")});
+        for (const char *inlined :
+             {"a", "b",    "big",   "cite", "code",   "dfn", "em",  "font", "i", "kbd", "nobr",
+              "s", "samp", "small", "span", "strong", "sub", "sup", "tt",   "u", "var"}) {
+            const QLatin1StringView tag(inlined);
+            s.insert(tag, {Kind::Inline, tag});
+        }
+        s.insert(QStringLiteral("strike"), {Kind::Inline, QLatin1StringView("s")});
+        s.insert(QStringLiteral("del"), {Kind::Inline, QLatin1StringView("s")});
+        s.insert(QStringLiteral("ins"), {Kind::Inline, QLatin1StringView("u")});
+        s.insert(QStringLiteral("td"), {Kind::Inline, QLatin1StringView("span")});
+        s.insert(QStringLiteral("th"), {Kind::Inline, QLatin1StringView("b")});
+        s.insert(QStringLiteral("br"), {Kind::Break, {}});
+        s.insert(QStringLiteral("img"), {Kind::Picture, {}});
+        s.insert(QStringLiteral("image"), {Kind::Picture, {}});
+        s.insert(QStringLiteral("hr"), {Kind::Rule, {}});
+        s.insert(QStringLiteral("table"), {Kind::Table, {}});
+        s.insert(QStringLiteral("select"), {Kind::Select, {}});
+        s.insert(QStringLiteral("body"), {Kind::Body, QLatin1StringView("body")});
+        s.insert(QStringLiteral("html"), {Kind::Children, {}});
+        return s;
+    }();
+    return shapes.value(name, {Kind::Inline, QLatin1StringView("span")});
+}
+
+// The attributes the rich text reads, of the element it is written as (and an id, of any).
+const QStringList &readAttributes(QLatin1StringView tag)
+{
+    const auto list = [](std::initializer_list<const char *> names) {
+        QStringList l{QStringLiteral("id")};
+        for (const char *name : names)
+            l.append(QLatin1String(name));
+        return l;
+    };
+    static const QStringList a = list({"href", "name"});
+    static const QStringList img = list({"src", "width", "height", "alt"});
+    static const QStringList table = list({"border",
+                                           "cellspacing",
+                                           "cellpadding",
+                                           "width",
+                                           "height",
+                                           "bgcolor",
+                                           "align",
+                                           "background"});
+    static const QStringList tr = list({"bgcolor", "align", "valign"});
+    static const QStringList td
+        = list({"width", "height", "bgcolor", "align", "valign", "nowrap", "background"});
+    static const QStringList font = list({"color", "size", "face"});
+    static const QStringList ol = list({"type", "start"});
+    static const QStringList ul = list({"type"});
+    static const QStringList li = list({"value"});
+    static const QStringList hr = list({"width", "size"});
+    static const QStringList body = list({"bgcolor", "background", "text", "link"});
+    static const QStringList block = list({"align", "dir"});
+    static const QStringList other = list({});
+    const struct
+    {
+        QLatin1StringView tag;
+        const QStringList &read;
+    } tags[] = {{QLatin1StringView("a"), a},
+                {QLatin1StringView("img"), img},
+                {QLatin1StringView("table"), table},
+                {QLatin1StringView("tr"), tr},
+                {QLatin1StringView("td"), td},
+                {QLatin1StringView("th"), td},
+                {QLatin1StringView("font"), font},
+                {QLatin1StringView("ol"), ol},
+                {QLatin1StringView("ul"), ul},
+                {QLatin1StringView("li"), li},
+                {QLatin1StringView("hr"), hr},
+                {QLatin1StringView("body"), body},
+                {QLatin1StringView("span"), other},
+                {QLatin1StringView("b"), other},
+                {QLatin1StringView("i"), other}};
+    for (const auto &t : tags) {
+        if (t.tag == tag)
+            return t.read;
+    }
+    return block;
+}
+
+// The style properties in the order they are written.
+const QStringList &styleOrder()
+{
+    static const QStringList order{
+        QStringLiteral("color"),
+        QStringLiteral("background"),
+        QStringLiteral("background-color"),
+        QStringLiteral("background-image"),
+        QStringLiteral("font"),
+        QStringLiteral("font-family"),
+        QStringLiteral("font-size"),
+        QStringLiteral("font-style"),
+        QStringLiteral("font-weight"),
+        QStringLiteral("font-variant"),
+        QStringLiteral("text-decoration"),
+        QStringLiteral("text-indent"),
+        QStringLiteral("text-align"),
+        QStringLiteral("text-transform"),
+        QStringLiteral("vertical-align"),
+        QStringLiteral("white-space"),
+        QStringLiteral("line-height"),
+        QStringLiteral("word-spacing"),
+        QStringLiteral("letter-spacing"),
+        QStringLiteral("margin"),
+        QStringLiteral("margin-top"),
+        QStringLiteral("margin-right"),
+        QStringLiteral("margin-bottom"),
+        QStringLiteral("margin-left"),
+        QStringLiteral("padding"),
+        QStringLiteral("padding-top"),
+        QStringLiteral("padding-right"),
+        QStringLiteral("padding-bottom"),
+        QStringLiteral("padding-left"),
+        QStringLiteral("border"),
+        QStringLiteral("border-width"),
+        QStringLiteral("border-style"),
+        QStringLiteral("border-color"),
+        QStringLiteral("border-collapse"),
+        QStringLiteral("width"),
+        QStringLiteral("height"),
+        QStringLiteral("list-style"),
+        QStringLiteral("list-style-type"),
+        QStringLiteral("float"),
+        QStringLiteral("page-break-before"),
+        QStringLiteral("page-break-after"),
+    };
+    return order;
+}
+
+// A length in pixels ("12px", or a bare 0); nothing for any other unit.
+std::optional<qreal> pixels(QStringView value)
+{
+    static const QRegularExpression length(QStringLiteral(R"(^([0-9]*\.?[0-9]+)(px)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = length.match(value.trimmed());
+    if (!m.hasMatch() || (m.capturedView(2).isEmpty() && m.capturedView(1).toDouble() != 0))
+        return std::nullopt;
+    return m.capturedView(1).toDouble();
+}
+
+// The four sides of a padding or margin, as CSS gives them (top, right, bottom, left; missing
+// ones repeat), in pixels; nothing when one is in another unit.
+std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, const QString &box)
+{
+    std::array<qreal, 4> sides{0, 0, 0, 0};
+    if (const auto all = style.constFind(box); all != style.constEnd()) {
+        const QStringList parts = all->simplified().split(u' ', Qt::SkipEmptyParts);
+        if (parts.isEmpty() || parts.size() > 4)
+            return std::nullopt;
+        QList<qreal> px;
+        for (const QString &part : parts) {
+            const std::optional<qreal> p = pixels(part);
+            if (!p)
+                return std::nullopt;
+            px.append(*p);
+        }
+        sides = {px.at(0),
+                 px.value(1, px.at(0)),
+                 px.value(2, px.at(0)),
+                 px.value(3, px.value(1, px.at(0)))};
+    }
+    static const std::array<QString, 4> names{QStringLiteral("top"),
+                                              QStringLiteral("right"),
+                                              QStringLiteral("bottom"),
+                                              QStringLiteral("left")};
+    for (size_t k = 0; k < 4; ++k) {
+        if (const auto side = style.constFind(box + u'-' + names[k]); side != style.constEnd()) {
+            const std::optional<qreal> p = pixels(*side);
+            if (!p)
+                return std::nullopt;
+            sides[k] = *p;
+        }
+    }
+    return sides;
+}
+
+bool hasBox(const PageStyle::Computed &style, const QString &box)
+{
+    for (const QString &name :
+         QStringList{box, box + u"-top", box + u"-right", box + u"-bottom", box + u"-left"}) {
+        if (style.contains(name))
+            return true;
+    }
+    return false;
+}
+
+// HTML's reading of a non-negative integer attribute ("3", " 2px"); nothing when it has none.
+std::optional<int> integerAttribute(const QString &value)
+{
+    const QStringView v = QStringView(value).trimmed();
+    qsizetype k = 0;
+    qint64 n = 0;
+    while (k < v.size() && v[k].isDigit() && n < 1'000'000)
+        n = n * 10 + (v[k++].unicode() - u'0');
+    if (k == 0)
+        return std::nullopt;
+    return int(n);
+}
+
+// A share in percent, as "100%" or "25 %" write it.
+std::optional<qreal> percent(QStringView value)
+{
+    static const QRegularExpression share(QStringLiteral(R"(^\s*([0-9]*\.?[0-9]+)\s*%\s*$)"));
+    const QRegularExpressionMatch m = share.match(value);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return qBound(0.0, m.capturedView(1).toDouble(), 100.0);
+}
+
+class Writer
+{
+public:
+    Writer(const HtmlTree &tree, const PageStyle &style, qreal defaultFontPx)
+        : m_nodes(tree.nodes())
+        , m_style(style)
+        , m_fontPx(defaultFontPx)
+    {}
+
+    QString write()
+    {
+        m_out.reserve(m_nodes.size() * 8);
+        for (int i = 0; i < int(m_nodes.size()); i = m_nodes[i].end)
+            node(i);
+        return m_out;
+    }
+
+private:
+    PageStyle::Computed styleOf(const Node &n) const
+    {
+        const QString style = n.attribute(QLatin1StringView("style"));
+        if (m_style.isEmpty() && style.isEmpty())
+            return {};
+        return m_style.computed(n.name,
+                                n.attribute(QLatin1StringView("class")),
+                                n.attribute(QLatin1StringView("id")),
+                                style);
+    }
+
+    static bool isHidden(const Node &n, const PageStyle::Computed &style)
+    {
+        const auto display = style.constFind(QStringLiteral("display"));
+        if (display != style.constEnd())
+            return display->trimmed().compare(u"none", Qt::CaseInsensitive) == 0;
+        // A browser's own style hides these; the page's "display" shows them again.
+        return n.hasAttribute(QLatin1StringView("hidden"))
+               || (n.name == u"dialog" && !n.hasAttribute(QLatin1StringView("open")));
+    }
+
+    void text(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        for (const QChar c : text) {
+            if (breaksAfter(c)) {
+                m_run = 0;
+            } else if (++m_run > LongestRun) {
+                m_out += kZeroWidthSpace;
+                m_run = 1;
+            }
+            if (c == u'&')
+                m_out += u"&amp;";
+            else if (c == u'<')
+                m_out += u"&lt;";
+            else if (c == u'>')
+                m_out += u"&gt;";
+            else
+                m_out += c;
+        }
+        m_lineStart = false;
+    }
+
+    void lineBreak()
+    {
+        if (m_lineStart)
+            return;
+        m_out += u"<br />";
+        m_lineStart = true;
+        m_run = 0;
+    }
+
+    void children(int i)
+    {
+        for (int k = i + 1; k < m_nodes[i].end; k = m_nodes[k].end)
+            node(k);
+    }
+
+    void node(int i)
+    {
+        const Node &n = m_nodes[i];
+        if (n.isText()) {
+            text(n.text);
+            return;
+        }
+        if (n.ns != HtmlTree::Namespace::Html) {
+            foreign(i);
+            return;
+        }
+        const Shape shape = shapeOf(n.name);
+        if (shape.kind == Kind::Hidden)
+            return;
+        const PageStyle::Computed style = styleOf(n);
+        if (isHidden(n, style))
+            return;
+        switch (shape.kind) {
+        case Kind::Hidden:
+            return;
+        case Kind::Children:
+            children(i);
+            return;
+        case Kind::Break:
+            m_out += u"<br />";
+            m_lineStart = true;
+            m_run = 0;
+            return;
+        case Kind::Picture:
+            picture(n, style);
+            return;
+        case Kind::Rule:
+            // In a block of its own it keeps the margins of the blocks around it.
+            m_out += u"<div><hr";
+            attributes(n, QLatin1StringView("hr"), style, false);
+            m_out += u" /></div>";
+            m_lineStart = true;
+            return;
+        case Kind::Table:
+            table(i, style);
+            return;
+        case Kind::Select:
+            select(i);
+            return;
+        case Kind::Block:
+        case Kind::Inline:
+        case Kind::Body:
             break;
         }
-    }
-    end = qMin(end + 1, size);
-    const bool closed = end - i >= 2 && QStringView(html).mid(end - 2, 2) == QLatin1String("/>");
-    for (const QLatin1String raw : {QLatin1String("style"), QLatin1String("script")}) {
-        if (!closed && tagName(html, i) == raw) {
-            const qsizetype close
-                = html.indexOf(QLatin1String("</") + raw, end, Qt::CaseInsensitive);
-            return close < 0 ? size : close;
+        if (m_depth >= MaxNesting) {
+            flat(i);
+            return;
         }
+        const bool block = shape.kind != Kind::Inline;
+        // A span that carries nothing is left out.
+        if (shape.tag == u"span" && style.isEmpty() && !n.hasAttribute(QLatin1StringView("id"))) {
+            children(i);
+            return;
+        }
+        // An inline element that carries nothing inside one of its own kind changes nothing
+        // (the formatting a parser reopens in each paragraph nests so).
+        const bool bare
+            = !block && style.isEmpty()
+              && std::none_of(n.attributes.cbegin(),
+                              n.attributes.cend(),
+                              [&read = readAttributes(shape.tag)](const HtmlTree::Attribute &a) {
+                                  return read.contains(a.name);
+                              });
+        if (bare && m_bareOpen.value(shape.tag) > 0) {
+            children(i);
+            return;
+        }
+        if (bare)
+            ++m_bareOpen[shape.tag];
+        open(n, shape.tag, style, block);
+        if (n.name == u"details" && !n.hasAttribute(QLatin1StringView("open"))) {
+            // A closed details shows its summary only.
+            for (int k = i + 1; k < n.end; k = m_nodes[k].end) {
+                if (m_nodes[k].name == u"summary") {
+                    node(k);
+                    break;
+                }
+            }
+        } else {
+            children(i);
+        }
+        close(shape.tag, block);
+        if (bare)
+            --m_bareOpen[shape.tag];
     }
-    return end;
-}
 
-// A zero-width space after each LongestRun characters of text without a place to break, where
-// the text goes on. In markup, tags, comments and what style and script elements hold are
-// copied as they are, an entity counts as one character, and a run goes on across the tags
-// inside it ("a<b>b</b>c" is one run).
-QString withBreaks(const QString &text, bool markup)
-{
-    constexpr QChar zeroWidthSpace(0x200B);
-    QString out;
-    out.reserve(text.size() + text.size() / LongestRun);
-    int run = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
-        const QChar c = text.at(i);
-        if (markup && c == QLatin1Char('<')) {
-            const qsizetype end = markupEnd(text, i);
-            out += QStringView(text).mid(i, end - i);
-            i = end;
-            continue;
+    void open(const Node &n, QLatin1StringView tag, const PageStyle::Computed &style, bool block)
+    {
+        m_out += u'<';
+        m_out += tag;
+        attributes(n, tag, style, block);
+        m_out += u'>';
+        ++m_depth;
+        if (block)
+            m_lineStart = true;
+    }
+
+    void close(QLatin1StringView tag, bool block)
+    {
+        m_out += u"</";
+        m_out += tag;
+        m_out += u'>';
+        --m_depth;
+        if (block)
+            m_lineStart = true;
+    }
+
+    void attributes(const Node &n,
+                    QLatin1StringView tag,
+                    const PageStyle::Computed &style,
+                    bool block,
+                    const QStringList &skip = {})
+    {
+        const QStringList &read = readAttributes(tag);
+        for (const HtmlTree::Attribute &a : n.attributes) {
+            if (skip.contains(a.name) || !read.contains(a.name))
+                continue;
+            // A jump within the page goes to an <a name>.
+            const QString name
+                = a.name == u"id" && tag == u"a" && !n.hasAttribute(QLatin1StringView("name"))
+                      ? QStringLiteral("name")
+                      : a.name;
+            m_out += u' ';
+            m_out += name;
+            m_out += u"=\"";
+            escapeInto(m_out, a.value);
+            m_out += u'"';
         }
-        qsizetype next = i + 1;
-        if (markup && c == QLatin1Char('&')) {
-            // An entity ("&amp;", "&#8203;") is one character.
-            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i + 1);
-            if (semicolon > i + 1 && semicolon - i <= 10) {
-                bool word = true;
-                for (qsizetype k = i + 1; k < semicolon && word; ++k)
-                    word = text.at(k).isLetterOrNumber() || text.at(k) == QLatin1Char('#');
-                if (word)
-                    next = semicolon + 1;
+        const QString css = styleText(style, block && tag != u"td" && tag != u"th");
+        if (!css.isEmpty()) {
+            m_out += u" style=\"";
+            escapeInto(m_out, css);
+            m_out += u'"';
+        }
+    }
+
+    QString styleText(PageStyle::Computed style, bool block) const
+    {
+        if (style.isEmpty())
+            return {};
+        style.remove(QStringLiteral("display"));
+        static const QRegularExpression em(QStringLiteral(R"(^\s*([0-9]*\.?[0-9]+)\s*em\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        if (const auto indent = style.find(QStringLiteral("text-indent")); indent != style.end()) {
+            const QRegularExpressionMatch m = em.match(*indent);
+            if (m.hasMatch()) {
+                const std::optional<qreal> size = pixels(style.value(QStringLiteral("font-size")));
+                *indent
+                    = number(m.capturedView(1).toDouble() * (size && *size > 0 ? *size : m_fontPx))
+                      + u"px";
             }
         }
-        if (breaksAfter(c) && next == i + 1) {
-            run = 0;
-        } else if (++run > LongestRun) {
-            out += zeroWidthSpace;
-            run = 1;
+        // The rich text keeps a block's margins (and gives them to the blocks inside it) but
+        // reads no padding outside a table cell: the padding goes on top of the margins.
+        if (block && hasBox(style, QStringLiteral("padding"))) {
+            const auto padding = boxSides(style, QStringLiteral("padding"));
+            const auto margin = boxSides(style, QStringLiteral("margin"));
+            if (padding && margin && *padding != std::array<qreal, 4>{0, 0, 0, 0}) {
+                static const std::array<QString, 4> sides{QStringLiteral("top"),
+                                                          QStringLiteral("right"),
+                                                          QStringLiteral("bottom"),
+                                                          QStringLiteral("left")};
+                for (const QString &box : {QStringLiteral("padding"), QStringLiteral("margin")}) {
+                    style.remove(box);
+                    for (const QString &side : sides)
+                        style.remove(box + u'-' + side);
+                }
+                for (size_t k = 0; k < 4; ++k)
+                    style.insert(QStringLiteral("margin-") + sides[k],
+                                 number((*margin)[k] + (*padding)[k]) + u"px");
+            }
         }
-        out += QStringView(text).mid(i, next - i);
-        i = next;
+        QString out;
+        for (const QString &property : styleOrder()) {
+            const auto it = style.constFind(property);
+            if (it == style.constEnd())
+                continue;
+            if (!out.isEmpty())
+                out += u"; ";
+            out += property + u": " + *it;
+        }
+        return out;
     }
-    return out;
-}
 
-// The rich text reads a <link> that is not closed, and a <head> wherever it stands, as an
-// element that hides what it holds: the rest of the page when nothing closes it. Each link is
-// closed where it stands (a style sheet it names still loads), and the head's own tags go;
-// what a head holds (title, meta, style sheets, scripts) shows nothing by itself.
-QString withoutHidingElements(const QString &html)
-{
-    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)
-        && !html.contains(QLatin1String("head"), Qt::CaseInsensitive))
-        return html;
-    QString out;
-    out.reserve(html.size() + 16);
-    qsizetype from = 0;
-    for (qsizetype i = html.indexOf(QLatin1Char('<')); i >= 0;
-         i = html.indexOf(QLatin1Char('<'), i)) {
-        const qsizetype end = markupEnd(html, i);
-        const QString name = tagName(html, i);
-        if (name == QLatin1String("head") || name == QLatin1String("/head")) {
-            out += QStringView(html).mid(from, i - from);
-            from = end;
-        } else if (name == QLatin1String("link") && html.at(end - 1) == QLatin1Char('>')
-                   && html.at(end - 2) != QLatin1Char('/')) {
-            out += QStringView(html).mid(from, end - 1 - from);
-            out += QLatin1String(" />");
-            from = end;
+    void picture(const Node &n, PageStyle::Computed style)
+    {
+        if (!n.hasAttribute(QLatin1StringView("src")))
+            return;
+        // The style's share wins over the attribute's, as it does in a browser.
+        std::optional<qreal> share;
+        if (const auto width = style.constFind(QStringLiteral("width"));
+            width != style.constEnd()) {
+            share = percent(*width);
+            if (share)
+                style.remove(QStringLiteral("width"));
         }
-        i = end;
+        const std::optional<qreal> attributeShare
+            = percent(n.attribute(QLatin1StringView("width")));
+        if (!share)
+            share = attributeShare;
+        m_out += u"<img";
+        attributes(n,
+                   QLatin1StringView("img"),
+                   style,
+                   false,
+                   share ? QStringList{QStringLiteral("width")} : QStringList());
+        if (share)
+            m_out += u" width=\"" + number(-(kPercentBase + *share)) + u'"';
+        m_out += u" />";
+        m_lineStart = false;
     }
-    out += QStringView(html).mid(from);
-    return out;
+
+    // The text of `i` and all it holds, in order, without their structure: a block's text on
+    // lines of its own, a cell's after a space.
+    void flat(int i)
+    {
+        std::vector<int> blockEnds;
+        const int end = m_nodes[i].end;
+        for (int k = i; k < end;) {
+            while (!blockEnds.empty() && blockEnds.back() <= k) {
+                blockEnds.pop_back();
+                lineBreak();
+            }
+            const Node &n = m_nodes[k];
+            if (n.isText()) {
+                text(n.text);
+                ++k;
+                continue;
+            }
+            if (n.ns != HtmlTree::Namespace::Html) {
+                foreign(k);
+                k = n.end;
+                continue;
+            }
+            const Shape shape = shapeOf(n.name);
+            if (shape.kind == Kind::Hidden || isHidden(n, styleOf(n))) {
+                k = n.end;
+                continue;
+            }
+            switch (shape.kind) {
+            case Kind::Break:
+                lineBreak();
+                break;
+            case Kind::Picture:
+                picture(n, styleOf(n));
+                break;
+            case Kind::Select:
+                select(k);
+                k = n.end;
+                continue;
+            case Kind::Rule:
+            case Kind::Block:
+            case Kind::Table:
+            case Kind::Body:
+                lineBreak();
+                blockEnds.push_back(n.end);
+                break;
+            case Kind::Inline:
+                if ((n.name == u"td" || n.name == u"th") && !m_lineStart)
+                    text(u" ");
+                break;
+            case Kind::Hidden:
+            case Kind::Children:
+                break;
+            }
+            ++k;
+        }
+        while (!blockEnds.empty()) {
+            blockEnds.pop_back();
+            lineBreak();
+        }
+    }
+
+    // The text that svg and math content shows: svg's <text>, math's but its annotations.
+    void foreign(int i)
+    {
+        const bool svg = m_nodes[i].ns == HtmlTree::Namespace::Svg;
+        int shownUntil = svg ? -1 : m_nodes[i].end;
+        for (int k = i; k < m_nodes[i].end;) {
+            const Node &n = m_nodes[k];
+            if (n.isText()) {
+                if (k < shownUntil)
+                    text(n.text);
+                ++k;
+                continue;
+            }
+            if (n.ns == HtmlTree::Namespace::Html) {
+                // Inside a foreignObject or a math text: HTML again.
+                if (k < shownUntil || svg)
+                    flat(k);
+                k = n.end;
+                continue;
+            }
+            if (!svg && (n.name == u"annotation" || n.name == u"annotation-xml")) {
+                k = n.end;
+                continue;
+            }
+            if (svg && k >= shownUntil && (n.name == u"text" || n.name == u"foreignobject"))
+                shownUntil = n.end;
+            ++k;
+        }
+    }
+
+    // A select shows the option chosen, or its first.
+    void select(int i)
+    {
+        int chosen = -1;
+        for (int k = i + 1; k < m_nodes[i].end; ++k) {
+            const Node &n = m_nodes[k];
+            if (n.name != u"option" || isHidden(n, styleOf(n)))
+                continue;
+            if (chosen < 0 || n.hasAttribute(QLatin1StringView("selected")))
+                chosen = k;
+            if (n.hasAttribute(QLatin1StringView("selected")))
+                break;
+        }
+        if (chosen < 0)
+            return;
+        for (int k = chosen + 1; k < m_nodes[chosen].end; ++k) {
+            if (m_nodes[k].isText())
+                text(m_nodes[k].text);
+        }
+    }
+
+    struct Row
+    {
+        int tr;
+        int lastOfGroup; // the index (among the rows) of its group's last row
+        std::vector<int> cells;
+    };
+
+    void table(int i, const PageStyle::Computed &style)
+    {
+        if (m_tables >= MaxTableNesting || m_depth + 3 >= MaxNesting) {
+            flat(i);
+            return;
+        }
+        std::vector<int> captions;
+        std::vector<Row> rows;
+        const auto addRow = [&](int tr) {
+            Row row{tr, 0, {}};
+            for (int c = tr + 1; c < m_nodes[tr].end; c = m_nodes[c].end) {
+                const Node &cell = m_nodes[c];
+                if ((cell.name == u"td" || cell.name == u"th") && !isHidden(cell, styleOf(cell)))
+                    row.cells.push_back(c);
+            }
+            rows.push_back(std::move(row));
+        };
+        const auto endGroup = [&rows](size_t from) {
+            for (size_t r = from; r < rows.size(); ++r)
+                rows[r].lastOfGroup = int(rows.size()) - 1;
+        };
+        for (int k = i + 1; k < m_nodes[i].end; k = m_nodes[k].end) {
+            const Node &part = m_nodes[k];
+            if (part.isText() || isHidden(part, styleOf(part)))
+                continue;
+            if (part.name == u"caption") {
+                captions.push_back(k);
+            } else if (part.name == u"tr") {
+                const size_t from = rows.size();
+                addRow(k);
+                endGroup(from);
+            } else if (part.name == u"thead" || part.name == u"tbody" || part.name == u"tfoot") {
+                const size_t from = rows.size();
+                for (int r = k + 1; r < part.end; r = m_nodes[r].end) {
+                    if (m_nodes[r].name == u"tr" && !isHidden(m_nodes[r], styleOf(m_nodes[r])))
+                        addRow(r);
+                }
+                endGroup(from);
+            }
+        }
+        size_t columns = 0;
+        for (const Row &row : rows)
+            columns = std::max(columns, row.cells.size());
+        if (qint64(rows.size()) * qint64(columns) > MaxTableCells) {
+            flat(i);
+            return;
+        }
+        for (const int caption : captions) {
+            m_out += u"<div align=\"center\">";
+            ++m_depth;
+            m_lineStart = true;
+            children(caption);
+            --m_depth;
+            m_out += u"</div>";
+            m_lineStart = true;
+        }
+        if (rows.empty() || columns == 0)
+            return;
+        m_out += u"<table";
+        attributes(m_nodes[i], QLatin1StringView("table"), style, false);
+        m_out += u'>';
+        ++m_tables;
+        m_depth += 2;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const Row &row = rows[r];
+            m_out += u"<tr";
+            attributes(m_nodes[row.tr], QLatin1StringView("tr"), styleOf(m_nodes[row.tr]), false);
+            m_out += u'>';
+            size_t start = 0;
+            for (const int c : row.cells) {
+                const Node &cell = m_nodes[c];
+                // A span reaches no further than the table's columns and its group's rows.
+                const int colspan = qBound(
+                    1,
+                    integerAttribute(cell.attribute(QLatin1StringView("colspan"))).value_or(1),
+                    int(std::max<size_t>(1, columns - std::min(start, columns))));
+                const int rowsLeft = row.lastOfGroup - int(r) + 1;
+                const std::optional<int> rowspanAttribute
+                    = integerAttribute(cell.attribute(QLatin1StringView("rowspan")));
+                const int rowspan = rowspanAttribute == 0
+                                        ? rowsLeft
+                                        : qBound(1, rowspanAttribute.value_or(1), rowsLeft);
+                const QLatin1StringView tag(cell.name == u"th" ? "th" : "td");
+                m_out += u'<';
+                m_out += tag;
+                attributes(cell, tag, styleOf(cell), true);
+                if (colspan > 1)
+                    m_out += u" colspan=\"" + QString::number(colspan) + u'"';
+                if (rowspan > 1)
+                    m_out += u" rowspan=\"" + QString::number(rowspan) + u'"';
+                m_out += u'>';
+                ++m_depth;
+                m_lineStart = true;
+                children(c);
+                --m_depth;
+                m_out += u"</";
+                m_out += tag;
+                m_out += u'>';
+                start += size_t(colspan);
+            }
+            m_out += u"</tr>";
+        }
+        m_depth -= 2;
+        --m_tables;
+        m_out += u"</table>";
+        m_lineStart = true;
+    }
+
+    const QList<Node> &m_nodes;
+    const PageStyle &m_style;
+    qreal m_fontPx;
+    QString m_out;
+    QHash<QLatin1StringView, int> m_bareOpen; // inline elements written without attributes
+    int m_run = 0;                            // letters since the last place to break
+    int m_depth = 0;
+    int m_tables = 0;
+    bool m_lineStart = true;
+};
+
+// Whether a <style> or a linked sheet applies on a screen.
+bool forScreen(const Node &n)
+{
+    const QString media = n.attribute(QLatin1StringView("media")).trimmed().toLower();
+    return media.isEmpty() || media.contains(u"all") || media.contains(u"screen");
 }
 
 } // namespace
 
+Page Page::read(const QString &html)
+{
+    Page page;
+    page.m_tree = HtmlTree::parse(html);
+    const QList<Node> &nodes = page.m_tree.nodes();
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const Node &n = nodes[i];
+        if (n.ns != HtmlTree::Namespace::Html || !forScreen(n))
+            continue;
+        if (n.name == u"style") {
+            Sheet sheet;
+            for (int k = i + 1; k < n.end; ++k)
+                sheet.text += nodes[k].text;
+            page.m_sheets.append(sheet);
+        } else if (n.name == u"link" && n.hasAttribute(QLatin1StringView("href"))
+                   && n.attribute(QLatin1StringView("rel"))
+                          .toLower()
+                          .split(u' ', Qt::SkipEmptyParts)
+                          .contains(u"stylesheet")) {
+            page.m_sheets.append({QString(), n.attribute(QLatin1StringView("href"))});
+        }
+    }
+    return page;
+}
+
+QStringList Page::linkedSheets() const
+{
+    QStringList hrefs;
+    for (const Sheet &sheet : m_sheets) {
+        if (!sheet.href.isNull())
+            hrefs.append(sheet.href);
+    }
+    return hrefs;
+}
+
+QString Page::markup(const QHash<QString, QString> &linked, qreal defaultFontPx) const
+{
+    PageStyle style;
+    for (const Sheet &sheet : m_sheets) {
+        if (sheet.href.isNull())
+            style.addSheet(sheet.text);
+        else if (const auto it = linked.constFind(sheet.href); it != linked.constEnd())
+            style.addSheet(*it);
+    }
+    return Writer(m_tree, style, defaultFontPx).write();
+}
+
+QString markup(const QString &html, qreal defaultFontPx)
+{
+    return Page::read(html).markup({}, defaultFontPx);
+}
+
 QString withPlacesToBreak(const QString &text)
 {
-    return withBreaks(text, false);
+    QString out;
+    out.reserve(text.size() + text.size() / LongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (breaksAfter(c)) {
+            run = 0;
+        } else if (++run > LongestRun) {
+            out += kZeroWidthSpace;
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
 }
 
 QString shortened(const QString &html, qsizetype maxCharacters)
@@ -313,61 +942,6 @@ QString shortened(const QString &html, qsizetype maxCharacters)
     if (cut > 0 && html.at(cut - 1).isHighSurrogate())
         --cut;
     return html.left(cut) + QChar(0x2026);
-}
-
-QString adapted(const QString &html, qreal defaultFontPx)
-{
-    static const QRegularExpression picture(QStringLiteral(R"(<img\b[^>]*>)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString page = withoutHidingElements(html);
-    // Pictures first: their style may also hold a width the indent pass leaves alone.
-    QString out;
-    out.reserve(page.size());
-    qsizetype from = 0;
-    for (auto it = picture.globalMatch(page); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(page).mid(from, m.capturedStart() - from);
-        out += markedPicture(m.captured());
-        from = m.capturedEnd();
-    }
-    out += QStringView(page).mid(from);
-    out = withBreaks(out, true);
-    // The rich text draws a rule across the whole frame, whatever block it stands in; in a
-    // block of its own it takes the margins (and padding) of the blocks around it.
-    static const QRegularExpression rule(QStringLiteral(R"((<hr\b[^>]*>))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    out.replace(rule, QStringLiteral("<div>\\1</div>"));
-
-    if (!out.contains(QLatin1String("em"), Qt::CaseInsensitive)
-        && !out.contains(QLatin1String("padding"), Qt::CaseInsensitive))
-        return out;
-    // Blocks whose padding the rich text would drop; a table cell reads its own.
-    static const QStringList blocks{QStringLiteral("div"),
-                                    QStringLiteral("p"),
-                                    QStringLiteral("blockquote"),
-                                    QStringLiteral("center"),
-                                    QStringLiteral("pre"),
-                                    QStringLiteral("h1"),
-                                    QStringLiteral("h2"),
-                                    QStringLiteral("h3"),
-                                    QStringLiteral("h4"),
-                                    QStringLiteral("h5"),
-                                    QStringLiteral("h6")};
-    QString styled;
-    styled.reserve(out.size());
-    from = 0;
-    for (auto it = styleAttribute().globalMatch(out); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        styled += QStringView(out).mid(from, m.capturedStart(2) - from);
-        const QString quoted = m.captured(2);
-        QString style = indentInPixels(quoted.mid(1, quoted.size() - 2), defaultFontPx);
-        if (blocks.contains(elementAt(out, m.capturedStart())))
-            style = paddingAsMargin(style);
-        styled += quoted.front() + style + quoted.back();
-        from = m.capturedEnd(2);
-    }
-    styled += QStringView(out).mid(from);
-    return styled;
 }
 
 std::optional<qreal> percentWidth(const QTextImageFormat &format)

@@ -244,6 +244,7 @@ void WebView::beginLoad()
     m_pictureNames.clear();
     m_failed.clear();
     m_decoding.clear();
+    m_parsed.reset();
     m_requested = 0;
     m_budget = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     m_awaitingPage = false;
@@ -275,7 +276,7 @@ void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
         reportStart();
         if (!self || generation != m_generation)
             return;
-        showHtml(m_html, false);
+        showHtml(m_html);
         finishIfDone();
     });
 }
@@ -390,15 +391,32 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
                                         : text,
                                     MaxPageCharacters);
     }
-    showHtml(m_html, false);
+    showHtml(m_html);
     finishIfDone();
 }
 
-void WebView::showHtml(const QString &html, bool keepScroll)
+void WebView::showHtml(const QString &html)
 {
+    m_parsed = WebHtml::Page::read(html);
+    // The page's own style sheets come as its other resources do.
+    for (const QString &href : m_parsed->linkedSheets())
+        resource(QTextDocument::StyleSheetResource, QUrl(href));
+    render(false);
+}
+
+void WebView::render(bool keepScroll)
+{
+    if (!m_parsed)
+        return;
+    QHash<QString, QString> sheets;
+    for (const QString &href : m_parsed->linkedSheets()) {
+        const QVariant sheet = resource(QTextDocument::StyleSheetResource, QUrl(href));
+        if (sheet.userType() == QMetaType::QString)
+            sheets.insert(href, sheet.toString());
+    }
     const int scroll = m_browser->verticalScrollBar()->value();
     m_browser->setHtml(
-        WebHtml::adapted(html, QFontInfo(m_browser->document()->defaultFont()).pixelSize()));
+        m_parsed->markup(sheets, QFontInfo(m_browser->document()->defaultFont()).pixelSize()));
     if (keepScroll)
         m_browser->verticalScrollBar()->setValue(scroll);
     dropLocalBackgrounds();
@@ -643,8 +661,9 @@ void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url,
         decodePicture(url, result.body);
     } else {
         m_cache.insert(url, result.body);
-        // A style sheet changes how the page is read: it is parsed again, with what it has.
-        showHtml(m_html, true);
+        // A style sheet changes what the page shows: the page read once is written again
+        // with it.
+        render(true);
     }
     fetchNext();
     finishIfDone();

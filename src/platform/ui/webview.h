@@ -3,6 +3,7 @@
 #include "platform/kits/boundedimage.h"
 #include "platform/net/boundedget.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/webhtml.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PanGestureRecognizer;
 class QTextBrowser;
@@ -39,7 +41,9 @@ public:
     virtual void webViewDidFailLoad(WebView *, const QString &error) { Q_UNUSED(error) }
 };
 
-// Shows an HTML page, safely: pages are rendered as rich text without scripts; resources are
+// Shows an HTML page, safely: a page is read once as a browser reads it and drawn as rich text
+// (WebHtml), without scripts; the style sheets its <link>s name are applied to it as they come,
+// without reading it again. Resources are
 // fetched over http and https only, from public hosts or the configured server
 // (WebAddressPolicy, redirects included), through the environment's network manager, each
 // with a size cap and a time-out (BoundedGet). Pictures are decoded once, off the main thread
@@ -153,7 +157,10 @@ private:
     void resourceArrived(const BoundedGet::Result &result, const QUrl &url, quint64 generation);
     void pageArrived(const BoundedGet::Result &result, quint64 generation);
     void beginLoad();
-    void showHtml(const QString &html, bool keepScroll);
+    // Reads the page once and shows it.
+    void showHtml(const QString &html);
+    // Writes the page read, with the style sheets it has so far, into the view.
+    void render(bool keepScroll);
     void requestImages();
     void dropLocalBackgrounds();
     void finishIfDone();
@@ -175,6 +182,7 @@ private:
     QUrl m_baseUrl;
     QUrl m_url;
     QString m_html;
+    std::optional<WebHtml::Page> m_parsed; // the page as read
     LinkPolicy m_linkPolicy = LinkPolicy::OpenInBrowser;
     bool m_scalesToFit = false;
     bool m_loading = false;

@@ -1,0 +1,170 @@
+// Pages of 200,000 characters through the web view: the time from the load to "finished"
+// (read, written and handed to the rich text), and to "shown" (laid out to its end and its
+// first screen painted). An ordinary article, then pages a hostile body can send; each
+// hostile page's time is also given as a ratio to the ordinary one's ("ratio"), and the
+// worst of them as "pages hostile ratio". Each time is the median of a few runs.
+// Arguments, if any, name the pages to run.
+#include "fakenetwork.h"
+#include "frametimes.h"
+#include "testenvironment.h"
+
+#include "platform/ui/webview.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype kLength = 200'000;
+constexpr int kRuns = 3;
+
+QString filled(const QString &unit, qsizetype length = kLength)
+{
+    return unit.repeated(length / unit.size() + 1).left(length);
+}
+
+QString numbered(const QString &pattern, qsizetype length = kLength)
+{
+    QString html;
+    for (int i = 0; html.size() < length; ++i)
+        html += pattern.arg(i);
+    return html.left(length);
+}
+
+// A news article as the department writes them: paragraphs, emphasis, links, a table.
+QString ordinaryPage()
+{
+    const QString paragraph = QStringLiteral(
+        "<p style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\">"
+        "12月12日，澜禾省公安厅召开<b>全省冬季道路交通安全</b>工作会议，通报了今年以来全省"
+        "道路交通安全形势，部署了<a href=\"http://news.example/a.html\">冬季事故预防</a>工作。"
+        "会议要求各地公安交管部门<span style=\"color: #c00\">严查酒驾醉驾</span>、超速超员等"
+        "交通违法行为，加强农村道路和山区道路的巡查管控。</p>\n");
+    const QString table = QStringLiteral(
+        "<table border=\"1\" cellpadding=\"4\"><tr><th>地区</th><th>事故</th><th>同比</th></tr>"
+        "<tr><td>澜州市</td><td>120</td><td>下降5%</td></tr>"
+        "<tr><td>青屿市</td><td>98</td><td>下降3%</td></tr></table>\n");
+    QString html = QStringLiteral("<div style=\"padding: 10px\"><h2>冬季道路交通安全</h2>");
+    for (int i = 0; html.size() < kLength; ++i)
+        html += i % 10 == 9 ? table : paragraph;
+    return html.left(kLength);
+}
+
+struct Page
+{
+    const char *name;
+    QString html;
+};
+
+QList<Page> pages()
+{
+    return {
+        {"ordinary", ordinaryPage()},
+        // What the issue measured.
+        {"style words",
+         "<div>" + filled(QStringLiteral("style=\"padding: 1px; text-indent: 2em\" "))},
+        {"unclosed quotes", filled(QStringLiteral("<img style=\"<a title=\""))},
+        {"unclosed b", filled(QStringLiteral("<b>"))},
+        {"unclosed inline tags", filled(QStringLiteral("<b>粗<i>斜<u>线<font>字"))},
+        {"lt everywhere", filled(QStringLiteral("年龄<18岁，PM2.5<75，a<b c<<d "))},
+        // What else grows with the square of a page's length in a parser or a layout.
+        {"nested div", filled(QStringLiteral("<div>"))},
+        {"misnested formatting", filled(QStringLiteral("<b><i><u><s>x</b>"))},
+        {"formatting left open", numbered(QStringLiteral("<p><b class=c%1>字"))},
+        {"attributes", "<a " + numbered(QStringLiteral("a%1 ")) + ">"},
+        {"nested tables", filled(QStringLiteral("<table><tr><td>字"))},
+        {"long word", filled(QStringLiteral("abcdefghij"))},
+        {"references", filled(QStringLiteral("&amp;&lt;&#x41;&#28548;&notit;&copy2026 "))},
+        {"style rules",
+         "<style>" + numbered(QStringLiteral(".c%1 { color: red }"), kLength / 2) + "</style>"
+             + filled(QStringLiteral("<p class=\"a b c d\">字</p>"), kLength / 2)},
+        {"wide table",
+         "<table><tr>" + filled(QStringLiteral("<td>字"), kLength / 2)
+             + filled(QStringLiteral("<tr><td>字"), kLength / 2)},
+    };
+}
+
+struct Times
+{
+    double finishedMs = 0;
+    double shownMs = 0;
+};
+
+Times load(TestEnvironment &env, const QString &html)
+{
+    WebView view;
+    view.resize(320, 524);
+    view.show();
+    bool finished = false;
+    view.onDidFinishLoad = [&](WebView *) {
+        finished = true;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    view.loadHTMLString(html);
+    env.advance(0);
+    Times times;
+    times.finishedMs = finished ? msSince(timer) : -1;
+    // Laid out to its end (the scroll bar's range needs it) and its first screen painted.
+    QTextBrowser *browser = view.textBrowser();
+    browser->document()->documentLayout()->documentSize();
+    QImage canvas(browser->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    browser->viewport()->render(&canvas);
+    times.shownMs = msSince(timer);
+    return times;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestEnvironment env(TestEnvironment::Options{.startServer = false, .networkUp = false});
+    env.env().setNetwork(std::make_unique<FakeNetwork>());
+    QStringList only = app.arguments().mid(1);
+    QTextStream out(stdout);
+
+    double ordinaryMs = 0;
+    double worstRatio = 0;
+    for (const Page &page : pages()) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(page.name))
+            && QLatin1String(page.name) != QLatin1String("ordinary"))
+            continue;
+        QList<double> finished;
+        QList<double> shown;
+        for (int run = 0; run < kRuns; ++run) {
+            const Times t = load(env, page.html);
+            finished << t.finishedMs;
+            shown << t.shownMs;
+        }
+        const QString name = QStringLiteral("pages ") + QLatin1String(page.name);
+        out << name << " characters: " << page.html.size() << "\n";
+        out << name << " finished: " << QString::number(median(finished), 'f', 1) << " ms\n";
+        out << name << " shown: " << QString::number(median(shown), 'f', 1) << " ms\n";
+        if (QLatin1String(page.name) == QLatin1String("ordinary")) {
+            ordinaryMs = median(shown);
+        } else if (ordinaryMs > 0) {
+            const double ratio = median(shown) / ordinaryMs;
+            worstRatio = std::max(worstRatio, ratio);
+            out << name << " ratio: " << QString::number(ratio, 'f', 2) << "\n";
+        }
+        out.flush();
+    }
+    out << "pages hostile ratio: " << QString::number(worstRatio, 'f', 2) << "\n";
+    return 0;
+}

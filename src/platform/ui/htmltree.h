@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A page as a browser's HTML5 parser reads it: its elements with their attributes and its
+// text, entities decoded, the parser's repairs made (implied and misnested elements, tables,
+// comments and stray '<' as a browser takes them). Read once; what the page shows is written
+// from it. The parser is kept to this one file, so that it can be replaced.
+class HtmlTree
+{
+public:
+    enum class Namespace : quint8 { Html, Svg, MathMl };
+
+    struct Attribute
+    {
+        QString name; // in lower case
+        QString value;
+    };
+
+    struct Node
+    {
+        QString name; // an element's, in lower case; empty for text
+        QString text; // a text's characters
+        QList<Attribute> attributes;
+        // The index after the node's last descendant: a node's descendants follow it.
+        int end = 0;
+        Namespace ns = Namespace::Html;
+
+        bool isText() const { return name.isEmpty(); }
+        // The attribute's value; null when the element has none of that name.
+        QString attribute(QLatin1StringView attributeName) const;
+        bool hasAttribute(QLatin1StringView attributeName) const;
+    };
+
+    // Reads `html` (what the parser may hold at once bounded first: HtmlGuard). A template's
+    // content and comments are left out.
+    static HtmlTree parse(const QString &html);
+
+    // In document order.
+    const QList<Node> &nodes() const { return m_nodes; }
+    // The deepest an element lies (the document's elements lie at 1).
+    int depth() const;
+
+private:
+    QList<Node> m_nodes;
+};
