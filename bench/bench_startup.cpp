@@ -112,7 +112,6 @@ private:
 
 int runApp(int argc, char *argv[], bool preparing)
 {
-    Application::returnFreedBlocks();
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     Application::markStartup("qapplication");

@@ -43,7 +43,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "1.5");
 
-    Application::returnFreedBlocks();
     AudioPlayerKit::selectMediaBackend();
 
     Application::warmUpFontConfiguration();

@@ -40,11 +40,20 @@ public:
     // per thread, so a worker loading them spares the main thread nothing, and while it holds
     // the font database the main thread waits.
     static void warmUpFontConfiguration();
-    // At start: every block of 128 kB or more the run frees goes back to the system. The C
-    // library otherwise raises that bound to the size of each large block freed (up to 32 MB),
-    // and blocks under it come from the heap, where they stay resident once freed: after replies
-    // of megabytes and texts of 100,000 characters the run kept 40 to 80 MB it no longer used.
+    // Gives the memory the run has freed back to the system now. The C library keeps freed
+    // heap memory resident for the next allocation, and raises the size at which a block gets
+    // pages of its own to the largest freed (up to 32 MB): after replies of megabytes and texts
+    // of 100,000 characters the run would keep 40 to 80 MB it no longer uses. Done at idle
+    // points only, as a fixed bound would make every large block cost system calls and page
+    // faults each time (nothing is done without the GNU C library).
     static void returnFreedBlocks();
+    // An idle point: a screen has gone (popped, dismissed, replaced), the run went to the
+    // background or was warned of memory. The freed memory goes back once the run has been
+    // quiet for IdleTrimDelayMs (on the scheduler): a burst of such points gives it back once.
+    static void returnFreedBlocksWhenIdle();
+    static constexpr int IdleTrimDelayMs = 1000;
+    // How often the memory has gone back at an idle point (for tests).
+    int idleTrims() const { return m_idleTrims; }
     // With ZOR_STARTUP_TRACE set, prints "mark <step> <nanoseconds>" on the machine's
     // monotonic clock to standard output, for the start-up benchmark; nothing otherwise.
     static void markStartup(const char *step);
@@ -110,5 +119,7 @@ private:
     bool m_frameCheckPending = false;
     bool m_runnerPending = false;
     FirstFrameWatcher *m_frameWatcher = nullptr;
+    quint64 m_idleTrim = 0; // the scheduler's timer, when one is due
+    int m_idleTrims = 0;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFrame;
 };
