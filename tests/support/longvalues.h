@@ -40,18 +40,23 @@ inline QList<std::pair<const char *, QString>> longValues(int length = 100000)
             {"line feeds", repeatedTo(QStringLiteral("第一行\n"), length)}};
 }
 
-// Those, and values of characters of two code units, of marks that join the character before
-// them, and of right-to-left scripts (shown in a left-to-right paragraph, each word reading
-// right to left).
+// Those, and values of characters of two code units or of marks that join the character
+// before them.
 inline QList<std::pair<const char *, QString>> hostile(int length = 100000)
 {
     return longValues(length)
            + QList<std::pair<const char *, QString>>{
                {"emoji", repeatedTo(QStringLiteral("🚗🚓"), length)},
-               {"combining marks", repeatedTo(QStringLiteral("e\u0301a\u0308"), length)},
-               {"right to left", repeatedTo(QStringLiteral("שלום עולם مرحبا بالعالم "), length)},
-               {"right to left without breaks",
-                repeatedTo(QStringLiteral("مرحبابالعالمשלוםעולם"), length)}};
+               {"combining marks", repeatedTo(QStringLiteral("e\u0301a\u0308"), length)}};
+}
+
+// Values of right-to-left scripts, with and without places to break, shown in a left-to-right
+// paragraph (each word reading right to left).
+inline QList<std::pair<const char *, QString>> rightToLeft(int length = 100000)
+{
+    return {{"right to left", repeatedTo(QStringLiteral("שלום עולם مرحبا بالعالم "), length)},
+            {"right to left without breaks",
+             repeatedTo(QStringLiteral("مرحبابالعالمשלוםעולם"), length)}};
 }
 
 // Whether the pixel line `y` of `image` is of one colour: no glyph is cut across it.
