@@ -96,6 +96,9 @@ private:
     QPointer<QWidget> m_view;
 };
 
+// Where the blocks' contents go, so the compiler keeps the filling.
+volatile unsigned g_sink = 0;
+
 // Milliseconds that 2,000 blocks of 300 kB take to be allocated, filled and freed in turn.
 double allocateFillFree()
 {
@@ -112,8 +115,7 @@ double allocateFillFree()
         sum += block[Size / 2];
         std::free(block);
     }
-    static volatile unsigned sink;
-    sink = sum;
+    g_sink = sum;
     return timer.nsecsElapsed() / 1e6;
 }
 
