@@ -5,9 +5,9 @@
 // by word joiners) and a 300,000-character one, and the slowest long one's ratio to the
 // ordinary one.
 //
-// Then each summary scrolled from top to bottom in its box, a box's height a frame (a fast
-// flick): every frame (the lines laid out ahead and the window painted) within 16 ms, and the
-// time of the whole way down.
+// Then each summary scrolled from top to bottom in its box at two speeds, half a box's height
+// a frame (a flick) and a whole box's height (a hard flick): every frame (the lines laid out as
+// they come near and the window painted) within 16 ms, and the time of the whole way down.
 #include "frametimes.h"
 #include "screenworld.h"
 
@@ -113,8 +113,8 @@ int main(int argc, char *argv[])
         }
         std::sort(times.begin(), times.end());
         const double median = times.at(times.size() / 2);
-        out << "appointment details first frame " << c.name << " median: " << QString::number(median, 'f', 2)
-            << " ms\n";
+        out << "appointment details first frame " << c.name
+            << " median: " << QString::number(median, 'f', 2) << " ms\n";
         out << "appointment details first frame " << c.name
             << " worst: " << QString::number(times.last(), 'f', 2) << " ms\n";
         if (c.name == cases.first().name)
@@ -124,41 +124,48 @@ int main(int argc, char *argv[])
     out << "appointment details first frame slowest long summary ratio: "
         << QString::number(ordinary > 0 ? slowest / ordinary : 0, 'f', 2) << "\n";
 
-    double worstFrame = 0;
-    for (const Case &c : cases) {
-        auto *details = new YuYueDetailsViewController;
-        details->setData(recordWith(c.place));
-        world.push(details);
-        TextScrollView *box = details->summaryView();
-        const auto paint = [&] {
-            QPainter painter(&frame);
-            window->render(&painter);
-        };
-        paint();
-        Frames scroll;
-        QElapsedTimer whole;
-        whole.start();
-        // Until the last line is laid out and shows.
-        for (qreal y = 0;
-             !box->isLaidOut() || box->contentOffset().y() < box->maximumOffset().y();) {
-            y += box->height();
-            QElapsedTimer f;
-            f.start();
-            box->setContentOffset(QPointF(0, qMin(y, box->maximumOffset().y())));
+    // A flick at about 3,000 points a second moves the text half a box a frame at 60 frames a
+    // second; a hard one, at about 6,000, a whole box.
+    const QList<std::pair<QString, qreal>> speeds{{QStringLiteral("flick"), 0.5},
+                                                  {QStringLiteral("hard flick"), 1.0}};
+    for (const auto &[speed, boxes] : speeds) {
+        double worstFrame = 0;
+        for (const Case &c : cases) {
+            auto *details = new YuYueDetailsViewController;
+            details->setData(recordWith(c.place));
+            world.push(details);
+            TextScrollView *box = details->summaryView();
+            const auto paint = [&] {
+                QPainter painter(&frame);
+                window->render(&painter);
+            };
             paint();
-            scroll.add(msSince(f));
+            Frames scroll;
+            QElapsedTimer whole;
+            whole.start();
+            // Until the last line is laid out and shows.
+            for (qreal y = 0;
+                 !box->isLaidOut() || box->contentOffset().y() < box->maximumOffset().y();) {
+                y += box->height() * boxes;
+                QElapsedTimer f;
+                f.start();
+                box->setContentOffset(QPointF(0, qMin(y, box->maximumOffset().y())));
+                paint();
+                scroll.add(msSince(f));
+            }
+            const double total = msSince(whole);
+            worstFrame = std::max(worstFrame, scroll.worst);
+            const QString name = QStringLiteral("appointment details %1 %2").arg(speed, c.name);
+            out << name << " frames: " << scroll.count << "\n";
+            out << name << " mean: " << QString::number(scroll.mean(), 'f', 2) << " ms\n";
+            out << name << " worst: " << QString::number(scroll.worst, 'f', 2) << " ms\n";
+            out << name << " whole way down: " << QString::number(total, 'f', 1) << " ms\n";
+            world.nav->popViewController(false);
+            world.settle(0);
         }
-        const double total = msSince(whole);
-        worstFrame = std::max(worstFrame, scroll.worst);
-        const QString name = QStringLiteral("appointment details scroll ") + c.name;
-        out << name << " frames: " << scroll.count << "\n";
-        out << name << " mean: " << QString::number(scroll.mean(), 'f', 2) << " ms\n";
-        out << name << " worst: " << QString::number(scroll.worst, 'f', 2) << " ms\n";
-        out << name << " whole way down: " << QString::number(total, 'f', 1) << " ms\n";
-        world.nav->popViewController(false);
-        world.settle(0);
+        out << "appointment details " << speed
+            << " worst frame budget ratio: " << QString::number(worstFrame / FrameBudgetMs, 'f', 3)
+            << "\n";
     }
-    out << "appointment details scroll worst frame budget ratio: "
-        << QString::number(worstFrame / FrameBudgetMs, 'f', 3) << "\n";
     return 0;
 }

@@ -76,7 +76,7 @@ void TextScrollView::restartLayout()
             lineWidth);
     }
     fitContent();
-    layOutTo(visibleRect().bottom() + height());
+    layOutTo(visibleRect().bottom());
     m_lines->update();
 }
 
@@ -118,8 +118,9 @@ void TextScrollView::scrolled()
 {
     if (m_laying)
         return;
-    // The lines in view and a view's worth below: a scroll lays out what it brings near.
-    layOutTo(visibleRect().bottom() + height());
+    // The lines in view: a scroll lays out what it brings in, a flick gliding on over the rest
+    // of the content as high as the rest of the text is thought to be.
+    layOutTo(visibleRect().bottom());
     // The text may turn out shorter than its lines so far promised: a glide heading past its
     // end stops there (one coming back from past it, as after a pull, goes on).
     const QPointF offset = contentOffset();

@@ -9,14 +9,13 @@
 class WrappedText;
 
 // A box of read-only plain text that scrolls by drag, as the phone's text views do, whatever
-// the text's length: its lines are laid out only as the scroll reaches them (those in view and
-// the next view's worth below), a few at a time, and kept shaped, so that even a text of
-// 200,000 characters of emoji opens, and scrolls, within a frame. Below the lines laid out the
-// content is as high as the rest of the text would make lines like them, so a flick glides on
-// over it; its height is exact once the last line is laid out. The bounds of a web page's text
-// hold here too: a longer text is cut at MaxCharacters and ends in "…", and a run of letters
-// without a place to break gets one every WebHtml::LongestRun characters. Taps and keys do
-// nothing.
+// the text's length: its lines are laid out only as the scroll brings them into view, a few at
+// a time, and kept shaped, so that even a text of 200,000 characters of emoji opens, and
+// scrolls, within a frame. Below the lines laid out the content is as high as the rest of the
+// text would make lines like them, so a flick glides on over it; its height is exact once the
+// last line is laid out. The bounds of a web page's text hold here too: a longer text is cut at
+// MaxCharacters and ends in "…", and a run of letters without a place to break gets one every
+// WebHtml::LongestRun characters. Taps and keys do nothing.
 //
 // Paragraphs are laid out left to right, whatever the text's first strong character: server
 // text is shown left to right, a right-to-left word reading right to left inside its line.

@@ -59,9 +59,10 @@ qsizetype WrappedText::nextTake(qreal bottom) const
         // UTF-16 units a point of width holds, at most, among the sampled characters.
         qreal densest = 0;
         QStringList seen;
-        for (qsizetype i = m_laidOut; i < m_text.size() && seen.size() < Sampled;) {
-            const QString character = m_text.mid(i, pairAt(m_text, i) ? 2 : 1);
-            i += character.size();
+        qsizetype at = m_laidOut;
+        for (int sampled = 0; sampled < Sampled && at < m_text.size(); ++sampled) {
+            const QString character = m_text.mid(at, pairAt(m_text, at) ? 2 : 1);
+            at += character.size();
             if (seen.contains(character))
                 continue;
             seen << character;
