@@ -6,6 +6,7 @@
 // Then a label that wraps at any character (a guide's detail row) with each value: its height
 // for a width asked the first time and again, and its repaints, each within a frame.
 #include "frametimes.h"
+#include "longvalues.h"
 #include "testenvironment.h"
 
 #include "platform/kits/analytics.h"
@@ -29,19 +30,6 @@ namespace {
 constexpr int kLength = 100000;
 constexpr int kFrames = 30;
 constexpr double kFrameBudgetMs = 16;
-
-QString repeatedTo(const QString &unit, int length)
-{
-    return unit.repeated(length / unit.size() + 1).left(length);
-}
-
-QString joinedByWordJoiners(const QString &text)
-{
-    QString joined;
-    for (const QChar c : text)
-        joined += QString(c) + QChar(0x2060);
-    return joined;
-}
 
 wzModel violationOf(const QString &value)
 {
@@ -78,11 +66,13 @@ int main(int argc, char **argv)
 
     const QList<std::pair<const char *, QString>> kinds{
         {"cjk",
-         repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), kLength)},
+         LongValues::repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"),
+                                kLength)},
         {"cjk_unbroken",
-         repeatedTo(joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")), kLength)},
-        {"latin_unbroken", repeatedTo(QStringLiteral("9901011500123456"), kLength)},
-        {"emoji", repeatedTo(QStringLiteral("🚗🚓"), kLength)}};
+         LongValues::repeatedTo(LongValues::joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")),
+                                kLength)},
+        {"latin_unbroken", LongValues::repeatedTo(QStringLiteral("9901011500123456"), kLength)},
+        {"emoji", LongValues::repeatedTo(QStringLiteral("🚗🚓"), kLength)}};
     double worstFrame = 0;
     for (const auto &[kind, value] : kinds) {
         const wzModel model = violationOf(value);

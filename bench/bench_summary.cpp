@@ -9,6 +9,7 @@
 // a frame (a flick) and a whole box's height (a hard flick): every frame (the lines laid out as
 // they come near and the window painted) within 16 ms, and the time of the whole way down.
 #include "frametimes.h"
+#include "longvalues.h"
 #include "screenworld.h"
 
 #include "appointments/yuyuedetailsviewcontroller.h"
@@ -42,19 +43,6 @@ QString mixed(int length)
     return text.left(length);
 }
 
-QString repeatedTo(const QString &unit, int length)
-{
-    return unit.repeated(length / unit.size() + 1).left(length);
-}
-
-QString joinedByWordJoiners(const QString &text)
-{
-    QString joined;
-    for (const QChar c : text)
-        joined += QString(c) + QChar(0x2060);
-    return joined;
-}
-
 YuYueModel recordWith(const QString &place)
 {
     YuYueModel record;
@@ -83,9 +71,11 @@ int main(int argc, char *argv[])
         {QStringLiteral("100,000 Chinese characters"), QStringLiteral("澜").repeated(Long)},
         {QStringLiteral("a word of 100,000 letters"), QString(Long, QLatin1Char('W'))},
         {QStringLiteral("100,000 characters mixed"), mixed(Long)},
-        {QStringLiteral("100,000 characters of emoji"), repeatedTo(QStringLiteral("🚗🚓"), Long)},
+        {QStringLiteral("100,000 characters of emoji"),
+         LongValues::repeatedTo(QStringLiteral("🚗🚓"), Long)},
         {QStringLiteral("100,000 characters joined"),
-         repeatedTo(joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")), Long)},
+         LongValues::repeatedTo(LongValues::joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")),
+                                Long)},
         // Beyond what the box lays out: it is cut at 200,000.
         {QStringLiteral("300,000 characters mixed"), mixed(3 * Long)},
     };
