@@ -13,6 +13,9 @@ namespace {
 constexpr qsizetype LeastTake = 64;
 // How many of the text's first characters tell how many a first line may hold.
 constexpr int Sampled = 16;
+// The most lines a first part is taken for: its estimate may be far off (a line of emoji is
+// higher than the font's), the next parts take the lines laid out as their measure.
+constexpr qreal FirstLines = 8;
 
 bool pairAt(const QString &text, qsizetype at)
 {
@@ -43,10 +46,10 @@ WrappedText::WrappedText(const QString &text,
 WrappedText::~WrappedText() = default;
 
 // How much of the text the next part takes to reach `bottom`: as many lines as are missing,
-// and one more, of as many characters as the lines so far held on average; before any line,
-// as many as a line holds if each character were as narrow as the narrowest of the first few
-// (a character of two UTF-16 units counting two). A part too short takes another one; one
-// far too long costs shaping for nothing.
+// and one more, of as many characters as the lines so far held on average; before any line, a
+// few lines of as many as a line holds if each character were as narrow as the narrowest of
+// the first few (a character of two UTF-16 units counting two). A part too short takes
+// another one; one far too long costs shaping for nothing.
 qsizetype WrappedText::nextTake(qreal bottom) const
 {
     const QFontMetricsF metrics(m_font);
