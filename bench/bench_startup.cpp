@@ -112,6 +112,7 @@ private:
 
 int runApp(int argc, char *argv[], bool preparing)
 {
+    Application::useIdleTrimming();
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     Application::markStartup("qapplication");

@@ -9,8 +9,9 @@
 // argument names another count), with the resident memory after each and the peak.
 //
 // Last, what giving memory back costs the rest of the run: 2,000 blocks of 300 kB allocated,
-// filled and freed one after the other, after the tours (the run's allocator as the tours
-// left it) against the same before anything ran (the C library's allocator as it starts).
+// filled and freed one after the other, after the tours (the run's allocator as the
+// application sets it up and the tours left it) against the same before anything ran (the C
+// library's allocator as it starts).
 #include "../tests/core/referencedbtesting.h"
 #include "testenvironment.h"
 
@@ -108,12 +109,14 @@ double allocateFillFree()
     timer.start();
     unsigned sum = 0;
     for (int i = 0; i < Blocks; ++i) {
-        // Through a volatile pointer, so the compiler keeps the calls.
+        // Through volatile pointers: the compiler keeps the calls, and the filling, which it
+        // would drop as dead before a free() it knows.
         void *(*volatile allocate)(size_t) = std::malloc;
+        void (*volatile release)(void *) = std::free;
         auto *block = static_cast<unsigned char *>(allocate(Size));
         std::memset(block, i & 0xFF, Size);
         sum += block[Size / 2];
-        std::free(block);
+        release(block);
     }
     g_sink = sum;
     return timer.nsecsElapsed() / 1e6;
@@ -133,6 +136,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "zor.*=false");
     const double defaultAllocator = allocateFillFree();
+    // As the application starts.
+    Application::useIdleTrimming();
     QApplication app(argc, argv);
     const int totalOpenings = argc > 1 ? std::max(1, atoi(argv[1])) : DefaultOpenings;
     const int hostileRounds = argc > 2 ? std::max(0, atoi(argv[2])) : DefaultHostileRounds;

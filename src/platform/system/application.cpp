@@ -207,6 +207,15 @@ void Application::warmUpFontConfiguration()
     });
 }
 
+void Application::useIdleTrimming()
+{
+#ifdef __GLIBC__
+    // Setting either bound stops the library moving them.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 void Application::returnFreedBlocks()
 {
 #ifdef __GLIBC__

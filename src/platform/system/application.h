@@ -40,12 +40,17 @@ public:
     // per thread, so a worker loading them spares the main thread nothing, and while it holds
     // the font database the main thread waits.
     static void warmUpFontConfiguration();
-    // Gives the memory the run has freed back to the system now. The C library keeps freed
-    // heap memory resident for the next allocation, and raises the size at which a block gets
-    // pages of its own to the largest freed (up to 32 MB): after replies of megabytes and texts
-    // of 100,000 characters the run would keep 40 to 80 MB it no longer uses. Done at idle
-    // points only, as a fixed bound would make every large block cost system calls and page
-    // faults each time (nothing is done without the GNU C library).
+    // At start, before anything large is allocated: a block of 512 kB or more (a reply's body,
+    // a decoded photo) gets pages of its own, which go back to the system as it is freed;
+    // smaller ones come from the heap, which keeps what is freed for the next allocation (up to
+    // 1 MB at its top, which it gives back beyond that) until an idle point gives it back. So a
+    // block of a few hundred kilobytes costs no system call and no page fault each time, as it
+    // did with every block of 128 kB or more getting pages of its own. Left to itself, the
+    // library raises that size to the largest block freed (up to 32 MB), and the heap's top it
+    // keeps to twice that: a hostile tour then peaked at 115 MB and grew from tour to tour.
+    // Nothing is done without the GNU C library.
+    static void useIdleTrimming();
+    // Gives the memory the run has freed back to the system now.
     static void returnFreedBlocks();
     // An idle point: a screen has gone (popped, dismissed, replaced), the run went to the
     // background or was warned of memory. The freed memory goes back once the run has been
