@@ -2,12 +2,17 @@
 // send them: opening the screen (row heights measured, first frame painted), then repainting
 // it as it stands and scrolling it from top to bottom, a frame at a time. Each frame must stay
 // within 16 ms; the worst frame of each kind of value is given beside its mean.
+//
+// Then a label that wraps at any character (a guide's detail row) with each value: its height
+// for a width asked the first time and again, and its repaints, each within a frame.
 #include "frametimes.h"
+#include "longvalues.h"
 #include "testenvironment.h"
 
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/characterwraplabel.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 #include "vehicles/vehiclesapi.h"
@@ -25,19 +30,6 @@ namespace {
 constexpr int kLength = 100000;
 constexpr int kFrames = 30;
 constexpr double kFrameBudgetMs = 16;
-
-QString repeatedTo(const QString &unit, int length)
-{
-    return unit.repeated(length / unit.size() + 1).left(length);
-}
-
-QString joinedByWordJoiners(const QString &text)
-{
-    QString joined;
-    for (const QChar c : text)
-        joined += QString(c) + QChar(0x2060);
-    return joined;
-}
 
 wzModel violationOf(const QString &value)
 {
@@ -74,10 +66,13 @@ int main(int argc, char **argv)
 
     const QList<std::pair<const char *, QString>> kinds{
         {"cjk",
-         repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), kLength)},
+         LongValues::repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"),
+                                kLength)},
         {"cjk_unbroken",
-         repeatedTo(joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")), kLength)},
-        {"latin_unbroken", repeatedTo(QStringLiteral("9901011500123456"), kLength)}};
+         LongValues::repeatedTo(LongValues::joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")),
+                                kLength)},
+        {"latin_unbroken", LongValues::repeatedTo(QStringLiteral("9901011500123456"), kLength)},
+        {"emoji", LongValues::repeatedTo(QStringLiteral("🚗🚓"), kLength)}};
     double worstFrame = 0;
     for (const auto &[kind, value] : kinds) {
         const wzModel model = violationOf(value);
@@ -122,6 +117,45 @@ int main(int argc, char **argv)
         env.advance(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // As the guide's detail rows use it: 16 pixels, on a row 60 narrower than the window.
+    QWidget holder;
+    holder.resize(window->size());
+    auto *label = new CharacterWrapLabel(&holder);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    const int labelWidth = Application::ScreenWidth - 60;
+    QImage labelFrame(labelWidth, CharacterWrapLabel::MeasureLimit, QImage::Format_ARGB32);
+    for (const auto &[kind, value] : kinds) {
+        label->setText(value);
+        QElapsedTimer t;
+        t.start();
+        const int height = label->heightForWidth(labelWidth);
+        const double first = msSince(t);
+        Frames again;
+        for (int i = 0; i < kFrames; ++i) {
+            QElapsedTimer f;
+            f.start();
+            static_cast<void>(label->heightForWidth(labelWidth));
+            again.add(msSince(f));
+        }
+        label->resize(labelWidth, height);
+        Frames repaint;
+        for (int i = 0; i < kFrames; ++i) {
+            QElapsedTimer f;
+            f.start();
+            label->render(&labelFrame);
+            repaint.add(msSince(f));
+        }
+        worstFrame = qMax(worstFrame, qMax(again.worst, repaint.worst));
+        const QString name = QStringLiteral("wrap_label_%1").arg(QLatin1String(kind));
+        out << name << "_height_first: " << QString::number(first, 'f', 2) << " ms\n";
+        out << name << "_height_again_worst: " << QString::number(again.worst, 'f', 3) << " ms\n";
+        out << name << "_repaint_mean: " << QString::number(repaint.mean(), 'f', 2) << " ms\n";
+        out << name << "_repaint_worst: " << QString::number(repaint.worst, 'f', 2) << " ms\n";
+    }
+
     out << "details_frame_worst_budget ratio: "
         << QString::number(worstFrame / kFrameBudgetMs, 'f', 3) << "\n";
     return 0;

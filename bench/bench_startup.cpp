@@ -112,7 +112,7 @@ private:
 
 int runApp(int argc, char *argv[], bool preparing)
 {
-    Application::returnFreedBlocks();
+    Application::useIdleTrimming();
     Application::warmUpFontConfiguration();
     QApplication app(argc, argv);
     Application::markStartup("qapplication");

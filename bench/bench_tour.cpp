@@ -7,6 +7,11 @@
 // Then more tours against the service answering with hostile texts (100,000-character
 // values, odd characters, markup; each mode in turn, three times over unless the second
 // argument names another count), with the resident memory after each and the peak.
+//
+// Last, what giving memory back costs the rest of the run: 2,000 blocks of 300 kB allocated,
+// filled and freed one after the other, after the tours (the run's allocator as the
+// application sets it up and the tours left it) against the same before anything ran (the C
+// library's allocator as it starts).
 #include "../tests/core/referencedbtesting.h"
 #include "testenvironment.h"
 
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +97,31 @@ private:
     QPointer<QWidget> m_view;
 };
 
+// Where the blocks' contents go, so the compiler keeps the filling.
+volatile unsigned g_sink = 0;
+
+// Milliseconds that 2,000 blocks of 300 kB take to be allocated, filled and freed in turn.
+double allocateFillFree()
+{
+    constexpr int Blocks = 2000;
+    constexpr size_t Size = 300 * 1024;
+    QElapsedTimer timer;
+    timer.start();
+    unsigned sum = 0;
+    for (int i = 0; i < Blocks; ++i) {
+        // Through volatile pointers: the compiler keeps the calls, and the filling, which it
+        // would drop as dead before a free() it knows.
+        void *(*volatile allocate)(size_t) = std::malloc;
+        void (*volatile release)(void *) = std::free;
+        auto *block = static_cast<unsigned char *>(allocate(Size));
+        std::memset(block, i & 0xFF, Size);
+        sum += block[Size / 2];
+        release(block);
+    }
+    g_sink = sum;
+    return timer.nsecsElapsed() / 1e6;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -104,8 +135,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "zor.*=false");
+    const double defaultAllocator = allocateFillFree();
     // As the application starts.
-    Application::returnFreedBlocks();
+    Application::useIdleTrimming();
     QApplication app(argc, argv);
     const int totalOpenings = argc > 1 ? std::max(1, atoi(argv[1])) : DefaultOpenings;
     const int hostileRounds = argc > 2 ? std::max(0, atoi(argv[2])) : DefaultHostileRounds;
@@ -140,7 +172,8 @@ int main(int argc, char *argv[])
         for (AlertView *alert : AlertView::visibleAlerts())
             alert->dismiss();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        env.advance(0);
+        // A moment's pause, in which the memory the screen freed goes back.
+        env.advance(Application::IdleTrimDelayMs);
         // The harness's own records of every request would grow with the count.
         env.clearSent();
         env.server().clearRequests();
@@ -199,6 +232,7 @@ int main(int argc, char *argv[])
     }
     env.server().setHostileValues(HostileValues::None);
     frames = ordinaryFrames;
+    const double afterTours = allocateFillFree();
 
     QTextStream out(stdout);
     out << "screens: " << names.size() << "\n";
@@ -217,6 +251,12 @@ int main(int argc, char *argv[])
             << "): " << megabytes(hostileTours.at(i).second) << " MB\n";
     }
     out << "resident memory peak: " << megabytes(statusKb("VmHWM")) << " MB\n";
+    out << "allocate fill free 2000 x 300 kB after the tours: "
+        << QString::number(afterTours, 'f', 1) << " ms\n";
+    out << "allocate fill free 2000 x 300 kB default allocator: "
+        << QString::number(defaultAllocator, 'f', 1) << " ms\n";
+    out << "allocate fill free ratio: " << QString::number(afterTours / defaultAllocator, 'f', 2)
+        << "\n";
     double slowest = 0;
     QString slowestName;
     QStringList unpainted;

@@ -2,6 +2,9 @@
 
 #include "handlerreplies.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace Hostile {
 namespace {
 
@@ -43,6 +46,14 @@ QString markupText(const QString &text)
                           "<script>alert(1)</script><style>* { display: none }</style>"
                           "<a href=\"javascript:alert(1)\">%1</a>&lt;&amp;&gt;<div><div><p>")
         .arg(escaped);
+}
+
+// The bytes `text` takes in a reply as it is sent: its JSON string, escapes and quotes and all
+// (a control character takes six, a quote or a backslash two).
+qsizetype sentSize(const QString &text)
+{
+    // "[" and "]" around it.
+    return QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).size() - 2;
 }
 
 } // namespace
@@ -88,7 +99,12 @@ QJsonObject rewritten(HostileValues mode, const QJsonObject &envelope)
     qsizetype budget = MaxAddedBytes;
     QJsonObject out = Handlers::withTexts(envelope, [mode, &budget](const QString &text) {
                           const QString changed = rewritten(mode, text);
-                          const qsizetype added = changed.toUtf8().size() - text.toUtf8().size();
+                          const qsizetype before = sentSize(text);
+                          // No character is sent in fewer bytes than the UTF-16 units it takes:
+                          // a text that cannot fit is not written out to be measured.
+                          if (changed.size() - before > budget)
+                              return text;
+                          const qsizetype added = sentSize(changed) - before;
                           if (added > budget)
                               return text;
                           budget -= added;

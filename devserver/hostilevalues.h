@@ -24,8 +24,9 @@ namespace Hostile {
 
 // The characters a Long text has.
 constexpr qsizetype LongLength = 100'000;
-// What the texts of one reply may add to it together: the client refuses a reply over 8 MB,
-// and a refused reply shows none of its texts. The texts beyond stay as they are.
+// What the texts of one reply may add to it together, counted as sent (escaped JSON): the
+// client refuses a reply over 8 MB, and a refused reply shows none of its texts. The texts
+// beyond stay as they are.
 constexpr qsizetype MaxAddedBytes = 6 * 1024 * 1024;
 
 // "long", "odd", "markup" as the command line names them.

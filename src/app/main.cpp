@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "1.5");
 
-    Application::returnFreedBlocks();
+    Application::useIdleTrimming();
     AudioPlayerKit::selectMediaBackend();
 
     Application::warmUpFontConfiguration();

@@ -415,6 +415,14 @@ void TestMyYuYue::longSummaryScrollsInItsBox_data()
         << QStringLiteral("澜").repeated(100'000) + QStringLiteral("尾") << QStringLiteral("澜尾");
     QTest::newRow("a word of 100,000 letters")
         << QString(100'000, QLatin1Char('W')) + "E" << QStringLiteral("WE");
+    // Lines of emoji cost most to lay out; ideographs joined by word joiners break nowhere.
+    QTest::newRow("emoji") << QStringLiteral("🚗🚓").repeated(1500) + QStringLiteral("尾")
+                           << QStringLiteral("🚓尾");
+    QString joined;
+    for (int i = 0; i < 50'000; ++i)
+        joined += QStringLiteral("澜\u2060");
+    QTest::newRow("100,000 characters joined")
+        << joined + QStringLiteral("尾") << QStringLiteral("\u2060尾");
     QTest::newRow("more than a page holds, cut")
         << QStringLiteral("长").repeated(250'000) << QStringLiteral("长…");
 }

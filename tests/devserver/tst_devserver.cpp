@@ -252,16 +252,27 @@ void TestDevServer::overrides()
 void TestDevServer::hostileValues_data()
 {
     QTest::addColumn<QString>("mode");
-    // What every rewritten text of "甲<乙>" holds.
+    // The text of every row of the reply, and what each rewritten one holds.
+    QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("holds");
     QTest::addColumn<int>("length");
-    QTest::newRow("long") << "long" << QStringList{"甲<乙>甲<乙>"} << 100'000;
-    QTest::newRow("odd") << "odd"
-                         << QStringList{"甲<乙>", QString(QChar(0x202E)), QString(QChar(0)),
-                                        QString(QChar(0x2028)), QString(QChar(0x0301)),
-                                        QStringLiteral("👨‍👩‍👧‍👦"), QStringLiteral("שלום")}
+    const QString plain = QStringLiteral("甲<乙>");
+    QTest::newRow("long") << "long" << plain << QStringList{"甲<乙>甲<乙>"} << 100'000;
+    // Characters JSON escapes take up to six bytes each as sent: the reply stays under the cap.
+    const QString escaped
+        = QStringLiteral("\"\\") + QChar(0x01) + QChar(0x1F) + QStringLiteral("甲");
+    QTest::newRow("long, escaped")
+        << "long" << escaped << QStringList{escaped + escaped} << 100'000;
+    QTest::newRow("odd") << "odd" << plain
+                         << QStringList{"甲<乙>",
+                                        QString(QChar(0x202E)),
+                                        QString(QChar(0)),
+                                        QString(QChar(0x2028)),
+                                        QString(QChar(0x0301)),
+                                        QStringLiteral("👨‍👩‍👧‍👦"),
+                                        QStringLiteral("שלום")}
                          << -1;
-    QTest::newRow("markup") << "markup"
+    QTest::newRow("markup") << "markup" << plain
                             << QStringList{"<b ", "<img ", "<link ", "<script>", "甲&lt;乙&gt;"}
                             << -1;
 }
@@ -269,6 +280,7 @@ void TestDevServer::hostileValues_data()
 void TestDevServer::hostileValues()
 {
     QFETCH(QString, mode);
+    QFETCH(QString, value);
     QFETCH(QStringList, holds);
     QFETCH(int, length);
     QVERIFY(Hostile::fromName(mode));
@@ -278,7 +290,7 @@ void TestDevServer::hostileValues()
     // A list longer than a reply may carry at 100,000 characters a text.
     QJsonArray rows;
     for (int i = 0; i < 200; ++i)
-        rows.append(QJsonObject{{"name", "甲<乙>"}, {"count", i}});
+        rows.append(QJsonObject{{"name", value}, {"count", i}});
     server.replyWith(QStringLiteral("user_login"), DevServer::success(rows));
     server.setHostileValues(*Hostile::fromName(mode));
 
@@ -297,7 +309,7 @@ void TestDevServer::hostileValues()
         QCOMPARE(row.keys(), (QStringList{"count", "name"}));
         QCOMPARE(row.value("count").toInt(), i);
         const QString name = row.value("name").toString();
-        if (name == QStringLiteral("甲<乙>"))
+        if (name == value)
             continue;
         ++rewritten;
         for (const QString &part : holds)

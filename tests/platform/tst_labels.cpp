@@ -1,13 +1,19 @@
 #include "longvalues.h"
+#include "testenvironment.h"
 #include "testmain.h"
 
 #include "platform/ui/controls/boundedtextlabel.h"
 #include "platform/ui/controls/characterwraplabel.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/controls/truncatinglabel.h"
+#include "platform/ui/controls/wrappedtext.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -39,6 +45,24 @@ QStringList shownBy(const QLabel *label)
     return qobject_cast<const BoundedTextLabel *>(label)->shownLines();
 }
 
+// The first and the last column in which `image` shows something other than its
+// background.
+std::pair<int, int> inkedColumns(const QImage &image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 // The platform's labels of outside text: the start of a long text, measured on its start only,
@@ -49,6 +73,11 @@ class TestLabels : public QObject
 private Q_SLOTS:
     void keptLinesFollowEveryChange_data();
     void keptLinesFollowEveryChange();
+    void linesLaidOutInPartsBreakAsTheWhole_data();
+    void linesLaidOutInPartsBreakAsTheWhole();
+    void scrolledTextFollowsEveryChange_data();
+    void scrolledTextFollowsEveryChange();
+    void serverTextStaysLeftToRight();
     void hintsMeasureTheStartOnly_data();
     void hintsMeasureTheStartOnly();
     void oneLineShowsTheStart_data();
@@ -101,10 +130,15 @@ void TestLabels::keptLinesFollowEveryChange()
     const QStringList before = shownBy(label.get());
     QVERIFY(!before.isEmpty());
     label->grab();
+    // Measured at the widths it is given, as a layout asks.
+    for (const int width : {180, 90})
+        label->heightForWidth(width);
     apply(label.get(), true);
     const auto fresh = labelOf(kind);
     apply(fresh.get(), true);
     QCOMPARE(shownBy(label.get()), shownBy(fresh.get()));
+    for (const int width : {180, 90})
+        QCOMPARE(label->heightForWidth(width), fresh->heightForWidth(width));
     // A one-line label shows the same line in any height, and any label the same lines in
     // any alignment.
     const bool oneLine = kind == Kind::Truncating || kind == Kind::Shrinking;
@@ -114,6 +148,138 @@ void TestLabels::keptLinesFollowEveryChange()
         QVERIFY(shownBy(label.get()) != before);
     // What is drawn is what is shown.
     QCOMPARE(label->grab().toImage(), fresh->grab().toImage());
+}
+
+void TestLabels::linesLaidOutInPartsBreakAsTheWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTextOption::WrapMode>("mode");
+    QTest::addColumn<int>("width");
+    for (const auto &[kind, value] : LongValues::hostile(3000) + LongValues::rightToLeft(3000)) {
+        const QString text = QString(value).replace(QLatin1Char('\n'), QChar::LineSeparator);
+        for (const int width : {61, 288}) {
+            QTest::addRow("%s, words, %d", kind, width)
+                << text << QTextOption::WrapAtWordBoundaryOrAnywhere << width;
+            QTest::addRow("%s, anywhere, %d", kind, width)
+                << text << QTextOption::WrapAnywhere << width;
+        }
+    }
+}
+
+void TestLabels::linesLaidOutInPartsBreakAsTheWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QTextOption::WrapMode, mode);
+    QFETCH(int, width);
+    QFont font;
+    font.setPixelSize(16);
+    QTextOption option;
+    option.setWrapMode(mode);
+    option.setTextDirection(Qt::LeftToRight);
+    // The whole text laid out at once.
+    QTextLayout whole(text, font);
+    whole.setTextOption(option);
+    whole.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    whole.endLayout();
+    // The same, asked for a few lines at a time, as a scroll asks.
+    WrappedText parts(text, font, option, width);
+    for (qreal bottom = 0; !parts.isComplete(); bottom += 45) {
+        parts.layOutTo(bottom);
+        QVERIFY(parts.height() > bottom || parts.isComplete());
+    }
+    QCOMPARE(parts.lineCount(), whole.lineCount());
+    for (int i = 0; i < whole.lineCount(); ++i) {
+        const QTextLine expected = whole.lineAt(i);
+        QCOMPARE(parts.lineStart(i), expected.textStart());
+        QCOMPARE(parts.lineLength(i), expected.textLength());
+        QCOMPARE(parts.lineAt(i).y(), expected.y());
+    }
+    QCOMPARE(parts.height(), y);
+    QCOMPARE(parts.estimatedHeight(), y);
+}
+
+void TestLabels::scrolledTextFollowsEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"text", "font", "width"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestLabels::scrolledTextFollowsEveryChange()
+{
+    QFETCH(QString, change);
+    // A box is scrolled into its text, then changed: it must show what a new box in the changed
+    // state shows there.
+    const QString first = LongValues::repeatedTo(QStringLiteral("违法停车 Parking 🚗 "), 20000);
+    const QString second = LongValues::repeatedTo(QStringLiteral("第一行\n第二行 "), 20000);
+    const QPointF into(0, 700);
+    TestEnvironment env(TestEnvironment::Options{.startServer = false});
+    const auto apply = [&](TextScrollView *box, bool changed) {
+        box->resize(280, 98);
+        box->setText(first);
+        box->show();
+        box->setContentOffset(into);
+        if (!changed)
+            return;
+        if (change == u"text")
+            box->setText(second);
+        else if (change == u"font")
+            box->setFont(QFont(box->font().family(), 20));
+        else
+            box->resize(200, 98);
+        box->setContentOffset(into);
+    };
+    TextScrollView box;
+    apply(&box, false);
+    const QImage before = box.grab().toImage();
+    apply(&box, true);
+    TextScrollView fresh;
+    apply(&fresh, true);
+    QCOMPARE(box.grab().toImage(), fresh.grab().toImage());
+    QVERIFY(box.grab().toImage() != before);
+}
+
+void TestLabels::serverTextStaysLeftToRight()
+{
+    // A value that starts with digits and goes on in a right-to-left script, on a desktop
+    // whose language reads right to left: read left to right, the digits come first, at the
+    // left, as they stand when shown alone (a right-to-left paragraph would put them at its
+    // other end).
+    const QString digits = QStringLiteral("12");
+    const QString value = digits + QStringLiteral(" שלום עולם");
+    TestEnvironment env(TestEnvironment::Options{.startServer = false});
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    const auto shown = [](int kind, const QString &text) -> QImage {
+        std::unique_ptr<QWidget> show;
+        if (kind == 2) {
+            auto box = std::make_unique<TextScrollView>();
+            box->setText(text);
+            show = std::move(box);
+        } else {
+            auto label = labelOf(kind == 0 ? Kind::Bounded : Kind::CharacterWrap);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setText(text);
+            show = std::move(label);
+        }
+        show->resize(300, 60);
+        show->show();
+        return show->grab().toImage();
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        const QImage withDigits = shown(kind, digits);
+        const auto [first, last] = inkedColumns(withDigits);
+        QVERIFY(first < last);
+        const QRect where(0, 0, last + 1, withDigits.height());
+        QVERIFY2(shown(kind, value).copy(where) == withDigits.copy(where),
+                 qPrintable(QString::number(kind)));
+    }
 }
 
 void TestLabels::hintsMeasureTheStartOnly_data()
@@ -152,7 +318,7 @@ void TestLabels::oneLineShowsTheStart_data()
 {
     QTest::addColumn<QString>("text");
     // Long enough to be measured on their start only; the whole is measured here to compare.
-    for (const auto &[kind, value] : LongValues::hostile(5000))
+    for (const auto &[kind, value] : LongValues::hostile(5000) + LongValues::rightToLeft(5000))
         QTest::newRow(kind) << value;
     QTest::newRow("fits") << QStringLiteral("闯红灯");
     QTest::newRow("a little too wide") << LongValues::repeatedTo(QStringLiteral("闯红灯"), 16);

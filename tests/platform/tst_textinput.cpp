@@ -29,6 +29,7 @@ private Q_SLOTS:
     void limitKeepsWholeCharacters();
     void replacedTextKeepsTheCursor_data();
     void replacedTextKeepsTheCursor();
+    void replacedTextIsUndoneWithTheTyping();
 
 private:
     static void drop(QWidget *target, const QString &text)
@@ -271,6 +272,33 @@ void TestTextInput::replacedTextKeepsTheCursor()
     TextLimit::replaceText(&field, replaced);
     QCOMPARE(field.text(), replaced);
     QCOMPARE(field.cursorPosition(), kept);
+}
+
+void TestTextInput::replacedTextIsUndoneWithTheTyping()
+{
+    // As a plate field takes what is typed: upper-cased, and cut at seven characters.
+    TextField field;
+    field.show();
+    field.setText(QStringLiteral("京")); // where the history starts
+    connect(&field, &QLineEdit::textEdited, &field, [&field](const QString &text) {
+        TextLimit::replaceText(&field, TextLimit::left(text.toUpper(), 7));
+    });
+    QTest::keyClicks(&field, QStringLiteral("ab"));
+    QCOMPARE(field.text(), QStringLiteral("京AB"));
+    QTest::keyClicks(&field, QStringLiteral("cdefg"));
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    QCOMPARE(field.cursorPosition(), field.text().size());
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field.text(), QStringLiteral("京"));
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    // Typed in the middle, the change of case and the cut are taken back with the key.
+    field.setCursorPosition(1);
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    QCOMPARE(field.text(), QStringLiteral("京XABCDE"));
+    QCOMPARE(field.cursorPosition(), 2);
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
 }
 
 ZOR_TEST_MAIN(TestTextInput)

@@ -25,13 +25,20 @@ inline QString repeatedTo(const QString &unit, int length)
     return unit.repeated(length / unit.size() + 1).left(length);
 }
 
+// `text` with a word joiner after each character: ideographs break anywhere, joined they
+// break nowhere.
+inline QString joinedByWordJoiners(const QString &text)
+{
+    QString joined;
+    for (const QChar c : text)
+        joined += QString(c) + QChar(0x2060);
+    return joined;
+}
+
 // Values of `length` characters: the scripts' ordinary breaks, none at all, line feeds.
 inline QList<std::pair<const char *, QString>> longValues(int length = 100000)
 {
-    // Ideographs break anywhere; joined by word joiners they break nowhere.
-    QString joined;
-    for (const QChar c : QStringLiteral("违法停车妨碍通行"))
-        joined += QString(c) + QChar(0x2060);
+    const QString joined = joinedByWordJoiners(QStringLiteral("违法停车妨碍通行"));
     return {{"CJK",
              repeatedTo(QStringLiteral("机动车违反规定停放、临时停车，妨碍其他车辆通行"), length)},
             {"CJK without breaks", repeatedTo(joined, length)},
@@ -48,6 +55,15 @@ inline QList<std::pair<const char *, QString>> hostile(int length = 100000)
            + QList<std::pair<const char *, QString>>{
                {"emoji", repeatedTo(QStringLiteral("🚗🚓"), length)},
                {"combining marks", repeatedTo(QStringLiteral("e\u0301a\u0308"), length)}};
+}
+
+// Values of right-to-left scripts, with and without places to break, shown in a left-to-right
+// paragraph (each word reading right to left).
+inline QList<std::pair<const char *, QString>> rightToLeft(int length = 100000)
+{
+    return {{"right to left", repeatedTo(QStringLiteral("שלום עולם مرحبا بالعالم "), length)},
+            {"right to left without breaks",
+             repeatedTo(QStringLiteral("مرحبابالعالمשלוםעולם"), length)}};
 }
 
 // Whether the pixel line `y` of `image` is of one colour: no glyph is cut across it.

@@ -2,6 +2,7 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/notificationcenter.h"
+#include "platform/system/scheduler.h"
 #include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/screenstyle.h"
 #include "platform/ui/tabchain.h"
@@ -211,12 +212,36 @@ void Application::warmUpFontConfiguration()
     });
 }
 
+void Application::useIdleTrimming()
+{
+#ifdef __GLIBC__
+    // Setting either bound stops the library moving them.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 void Application::returnFreedBlocks()
 {
 #ifdef __GLIBC__
-    // Setting the bound, even to its first value, stops the library moving it.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
 #endif
+}
+
+void Application::returnFreedBlocksWhenIdle()
+{
+    // Not while the environment or the application goes: nothing would run the trim.
+    Application *application = Environment::existingKit<Application>();
+    if (!application)
+        return;
+    Scheduler &scheduler = Environment::current().scheduler();
+    if (application->m_idleTrim)
+        scheduler.cancel(application->m_idleTrim);
+    application->m_idleTrim = scheduler.after(IdleTrimDelayMs, application, [application] {
+        application->m_idleTrim = 0;
+        ++application->m_idleTrims;
+        returnFreedBlocks();
+    });
 }
 
 void Application::markStartup(const char *step)
@@ -305,6 +330,7 @@ void Application::enterBackground()
     m_state = State::Background;
     Q_EMIT stateChanged(m_state);
     NotificationCenter::defaultCenter().post(DidEnterBackgroundNotification, this);
+    returnFreedBlocksWhenIdle();
 }
 
 void Application::enterForeground()
@@ -320,6 +346,7 @@ void Application::enterForeground()
 void Application::receiveMemoryWarning()
 {
     NotificationCenter::defaultCenter().post(DidReceiveMemoryWarningNotification, this);
+    returnFreedBlocksWhenIdle();
 }
 
 namespace {

@@ -40,11 +40,25 @@ public:
     // per thread, so a worker loading them spares the main thread nothing, and while it holds
     // the font database the main thread waits.
     static void warmUpFontConfiguration();
-    // At start: every block of 128 kB or more the run frees goes back to the system. The C
-    // library otherwise raises that bound to the size of each large block freed (up to 32 MB),
-    // and blocks under it come from the heap, where they stay resident once freed: after replies
-    // of megabytes and texts of 100,000 characters the run kept 40 to 80 MB it no longer used.
+    // At start, before anything large is allocated: a block of 512 kB or more (a reply's body,
+    // a decoded photo) gets pages of its own, which go back to the system as it is freed;
+    // smaller ones come from the heap, which keeps what is freed for the next allocation (up to
+    // 1 MB at its top, which it gives back beyond that) until an idle point gives it back. So a
+    // block of a few hundred kilobytes costs no system call and no page fault each time, as it
+    // did with every block of 128 kB or more getting pages of its own. Left to itself, the
+    // library raises that size to the largest block freed (up to 32 MB), and the heap's top it
+    // keeps to twice that: a hostile tour then peaked at 115 MB and grew from tour to tour.
+    // Nothing is done without the GNU C library.
+    static void useIdleTrimming();
+    // Gives the memory the run has freed back to the system now.
     static void returnFreedBlocks();
+    // An idle point: a screen has gone (popped, dismissed, replaced), the run went to the
+    // background or was warned of memory. The freed memory goes back once the run has been
+    // quiet for IdleTrimDelayMs (on the scheduler): a burst of such points gives it back once.
+    static void returnFreedBlocksWhenIdle();
+    static constexpr int IdleTrimDelayMs = 1000;
+    // How often the memory has gone back at an idle point (for tests).
+    int idleTrims() const { return m_idleTrims; }
     // With ZOR_STARTUP_TRACE set, prints "mark <step> <nanoseconds>" on the machine's
     // monotonic clock to standard output, for the start-up benchmark; nothing otherwise.
     static void markStartup(const char *step);
@@ -110,5 +124,7 @@ private:
     bool m_frameCheckPending = false;
     bool m_runnerPending = false;
     FirstFrameWatcher *m_frameWatcher = nullptr;
+    quint64 m_idleTrim = 0; // the scheduler's timer, when one is due
+    int m_idleTrims = 0;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFrame;
 };

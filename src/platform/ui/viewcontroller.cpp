@@ -69,6 +69,8 @@ void ViewController::teardown()
     destroyEvents();
     destroyViews();
     destroyFields();
+    // The screen is going: what it held is given back once the run is quiet.
+    Application::returnFreedBlocksWhenIdle();
 }
 
 QWidget *ViewController::view()

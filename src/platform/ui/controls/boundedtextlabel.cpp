@@ -1,25 +1,16 @@
 #include "platform/ui/controls/boundedtextlabel.h"
 
+#include "platform/ui/controls/wrappedtext.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
-#include <vector>
-
 namespace {
 
 constexpr QChar Ellipsis(0x2026);
-// The least a first layout takes.
-constexpr qsizetype LeastTake = 64;
-
-struct Fitted
-{
-    // Laid out as far as needed; its first `count` lines fit, one under the other from 0.
-    std::unique_ptr<QTextLayout> layout;
-    int count = 0;
-    qreal height = 0;
-    bool cut = false; // the text goes on past the last line that fits
-};
+// Widths whose measures a label keeps.
+constexpr qsizetype KeptMeasures = 8;
 
 // The text as the layout reads it: a line feed breaks the line, a carriage return is a blank.
 // Each character stays at its place, so the lines' positions hold for the text itself.
@@ -34,35 +25,14 @@ QString asLaidOut(QString text)
     return text;
 }
 
+// Server text reads left to right whatever its characters: the paragraph's direction is set,
+// not guessed from its first strong character.
 QTextOption optionFor(QTextOption::WrapMode mode, Qt::Alignment align)
 {
     QTextOption option(align & Qt::AlignHorizontal_Mask);
     option.setWrapMode(mode);
     option.setTextDirection(Qt::LeftToRight);
     return option;
-}
-
-// How much of the text a first layout takes: as many characters as the room's lines could
-// hold if each were as narrow as the narrowest of the text's first few. A text narrower
-// further on takes a second, longer layout; a layout far longer than the room holds costs
-// time for nothing (a line without a break point is looked through to the layout's end).
-qsizetype firstTake(const QString &text, const QFont &font, qreal width, qreal limit)
-{
-    const QFontMetricsF metrics(font);
-    qreal narrowest = 0;
-    for (qsizetype i = 0; i < qMin<qsizetype>(text.size(), 16); ++i) {
-        const QChar c = text.at(i);
-        if (c.isSurrogate())
-            continue;
-        const qreal advance = metrics.horizontalAdvance(c);
-        if (advance > 0 && (narrowest == 0 || advance < narrowest))
-            narrowest = advance;
-    }
-    if (narrowest <= 0)
-        narrowest = metrics.averageCharWidth() / 4;
-    const qreal lines = std::floor(limit / qMax<qreal>(1, metrics.height())) + 1;
-    const qreal perLine = std::ceil(qMax<qreal>(width, 1) / qMax<qreal>(1, narrowest)) + 1;
-    return qMax(LeastTake, qsizetype(qMin<qreal>(lines * perLine, qreal(text.size()) + 1)));
 }
 
 bool onlyBlanksFrom(const QString &text, qsizetype from)
@@ -74,51 +44,43 @@ bool onlyBlanksFrom(const QString &text, qsizetype from)
     return true;
 }
 
-// The lines of `text` that fit within `limit`. A leading part of the text is laid out first,
-// and a longer part only when all its lines fit: every line but the one that ends where the
-// part ends breaks where it breaks in the whole text, so that one line is never counted.
-Fitted
-fit(const QString &text, const QFont &font, qreal width, qreal limit, const QTextOption &option)
+// The same text, at once when both share their characters.
+bool sameText(const QString &a, const QString &b)
 {
-    Fitted fitted;
-    if (text.isEmpty() || limit <= 0)
-        return fitted;
-    for (qsizetype take = firstTake(text, font, width, limit);; take *= 4) {
-        const bool whole = take >= text.size();
-        auto layout
-            = std::make_unique<QTextLayout>(asLaidOut(whole ? text : text.left(take)), font);
-        layout->setTextOption(option);
-        layout->beginLayout();
-        fitted = {};
-        bool settled = whole;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(qMax<qreal>(width, 1));
-            if (!whole && line.textStart() + line.textLength() >= layout->text().size())
-                break;
-            if (fitted.height + line.height() > limit) {
-                // Blanks and line breaks at the end of a text show nothing: it is not cut.
-                fitted.cut = !onlyBlanksFrom(text, line.textStart());
-                settled = true;
-                break;
-            }
-            line.setPosition(QPointF(0, fitted.height));
-            fitted.height += line.height();
-            ++fitted.count;
-        }
-        layout->endLayout();
-        if (settled) {
-            fitted.layout = std::move(layout);
-            return fitted;
-        }
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// The lines of `lines` that fit within `limit`: how many, their height, and whether the text
+// goes on past them.
+struct Fit
+{
+    int count = 0;
+    qreal height = 0;
+    bool cut = false;
+};
+
+Fit fitWithin(WrappedText &lines, qreal limit)
+{
+    Fit fit;
+    if (lines.text().isEmpty() || limit <= 0)
+        return fit;
+    lines.layOutTo(limit);
+    for (; fit.count < lines.lineCount(); ++fit.count) {
+        const QTextLine line = lines.lineAt(fit.count);
+        if (line.y() + line.height() > limit)
+            break;
+        fit.height = line.y() + line.height();
     }
+    // Blanks and line breaks at the end of a text show nothing: it is not cut.
+    fit.cut = fit.count < lines.lineCount()
+              && !onlyBlanksFrom(lines.text(), lines.lineStart(fit.count));
+    return fit;
 }
 
 // Line `index` as it reads, without the blank or break it ends at (which takes no room).
-QString lineText(const Fitted &fitted, int index)
+QString lineText(const WrappedText &lines, int index)
 {
-    const QTextLine line = fitted.layout->lineAt(index);
-    QString text = fitted.layout->text().mid(line.textStart(), line.textLength());
+    QString text = lines.text().mid(lines.lineStart(index), lines.lineLength(index));
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
     return text;
@@ -126,17 +88,20 @@ QString lineText(const Fitted &fitted, int index)
 
 } // namespace
 
-// What the label shows in its present size: each line laid out on its own, so that only the
-// characters shown are kept, not the layout of the part of the text that was looked through.
+// What the label shows in its present size: the lines of the text laid out at its width that
+// fit its height (shaped once, drawn again as they are), the last one replaced by its
+// shortened form where the text goes on.
 struct BoundedTextLabel::Shown
 {
     QString text;
     QFont font;
     QSize room;
     Qt::Alignment align;
-    std::vector<std::unique_ptr<QTextLayout>> lines;
+    QTextOption::WrapMode mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    std::shared_ptr<WrappedText> lines;
+    Fit fit;
     QStringList texts;
-    qreal height = 0;
+    std::unique_ptr<QTextLayout> elided;
 };
 
 BoundedTextLabel::BoundedTextLabel(QWidget *parent)
@@ -152,14 +117,47 @@ void BoundedTextLabel::setWrapMode(QTextOption::WrapMode mode)
     if (mode == m_wrapMode)
         return;
     m_wrapMode = mode;
-    m_shown.reset();
     update();
 }
 
 qreal BoundedTextLabel::measuredHeight(
     const QString &text, const QFont &font, qreal width, qreal limit, QTextOption::WrapMode mode)
 {
-    return fit(text, font, width, limit, optionFor(mode, Qt::AlignLeft)).height;
+    WrappedText lines(asLaidOut(text), font, optionFor(mode, Qt::AlignLeft), width, true);
+    return fitWithin(lines, limit).height;
+}
+
+std::shared_ptr<WrappedText> BoundedTextLabel::laidOutAt(int width) const
+{
+    const QString text = this->text();
+    const QTextOption option = optionFor(m_wrapMode, alignment());
+    const std::shared_ptr<WrappedText> &kept = m_laidOut;
+    if (kept && kept->width() == qMax(width, 1) && kept->font() == font()
+        && kept->option().alignment() == option.alignment()
+        && kept->option().wrapMode() == option.wrapMode() && sameText(m_laidOutText, text)) {
+        return kept;
+    }
+    m_laidOutText = text;
+    m_laidOut = std::make_shared<WrappedText>(asLaidOut(text), font(), option, width, true);
+    return m_laidOut;
+}
+
+qreal BoundedTextLabel::heightAt(int width, qreal limit) const
+{
+    const QString text = this->text();
+    if (!sameText(m_measured.text, text) || m_measured.font != font()
+        || m_measured.mode != m_wrapMode) {
+        m_measured = {text, font(), m_wrapMode, {}};
+    }
+    for (const Measure &measure : std::as_const(m_measured.heights)) {
+        if (measure.width == width && measure.limit == limit)
+            return measure.height;
+    }
+    const qreal height = fitWithin(*laidOutAt(width), limit).height;
+    if (m_measured.heights.size() == KeptMeasures)
+        m_measured.heights.removeFirst();
+    m_measured.heights.append({width, limit, height});
+    return height;
 }
 
 const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
@@ -167,8 +165,8 @@ const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
     const QString text = this->text();
     const QRect room = contentsRect();
     const Qt::Alignment align = alignment();
-    if (m_shown && m_shown->text == text && m_shown->room == room.size() && m_shown->align == align
-        && m_shown->font == font()) {
+    if (m_shown && sameText(m_shown->text, text) && m_shown->room == room.size()
+        && m_shown->align == align && m_shown->mode == m_wrapMode && m_shown->font == font()) {
         return *m_shown;
     }
     auto shown = std::make_unique<Shown>();
@@ -176,25 +174,25 @@ const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
     shown->font = font();
     shown->room = room.size();
     shown->align = align;
-    const QTextOption option = optionFor(m_wrapMode, align);
-    const Fitted fitted = fit(text, font(), room.width(), room.height(), option);
-    shown->height = fitted.height;
-    for (int i = 0; i < fitted.count; ++i)
-        shown->texts << lineText(fitted, i);
-    if (fitted.cut && fitted.count > 0) {
+    shown->mode = m_wrapMode;
+    // The lines a measure at this width laid out serve here too.
+    shown->lines = laidOutAt(room.width());
+    shown->fit = fitWithin(*shown->lines, room.height());
+    for (int i = 0; i < shown->fit.count; ++i)
+        shown->texts << lineText(*shown->lines, i);
+    if (shown->fit.cut && shown->fit.count > 0) {
         shown->texts.last() = QFontMetricsF(font()).elidedText(
             shown->texts.last() + Ellipsis, Qt::ElideRight, room.width());
-    }
-    for (int i = 0; i < fitted.count; ++i) {
-        auto layout = std::make_unique<QTextLayout>(shown->texts.at(i), font());
-        layout->setTextOption(option);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
+        shown->elided = std::make_unique<QTextLayout>(shown->texts.last(), font());
+        QTextLayout &elided = *shown->elided;
+        elided.setTextOption(optionFor(m_wrapMode, align));
+        elided.setCacheEnabled(true);
+        elided.beginLayout();
+        QTextLine line = elided.createLine();
         line.setLeadingIncluded(true);
         line.setLineWidth(qMax(room.width(), 1));
-        line.setPosition(QPointF(0, fitted.layout->lineAt(i).y()));
-        layout->endLayout();
-        shown->lines.push_back(std::move(layout));
+        line.setPosition(QPointF(0, shown->lines->lineAt(shown->fit.count - 1).y()));
+        elided.endLayout();
     }
     m_shown = std::move(shown);
     return *m_shown;
@@ -233,16 +231,19 @@ void BoundedTextLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     drawFrame(&painter);
     const Shown &shown = this->shown();
-    if (shown.lines.empty())
+    if (shown.fit.count == 0)
         return;
     const QRectF room = contentsRect();
     QPointF origin = room.topLeft();
     if (shown.align & Qt::AlignBottom)
-        origin.ry() += room.height() - shown.height;
+        origin.ry() += room.height() - shown.fit.height;
     else if (!(shown.align & Qt::AlignTop))
-        origin.ry() += (room.height() - shown.height) / 2;
+        origin.ry() += (room.height() - shown.fit.height) / 2;
     painter.setPen(palette().color(foregroundRole()));
     painter.setClipRect(room);
-    for (const auto &line : shown.lines)
-        line->draw(&painter, origin);
+    const int whole = shown.elided ? shown.fit.count - 1 : shown.fit.count;
+    for (int i = 0; i < whole; ++i)
+        shown.lines->lineAt(i).draw(&painter, origin);
+    if (shown.elided)
+        shown.elided->lineAt(0).draw(&painter, origin);
 }

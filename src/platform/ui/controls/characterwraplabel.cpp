@@ -22,15 +22,18 @@ int CharacterWrapLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
     const int room = qMax(1, width - margins.left() - margins.right());
-    return qCeil(measuredHeight(text(), font(), room, MeasureLimit)) + margins.top()
-           + margins.bottom();
+    return qCeil(heightAt(room, MeasureLimit)) + margins.top() + margins.bottom();
 }
 
 QSize CharacterWrapLabel::sizeHint() const
 {
-    // As wide as the text's start on one line, as high as the text then is.
+    // As wide as the text's start on one line, as high as that start then is: a layout asks
+    // for the height at the width it gives.
     const QMargins margins = contentsMargins();
-    const int width = fontMetrics().horizontalAdvance(text().left(HintLength)) + margins.left()
-                      + margins.right();
-    return {width, heightForWidth(width)};
+    QString start = text().left(HintLength);
+    if (!start.isEmpty() && start.back().isHighSurrogate())
+        start.chop(1);
+    const int room = qCeil(fontMetrics().horizontalAdvance(start));
+    const int height = qCeil(measuredHeight(start, font(), qMax(1, room), MeasureLimit));
+    return QSize(room, height).grownBy(margins);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/textlimit.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace TextLimit {
 namespace {
@@ -64,14 +65,44 @@ Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit)
 
 void replaceText(QLineEdit *field, const QString &text)
 {
-    if (field->text() == text)
+    const QString old = field->text();
+    if (old == text)
         return;
     qsizetype cursor = qMin(qsizetype(field->cursorPosition()), text.size());
     // A change of case may have changed the text's length before the cursor.
     if (insidePair(text, cursor))
         ++cursor;
-    field->setText(text);
-    field->setCursorPosition(int(cursor));
+    {
+        // The field hears of the new text once, below.
+        const QSignalBlocker quiet(field);
+        // The edit that led here is taken back, and the text goes in as one edit in its place:
+        // the line edit keeps its undo history (setting the text wipes it), and taking the
+        // edit back shows the text as it stood before it, not the edit's own text, which the
+        // handler would only change again.
+        if (field->isUndoAvailable())
+            field->undo();
+        const QString from = field->text();
+        // Only the part that differs is put in; neither end cuts a character in two.
+        const qsizetype shorter = qMin(from.size(), text.size());
+        qsizetype head = 0;
+        while (head < shorter && from.at(head) == text.at(head))
+            ++head;
+        if (insidePair(from, head) || insidePair(text, head))
+            --head;
+        qsizetype tail = 0;
+        while (tail < shorter - head
+               && from.at(from.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+            ++tail;
+        if (insidePair(from, from.size() - tail) || insidePair(text, text.size() - tail))
+            --tail;
+        field->setSelection(int(head), int(from.size() - head - tail));
+        field->insert(text.mid(head, text.size() - head - tail));
+        // A validator or mask of the field may refuse the edit: the text is set as code sets it.
+        if (field->text() != text)
+            field->setText(text);
+        field->setCursorPosition(int(cursor));
+    }
+    Q_EMIT field->textChanged(field->text());
 }
 
 } // namespace TextLimit

@@ -29,9 +29,11 @@ struct Excess
 };
 Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit);
 
-// Puts `text` (the field's own text after a cut or a change of case) into `field` unless it
-// shows it already. The cursor stays where it stood, or at the end of what was kept when it
-// stood past it (the user typed at the end).
+// Puts `text` (the field's own text after a cut or a change of case, in a handler of the user's
+// edit) into `field` unless it shows it already: the edit that led to it is taken back and
+// `text` goes in as one edit in its place, so that Ctrl+Z takes the field back to where it
+// stood before the user's edit. The field says textChanged() once. The cursor stays where it
+// stood, or at the end of what was kept when it stood past it (the user typed at the end).
 void replaceText(QLineEdit *field, const QString &text);
 
 } // namespace TextLimit

@@ -1,14 +1,12 @@
 #include "platform/ui/controls/textscrollview.h"
 
+#include "platform/ui/controls/wrappedtext.h"
 #include "platform/ui/webhtml.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QtMath>
-
-#include <algorithm>
 
 // Draws the laid-out lines that an update asks for; as large as the scroll view's content.
 class TextLines final : public QWidget
@@ -32,21 +30,19 @@ private:
 
 TextScrollView::TextScrollView(QWidget *parent)
     : ScrollView(parent)
-    , m_layout(std::make_unique<QTextLayout>())
 {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    QTextOption option(Qt::AlignLeft);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_layout->setTextOption(option);
-    // Lines are drawn again as they scroll by: the shaped glyphs are kept for that.
-    m_layout->setCacheEnabled(true);
     m_lines = new TextLines(this, contentView());
 }
 
 TextScrollView::~TextScrollView() = default;
+
+bool TextScrollView::isLaidOut() const
+{
+    return m_wrapped ? m_wrapped->isComplete() : m_text.isEmpty();
+}
 
 void TextScrollView::setText(const QString &text)
 {
@@ -58,30 +54,29 @@ void TextScrollView::setText(const QString &text)
         shown = shown.left(cut) + QChar(0x2026);
     }
     m_text = WebHtml::withPlacesToBreak(shown);
-    if (m_open)
-        m_layout->endLayout();
-    m_open = false;
     // No lines while the view goes back to the top.
-    m_done = true;
-    // One layout for the whole text, a line separator ending each line of it: the lines are
-    // laid out one by one, as far as they are needed.
-    m_layout->setText(QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+    m_wrapped.reset();
     setContentOffset(minimumOffset());
     restartLayout();
 }
 
 void TextScrollView::restartLayout()
 {
-    if (m_open)
-        m_layout->endLayout();
-    m_layout->clearLayout();
-    m_layout->setFont(font());
-    m_open = false;
-    m_done = false;
-    m_height = 0;
-    m_lineWidth = width() - 2 * TextMargin;
+    m_wrapped.reset();
+    const int lineWidth = width() - 2 * TextMargin;
+    // Nothing is laid out before the box shows at its size: a screen fills it first.
+    if (isVisible() && lineWidth > 0) {
+        QTextOption option(Qt::AlignLeft);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_wrapped = std::make_unique<WrappedText>(
+            QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator),
+            font(),
+            option,
+            lineWidth);
+    }
     fitContent();
-    layOutTo(visibleRect().bottom() + LayoutAhead);
+    layOutTo(visibleRect().bottom());
     m_lines->update();
 }
 
@@ -89,7 +84,8 @@ void TextScrollView::fitContent()
 {
     // Setting the size scrolls the content into place again, which asks for lines again.
     m_laying = true;
-    const QSizeF content(width(), qCeil(m_height) + 2 * TextMargin);
+    const qreal text = m_wrapped ? m_wrapped->estimatedHeight() : 0;
+    const QSizeF content(width(), qCeil(text) + 2 * TextMargin);
     setContentSize(content);
     m_lines->setGeometry(0, 0, qCeil(content.width()), qCeil(content.height()));
     m_laying = false;
@@ -97,70 +93,55 @@ void TextScrollView::fitContent()
 
 void TextScrollView::layOutTo(qreal bottom)
 {
-    // Nothing is laid out before the box shows at its size: a screen fills it first.
-    if (m_done || m_laying || !isVisible() || m_lineWidth <= 0
-        || m_lineWidth != width() - 2 * TextMargin)
+    // (A resize lays the lines out again at the new width.)
+    if (m_laying || !m_wrapped || m_wrapped->isComplete()
+        || m_wrapped->width() != width() - 2 * TextMargin)
         return;
-    const qreal before = m_height;
-    if (!m_open) {
-        m_layout->beginLayout();
-        m_open = true;
-    }
-    while (TextMargin + m_height < bottom) {
-        QTextLine line = m_layout->createLine();
-        if (!line.isValid()) {
-            m_layout->endLayout();
-            m_open = false;
-            m_done = true;
-            break;
-        }
-        line.setLineWidth(m_lineWidth);
-        line.setPosition(QPointF(0, m_height));
-        m_height += line.height();
-    }
-    if (m_height != before)
+    const qreal before = m_wrapped->height();
+    m_wrapped->layOutTo(bottom - TextMargin);
+    if (m_wrapped->height() != before || m_wrapped->isComplete())
         fitContent();
 }
 
 void TextScrollView::paintLines(QPainter *painter, const QRect &area) const
 {
+    if (!m_wrapped)
+        return;
     painter->setPen(palette().color(QPalette::Text));
-    const int count = m_layout->lineCount();
-    // The first line that reaches into the area; lines lie top to bottom.
-    int first = 0;
-    for (int step = count; step > 0;) {
-        const int half = step / 2;
-        if (TextMargin + m_layout->lineAt(first + half).rect().bottom() < area.top()) {
-            first += half + 1;
-            step -= half + 1;
-        } else {
-            step = half;
-        }
-    }
-    const QPointF origin(TextMargin, TextMargin);
-    for (int i = first; i < count; ++i) {
-        const QTextLine line = m_layout->lineAt(i);
-        if (TextMargin + line.y() > area.bottom())
-            break;
-        line.draw(painter, origin);
-    }
+    m_wrapped->draw(painter,
+                    QPointF(TextMargin, TextMargin),
+                    area.top() - TextMargin,
+                    area.bottom() - TextMargin);
 }
 
 void TextScrollView::scrolled()
 {
-    layOutTo(visibleRect().bottom() + LayoutAhead);
+    if (m_laying)
+        return;
+    // The lines in view: a scroll lays out what it brings in, a flick gliding on over the rest
+    // of the content as high as the rest of the text is thought to be.
+    layOutTo(visibleRect().bottom());
+    // The text may turn out shorter than its lines so far promised: a glide heading past its
+    // end stops there (one coming back from past it, as after a pull, goes on).
+    const QPointF offset = contentOffset();
+    const qreal end = maximumOffset().y();
+    const bool outward = offset.y() > m_lastY;
+    m_lastY = offset.y();
+    if (!isDragging() && outward && offset.y() > end && isLaidOut())
+        setContentOffset(QPointF(offset.x(), end));
 }
 
 void TextScrollView::showEvent(QShowEvent *event)
 {
     ScrollView::showEvent(event);
-    layOutTo(visibleRect().bottom() + LayoutAhead);
+    if (!m_wrapped)
+        restartLayout();
 }
 
 void TextScrollView::resizeEvent(QResizeEvent *event)
 {
     ScrollView::resizeEvent(event);
-    if (width() - 2 * TextMargin != m_lineWidth)
+    if (!m_wrapped || m_wrapped->width() != qMax(1, width() - 2 * TextMargin))
         restartLayout();
 }
 

@@ -6,14 +6,19 @@
 
 #include <memory>
 
-class QTextLayout;
+class WrappedText;
 
 // A box of read-only plain text that scrolls by drag, as the phone's text views do, whatever
-// the text's length: its lines are laid out as they come near the view, so that even a text of
-// 200,000 characters opens within a frame. The bounds of a web page's text hold here too: a
-// longer text is cut at MaxCharacters and ends in "…", and a run of letters without a place to
-// break gets one every WebHtml::LongestRun characters (the layout would look for the run's end
-// on every line). Laid out left to right; taps and keys do nothing.
+// the text's length: its lines are laid out only as the scroll brings them into view, a few at
+// a time, and kept shaped, so that even a text of 200,000 characters of emoji opens, and
+// scrolls, within a frame. Below the lines laid out the content is as high as the rest of the
+// text would make lines like them, so a flick glides on over it; its height is exact once the
+// last line is laid out. The bounds of a web page's text hold here too: a longer text is cut at
+// MaxCharacters and ends in "…", and a run of letters without a place to break gets one every
+// WebHtml::LongestRun characters. Taps and keys do nothing.
+//
+// Paragraphs are laid out left to right, whatever the text's first strong character: server
+// text is shown left to right, a right-to-left word reading right to left inside its line.
 class TextScrollView : public ScrollView
 {
     Q_OBJECT
@@ -21,9 +26,6 @@ public:
     static constexpr qsizetype MaxCharacters = 200'000;
     // Between the box's edges and the text.
     static constexpr int TextMargin = 4;
-    // How far below the view lines are laid out ahead, so that a flick glides on over text
-    // that is there.
-    static constexpr int LayoutAhead = 2000;
 
     explicit TextScrollView(QWidget *parent = nullptr);
     ~TextScrollView() override;
@@ -32,7 +34,7 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     // Whether every line is laid out, so that the content is as high as the whole text.
-    bool isLaidOut() const { return m_done; }
+    bool isLaidOut() const;
 
 protected:
     void scrolled() override;
@@ -49,11 +51,8 @@ private:
     void paintLines(QPainter *painter, const QRect &area) const;
 
     QString m_text;
-    std::unique_ptr<QTextLayout> m_layout;
+    std::unique_ptr<WrappedText> m_wrapped; // none before the box has shown at its size
     QWidget *m_lines = nullptr;
-    qreal m_height = 0;  // of the lines laid out
-    int m_lineWidth = 0; // they were laid out at
-    bool m_open = false; // lines are being added
-    bool m_done = false;
     bool m_laying = false;
+    qreal m_lastY = 0; // the offset a scroll last left
 };
