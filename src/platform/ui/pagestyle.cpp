@@ -9,50 +9,12 @@ namespace {
 // The properties the page view reads: whether an element shows, and what the rich text draws.
 bool cssIsRead(const QString &property)
 {
-    static const QSet<QString> read{
-        QStringLiteral("display"),
-        QStringLiteral("color"),
-        QStringLiteral("background"),
-        QStringLiteral("background-color"),
-        QStringLiteral("background-image"),
-        QStringLiteral("font"),
-        QStringLiteral("font-family"),
-        QStringLiteral("font-size"),
-        QStringLiteral("font-style"),
-        QStringLiteral("font-weight"),
-        QStringLiteral("font-variant"),
-        QStringLiteral("text-decoration"),
-        QStringLiteral("text-indent"),
-        QStringLiteral("text-align"),
-        QStringLiteral("text-transform"),
-        QStringLiteral("vertical-align"),
-        QStringLiteral("white-space"),
-        QStringLiteral("line-height"),
-        QStringLiteral("word-spacing"),
-        QStringLiteral("letter-spacing"),
-        QStringLiteral("margin"),
-        QStringLiteral("margin-top"),
-        QStringLiteral("margin-right"),
-        QStringLiteral("margin-bottom"),
-        QStringLiteral("margin-left"),
-        QStringLiteral("padding"),
-        QStringLiteral("padding-top"),
-        QStringLiteral("padding-right"),
-        QStringLiteral("padding-bottom"),
-        QStringLiteral("padding-left"),
-        QStringLiteral("border"),
-        QStringLiteral("border-width"),
-        QStringLiteral("border-style"),
-        QStringLiteral("border-color"),
-        QStringLiteral("border-collapse"),
-        QStringLiteral("width"),
-        QStringLiteral("height"),
-        QStringLiteral("list-style"),
-        QStringLiteral("list-style-type"),
-        QStringLiteral("float"),
-        QStringLiteral("page-break-before"),
-        QStringLiteral("page-break-after"),
-    };
+    static const QSet<QString> read = [] {
+        const QStringList &drawn = PageStyle::drawnProperties();
+        QSet<QString> set(drawn.cbegin(), drawn.cend());
+        set.insert(QStringLiteral("display"));
+        return set;
+    }();
     return read.contains(property);
 }
 
@@ -355,4 +317,52 @@ PageStyle::Computed PageStyle::computed(const QString &tag,
     for (auto it = best.cbegin(); it != best.cend(); ++it)
         out.insert(it.key(), it->second);
     return out;
+}
+
+const QStringList &PageStyle::drawnProperties()
+{
+    static const QStringList drawn{
+        QStringLiteral("color"),
+        QStringLiteral("background"),
+        QStringLiteral("background-color"),
+        QStringLiteral("background-image"),
+        QStringLiteral("font"),
+        QStringLiteral("font-family"),
+        QStringLiteral("font-size"),
+        QStringLiteral("font-style"),
+        QStringLiteral("font-weight"),
+        QStringLiteral("font-variant"),
+        QStringLiteral("text-decoration"),
+        QStringLiteral("text-indent"),
+        QStringLiteral("text-align"),
+        QStringLiteral("text-transform"),
+        QStringLiteral("vertical-align"),
+        QStringLiteral("white-space"),
+        QStringLiteral("line-height"),
+        QStringLiteral("word-spacing"),
+        QStringLiteral("letter-spacing"),
+        QStringLiteral("margin"),
+        QStringLiteral("margin-top"),
+        QStringLiteral("margin-right"),
+        QStringLiteral("margin-bottom"),
+        QStringLiteral("margin-left"),
+        QStringLiteral("padding"),
+        QStringLiteral("padding-top"),
+        QStringLiteral("padding-right"),
+        QStringLiteral("padding-bottom"),
+        QStringLiteral("padding-left"),
+        QStringLiteral("border"),
+        QStringLiteral("border-width"),
+        QStringLiteral("border-style"),
+        QStringLiteral("border-color"),
+        QStringLiteral("border-collapse"),
+        QStringLiteral("width"),
+        QStringLiteral("height"),
+        QStringLiteral("list-style"),
+        QStringLiteral("list-style-type"),
+        QStringLiteral("float"),
+        QStringLiteral("page-break-before"),
+        QStringLiteral("page-break-after"),
+    };
+    return drawn;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // What a page's own style sheets and style attributes say of its elements, as far as the page
@@ -40,6 +41,9 @@ public:
     // The declarations of a style attribute (or a rule's block), in order, of the properties
     // the view reads.
     static QList<Declaration> declarations(QStringView block);
+    // The properties the view draws, in the order it writes them (it also reads "display",
+    // which it draws by leaving an element out).
+    static const QStringList &drawnProperties();
 
 private:
     struct Rule

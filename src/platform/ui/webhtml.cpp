@@ -189,55 +189,6 @@ const QStringList &readAttributes(QLatin1StringView tag)
     return block;
 }
 
-// The style properties in the order they are written.
-const QStringList &styleOrder()
-{
-    static const QStringList order{
-        QStringLiteral("color"),
-        QStringLiteral("background"),
-        QStringLiteral("background-color"),
-        QStringLiteral("background-image"),
-        QStringLiteral("font"),
-        QStringLiteral("font-family"),
-        QStringLiteral("font-size"),
-        QStringLiteral("font-style"),
-        QStringLiteral("font-weight"),
-        QStringLiteral("font-variant"),
-        QStringLiteral("text-decoration"),
-        QStringLiteral("text-indent"),
-        QStringLiteral("text-align"),
-        QStringLiteral("text-transform"),
-        QStringLiteral("vertical-align"),
-        QStringLiteral("white-space"),
-        QStringLiteral("line-height"),
-        QStringLiteral("word-spacing"),
-        QStringLiteral("letter-spacing"),
-        QStringLiteral("margin"),
-        QStringLiteral("margin-top"),
-        QStringLiteral("margin-right"),
-        QStringLiteral("margin-bottom"),
-        QStringLiteral("margin-left"),
-        QStringLiteral("padding"),
-        QStringLiteral("padding-top"),
-        QStringLiteral("padding-right"),
-        QStringLiteral("padding-bottom"),
-        QStringLiteral("padding-left"),
-        QStringLiteral("border"),
-        QStringLiteral("border-width"),
-        QStringLiteral("border-style"),
-        QStringLiteral("border-color"),
-        QStringLiteral("border-collapse"),
-        QStringLiteral("width"),
-        QStringLiteral("height"),
-        QStringLiteral("list-style"),
-        QStringLiteral("list-style-type"),
-        QStringLiteral("float"),
-        QStringLiteral("page-break-before"),
-        QStringLiteral("page-break-after"),
-    };
-    return order;
-}
-
 // A length in pixels ("12px", or a bare 0); nothing for any other unit.
 std::optional<qreal> pixels(QStringView value)
 {
@@ -573,7 +524,7 @@ private:
             }
         }
         QString out;
-        for (const QString &property : styleOrder()) {
+        for (const QString &property : PageStyle::drawnProperties()) {
             const auto it = style.constFind(property);
             if (it == style.constEnd())
                 continue;
