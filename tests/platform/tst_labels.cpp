@@ -8,6 +8,7 @@
 #include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/controls/wrappedtext.h"
+#include "platform/ui/displaytext.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -256,14 +257,24 @@ void TestLabels::serverTextStaysLeftToRight()
     TestEnvironment env(TestEnvironment::Options{.startServer = false});
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    // The labels of each kind, the scrolling box, and a read-only field (which draws its
+    // text's start itself).
     const auto shown = [](int kind, const QString &text) -> QImage {
         std::unique_ptr<QWidget> show;
-        if (kind == 2) {
+        if (kind == 3) {
             auto box = std::make_unique<TextScrollView>();
             box->setText(text);
             show = std::move(box);
+        } else if (kind == 4) {
+            auto field = std::make_unique<TextField>();
+            field->setText(text);
+            field->setReadOnly(true);
+            field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            field->setFrame(false);
+            show = std::move(field);
         } else {
-            auto label = labelOf(kind == 0 ? Kind::Bounded : Kind::CharacterWrap);
+            const Kind kinds[] = {Kind::Bounded, Kind::CharacterWrap, Kind::Truncating};
+            auto label = labelOf(kinds[kind]);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setText(text);
             show = std::move(label);
@@ -272,7 +283,7 @@ void TestLabels::serverTextStaysLeftToRight()
         show->show();
         return show->grab().toImage();
     };
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
         const QImage withDigits = shown(kind, digits);
         const auto [first, last] = inkedColumns(withDigits);
         QVERIFY(first < last);
@@ -320,6 +331,9 @@ void TestLabels::oneLineShowsTheStart_data()
     // Long enough to be measured on their start only; the whole is measured here to compare.
     for (const auto &[kind, value] : LongValues::hostile(5000) + LongValues::rightToLeft(5000))
         QTest::newRow(kind) << value;
+    // As a reply's right-to-left text is shown: in an isolate of its own.
+    for (const auto &[kind, value] : LongValues::rightToLeft(5000))
+        QTest::addRow("%s, isolated", kind) << DisplayText::neutralised(value);
     QTest::newRow("fits") << QStringLiteral("闯红灯");
     QTest::newRow("a little too wide") << LongValues::repeatedTo(QStringLiteral("闯红灯"), 16);
     QTest::newRow("too wide") << LongValues::repeatedTo(QStringLiteral("闯红灯"), 42);
@@ -332,7 +346,11 @@ void TestLabels::oneLineShowsTheStart()
     QString whole = text;
     whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (const bool shrinks : {false, true}) {
-        TruncatingLabel label(16, Qt::black);
+        // In a row, as the screens show it: the row check passes over a label that its row
+        // does not show, and a window never shown shows nothing.
+        QWidget row;
+        row.resize(200, 30);
+        TruncatingLabel label(16, Qt::black, &row);
         label.setShrinksToFit(shrinks);
         label.setText(text);
         label.resize(200, 30);
@@ -345,8 +363,8 @@ void TestLabels::oneLineShowsTheStart()
                 font.setPixelSize(--size);
         }
         QCOMPARE(label.shownFont().pixelSize(), font.pixelSize());
-        QCOMPARE(label.shownText(), QFontMetrics(font).elidedText(whole, Qt::ElideRight, room));
-        QVERIFY(LongValues::fault(&label, &label).isEmpty());
+        QCOMPARE(label.shownText(), TruncatingLabel::elided(whole, font, room));
+        QCOMPARE(LongValues::fault(&label, &row), QString());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/boundedtextlabel.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/controls/wrappedtext.h"
 
 #include <QFontMetricsF>
@@ -181,8 +182,8 @@ const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
     for (int i = 0; i < shown->fit.count; ++i)
         shown->texts << lineText(*shown->lines, i);
     if (shown->fit.cut && shown->fit.count > 0) {
-        shown->texts.last() = QFontMetricsF(font()).elidedText(
-            shown->texts.last() + Ellipsis, Qt::ElideRight, room.width());
+        shown->texts.last()
+            = TruncatingLabel::elided(shown->texts.last() + Ellipsis, font(), room.width());
         shown->elided = std::make_unique<QTextLayout>(shown->texts.last(), font());
         QTextLayout &elided = *shown->elided;
         elided.setTextOption(optionFor(m_wrapMode, align));
