@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void scrolledTextFollowsEveryChange_data();
     void scrolledTextFollowsEveryChange();
     void serverTextStaysLeftToRight();
+    void glyphsStayInside_data();
+    void glyphsStayInside();
     void hintsMeasureTheStartOnly_data();
     void hintsMeasureTheStartOnly();
     void oneLineShowsTheStart_data();
@@ -291,6 +294,54 @@ void TestLabels::serverTextStaysLeftToRight()
         QVERIFY2(shown(kind, value).copy(where) == withDigits.copy(where),
                  qPrintable(QString::number(kind)));
     }
+}
+
+void TestLabels::glyphsStayInside_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Qt::Alignment>("align");
+    QTest::addColumn<QString>("text");
+    const QList<std::pair<const char *, Qt::Alignment>> aligns{
+        {"top", Qt::AlignLeft | Qt::AlignTop},
+        {"middle", Qt::AlignLeft | Qt::AlignVCenter},
+        {"bottom", Qt::AlignLeft | Qt::AlignBottom}};
+    for (const auto &[kind, value] : LongValues::hostile(90) + LongValues::rightToLeft(90)) {
+        for (const auto &[where, align] : aligns) {
+            QTest::addRow("bounded, %s, %s", where, kind) << Kind::Bounded << align << value;
+            QTest::addRow("character wrap, %s, %s", where, kind)
+                << Kind::CharacterWrap << align << value;
+        }
+    }
+}
+
+void TestLabels::glyphsStayInside()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Qt::Alignment, align);
+    QFETCH(QString, text);
+    // Letters of a fallback font may reach below or above the lines the label's own font
+    // makes (Arabic does): in any room from one line's up, and in the height the label
+    // measures its text at, the label shows whole lines and no glyph touches its edge.
+    QWidget row;
+    row.resize(200, 400);
+    const auto label = labelOf(kind);
+    label->setParent(&row);
+    label->setAlignment(align);
+    label->setText(text);
+    const int line = QFontMetrics(label->font()).height();
+    for (int height = line + 4; height <= 4 * line; ++height) {
+        label->resize(200, height);
+        QVERIFY2(LongValues::fault(label.get(), &row).isEmpty(),
+                 qPrintable(QStringLiteral("%1 high: %2")
+                                .arg(height)
+                                .arg(LongValues::fault(label.get(), &row))));
+    }
+    const int measured
+        = kind == Kind::CharacterWrap
+              ? label->heightForWidth(200)
+              : qCeil(BoundedTextLabel::measuredHeight(text, label->font(), 200, 400));
+    label->resize(200, measured);
+    QCOMPARE(LongValues::fault(label.get(), &row), QString());
 }
 
 void TestLabels::hintsMeasureTheStartOnly_data()
