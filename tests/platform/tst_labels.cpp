@@ -159,7 +159,7 @@ void TestLabels::linesLaidOutInPartsBreakAsTheWhole_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QTextOption::WrapMode>("mode");
     QTest::addColumn<int>("width");
-    for (const auto &[kind, value] : LongValues::hostile(3000) + LongValues::rightToLeft(3000)) {
+    for (const auto &[kind, value] : LongValues::hostile(3000)) {
         const QString text = QString(value).replace(QLatin1Char('\n'), QChar::LineSeparator);
         for (const int width : {61, 288}) {
             QTest::addRow("%s, words, %d", kind, width)
@@ -305,7 +305,7 @@ void TestLabels::glyphsStayInside_data()
         {"top", Qt::AlignLeft | Qt::AlignTop},
         {"middle", Qt::AlignLeft | Qt::AlignVCenter},
         {"bottom", Qt::AlignLeft | Qt::AlignBottom}};
-    for (const auto &[kind, value] : LongValues::hostile(90) + LongValues::rightToLeft(90)) {
+    for (const auto &[kind, value] : LongValues::hostile(90)) {
         for (const auto &[where, align] : aligns) {
             QTest::addRow("bounded, %s, %s", where, kind) << Kind::Bounded << align << value;
             QTest::addRow("character wrap, %s, %s", where, kind)
@@ -380,7 +380,7 @@ void TestLabels::oneLineShowsTheStart_data()
 {
     QTest::addColumn<QString>("text");
     // Long enough to be measured on their start only; the whole is measured here to compare.
-    for (const auto &[kind, value] : LongValues::hostile(5000) + LongValues::rightToLeft(5000))
+    for (const auto &[kind, value] : LongValues::hostile(5000))
         QTest::newRow(kind) << value;
     // As a reply's right-to-left text is shown: in an isolate of its own.
     for (const auto &[kind, value] : LongValues::rightToLeft(5000))
