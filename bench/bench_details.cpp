@@ -13,6 +13,7 @@
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/controls/characterwraplabel.h"
+#include "platform/ui/displaytext.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
 #include "vehicles/vehiclesapi.h"
@@ -72,7 +73,10 @@ int main(int argc, char **argv)
          LongValues::repeatedTo(LongValues::joinedByWordJoiners(QStringLiteral("违法停车妨碍通行")),
                                 kLength)},
         {"latin_unbroken", LongValues::repeatedTo(QStringLiteral("9901011500123456"), kLength)},
-        {"emoji", LongValues::repeatedTo(QStringLiteral("🚗🚓"), kLength)}};
+        {"emoji", LongValues::repeatedTo(QStringLiteral("🚗🚓"), kLength)},
+        // As a reply's right-to-left text is shown: in an isolate of its own.
+        {"rtl", DisplayText::neutralised(LongValues::rightToLeft(kLength).at(0).second)},
+        {"rtl_unbroken", DisplayText::neutralised(LongValues::rightToLeft(kLength).at(1).second)}};
     double worstFrame = 0;
     for (const auto &[kind, value] : kinds) {
         const wzModel model = violationOf(value);

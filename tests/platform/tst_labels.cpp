@@ -8,12 +8,14 @@
 #include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/controls/wrappedtext.h"
+#include "platform/ui/displaytext.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void scrolledTextFollowsEveryChange_data();
     void scrolledTextFollowsEveryChange();
     void serverTextStaysLeftToRight();
+    void glyphsStayInside_data();
+    void glyphsStayInside();
     void hintsMeasureTheStartOnly_data();
     void hintsMeasureTheStartOnly();
     void oneLineShowsTheStart_data();
@@ -155,7 +159,7 @@ void TestLabels::linesLaidOutInPartsBreakAsTheWhole_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QTextOption::WrapMode>("mode");
     QTest::addColumn<int>("width");
-    for (const auto &[kind, value] : LongValues::hostile(3000) + LongValues::rightToLeft(3000)) {
+    for (const auto &[kind, value] : LongValues::hostile(3000)) {
         const QString text = QString(value).replace(QLatin1Char('\n'), QChar::LineSeparator);
         for (const int width : {61, 288}) {
             QTest::addRow("%s, words, %d", kind, width)
@@ -256,14 +260,24 @@ void TestLabels::serverTextStaysLeftToRight()
     TestEnvironment env(TestEnvironment::Options{.startServer = false});
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    // The labels of each kind, the scrolling box, and a read-only field (which draws its
+    // text's start itself).
     const auto shown = [](int kind, const QString &text) -> QImage {
         std::unique_ptr<QWidget> show;
-        if (kind == 2) {
+        if (kind == 3) {
             auto box = std::make_unique<TextScrollView>();
             box->setText(text);
             show = std::move(box);
+        } else if (kind == 4) {
+            auto field = std::make_unique<TextField>();
+            field->setText(text);
+            field->setReadOnly(true);
+            field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            field->setFrame(false);
+            show = std::move(field);
         } else {
-            auto label = labelOf(kind == 0 ? Kind::Bounded : Kind::CharacterWrap);
+            const Kind kinds[] = {Kind::Bounded, Kind::CharacterWrap, Kind::Truncating};
+            auto label = labelOf(kinds[kind]);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setText(text);
             show = std::move(label);
@@ -272,7 +286,7 @@ void TestLabels::serverTextStaysLeftToRight()
         show->show();
         return show->grab().toImage();
     };
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
         const QImage withDigits = shown(kind, digits);
         const auto [first, last] = inkedColumns(withDigits);
         QVERIFY(first < last);
@@ -280,6 +294,54 @@ void TestLabels::serverTextStaysLeftToRight()
         QVERIFY2(shown(kind, value).copy(where) == withDigits.copy(where),
                  qPrintable(QString::number(kind)));
     }
+}
+
+void TestLabels::glyphsStayInside_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Qt::Alignment>("align");
+    QTest::addColumn<QString>("text");
+    const QList<std::pair<const char *, Qt::Alignment>> aligns{
+        {"top", Qt::AlignLeft | Qt::AlignTop},
+        {"middle", Qt::AlignLeft | Qt::AlignVCenter},
+        {"bottom", Qt::AlignLeft | Qt::AlignBottom}};
+    for (const auto &[kind, value] : LongValues::hostile(90)) {
+        for (const auto &[where, align] : aligns) {
+            QTest::addRow("bounded, %s, %s", where, kind) << Kind::Bounded << align << value;
+            QTest::addRow("character wrap, %s, %s", where, kind)
+                << Kind::CharacterWrap << align << value;
+        }
+    }
+}
+
+void TestLabels::glyphsStayInside()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Qt::Alignment, align);
+    QFETCH(QString, text);
+    // Letters of a fallback font may reach below or above the lines the label's own font
+    // makes (Arabic does): in any room from one line's up, and in the height the label
+    // measures its text at, the label shows whole lines and no glyph touches its edge.
+    QWidget row;
+    row.resize(200, 400);
+    const auto label = labelOf(kind);
+    label->setParent(&row);
+    label->setAlignment(align);
+    label->setText(text);
+    const int line = QFontMetrics(label->font()).height();
+    for (int height = line + 4; height <= 4 * line; ++height) {
+        label->resize(200, height);
+        QVERIFY2(LongValues::fault(label.get(), &row).isEmpty(),
+                 qPrintable(QStringLiteral("%1 high: %2")
+                                .arg(height)
+                                .arg(LongValues::fault(label.get(), &row))));
+    }
+    const int measured
+        = kind == Kind::CharacterWrap
+              ? label->heightForWidth(200)
+              : qCeil(BoundedTextLabel::measuredHeight(text, label->font(), 200, 400));
+    label->resize(200, measured);
+    QCOMPARE(LongValues::fault(label.get(), &row), QString());
 }
 
 void TestLabels::hintsMeasureTheStartOnly_data()
@@ -318,8 +380,11 @@ void TestLabels::oneLineShowsTheStart_data()
 {
     QTest::addColumn<QString>("text");
     // Long enough to be measured on their start only; the whole is measured here to compare.
-    for (const auto &[kind, value] : LongValues::hostile(5000) + LongValues::rightToLeft(5000))
+    for (const auto &[kind, value] : LongValues::hostile(5000))
         QTest::newRow(kind) << value;
+    // As a reply's right-to-left text is shown: in an isolate of its own.
+    for (const auto &[kind, value] : LongValues::rightToLeft(5000))
+        QTest::addRow("%s, isolated", kind) << DisplayText::neutralised(value);
     QTest::newRow("fits") << QStringLiteral("闯红灯");
     QTest::newRow("a little too wide") << LongValues::repeatedTo(QStringLiteral("闯红灯"), 16);
     QTest::newRow("too wide") << LongValues::repeatedTo(QStringLiteral("闯红灯"), 42);
@@ -332,7 +397,11 @@ void TestLabels::oneLineShowsTheStart()
     QString whole = text;
     whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (const bool shrinks : {false, true}) {
-        TruncatingLabel label(16, Qt::black);
+        // In a row, as the screens show it: the row check passes over a label that its row
+        // does not show, and a window never shown shows nothing.
+        QWidget row;
+        row.resize(200, 30);
+        TruncatingLabel label(16, Qt::black, &row);
         label.setShrinksToFit(shrinks);
         label.setText(text);
         label.resize(200, 30);
@@ -345,8 +414,8 @@ void TestLabels::oneLineShowsTheStart()
                 font.setPixelSize(--size);
         }
         QCOMPARE(label.shownFont().pixelSize(), font.pixelSize());
-        QCOMPARE(label.shownText(), QFontMetrics(font).elidedText(whole, Qt::ElideRight, room));
-        QVERIFY(LongValues::fault(&label, &label).isEmpty());
+        QCOMPARE(label.shownText(), TruncatingLabel::elided(whole, font, room));
+        QCOMPARE(LongValues::fault(&label, &row), QString());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/pickerview.h"
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/displaytext.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/navigationcontroller.h"
@@ -401,7 +402,8 @@ void TestDeptPicker::longNamesShowTheirStart()
     // Picked, the name shows its start in the field once the picker has closed.
     QueryTesting::tapPickerRow(list->picker(0), 1);
     settle(0);
-    QCOMPARE(picker->tmpGAmodel()->ORGNAME, value);
+    // As every text of a reply is shown: a right-to-left name in an isolate of its own.
+    QCOMPARE(picker->tmpGAmodel()->ORGNAME, DisplayText::neutralised(value));
     AccountForm::endEditing(picker->view());
     settle();
     // On one line, line feeds as blanks.

@@ -10,10 +10,14 @@
 
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace LongValues {
@@ -47,16 +51,6 @@ inline QList<std::pair<const char *, QString>> longValues(int length = 100000)
             {"line feeds", repeatedTo(QStringLiteral("第一行\n"), length)}};
 }
 
-// Those, and values of characters of two code units or of marks that join the character
-// before them.
-inline QList<std::pair<const char *, QString>> hostile(int length = 100000)
-{
-    return longValues(length)
-           + QList<std::pair<const char *, QString>>{
-               {"emoji", repeatedTo(QStringLiteral("🚗🚓"), length)},
-               {"combining marks", repeatedTo(QStringLiteral("e\u0301a\u0308"), length)}};
-}
-
 // Values of right-to-left scripts, with and without places to break, shown in a left-to-right
 // paragraph (each word reading right to left).
 inline QList<std::pair<const char *, QString>> rightToLeft(int length = 100000)
@@ -64,6 +58,55 @@ inline QList<std::pair<const char *, QString>> rightToLeft(int length = 100000)
     return {{"right to left", repeatedTo(QStringLiteral("שלום עולם مرحبا بالعالم "), length)},
             {"right to left without breaks",
              repeatedTo(QStringLiteral("مرحبابالعالمשלוםעולם"), length)}};
+}
+
+// Those, values of characters of two code units or of marks that join the character before
+// them, and the right-to-left ones.
+inline QList<std::pair<const char *, QString>> hostile(int length = 100000)
+{
+    const QList<std::pair<const char *, QString>> unitsAndMarks{
+        {"emoji", repeatedTo(QStringLiteral("🚗🚓"), length)},
+        {"combining marks", repeatedTo(QStringLiteral("e\u0301a\u0308"), length)}};
+    return longValues(length) + unitsAndMarks + rightToLeft(length);
+}
+
+// A left-to-right paragraph: how labels lay out server text.
+inline QTextOption leftToRight()
+{
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    return option;
+}
+
+// The width of the `length` characters of `text` from `from` in `font`, shaped with the text
+// around them as a label draws a whole line of it: letters joined across the line's end
+// (Arabic) keep the forms they are drawn in, narrower than the same letters on their own.
+inline qreal widthInText(const QString &text, qsizetype from, qsizetype length, const QFont &font)
+{
+    constexpr qsizetype Around = 16;
+    const qsizetype before = std::min(from, Around);
+    QTextLayout layout(text.mid(from - before, before + length + Around), font);
+    QTextOption option = leftToRight();
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // A run set in several fonts gives each font's glyphs the span of all of them: the spans'
+    // union is what the characters take.
+    QList<std::pair<qreal, qreal>> spans;
+    for (const QGlyphRun &run : layout.glyphRuns(int(before), int(length)))
+        spans.append({run.boundingRect().left(), run.boundingRect().right()});
+    std::sort(spans.begin(), spans.end());
+    qreal width = 0;
+    qreal reached = std::numeric_limits<qreal>::lowest();
+    for (const auto &[left, right] : std::as_const(spans)) {
+        if (right > reached) {
+            width += right - std::max(left, reached);
+            reached = right;
+        }
+    }
+    return width;
 }
 
 // Whether the pixel line `y` of `image` is of one colour: no glyph is cut across it.
@@ -94,18 +137,17 @@ inline QString fault(const QLabel *label, const QWidget *row)
         return name + u" draws a line cut across at its top or bottom";
     const int width = label->contentsRect().width();
     QStringList lines;
+    const auto *bounded = qobject_cast<const BoundedTextLabel *>(label);
     if (const auto *line = qobject_cast<const TruncatingLabel *>(label)) {
         if (line->wordWrap())
             return name + u" wraps";
-        if (QFontMetricsF(line->shownFont()).horizontalAdvance(line->shownText()) > width)
+        if (QFontMetricsF(line->shownFont()).horizontalAdvance(line->shownText(), leftToRight())
+            > width) {
             return name + u" is wider than its label";
-        lines = {line->shownText()};
-    } else if (const auto *bounded = qobject_cast<const BoundedTextLabel *>(label)) {
-        lines = bounded->shownLines();
-        for (const QString &shown : std::as_const(lines)) {
-            if (QFontMetricsF(label->font()).horizontalAdvance(shown) > width)
-                return name + u" has a line wider than its label";
         }
+        lines = {line->shownText()};
+    } else if (bounded) {
+        lines = bounded->shownLines();
     } else {
         return name + u" is a plain label";
     }
@@ -114,22 +156,32 @@ inline QString fault(const QLabel *label, const QWidget *row)
     if (lines.isEmpty() || lines.first().isEmpty())
         return name + u" shows nothing of its text";
     // The lines follow one another from the text's start; only the last may be cut short.
-    QString rest = text;
-    rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString whole = text;
+    whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qsizetype at = 0;
     for (int i = 0; i < lines.size(); ++i) {
         QString shown = lines.at(i);
+        const QStringView rest = QStringView(whole).mid(at);
         const bool last = i == lines.size() - 1;
         const bool cut = last && shown.endsWith(Ellipsis) && !rest.startsWith(shown);
+        // A line cut short is laid out anew, on its own; a whole one is drawn as it lies in
+        // the text.
+        if (bounded
+            && (cut ? QFontMetricsF(label->font()).horizontalAdvance(shown, leftToRight())
+                    : widthInText(whole, at, shown.size(), label->font()))
+                   > width) {
+            return name + u" has a line wider than its label";
+        }
         if (cut)
             shown.chop(1);
         if (!rest.startsWith(shown))
             return name + u" does not show its text's start";
-        rest = rest.mid(shown.size());
-        while (!rest.isEmpty() && rest.front().isSpace())
-            rest.remove(0, 1);
-        if (last && !rest.isEmpty() && !cut)
+        at += shown.size();
+        while (at < whole.size() && whole.at(at).isSpace())
+            ++at;
+        if (last && at < whole.size() && !cut)
             return name + u" is cut without \"…\"";
-        if (last && rest.isEmpty() && cut)
+        if (last && at == whole.size() && cut)
             return name + u" ends in \"…\" where its text ends";
     }
     return {};

@@ -9,6 +9,7 @@
 #include "usercentre/myzorviewcontroller.h"
 
 #include "platform/ui/controls/textfield.h"
+#include "platform/ui/displaytext.h"
 #include "platform/ui/refreshcontrol.h"
 #include "platform/ui/table/tableview.h"
 
@@ -84,17 +85,19 @@ void TestDocumentRows::rowsAndFieldsShowTheStart()
     w->settle();
     auto *details = w->top<CardDetailsViewController>();
     QVERIFY(details);
+    // As every text of a reply is shown: a right-to-left value in an isolate of its own.
+    const QString filled = DisplayText::neutralised(value);
     for (const TextField *field : {details->licenceField(), details->fileNumberField()}) {
         QVERIFY(field->isReadOnly());
-        QVERIFY(value.startsWith(field->text()));
+        QVERIFY(filled.startsWith(field->text()));
         QString shown = field->shownText();
         QVERIFY(!shown.isEmpty());
-        if (shown != value) {
+        if (shown != filled) {
             QVERIFY(shown.endsWith(LongValues::Ellipsis));
             shown.chop(1);
         }
         // On one line, line feeds as blanks.
-        QVERIFY2(QString(value).replace(u'\n', u' ').startsWith(shown),
+        QVERIFY2(QString(filled).replace(u'\n', u' ').startsWith(shown),
                  qPrintable(field->objectName()));
         QVERIFY(details->view()->rect().contains(field->geometry()));
     }

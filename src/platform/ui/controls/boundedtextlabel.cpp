@@ -1,10 +1,19 @@
 #include "platform/ui/controls/boundedtextlabel.h"
 
+#include "platform/ui/controls/truncatinglabel.h"
 #include "platform/ui/controls/wrappedtext.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -50,26 +59,93 @@ bool sameText(const QString &a, const QString &b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
-// The lines of `lines` that fit within `limit`: how many, their height, and whether the text
-// goes on past them.
+} // namespace
+
+// Where glyphs draw, measured once for each font and glyph: measuring one decodes it (a
+// colour emoji from its picture).
+class GlyphInk
+{
+public:
+    QRectF of(const QRawFont &font, quint32 glyph)
+    {
+        auto known = std::find_if(
+            m_fonts.begin(), m_fonts.end(), [&](const auto &kept) { return kept.first == font; });
+        if (known == m_fonts.end())
+            known = m_fonts.insert(m_fonts.end(), {font, {}});
+        auto ink = known->second.constFind(glyph);
+        if (ink == known->second.cend())
+            ink = known->second.insert(glyph, font.boundingRect(glyph));
+        return *ink;
+    }
+
+private:
+    std::vector<std::pair<QRawFont, QHash<quint32, QRectF>>> m_fonts;
+};
+
+namespace {
+
+// The rows of pixels `line` takes, drawn from a whole pixel: the line's own, and where its
+// glyphs reach beyond them or onto its first or last row (as tall letters of a fallback
+// font do), those and one more, so that no glyph touches the edge of what holds it.
+struct Rows
+{
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+Rows rowsOf(const QTextLine &line, GlyphInk &ink)
+{
+    Rows rows{line.y(), line.y() + line.height()};
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF drawn = ink.of(font, glyphs.at(i));
+            if (drawn.isEmpty())
+                continue;
+            // Glyphs are drawn on the nearest whole pixel.
+            const qreal baseline = qRound(positions.at(i).y());
+            rows.top = qMin(rows.top, qFloor(baseline + drawn.top()) - 1.0);
+            rows.bottom = qMax(rows.bottom, qCeil(baseline + drawn.bottom()) + 1.0);
+        }
+    }
+    return rows;
+}
+
+// The lines of `lines` that fit within `limit`: how many, the rows they take (from `top`, at
+// or above the first line's top, to `top` + `height`), and whether the text goes on past
+// them. The first line shows whenever it fits by its own height.
 struct Fit
 {
     int count = 0;
+    qreal top = 0;
     qreal height = 0;
     bool cut = false;
 };
 
-Fit fitWithin(WrappedText &lines, qreal limit)
+Fit fitWithin(WrappedText &lines, GlyphInk &ink, qreal limit, int most = INT_MAX)
 {
     Fit fit;
     if (lines.text().isEmpty() || limit <= 0)
         return fit;
     lines.layOutTo(limit);
-    for (; fit.count < lines.lineCount(); ++fit.count) {
+    for (; fit.count < lines.lineCount() && fit.count < most; ++fit.count) {
         const QTextLine line = lines.lineAt(fit.count);
         if (line.y() + line.height() > limit)
             break;
         fit.height = line.y() + line.height();
+    }
+    if (fit.count > 0) {
+        // Only the first line's and the last line's glyphs can reach the edges.
+        fit.top = qMin<qreal>(0, rowsOf(lines.lineAt(0), ink).top);
+        for (;; --fit.count) {
+            const qreal bottom = rowsOf(lines.lineAt(fit.count - 1), ink).bottom;
+            if (bottom - fit.top <= limit || fit.count == 1) {
+                fit.height = qMin(bottom - fit.top, limit);
+                break;
+            }
+        }
     }
     // Blanks and line breaks at the end of a text show nothing: it is not cut.
     fit.cut = fit.count < lines.lineCount()
@@ -124,7 +200,8 @@ qreal BoundedTextLabel::measuredHeight(
     const QString &text, const QFont &font, qreal width, qreal limit, QTextOption::WrapMode mode)
 {
     WrappedText lines(asLaidOut(text), font, optionFor(mode, Qt::AlignLeft), width, true);
-    return fitWithin(lines, limit).height;
+    GlyphInk ink;
+    return fitWithin(lines, ink, limit).height;
 }
 
 std::shared_ptr<WrappedText> BoundedTextLabel::laidOutAt(int width) const
@@ -142,6 +219,17 @@ std::shared_ptr<WrappedText> BoundedTextLabel::laidOutAt(int width) const
     return m_laidOut;
 }
 
+GlyphInk &BoundedTextLabel::inkOfText() const
+{
+    // Kept for one text: its measures and its drawing ask for the same glyphs.
+    const QString text = this->text();
+    if (!m_ink || !sameText(m_inkText, text)) {
+        m_ink = std::make_unique<GlyphInk>();
+        m_inkText = text;
+    }
+    return *m_ink;
+}
+
 qreal BoundedTextLabel::heightAt(int width, qreal limit) const
 {
     const QString text = this->text();
@@ -153,7 +241,7 @@ qreal BoundedTextLabel::heightAt(int width, qreal limit) const
         if (measure.width == width && measure.limit == limit)
             return measure.height;
     }
-    const qreal height = fitWithin(*laidOutAt(width), limit).height;
+    const qreal height = fitWithin(*laidOutAt(width), inkOfText(), limit).height;
     if (m_measured.heights.size() == KeptMeasures)
         m_measured.heights.removeFirst();
     m_measured.heights.append({width, limit, height});
@@ -177,12 +265,19 @@ const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
     shown->mode = m_wrapMode;
     // The lines a measure at this width laid out serve here too.
     shown->lines = laidOutAt(room.width());
-    shown->fit = fitWithin(*shown->lines, room.height());
-    for (int i = 0; i < shown->fit.count; ++i)
-        shown->texts << lineText(*shown->lines, i);
-    if (shown->fit.cut && shown->fit.count > 0) {
-        shown->texts.last() = QFontMetricsF(font()).elidedText(
-            shown->texts.last() + Ellipsis, Qt::ElideRight, room.width());
+    for (int most = INT_MAX;;) {
+        shown->fit = fitWithin(*shown->lines, inkOfText(), room.height(), most);
+        shown->texts.clear();
+        shown->elided.reset();
+        for (int i = 0; i < shown->fit.count; ++i)
+            shown->texts << lineText(*shown->lines, i);
+        if (!shown->fit.cut || shown->fit.count == 0)
+            break;
+        // The last line laid out again, shortened: its glyphs may reach further than the
+        // whole line's did (a letter that ends a word where it joined the next); one line less
+        // where they leave the room.
+        shown->texts.last()
+            = TruncatingLabel::elided(shown->texts.last() + Ellipsis, font(), room.width());
         shown->elided = std::make_unique<QTextLayout>(shown->texts.last(), font());
         QTextLayout &elided = *shown->elided;
         elided.setTextOption(optionFor(m_wrapMode, align));
@@ -193,6 +288,15 @@ const BoundedTextLabel::Shown &BoundedTextLabel::shown() const
         line.setLineWidth(qMax(room.width(), 1));
         line.setPosition(QPointF(0, shown->lines->lineAt(shown->fit.count - 1).y()));
         elided.endLayout();
+        const Rows rows = rowsOf(line, inkOfText());
+        const qreal top = shown->fit.count == 1 ? qMin(shown->fit.top, rows.top) : shown->fit.top;
+        if (rows.bottom - top <= room.height() || shown->fit.count == 1) {
+            const qreal bottom = shown->fit.top + shown->fit.height;
+            shown->fit.top = top;
+            shown->fit.height = qMin(qMax(bottom, rows.bottom) - top, qreal(room.height()));
+            break;
+        }
+        most = shown->fit.count - 1;
     }
     m_shown = std::move(shown);
     return *m_shown;
@@ -234,11 +338,13 @@ void BoundedTextLabel::paintEvent(QPaintEvent *)
     if (shown.fit.count == 0)
         return;
     const QRectF room = contentsRect();
-    QPointF origin = room.topLeft();
+    // From a whole pixel, as the rows the lines take were counted; the glyphs that reach above
+    // the first line's top lie inside too.
+    QPointF origin = room.topLeft() - QPointF(0, shown.fit.top);
     if (shown.align & Qt::AlignBottom)
-        origin.ry() += room.height() - shown.fit.height;
+        origin.ry() += qFloor(room.height() - shown.fit.height);
     else if (!(shown.align & Qt::AlignTop))
-        origin.ry() += (room.height() - shown.fit.height) / 2;
+        origin.ry() += qFloor((room.height() - shown.fit.height) / 2);
     painter.setPen(palette().color(foregroundRole()));
     painter.setClipRect(room);
     const int whole = shown.elided ? shown.fit.count - 1 : shown.fit.count;

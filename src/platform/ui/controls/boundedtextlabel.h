@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class GlyphInk;
 class WrappedText;
 
 // A label of plain text on as many lines as its height holds, as a phone's label of any number
@@ -77,10 +78,14 @@ private:
     // The text laid out at `width` (as far as it has been asked for), kept for the next
     // measure or drawing at that width.
     std::shared_ptr<WrappedText> laidOutAt(int width) const;
+    // Where the glyphs of the label's text draw, as far as they have been measured.
+    GlyphInk &inkOfText() const;
 
     QTextOption::WrapMode m_wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
     mutable std::unique_ptr<Shown> m_shown;
     mutable std::shared_ptr<WrappedText> m_laidOut;
     mutable QString m_laidOutText;
     mutable Measures m_measured;
+    mutable std::unique_ptr<GlyphInk> m_ink;
+    mutable QString m_inkText;
 };

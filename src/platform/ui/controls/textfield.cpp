@@ -546,7 +546,9 @@ void TextField::paintEvent(QPaintEvent *event)
     const QRect room = textRoom();
     painter.setClipRect(room);
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(room, int(alignment()) | Qt::TextSingleLine, shownText());
+    // Left to right, as its start was measured.
+    painter.drawText(
+        room, int(alignment()) | Qt::TextSingleLine | Qt::TextForceLeftToRight, shownText());
 }
 
 QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query) const

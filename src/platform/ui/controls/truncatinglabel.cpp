@@ -1,11 +1,15 @@
 #include "platform/ui/controls/truncatinglabel.h"
 
+#include "platform/ui/controls/graphemes.h"
+
 #include <QPainter>
+#include <QTextOption>
 
 namespace {
 
 // Longer texts are measured on their start only.
 constexpr qsizetype HintTake = 256;
+constexpr QChar Ellipsis(0x2026);
 
 // The start of `text` on one line, long enough to be wider than `width` in `font` by more than
 // a character where the whole text is: it ends where the whole text does, or is cut wherever
@@ -21,6 +25,37 @@ QString leadingLine(const QString &text, const QFont &font, int width)
         if (take >= text.size() || metrics.horizontalAdvance(line) > beyond)
             return line;
     }
+}
+
+// Whether `text` holds nothing that reads right to left and no control of direction: in a
+// left-to-right paragraph it lays out as in a paragraph of its own direction.
+bool leftToRightOnly(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(i + 1).unicode());
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -56,7 +91,37 @@ void TruncatingLabel::setShrinksToFit(bool on)
 
 QString TruncatingLabel::elidedLine(const QString &text, const QFont &font, int width)
 {
-    return QFontMetrics(font).elidedText(leadingLine(text, font, width), Qt::ElideRight, width);
+    return elided(leadingLine(text, font, width), font, width);
+}
+
+QString TruncatingLabel::elided(const QString &line, const QFont &font, qreal width)
+{
+    // Measured as it is drawn: in a left-to-right paragraph.
+    QTextOption leftToRight;
+    leftToRight.setTextDirection(Qt::LeftToRight);
+    const QFontMetricsF metrics(font);
+    const auto fits = [&](const QString &shown) {
+        return metrics.horizontalAdvance(shown, leftToRight) <= width;
+    };
+    // Qt's elision, where it fits. It measures in a paragraph of the text's own direction:
+    // the same for a text that holds nothing right to left, but a right-to-left text in an
+    // isolate may come out a letter wider than asked, and it puts a joiner before the "…"
+    // that a left-to-right line does not join. Its cut then moves back until the start fits,
+    // joiner left out.
+    const QString guess = metrics.elidedText(line, Qt::ElideRight, width);
+    if (leftToRightOnly(line) || (guess == line && fits(line)))
+        return guess;
+    qsizetype cut = 0;
+    while (cut < guess.size() && cut < line.size() && guess.at(cut) == line.at(cut))
+        ++cut;
+    const Graphemes graphemes(line);
+    if (!graphemes.isBoundary(cut))
+        cut = graphemes.previous(cut);
+    while (cut > 0 && !fits(line.left(cut) + Ellipsis))
+        cut = graphemes.previous(cut);
+    if (cut == 0 && !fits(Ellipsis))
+        return {};
+    return line.left(cut) + Ellipsis;
 }
 
 const TruncatingLabel::Shown &TruncatingLabel::shown() const
@@ -138,5 +203,8 @@ void TruncatingLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(shown.shownFont);
-    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown.shownText);
+    // Left to right, as its text was measured.
+    painter.drawText(contentsRect(),
+                     int(alignment()) | Qt::TextSingleLine | Qt::TextForceLeftToRight,
+                     shown.shownText);
 }

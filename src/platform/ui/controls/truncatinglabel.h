@@ -33,6 +33,10 @@ public:
     // `text` on one line (line breaks become blanks) in `font`, ending in "…" where it is
     // wider than `width`; only its start is measured.
     static QString elidedLine(const QString &text, const QFont &font, int width);
+    // `line` as it is where it fits `width`, laid out left to right in `font` as server text
+    // is; else a start of it, cut between characters a user counts, that fits with "…" after
+    // it. All of `line` is measured.
+    static QString elided(const QString &line, const QFont &font, qreal width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
