@@ -82,6 +82,7 @@ private Q_SLOTS:
     void serverTextStaysLeftToRight();
     void glyphsStayInside_data();
     void glyphsStayInside();
+    void linesThatFitAllShow();
     void hintsMeasureTheStartOnly_data();
     void hintsMeasureTheStartOnly();
     void oneLineShowsTheStart_data();
@@ -321,7 +322,7 @@ void TestLabels::glyphsStayInside()
     QFETCH(QString, text);
     // Letters of a fallback font may reach below or above the lines the label's own font
     // makes (Arabic does): in any room from one line's up, and in the height the label
-    // measures its text at, the label shows whole lines and no glyph touches its edge.
+    // measures its text at, the label shows whole lines and no glyph reaches past its edge.
     QWidget row;
     row.resize(200, 400);
     const auto label = labelOf(kind);
@@ -342,6 +343,26 @@ void TestLabels::glyphsStayInside()
               : qCeil(BoundedTextLabel::measuredHeight(text, label->font(), 200, 400));
     label->resize(200, measured);
     QCOMPARE(LongValues::fault(label.get(), &row), QString());
+}
+
+void TestLabels::linesThatFitAllShow()
+{
+    // A label as high as a number of its font's lines shows that many: its letters may
+    // touch its last row of pixels, as they touch the next line's in a paragraph.
+    const QString title = QStringLiteral("澜禾省公安厅召开全省冬季道路交通安全工作会议");
+    for (const Kind kind : {Kind::Bounded, Kind::CharacterWrap}) {
+        const auto label = labelOf(kind);
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(12);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setText(title);
+        const int line = qCeil(QFontMetricsF(font).height());
+        for (const int lines : {1, 2}) {
+            label->resize(QFontMetrics(font).horizontalAdvance(title) / 2, lines * line);
+            QCOMPARE(static_cast<BoundedTextLabel *>(label.get())->shownLines().size(), lines);
+        }
+    }
 }
 
 void TestLabels::hintsMeasureTheStartOnly_data()

@@ -119,6 +119,47 @@ inline bool blankLine(const QImage &image, int y)
     return true;
 }
 
+// How many rows of pixels of `image` hold ink, and how many rows lie from the first to the
+// last of them.
+inline std::pair<int, int> inkRows(const QImage &image)
+{
+    int count = 0;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (blankLine(image, y))
+            continue;
+        ++count;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    return {count, first < 0 ? 0 : last - first + 1};
+}
+
+// Whether the glyphs of the lines `label` shows, drawn as `look`, lie whole inside it. A glyph
+// may touch the label's edge (a line's letters reach the line's last row), but no glyph may
+// reach past it: a twin with room to spare above and below draws the same lines, whose ink
+// must take no more rows than the label has, all of them drawn by the label.
+inline bool drawsWholeGlyphs(const BoundedTextLabel *label, const QImage &look)
+{
+    const QStringList lines = label->shownLines();
+    if (lines.isEmpty() || look.isNull())
+        return true;
+    constexpr int Room = 40;
+    BoundedTextLabel twin;
+    twin.setFont(label->font());
+    twin.setWrapMode(QTextOption::NoWrap);
+    twin.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    twin.setText(lines.join(QLatin1Char('\n')));
+    // Wider, so that no line breaks again where the label's joined it to the next.
+    twin.resize(label->width() + 100, label->height() + 2 * Room);
+    if (twin.shownLines() != lines)
+        return false;
+    const auto [twinInk, twinBand] = inkRows(twin.grab().toImage());
+    return twinBand <= look.height() && inkRows(look).first == twinInk;
+}
+
 // What is wrong with how `label`, a label of server text, shows its text in `row`: empty
 // when it shows the text's start on whole lines inside the row and ends in "…" where the
 // text goes on. A plain label promises neither.
@@ -133,11 +174,14 @@ inline QString fault(const QLabel *label, const QWidget *row)
     const QString text = label->text();
     // Drawn as it shows now: grabbing changes nothing of it.
     const QImage look = const_cast<QLabel *>(label)->grab().toImage();
-    if (!look.isNull() && (!blankLine(look, 0) || !blankLine(look, look.height() - 1)))
+    const auto *bounded = qobject_cast<const BoundedTextLabel *>(label);
+    const bool cut
+        = bounded ? !drawsWholeGlyphs(bounded, look)
+                  : !look.isNull() && (!blankLine(look, 0) || !blankLine(look, look.height() - 1));
+    if (cut)
         return name + u" draws a line cut across at its top or bottom";
     const int width = label->contentsRect().width();
     QStringList lines;
-    const auto *bounded = qobject_cast<const BoundedTextLabel *>(label);
     if (const auto *line = qobject_cast<const TruncatingLabel *>(label)) {
         if (line->wordWrap())
             return name + u" wraps";

@@ -85,8 +85,9 @@ private:
 namespace {
 
 // The rows of pixels `line` takes, drawn from a whole pixel: the line's own, and where its
-// glyphs reach beyond them or onto its first or last row (as tall letters of a fallback
-// font do), those and one more, so that no glyph touches the edge of what holds it.
+// glyphs reach beyond them (as tall letters of a fallback font do), those and one more. A
+// glyph that reaches only onto the line's first or last row is whole there, as it is in a
+// paragraph: a label as high as its lines shows them all.
 struct Rows
 {
     qreal top = 0;
@@ -106,8 +107,12 @@ Rows rowsOf(const QTextLine &line, GlyphInk &ink)
                 continue;
             // Glyphs are drawn on the nearest whole pixel.
             const qreal baseline = qRound(positions.at(i).y());
-            rows.top = qMin(rows.top, qFloor(baseline + drawn.top()) - 1.0);
-            rows.bottom = qMax(rows.bottom, qCeil(baseline + drawn.bottom()) + 1.0);
+            const qreal top = qFloor(baseline + drawn.top());
+            const qreal bottom = qCeil(baseline + drawn.bottom());
+            if (top < line.y())
+                rows.top = qMin(rows.top, top - 1.0);
+            if (bottom > line.y() + line.height())
+                rows.bottom = qMax(rows.bottom, bottom + 1.0);
         }
     }
     return rows;
