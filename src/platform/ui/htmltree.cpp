@@ -92,6 +92,7 @@ HtmlTree HtmlTree::parse(const QString &html)
             Node text;
             text.text = QString::fromUtf8(node->v.text.text);
             text.end = int(tree.m_nodes.size()) + 1;
+            text.parent = top.index;
             tree.m_nodes.append(std::move(text));
             break;
         }
@@ -110,6 +111,7 @@ HtmlTree HtmlTree::parse(const QString &html)
             }
             const int index = int(tree.m_nodes.size());
             element.end = index + 1;
+            element.parent = top.index;
             tree.m_nodes.append(std::move(element));
             // What a template holds is no part of the page.
             if (node->type == GUMBO_NODE_ELEMENT)

@@ -25,6 +25,8 @@ public:
         QList<Attribute> attributes;
         // The index after the node's last descendant: a node's descendants follow it.
         int end = 0;
+        // The index of the element that holds it; -1 at the top of the document.
+        int parent = -1;
         Namespace ns = Namespace::Html;
 
         bool isText() const { return name.isEmpty(); }

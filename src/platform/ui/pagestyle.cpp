@@ -1,5 +1,7 @@
 #include "platform/ui/pagestyle.h"
 
+#include "platform/ui/htmltree.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -317,6 +319,24 @@ PageStyle::Computed PageStyle::computed(const QString &tag,
     for (auto it = best.cbegin(); it != best.cend(); ++it)
         out.insert(it.key(), it->second);
     return out;
+}
+
+PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
+{
+    const HtmlTree::Node &n = tree.nodes().at(index);
+    const QString style = n.attribute(QLatin1StringView("style"));
+    if (m_rules.isEmpty() && style.isEmpty())
+        return {};
+    return computed(n.name,
+                    n.attribute(QLatin1StringView("class")),
+                    n.attribute(QLatin1StringView("id")),
+                    style);
+}
+
+bool PageStyle::mediaApplies(QStringView queries)
+{
+    const QString media = queries.trimmed().toString().toLower();
+    return media.isEmpty() || media.contains(u"all") || media.contains(u"screen");
 }
 
 const QStringList &PageStyle::drawnProperties()

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+class HtmlTree;
+
 // What a page's own style sheets and style attributes say of its elements, as far as the page
 // view reads them: rules whose selectors name a tag, classes or an id (also together, and in
 // groups: "p.note, #top"), with !important and a browser's order of precedence (importance,
@@ -37,6 +39,12 @@ public:
     // own style attribute is `style`.
     Computed
     computed(const QString &tag, QStringView classes, QStringView id, QStringView style) const;
+    // What applies to the element at `index` of `tree`: the rules whose selectors match it
+    // where it stands, and its own style attribute. Nothing inherited.
+    Computed computed(const HtmlTree &tree, int index) const;
+    // Whether a list of media queries (an @media rule's, the media attribute of a <style> or
+    // a <link>) holds for the screen pages are shown on; an empty list holds.
+    static bool mediaApplies(QStringView queries);
 
     // The declarations of a style attribute (or a rule's block), in order, of the properties
     // the view reads.

@@ -273,7 +273,8 @@ class Writer
 {
 public:
     Writer(const HtmlTree &tree, const PageStyle &style, qreal defaultFontPx)
-        : m_nodes(tree.nodes())
+        : m_tree(tree)
+        , m_nodes(tree.nodes())
         , m_style(style)
         , m_fontPx(defaultFontPx)
     {}
@@ -289,13 +290,7 @@ public:
 private:
     PageStyle::Computed styleOf(const Node &n) const
     {
-        const QString style = n.attribute(QLatin1StringView("style"));
-        if (m_style.isEmpty() && style.isEmpty())
-            return {};
-        return m_style.computed(n.name,
-                                n.attribute(QLatin1StringView("class")),
-                                n.attribute(QLatin1StringView("id")),
-                                style);
+        return m_style.computed(m_tree, int(&n - m_nodes.constData()));
     }
 
     static bool isHidden(const Node &n, const PageStyle::Computed &style)
@@ -790,6 +785,7 @@ private:
         m_lineStart = true;
     }
 
+    const HtmlTree &m_tree;
     const QList<Node> &m_nodes;
     const PageStyle &m_style;
     qreal m_fontPx;
@@ -804,8 +800,7 @@ private:
 // Whether a <style> or a linked sheet applies on a screen.
 bool forScreen(const Node &n)
 {
-    const QString media = n.attribute(QLatin1StringView("media")).trimmed().toLower();
-    return media.isEmpty() || media.contains(u"all") || media.contains(u"screen");
+    return PageStyle::mediaApplies(n.attribute(QLatin1StringView("media")));
 }
 
 } // namespace
