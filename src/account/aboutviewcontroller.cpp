@@ -5,8 +5,8 @@
 #include "core/analyticsservice.h"
 #include "core/nshelper.h"
 #include "core/startup.h"
-#include "platform/system/application.h"
 #include "platform/system/environment.h"
+#include "shell/browserpage.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -94,7 +94,8 @@ void AboutViewController::itemTapped(AttributedLabel::LinkKind kind, const QStri
         QUrl url(text);
         if (url.scheme().isEmpty())
             url = QUrl(QStringLiteral("http://") + text);
-        Application::shared().openUrl(url);
+        // Where no browser starts, the page says where to go instead of doing nothing.
+        BrowserPage::open(url, QStringLiteral("澜禾众安行"), view());
         break;
     }
     case Kind::PhoneNumber:

@@ -6,12 +6,12 @@
 
 #include "core/analyticsservice.h"
 #include "core/sharemodel.h"
-#include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/screenregistry.h"
 #include "platform/ui/barbuttonitem.h"
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/navigationcontroller.h"
+#include "shell/browserpage.h"
 #include "shell/gates.h"
 #include "widgets/filledkvbtn.h"
 
@@ -184,13 +184,5 @@ void ChurujingViewController::openBooking()
                                  "settings is not usable";
         return;
     }
-    if (Application::shared().openUrl(url))
-        return;
-    // No browser took the page (the application logs why): the user can still go there.
-    AlertView::show(QStringLiteral("公安出入境网上办事平台"),
-                    QStringLiteral("无法打开网页，请在浏览器中打开：\n") + url.toString(),
-                    QStringLiteral("确定"),
-                    {},
-                    {},
-                    view());
+    BrowserPage::open(url, QStringLiteral("公安出入境网上办事平台"), view());
 }

@@ -6,6 +6,7 @@
 #include "core/nshelper.h"
 #include "platform/kits/analytics.h"
 #include "platform/system/application.h"
+#include "platform/ui/feedback/alertview.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/navigationcontroller.h"
 
@@ -19,6 +20,7 @@ class TestAbout : public QObject
 private Q_SLOTS:
     void textHasTheVersionAndTheQuotedName();
     void tappingTheAddressOpensTheBrowser();
+    void withoutABrowserTheAddressIsGiven();
     void labelFindsEachKindOfItem_data();
     void labelFindsEachKindOfItem();
 };
@@ -81,6 +83,33 @@ void TestAbout::tappingTheAddressOpensTheBrowser()
     QVERIFY(opened.isEmpty());
     QTest::mouseClick(label, Qt::LeftButton, {}, label->itemPosition(0).toPoint());
     QCOMPARE(opened, QList<QUrl>{QUrl(website)});
+    QCOMPARE(w.top<AboutViewController>(), about);
+}
+
+void TestAbout::withoutABrowserTheAddressIsGiven()
+{
+    ScreenWorld w(ScreenWorld::Options{.environment = {.startServer = false}});
+    Application::shared().setUrlOpener([](const QUrl &) { return false; });
+    registerGestureScreens();
+    w.showRoot();
+    auto *about = w.open<AboutViewController>(QStringLiteral("AboutViewController"));
+    QVERIFY(about);
+    w.settle();
+    const QString website = AboutViewController::websiteAddress();
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("no browser could be started for ") + website));
+    AttributedLabel *label = about->emojiLabel();
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->itemPosition(0).toPoint());
+    w.settle();
+    AlertView *alert = ScreenWorld::alert();
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("澜禾众安行"));
+    QCOMPARE(alert->message(), QStringLiteral("无法打开网页，请在浏览器中打开：\n") + website);
+    QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+    saveScreenshot(Application::shared().window(), QStringLiteral("about-no-browser"));
+    alert->clickButton(0);
+    w.settle();
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
     QCOMPARE(w.top<AboutViewController>(), about);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+class QWidget;
+
+// A web page the user asked for, opened in the system browser. Where no browser can be
+// started, an alert over `host` titled `title` gives the address, so the user can still go
+// there: "无法打开网页，请在浏览器中打开：" and the address, with "确定".
+namespace BrowserPage {
+
+QString noBrowserMessage(const QUrl &url);
+
+// False when no browser took the page (the alert then shows).
+bool open(const QUrl &url, const QString &title, QWidget *host);
+
+} // namespace BrowserPage
