@@ -30,7 +30,7 @@
 //
 // Text set from code is cut here. What the user types or commits is refused whole instead
 // (the line edit then takes the edit back, keeping its undo history, which a cut text would
-// wipe), and the field enters what fits of it again (TextField::refusingExcess()).
+// wipe), and the field enters what fits of it again (TextField::enter()).
 class TextFieldRules final : public QValidator
 {
 public:
@@ -42,8 +42,8 @@ public:
     // Set for the user's edit; its own check comes first. A handler that hears of the edit
     // and sets the text (upper-cased, longer) is cut as code is.
     mutable bool refusing = false;
-    // The characters too many of the edit refused last.
-    mutable qsizetype refused = 0;
+    // Whether the user's edit was refused for the limit.
+    mutable bool refused = false;
 
     State validate(QString &input, int &pos) const override
     {
@@ -55,7 +55,7 @@ public:
         if (excess.isEmpty())
             return state;
         if (refuse) {
-            refused = TextLimit::characterCount(input) - maxLength;
+            refused = true;
             return Invalid;
         }
         input.remove(excess.start, excess.end - excess.start);
@@ -79,14 +79,6 @@ constexpr qreal TapSlop = 10;
 // The room the line edit keeps around its line of text.
 constexpr int LineMarginX = 2;
 constexpr int LineMarginY = 1;
-
-// What fits of `entry`, which brought `excess` characters too many: none when it fit. What
-// came in last gave way, so the characters before it fit.
-QString fittingPart(const QString &entry, qsizetype excess)
-{
-    const qsizetype fitting = TextLimit::characterCount(entry) - excess;
-    return excess > 0 && fitting > 0 ? TextLimit::left(entry, fitting) : QString();
-}
 
 // Drawn round a picker field while it edits: it takes no typed text, so no cursor shows where
 // the user is. In the colour of the picker's bar.
@@ -164,41 +156,72 @@ void TextField::keyPressEvent(QKeyEvent *event)
     }
     if (isSecureTextEntry() && keyStepsBullets(event))
         return;
-    const QString fits
-        = fittingPart(event->text(), refusingExcess([&] { QLineEdit::keyPressEvent(event); }));
-    if (fits.isEmpty())
-        return;
-    QKeyEvent less(event->type(),
-                   event->key(),
-                   event->modifiers(),
-                   fits,
-                   event->isAutoRepeat(),
-                   quint16(event->count()));
-    refusingExcess([&] { QLineEdit::keyPressEvent(&less); });
+    enter(event->text(), [this, event](const QString &text) {
+        if (text == event->text()) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        // (None of it goes in: the key stays taken.)
+        if (text.isEmpty())
+            return;
+        QKeyEvent less(event->type(),
+                       event->key(),
+                       event->modifiers(),
+                       text,
+                       event->isAutoRepeat(),
+                       quint16(event->count()));
+        QLineEdit::keyPressEvent(&less);
+    });
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString fits = fittingPart(event->commitString(),
-                                     refusingExcess([&] { QLineEdit::inputMethodEvent(event); }));
-    if (fits.isEmpty())
-        return;
-    QInputMethodEvent less(event->preeditString(), event->attributes());
-    less.setCommitString(fits, event->replacementStart(), event->replacementLength());
-    refusingExcess([&] { QLineEdit::inputMethodEvent(&less); });
+    enter(event->commitString(), [this, event](const QString &commit) {
+        if (commit == event->commitString()) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent less(event->preeditString(), event->attributes());
+        less.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&less);
+    });
 }
 
-qsizetype TextField::refusingExcess(const std::function<void()> &edit)
+void TextField::enter(const QString &entry, const std::function<void(const QString &)> &edit)
 {
-    if (maximumLength() <= 0) {
-        edit();
-        return 0;
+    if (maximumLength() <= 0 || entry.isEmpty()) {
+        edit(entry);
+        return;
     }
+    const QString text = this->text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int to = hasSelectedText() ? selectionEnd() : from;
+    // What only carries on the character refused here last is refused with it.
+    const QString rest
+        = hasSelectedText() ? entry : entry.mid(m_refusal.carriedOn(text, from, entry));
+    if (rest.isEmpty()) {
+        edit(rest);
+        return;
+    }
+    if (!refusesOverLimit([&] { edit(rest); }))
+        return;
+    const TextLimit::Fit fit = TextLimit::fit(text.left(from), rest, text.mid(to), maximumLength());
+    if (fit.kept > 0)
+        refusesOverLimit([&] { edit(rest.left(fit.kept)); });
+    else if (fit.dropped > 0)
+        deleteText(int(from - fit.dropped), from);
+    m_refusal.refused(this->text(),
+                      cursorPosition(),
+                      text.mid(from - fit.dropped, fit.dropped) + rest.mid(fit.kept));
+}
+
+bool TextField::refusesOverLimit(const std::function<void()> &edit)
+{
     m_rules->refusing = true;
-    m_rules->refused = 0;
+    m_rules->refused = false;
     edit();
     m_rules->refusing = false;
-    return std::exchange(m_rules->refused, 0);
+    return std::exchange(m_rules->refused, false);
 }
 
 void TextField::mousePressEvent(QMouseEvent *event)

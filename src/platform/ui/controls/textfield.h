@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/graphemes.h"
+#include "platform/ui/controls/textlimit.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -56,9 +57,9 @@ public:
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setKeyboardType(Keyboard keyboard);
     Keyboard keyboardType() const { return m_keyboard; }
-    // No more than this many characters, however text comes in (typed, committed by the input
-    // method, set from code): what came in last gives way, whole characters only. 0: no
-    // limit.
+    // No more than this many code points, however text comes in (typed key by key, committed
+    // by the input method, set from code): what came in last gives way, a character of several
+    // (a flag, 👍🏽) whole or not at all. 0: no limit.
     void setMaximumLength(int length);
     int maximumLength() const;
     // The placeholder in a font of its own; typed text keeps the field's font.
@@ -155,9 +156,12 @@ private:
     // layout would let it stop inside a character.
     void keepCursorBetweenBullets(int from, int to);
     void restartBlink();
-    // Runs the user's `edit`, refused whole if it would pass the maximum length; gives how
-    // many characters too many it brought.
-    qsizetype refusingExcess(const std::function<void()> &edit);
+    // Puts in `entry`, typed or committed by the user, by `edit` (the key or commit that
+    // carries the text given): within the maximum length, whole characters only.
+    void enter(const QString &entry, const std::function<void(const QString &)> &edit);
+    // Runs the user's `edit`, refused whole if it would pass the maximum length; whether it
+    // was.
+    bool refusesOverLimit(const std::function<void()> &edit);
     void paintBullets(QPainter &painter);
     bool showsItsStart() const;
     // The field's contents less its text margins: where its line lies.
@@ -188,6 +192,7 @@ private:
     bool m_asked = false;
     bool m_tabbed = false;
     bool m_refusing = false;
+    TextLimit::Refusal m_refusal;
     // The field had the focus as its window went inactive: it takes it back as the window
     // comes back.
     bool m_hadWindowFocus = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/controls/textlimit.h"
+
 #include <QPlainTextEdit>
 
 // A multi-line text view with a placeholder and no edit menu: nothing is copied out of it or
@@ -13,13 +15,15 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
     void setPlaceholder(const QString &text) { setPlaceholderText(text); }
-    // Text beyond this many characters is refused, whole characters counted (0: no limit).
+    // No more than this many code points, however text comes in: what came in last gives
+    // way, a character of several (a flag, 👍🏽) whole or not at all (0: no limit).
     void setMaximumLength(int length);
     int maximumLength() const { return m_maxLength; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     // Paste, the middle click's selection and drops all come through here.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -28,4 +32,10 @@ private:
     void holdMaximumLength();
     int m_maxLength = 0;
     bool m_cutting = false;
+    // A key or the input method is putting the user's text in.
+    bool m_typing = false;
+    // The text as it stood after its last change: what the user's edit put in is the
+    // difference.
+    QString m_held;
+    TextLimit::Refusal m_refusal;
 };
