@@ -74,6 +74,53 @@ bool isEditMenuKey(QKeyEvent *event)
 }
 
 namespace {
+struct SelectingKey
+{
+    QKeySequence::StandardKey select;
+    QKeySequence::StandardKey move;
+};
+// Each key that extends the selection, with the one that moves the cursor the same way.
+constexpr SelectingKey SelectingKeys[] = {
+    {QKeySequence::SelectNextChar, QKeySequence::MoveToNextChar},
+    {QKeySequence::SelectPreviousChar, QKeySequence::MoveToPreviousChar},
+    {QKeySequence::SelectNextWord, QKeySequence::MoveToNextWord},
+    {QKeySequence::SelectPreviousWord, QKeySequence::MoveToPreviousWord},
+    {QKeySequence::SelectNextLine, QKeySequence::MoveToNextLine},
+    {QKeySequence::SelectPreviousLine, QKeySequence::MoveToPreviousLine},
+    {QKeySequence::SelectNextPage, QKeySequence::MoveToNextPage},
+    {QKeySequence::SelectPreviousPage, QKeySequence::MoveToPreviousPage},
+    {QKeySequence::SelectStartOfLine, QKeySequence::MoveToStartOfLine},
+    {QKeySequence::SelectEndOfLine, QKeySequence::MoveToEndOfLine},
+    {QKeySequence::SelectStartOfBlock, QKeySequence::MoveToStartOfBlock},
+    {QKeySequence::SelectEndOfBlock, QKeySequence::MoveToEndOfBlock},
+    {QKeySequence::SelectStartOfDocument, QKeySequence::MoveToStartOfDocument},
+    {QKeySequence::SelectEndOfDocument, QKeySequence::MoveToEndOfDocument},
+};
+} // namespace
+
+std::optional<QKeyCombination> movingKey(QKeyEvent *event)
+{
+    for (const SelectingKey &key : SelectingKeys) {
+        if (!event->matches(key.select))
+            continue;
+        const QList<QKeySequence> moves = QKeySequence::keyBindings(key.move);
+        if (moves.isEmpty())
+            return std::nullopt;
+        return moves.first()[0];
+    }
+    return std::nullopt;
+}
+
+bool isMoveKey(QKeyEvent *event)
+{
+    for (const SelectingKey &key : SelectingKeys) {
+        if (event->matches(key.move))
+            return true;
+    }
+    return false;
+}
+
+namespace {
 // How far a touch may move and still be a tap: as far as a drag moves before it scrolls.
 constexpr qreal TapSlop = 10;
 // The room the line edit keeps around its line of text.
@@ -156,6 +203,8 @@ void TextField::keyPressEvent(QKeyEvent *event)
     }
     if (isSecureTextEntry() && keyStepsBullets(event))
         return;
+    if (keepsSelectionIn(event))
+        return;
     enter(event->text(), [this, event](const QString &text) {
         if (text == event->text()) {
             QLineEdit::keyPressEvent(event);
@@ -172,6 +221,48 @@ void TextField::keyPressEvent(QKeyEvent *event)
                        quint16(event->count()));
         QLineEdit::keyPressEvent(&less);
     });
+}
+
+bool TextField::keepsSelectionIn(QKeyEvent *event)
+{
+    // The line edit offers the selection standing after any key it knows to the middle button
+    // of every other program (X11's primary selection). The keys that select, bring a
+    // selection back or leave one standing are done here; the others (typing, Backspace, a
+    // move) end it.
+    if (const std::optional<QKeyCombination> move = movingKey(event)) {
+        // The cursor moves as the key moves it, with no selection; the selection is drawn
+        // from its anchor to where it went.
+        const int anchor = selectionAnchor();
+        deselect();
+        QKeyEvent moved(QEvent::KeyPress, move->key(), move->keyboardModifiers());
+        QLineEdit::keyPressEvent(&moved);
+        setSelection(anchor, cursorPosition() - anchor);
+        event->setAccepted(moved.isAccepted());
+        return true;
+    }
+    const bool redo = event->matches(QKeySequence::Redo);
+    if (redo || event->matches(QKeySequence::Undo)) {
+        // An undo may select again what it brings back.
+        event->accept();
+        if (!isReadOnly())
+            redo ? QLineEdit::redo() : QLineEdit::undo();
+        return true;
+    }
+    const bool edits = !isReadOnly()
+                       && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+                           || !event->text().isEmpty());
+    if (!hasSelectedText() || edits || isMoveKey(event))
+        return false;
+    // A key that leaves the selection as it stands (Ctrl+Up, a read-only field's Backspace)
+    // goes with the selection set aside, which comes back if nothing changed.
+    const QString text = this->text();
+    const int cursor = cursorPosition();
+    const int anchor = selectionAnchor();
+    deselect();
+    QLineEdit::keyPressEvent(event);
+    if (this->text() == text && cursorPosition() == cursor && !hasSelectedText())
+        setSelection(anchor, cursor - anchor);
+    return true;
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)

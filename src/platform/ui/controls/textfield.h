@@ -18,11 +18,19 @@ class TextFieldRules;
 // Copy, cut and paste: the edit menu's keys, which the text inputs refuse. Select-all is not
 // one of them: it selects all, and what is typed next takes its place.
 bool isEditMenuKey(QKeyEvent *event);
+// For a key that extends the selection (Shift+Left, Shift+End), the key that moves the cursor
+// the same way (Left, End) as the platform binds it; none for any other key.
+std::optional<QKeyCombination> movingKey(QKeyEvent *event);
+// Whether the key moves the cursor (Left, End, Ctrl+Right), ending a selection.
+bool isMoveKey(QKeyEvent *event);
 
 // A one-line text field as the phone has it: no edit menu (no cut, copy or paste), views on
 // the left and right, secure entry, keyboard kinds as input rules, a maximum length, and an
 // input view (a picker), with the bar its screen gives above it, in place of the keyboard. One
 // field edits at a time: a field that begins editing ends the other's.
+//
+// A selection stays in the field: it shows, and typing or Backspace replaces it, but no key
+// offers it to other programs (X11's primary selection, which the middle button pastes).
 //
 // A secure field draws one bullet for each character a user counts (a grapheme: 👍🏽 is one),
 // and its cursor, selection, keys and taps step whole bullets. The bullets carry no
@@ -156,6 +164,9 @@ private:
     // layout would let it stop inside a character.
     void keepCursorBetweenBullets(int from, int to);
     void restartBlink();
+    // The keys that would leave a selection standing for the line edit to offer to other
+    // programs: done here (true), or left to the line edit (false).
+    bool keepsSelectionIn(QKeyEvent *event);
     // Puts in `entry`, typed or committed by the user, by `edit` (the key or commit that
     // carries the text given): within the maximum length, whole characters only.
     void enter(const QString &entry, const std::function<void(const QString &)> &edit);

@@ -2,7 +2,10 @@
 
 #include "platform/ui/controls/textfield.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -10,6 +13,7 @@ TextView::TextView(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
+    selectByMouseHere();
     connect(this, &QPlainTextEdit::textChanged, this, &TextView::holdMaximumLength);
 }
 
@@ -17,6 +21,21 @@ void TextView::setMaximumLength(int length)
 {
     m_maxLength = length;
     holdMaximumLength();
+}
+
+void TextView::selectByMouseHere()
+{
+    // The text edit offers what the mouse selects to other programs as it selects it: the
+    // view selects by mouse itself, and the text edit only places the cursor.
+    setTextInteractionFlags(textInteractionFlags() & ~Qt::TextSelectableByMouse);
+}
+
+void TextView::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // Made read-only or editable, the text edit selects by mouse again.
+    if (event->type() == QEvent::ReadOnlyChange)
+        selectByMouseHere();
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent *event)
@@ -37,6 +56,40 @@ void TextView::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
+    if (const std::optional<QKeyCombination> move = movingKey(event)) {
+        // The text edit offers what a key selects, as it does after every key that leaves a
+        // selection: the cursor moves as the key moves it, with no selection, and the
+        // selection is drawn from its anchor to where it went.
+        QTextCursor cursor = textCursor();
+        const int anchor = cursor.anchor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+        QKeyEvent moved(QEvent::KeyPress, move->key(), move->keyboardModifiers());
+        QPlainTextEdit::keyPressEvent(&moved);
+        cursor = textCursor();
+        // (The column a move up or down keeps to.)
+        const int column = cursor.verticalMovementX();
+        const int to = cursor.position();
+        cursor.setPosition(anchor);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.setVerticalMovementX(column);
+        setTextCursor(cursor);
+        event->setAccepted(moved.isAccepted());
+        return;
+    }
+    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // From the cursor to the end of its line, as in a field, whatever stands selected (the
+        // text edit would delete from the selection's far end).
+        event->accept();
+        if (!isReadOnly()) {
+            QTextCursor cursor = textCursor();
+            cursor.clearSelection();
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            setTextCursor(cursor);
+        }
+        return;
+    }
     m_typing = true;
     QPlainTextEdit::keyPressEvent(event);
     m_typing = false;
@@ -47,6 +100,78 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     m_typing = true;
     QPlainTextEdit::inputMethodEvent(event);
     m_typing = false;
+}
+
+void TextView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const bool line = m_doubleClickAt
+                      && (event->position() - *m_doubleClickAt).manhattanLength()
+                             < QApplication::startDragDistance()
+                      && event->timestamp() - m_doubleClickTime
+                             < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    m_doubleClickAt.reset();
+    QTextCursor cursor = textCursor();
+    const int anchor = cursor.anchor();
+    // A press on the selection would start dragging it out, to any program: it places the
+    // cursor there, as elsewhere.
+    cursor.clearSelection();
+    setTextCursor(cursor);
+    QPlainTextEdit::mousePressEvent(event);
+    cursor = cursorForPosition(at);
+    if (line) {
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_dragAnchor.reset();
+    } else {
+        if (event->modifiers() & Qt::ShiftModifier) {
+            const int to = cursor.position();
+            cursor.setPosition(anchor);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+        }
+        m_dragAnchor = cursor.anchor();
+    }
+    setTextCursor(cursor);
+    event->accept();
+}
+
+void TextView::mouseMoveEvent(QMouseEvent *event)
+{
+    // (The text edit scrolls while a drag stands past its edge, and moves the mouse here.)
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (!m_dragAnchor || !(event->buttons() & Qt::LeftButton))
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(*m_dragAnchor);
+    cursor.setPosition(cursorForPosition(event->position().toPoint()).position(),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_dragAnchor.reset();
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    QTextCursor cursor = cursorForPosition(event->position().toPoint());
+    cursor.select(QTextCursor::WordUnderCursor);
+    setTextCursor(cursor);
+    m_dragAnchor.reset();
+    m_doubleClickAt = event->position();
+    m_doubleClickTime = event->timestamp();
+    event->accept();
 }
 
 bool TextView::canInsertFromMimeData(const QMimeData *) const
