@@ -27,6 +27,8 @@ private Q_SLOTS:
     void fieldCapKeepsTheUndoHistory();
     void limitKeepsWholeCharacters_data();
     void limitKeepsWholeCharacters();
+    void characterOfSeveralGoesInWhole_data();
+    void characterOfSeveralGoesInWhole();
     void replacedTextKeepsTheCursor_data();
     void replacedTextKeepsTheCursor();
     void replacedTextIsUndoneWithTheTyping();
@@ -47,6 +49,19 @@ private:
         QInputMethodEvent event;
         event.setCommitString(text);
         QApplication::sendEvent(target, &event);
+    }
+    // One key for each code point, as a keyboard (or a program typing) sends them.
+    static void typeKeys(QWidget *target, const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString key = text.mid(i, n);
+            i += n - 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(target, &release);
+        }
     }
 };
 
@@ -233,6 +248,12 @@ void TestTextInput::limitKeepsWholeCharacters_data()
     // A lone surrogate counts as one character, as the field shows it.
     const QString lone = QStringLiteral("1") + QChar(0xD83D);
     QTest::newRow("lone surrogate") << QString(lone + QStringLiteral("23")) << 2 << lone << 4;
+    // A character of several code points is kept whole or left out whole.
+    QTest::newRow("flag") << "12345🇨🇳" << 6 << "12345" << 7;
+    QTest::newRow("flag that fits") << "12345🇨🇳" << 7 << "12345🇨🇳" << 7;
+    QTest::newRow("skin tone") << "12345👍🏽" << 6 << "12345" << 7;
+    QTest::newRow("family") << "12👨\u200d👩\u200d👧" << 6 << "12" << 7;
+    QTest::newRow("accent") << "12345e\u0301" << 6 << "12345" << 7;
 }
 
 void TestTextInput::limitKeepsWholeCharacters()
@@ -243,6 +264,106 @@ void TestTextInput::limitKeepsWholeCharacters()
     QFETCH(int, characters);
     QCOMPARE(TextLimit::left(text, limit), kept);
     QCOMPARE(TextLimit::characterCount(text), characters);
+}
+
+void TestTextInput::characterOfSeveralGoesInWhole_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("kept");
+    struct Character
+    {
+        const char *name;
+        QString text;
+    };
+    const Character characters[] = {
+        {"flag", QStringLiteral("🇨🇳")},
+        {"skin tone", QStringLiteral("👍🏽")},
+        {"family", QStringLiteral("👨\u200d👩\u200d👧")},
+        {"accent", QStringLiteral("e\u0301")},
+    };
+    for (const char *input : {"field", "view"}) {
+        for (const char *way : {"keys", "commit", "code"}) {
+            const auto row
+                = [&](const QString &name, const QString &entry, int room, const QString &kept) {
+                      QTest::addRow("%s, %s: %s, room for %d", input, way, qPrintable(name), room)
+                          << QString::fromLatin1(input) << QString::fromLatin1(way) << entry << room
+                          << kept;
+                  };
+            for (const Character &c : characters) {
+                const int size = int(TextLimit::characterCount(c.text));
+                // No room for all of it: none of it goes in, however little is missing.
+                row(c.name, c.text, 1, QString());
+                if (size > 2)
+                    row(c.name, c.text, size - 1, QString());
+                row(c.name, c.text, size, c.text);
+            }
+            // What fits before it goes in.
+            row(QStringLiteral("a digit and a flag"),
+                QStringLiteral("9🇨🇳"),
+                2,
+                QStringLiteral("9"));
+            row(QStringLiteral("a digit and a family"),
+                QStringLiteral("9👨\u200d👩\u200d👧"),
+                5,
+                QStringLiteral("9"));
+        }
+    }
+}
+
+void TestTextInput::characterOfSeveralGoesInWhole()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, way);
+    QFETCH(QString, entry);
+    QFETCH(int, room);
+    QFETCH(QString, kept);
+    constexpr int Limit = 8;
+    const QString before(Limit - room, u'1');
+    TextField field;
+    TextView view;
+    QWidget *target = &field;
+    std::function<QString()> text = [&field] {
+        return field.text();
+    };
+    std::function<int()> cursor = [&field] {
+        return field.cursorPosition();
+    };
+    if (input == QLatin1String("view")) {
+        target = &view;
+        text = [&view] {
+            return view.text();
+        };
+        cursor = [&view] {
+            return view.textCursor().position();
+        };
+    }
+    field.setMaximumLength(Limit);
+    view.setMaximumLength(Limit);
+    target->show();
+    field.setText(before);
+    view.setText(before);
+    view.moveCursor(QTextCursor::End);
+
+    if (way == QLatin1String("keys"))
+        typeKeys(target, entry);
+    else if (way == QLatin1String("commit"))
+        commit(target, entry);
+    else if (input == QLatin1String("view"))
+        view.setText(before + entry);
+    else
+        field.setText(before + entry);
+    QCOMPARE(text(), before + kept);
+    // Typed or committed, the cursor stands after what went in.
+    if (way != QLatin1String("code"))
+        QCOMPARE(cursor(), text().size());
+    // A character of its own is no part of the one left out: it goes in where there is room.
+    if (TextLimit::characterCount(kept) < room) {
+        typeKeys(target, QStringLiteral("x"));
+        QCOMPARE(text(), before + kept + QStringLiteral("x"));
+    }
 }
 
 void TestTextInput::replacedTextKeepsTheCursor_data()

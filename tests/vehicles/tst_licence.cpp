@@ -105,6 +105,11 @@ void TestLicence::formAndLengthLimits()
     typeText(m_screen->CLSBDH(), QStringLiteral("99010045678ab"));
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678a"));
     QCOMPARE(ViewProps::border(m_screen->CLSBDH()).color, QColor(Qt::red));
+    // A flag typed key by key at the limit goes in whole or not at all: no letter of it stays.
+    typeText(m_screen->CLSBDH(), QStringLiteral("99010045678🇨🇳"));
+    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
+    QCOMPARE(ViewProps::border(m_screen->CLSBDH()).color, QColor(Qt::red));
+    saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-licence-flag"));
     // Within the limit nothing is cut or flagged.
     typeText(m_screen->CLSBDH(), QStringLiteral("9901"));
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("9901"));

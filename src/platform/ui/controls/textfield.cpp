@@ -30,7 +30,7 @@
 //
 // Text set from code is cut here. What the user types or commits is refused whole instead
 // (the line edit then takes the edit back, keeping its undo history, which a cut text would
-// wipe), and the field enters what fits of it again (TextField::refusingExcess()).
+// wipe), and the field enters what fits of it again (TextField::enter()).
 class TextFieldRules final : public QValidator
 {
 public:
@@ -42,8 +42,8 @@ public:
     // Set for the user's edit; its own check comes first. A handler that hears of the edit
     // and sets the text (upper-cased, longer) is cut as code is.
     mutable bool refusing = false;
-    // The characters too many of the edit refused last.
-    mutable qsizetype refused = 0;
+    // Whether the user's edit was refused for the limit.
+    mutable bool refused = false;
 
     State validate(QString &input, int &pos) const override
     {
@@ -55,7 +55,7 @@ public:
         if (excess.isEmpty())
             return state;
         if (refuse) {
-            refused = TextLimit::characterCount(input) - maxLength;
+            refused = true;
             return Invalid;
         }
         input.remove(excess.start, excess.end - excess.start);
@@ -74,19 +74,58 @@ bool isEditMenuKey(QKeyEvent *event)
 }
 
 namespace {
+struct SelectingKey
+{
+    QKeySequence::StandardKey select;
+    QKeySequence::StandardKey move;
+};
+// Each key that extends the selection, with the one that moves the cursor the same way.
+constexpr SelectingKey SelectingKeys[] = {
+    {QKeySequence::SelectNextChar, QKeySequence::MoveToNextChar},
+    {QKeySequence::SelectPreviousChar, QKeySequence::MoveToPreviousChar},
+    {QKeySequence::SelectNextWord, QKeySequence::MoveToNextWord},
+    {QKeySequence::SelectPreviousWord, QKeySequence::MoveToPreviousWord},
+    {QKeySequence::SelectNextLine, QKeySequence::MoveToNextLine},
+    {QKeySequence::SelectPreviousLine, QKeySequence::MoveToPreviousLine},
+    {QKeySequence::SelectNextPage, QKeySequence::MoveToNextPage},
+    {QKeySequence::SelectPreviousPage, QKeySequence::MoveToPreviousPage},
+    {QKeySequence::SelectStartOfLine, QKeySequence::MoveToStartOfLine},
+    {QKeySequence::SelectEndOfLine, QKeySequence::MoveToEndOfLine},
+    {QKeySequence::SelectStartOfBlock, QKeySequence::MoveToStartOfBlock},
+    {QKeySequence::SelectEndOfBlock, QKeySequence::MoveToEndOfBlock},
+    {QKeySequence::SelectStartOfDocument, QKeySequence::MoveToStartOfDocument},
+    {QKeySequence::SelectEndOfDocument, QKeySequence::MoveToEndOfDocument},
+};
+} // namespace
+
+std::optional<QKeyCombination> movingKey(QKeyEvent *event)
+{
+    for (const SelectingKey &key : SelectingKeys) {
+        if (!event->matches(key.select))
+            continue;
+        const QList<QKeySequence> moves = QKeySequence::keyBindings(key.move);
+        if (moves.isEmpty())
+            return std::nullopt;
+        return moves.first()[0];
+    }
+    return std::nullopt;
+}
+
+bool isMoveKey(QKeyEvent *event)
+{
+    for (const SelectingKey &key : SelectingKeys) {
+        if (event->matches(key.move))
+            return true;
+    }
+    return false;
+}
+
+namespace {
 // How far a touch may move and still be a tap: as far as a drag moves before it scrolls.
 constexpr qreal TapSlop = 10;
 // The room the line edit keeps around its line of text.
 constexpr int LineMarginX = 2;
 constexpr int LineMarginY = 1;
-
-// What fits of `entry`, which brought `excess` characters too many: none when it fit. What
-// came in last gave way, so the characters before it fit.
-QString fittingPart(const QString &entry, qsizetype excess)
-{
-    const qsizetype fitting = TextLimit::characterCount(entry) - excess;
-    return excess > 0 && fitting > 0 ? TextLimit::left(entry, fitting) : QString();
-}
 
 // Drawn round a picker field while it edits: it takes no typed text, so no cursor shows where
 // the user is. In the colour of the picker's bar.
@@ -164,41 +203,116 @@ void TextField::keyPressEvent(QKeyEvent *event)
     }
     if (isSecureTextEntry() && keyStepsBullets(event))
         return;
-    const QString fits
-        = fittingPart(event->text(), refusingExcess([&] { QLineEdit::keyPressEvent(event); }));
-    if (fits.isEmpty())
+    if (keepsSelectionIn(event))
         return;
-    QKeyEvent less(event->type(),
-                   event->key(),
-                   event->modifiers(),
-                   fits,
-                   event->isAutoRepeat(),
-                   quint16(event->count()));
-    refusingExcess([&] { QLineEdit::keyPressEvent(&less); });
+    enter(event->text(), [this, event](const QString &text) {
+        if (text == event->text()) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        // (None of it goes in: the key stays taken.)
+        if (text.isEmpty())
+            return;
+        QKeyEvent less(event->type(),
+                       event->key(),
+                       event->modifiers(),
+                       text,
+                       event->isAutoRepeat(),
+                       quint16(event->count()));
+        QLineEdit::keyPressEvent(&less);
+    });
+}
+
+bool TextField::keepsSelectionIn(QKeyEvent *event)
+{
+    // The line edit offers the selection standing after any key it knows to the middle button
+    // of every other program (X11's primary selection). The keys that select, bring a
+    // selection back or leave one standing are done here; the others (typing, Backspace, a
+    // move) end it.
+    if (const std::optional<QKeyCombination> move = movingKey(event)) {
+        // The cursor moves as the key moves it, with no selection; the selection is drawn
+        // from its anchor to where it went.
+        const int anchor = selectionAnchor();
+        deselect();
+        QKeyEvent moved(QEvent::KeyPress, move->key(), move->keyboardModifiers());
+        QLineEdit::keyPressEvent(&moved);
+        setSelection(anchor, cursorPosition() - anchor);
+        event->setAccepted(moved.isAccepted());
+        return true;
+    }
+    const bool redo = event->matches(QKeySequence::Redo);
+    if (redo || event->matches(QKeySequence::Undo)) {
+        // An undo may select again what it brings back.
+        event->accept();
+        if (!isReadOnly())
+            redo ? QLineEdit::redo() : QLineEdit::undo();
+        return true;
+    }
+    const bool edits = !isReadOnly()
+                       && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+                           || !event->text().isEmpty());
+    if (!hasSelectedText() || edits || isMoveKey(event))
+        return false;
+    // A key that leaves the selection as it stands (Ctrl+Up, a read-only field's Backspace)
+    // goes with the selection set aside, which comes back if nothing changed.
+    const QString text = this->text();
+    const int cursor = cursorPosition();
+    const int anchor = selectionAnchor();
+    deselect();
+    QLineEdit::keyPressEvent(event);
+    if (this->text() == text && cursorPosition() == cursor && !hasSelectedText())
+        setSelection(anchor, cursor - anchor);
+    return true;
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString fits = fittingPart(event->commitString(),
-                                     refusingExcess([&] { QLineEdit::inputMethodEvent(event); }));
-    if (fits.isEmpty())
-        return;
-    QInputMethodEvent less(event->preeditString(), event->attributes());
-    less.setCommitString(fits, event->replacementStart(), event->replacementLength());
-    refusingExcess([&] { QLineEdit::inputMethodEvent(&less); });
+    enter(event->commitString(), [this, event](const QString &commit) {
+        if (commit == event->commitString()) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent less(event->preeditString(), event->attributes());
+        less.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&less);
+    });
 }
 
-qsizetype TextField::refusingExcess(const std::function<void()> &edit)
+void TextField::enter(const QString &entry, const std::function<void(const QString &)> &edit)
 {
-    if (maximumLength() <= 0) {
-        edit();
-        return 0;
+    if (maximumLength() <= 0 || entry.isEmpty()) {
+        edit(entry);
+        return;
     }
+    const QString text = this->text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int to = hasSelectedText() ? selectionEnd() : from;
+    // What only carries on the character refused here last is refused with it.
+    const QString rest
+        = hasSelectedText() ? entry : entry.mid(m_refusal.carriedOn(text, from, entry));
+    if (rest.isEmpty()) {
+        edit(rest);
+        return;
+    }
+    if (!refusesOverLimit([&] { edit(rest); }))
+        return;
+    const TextLimit::Fit fit = TextLimit::fit(text.left(from), rest, text.mid(to), maximumLength());
+    if (fit.kept > 0)
+        refusesOverLimit([&] { edit(rest.left(fit.kept)); });
+    else if (fit.dropped > 0)
+        deleteText(int(from - fit.dropped), from);
+    m_refusal.refused(this->text(),
+                      cursorPosition(),
+                      text.mid(from - fit.dropped, fit.dropped) + rest.mid(fit.kept));
+}
+
+bool TextField::refusesOverLimit(const std::function<void()> &edit)
+{
     m_rules->refusing = true;
-    m_rules->refused = 0;
+    m_rules->refused = false;
     edit();
     m_rules->refusing = false;
-    return std::exchange(m_rules->refused, 0);
+    return std::exchange(m_rules->refused, false);
 }
 
 void TextField::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/graphemes.h"
+#include "platform/ui/controls/textlimit.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -17,11 +18,19 @@ class TextFieldRules;
 // Copy, cut and paste: the edit menu's keys, which the text inputs refuse. Select-all is not
 // one of them: it selects all, and what is typed next takes its place.
 bool isEditMenuKey(QKeyEvent *event);
+// For a key that extends the selection (Shift+Left, Shift+End), the key that moves the cursor
+// the same way (Left, End) as the platform binds it; none for any other key.
+std::optional<QKeyCombination> movingKey(QKeyEvent *event);
+// Whether the key moves the cursor (Left, End, Ctrl+Right), ending a selection.
+bool isMoveKey(QKeyEvent *event);
 
 // A one-line text field as the phone has it: no edit menu (no cut, copy or paste), views on
 // the left and right, secure entry, keyboard kinds as input rules, a maximum length, and an
 // input view (a picker), with the bar its screen gives above it, in place of the keyboard. One
 // field edits at a time: a field that begins editing ends the other's.
+//
+// A selection stays in the field: it shows, and typing or Backspace replaces it, but no key
+// offers it to other programs (X11's primary selection, which the middle button pastes).
 //
 // A secure field draws one bullet for each character a user counts (a grapheme: 👍🏽 is one),
 // and its cursor, selection, keys and taps step whole bullets. The bullets carry no
@@ -56,9 +65,9 @@ public:
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setKeyboardType(Keyboard keyboard);
     Keyboard keyboardType() const { return m_keyboard; }
-    // No more than this many characters, however text comes in (typed, committed by the input
-    // method, set from code): what came in last gives way, whole characters only. 0: no
-    // limit.
+    // No more than this many code points, however text comes in (typed key by key, committed
+    // by the input method, set from code): what came in last gives way, a character of several
+    // (a flag, 👍🏽) whole or not at all. 0: no limit.
     void setMaximumLength(int length);
     int maximumLength() const;
     // The placeholder in a font of its own; typed text keeps the field's font.
@@ -155,9 +164,15 @@ private:
     // layout would let it stop inside a character.
     void keepCursorBetweenBullets(int from, int to);
     void restartBlink();
-    // Runs the user's `edit`, refused whole if it would pass the maximum length; gives how
-    // many characters too many it brought.
-    qsizetype refusingExcess(const std::function<void()> &edit);
+    // The keys that would leave a selection standing for the line edit to offer to other
+    // programs: done here (true), or left to the line edit (false).
+    bool keepsSelectionIn(QKeyEvent *event);
+    // Puts in `entry`, typed or committed by the user, by `edit` (the key or commit that
+    // carries the text given): within the maximum length, whole characters only.
+    void enter(const QString &entry, const std::function<void(const QString &)> &edit);
+    // Runs the user's `edit`, refused whole if it would pass the maximum length; whether it
+    // was.
+    bool refusesOverLimit(const std::function<void()> &edit);
     void paintBullets(QPainter &painter);
     bool showsItsStart() const;
     // The field's contents less its text margins: where its line lies.
@@ -188,6 +203,7 @@ private:
     bool m_asked = false;
     bool m_tabbed = false;
     bool m_refusing = false;
+    TextLimit::Refusal m_refusal;
     // The field had the focus as its window went inactive: it takes it back as the window
     // comes back.
     bool m_hadWindowFocus = false;

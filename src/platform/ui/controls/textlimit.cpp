@@ -1,5 +1,7 @@
 #include "platform/ui/controls/textlimit.h"
 
+#include "platform/ui/controls/graphemes.h"
+
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -44,10 +46,13 @@ QString left(const QString &text, qsizetype limit)
     qsizetype end = 0;
     for (qsizetype kept = 0; kept < limit && end < text.size(); ++kept)
         end += insidePair(text, end + 1) ? 2 : 1;
-    return text.left(end);
+    if (end >= text.size())
+        return text;
+    const Graphemes graphemes(text);
+    return text.left(graphemes.isBoundary(end) ? end : graphemes.previous(end));
 }
 
-Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit)
+Excess excessBefore(const QString &text, qsizetype cursor, qsizetype limit)
 {
     if (limit <= 0 || text.size() <= limit)
         return {};
@@ -60,7 +65,62 @@ Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit)
         end = text.size();
         start = startBefore(text, end, count);
     }
+    // Whole characters: the one the cut would part goes with it.
+    const Graphemes graphemes(text);
+    if (!graphemes.isBoundary(start))
+        start = graphemes.previous(start);
+    if (!graphemes.isBoundary(end))
+        end = graphemes.next(end);
     return {start, end};
+}
+
+Fit fit(const QString &before, const QString &entry, const QString &after, qsizetype limit)
+{
+    const qsizetype room = limit - characterCount(before) - characterCount(after);
+    if (limit <= 0 || characterCount(entry) <= room)
+        return {entry.size(), 0};
+    // The code points that fit, back to the last place between two characters: judged with
+    // what stands before the entry, which its first code point may join.
+    const QString text = before + entry;
+    const Graphemes graphemes(text);
+    const qsizetype end = before.size() + (room > 0 ? left(entry, room).size() : 0);
+    const qsizetype kept = graphemes.isBoundary(end) ? end : graphemes.previous(end);
+    if (kept > before.size())
+        return {kept - before.size(), 0};
+    const qsizetype first
+        = graphemes.isBoundary(before.size()) ? before.size() : graphemes.previous(before.size());
+    return {0, before.size() - first};
+}
+
+void Refusal::refused(const QString &text, qsizetype at, const QString &refused)
+{
+    m_text = text;
+    m_at = refused.isEmpty() ? -1 : at;
+    m_refused = refused;
+}
+
+void Refusal::clear()
+{
+    refused({}, 0, {});
+}
+
+qsizetype Refusal::carriedOn(const QString &text, qsizetype at, const QString &entry)
+{
+    if (m_at < 0)
+        return 0;
+    if (at != m_at || text != m_text) {
+        clear();
+        return 0;
+    }
+    const qsizetype start = at + m_refused.size();
+    const Graphemes graphemes(text.left(at) + m_refused + entry);
+    if (graphemes.isBoundary(start)) {
+        clear();
+        return 0;
+    }
+    const qsizetype carried = graphemes.next(start) - start;
+    m_refused += entry.left(carried);
+    return carried;
 }
 
 void replaceText(QLineEdit *field, const QString &text)

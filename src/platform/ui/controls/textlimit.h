@@ -5,21 +5,25 @@
 
 class QLineEdit;
 
-// Length limits of the text inputs, counted in characters as the user sees them: a character
-// beyond the first plane (an emoji, a rare ideograph) is one, although it takes two UTF-16
-// units, and no cut ever keeps half of one, which would show as "�" and break the request
-// that carries it.
+// Length limits of the text inputs. A limit counts code points, as the service records the
+// text: a character beyond the first plane (an emoji, a rare ideograph) is one, although it
+// takes two UTF-16 units. No cut ever parts what a user sees as one character (a grapheme: a
+// flag, 👍🏽, a family joined by ZWJ, a letter with its combining accent): half of one shows as
+// something else (a flag's letter) or as "�", and breaks the request that carries it. Such a
+// character is kept whole or left out whole.
 namespace TextLimit {
 
-// The characters of `text`; a lone surrogate counts as one.
+// The code points of `text`; a lone surrogate counts as one.
 qsizetype characterCount(QStringView text);
 
-// The first `limit` characters of `text`, whole; all of it when `limit` is 0 or less.
+// The longest start of `text` within `limit` code points that ends between two characters;
+// all of it when `limit` is 0 or less.
 QString left(const QString &text, qsizetype limit);
 
-// What an input holding `text` takes out to stay within `limit` characters: what came in
+// What an input holding `text` takes out to stay within `limit` code points: what came in
 // last, the characters just before the cursor (typed, committed by the input method), else
-// the end of the text (set from code). UTF-16 indexes, [start, end); empty when it fits.
+// the end of the text (set from code), whole characters. UTF-16 indexes, [start, end); empty
+// when it fits.
 struct Excess
 {
     qsizetype start = 0;
@@ -27,7 +31,44 @@ struct Excess
 
     bool isEmpty() const { return start == end; }
 };
-Excess excessBefore(QStringView text, qsizetype cursor, qsizetype limit);
+Excess excessBefore(const QString &text, qsizetype cursor, qsizetype limit);
+
+// What an input limited to `limit` code points takes of the user's `entry`, going in between
+// `before` and `after`: its longest start that ends between two characters and fits, in UTF-16
+// units. Where not even its first character fits and that character began in `before` (the
+// second letter of a flag typed key by key, an accent after its letter), the part of it there
+// goes too (`dropped` units before the entry): the character is left out whole.
+struct Fit
+{
+    qsizetype kept = 0;
+    qsizetype dropped = 0;
+};
+Fit fit(const QString &before, const QString &entry, const QString &after, qsizetype limit);
+
+// The characters an input refused last at its limit, as far as they were typed. What is typed
+// next at the same place and only carries one of them on (the members of a family typed key by
+// key after the first, its joiners) is refused with it: on its own it would fit, and go in as
+// a piece of the family.
+class Refusal
+{
+public:
+    // Takes note that the input, holding `text` with its cursor at `at` now, refused `refused`
+    // there.
+    void refused(const QString &text, qsizetype at, const QString &refused);
+    // How many of the first UTF-16 units of `entry`, about to go in at `at` of `text`, carry
+    // the refused characters on; they are refused with them. 0, and nothing noted any more,
+    // where `entry` starts a character of its own or the input changed since (its text, its
+    // cursor).
+    qsizetype carriedOn(const QString &text, qsizetype at, const QString &entry);
+    bool isEmpty() const { return m_at < 0; }
+
+private:
+    void clear();
+
+    QString m_text;
+    qsizetype m_at = -1;
+    QString m_refused;
+};
 
 // Puts `text` (the field's own text after a cut or a change of case, in a handler of the user's
 // edit) into `field` unless it shows it already: the edit that led to it is taken back and
