@@ -110,6 +110,12 @@ void TestLicence::formAndLengthLimits()
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
     QCOMPARE(ViewProps::border(m_screen->CLSBDH()).color, QColor(Qt::red));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-licence-flag"));
+    // So does a family typed member by member, and a letter with its accent typed after it:
+    // no member, joiner or bare letter stays.
+    typeText(m_screen->CLSBDH(), QStringLiteral("99010045678👨‍👩‍👧"));
+    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
+    typeText(m_screen->CLSBDH(), QStringLiteral("99010045678e\u0301"));
+    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
     // Within the limit nothing is cut or flagged.
     typeText(m_screen->CLSBDH(), QStringLiteral("9901"));
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("9901"));

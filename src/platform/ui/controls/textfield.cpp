@@ -280,7 +280,7 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
 
 void TextField::enter(const QString &entry, const std::function<void(const QString &)> &edit)
 {
-    if (maximumLength() <= 0 || entry.isEmpty()) {
+    if (entry.isEmpty()) {
         edit(entry);
         return;
     }
@@ -292,6 +292,18 @@ void TextField::enter(const QString &entry, const std::function<void(const QStri
         = hasSelectedText() ? entry : entry.mid(m_refusal.carriedOn(text, from, entry));
     if (rest.isEmpty()) {
         edit(rest);
+        return;
+    }
+    if (maximumLength() <= 0) {
+        edit(rest);
+        // A screen that keeps the start of the text within a limit of its own cuts it as the
+        // field says it changed: what it cut off at the end, typed there, counts as refused
+        // here, so the rest of that character typed after it is refused too.
+        const qsizetype entered = text.size() - (to - from) + rest.size();
+        if (to == text.size() && this->text().size() < entered)
+            m_refusal.refused(this->text(),
+                              cursorPosition(),
+                              QString(text.left(from) + rest).mid(this->text().size()));
         return;
     }
     if (!refusesOverLimit([&] { edit(rest); }))
