@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -235,6 +236,114 @@ struct RunCodes
         return *this;
     }
 };
+// The bytes of a file as Qt's reader takes them from a buffer, noting how far it read and
+// whether it asked for any past their end. Unbuffered, each of the reader's reads reaches the
+// device as asked.
+class WatchedBytes final : public QBuffer
+{
+public:
+    explicit WatchedBytes(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool askedPastTheEnd() const { return m_pastTheEnd; }
+    qint64 furthest() const { return m_furthest; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        m_pastTheEnd = m_pastTheEnd || pos() + maxSize > size();
+        const qint64 read = QBuffer::readData(data, maxSize);
+        m_furthest = qMax(m_furthest, pos() + qMax<qint64>(read, 0));
+        return read;
+    }
+
+private:
+    bool m_pastTheEnd = false;
+    qint64 m_furthest = 0;
+};
+// What Qt's reader does with BMP `file`: whether it reads a picture, whether it asks for bytes
+// past the end, and how far it reads.
+struct QtRead
+{
+    bool picture;
+    bool pastTheEnd;
+    qint64 furthest;
+};
+QtRead qtRead(const QByteArray &file)
+{
+    WatchedBytes bytes(file);
+    QImageReader reader(&bytes, "bmp");
+    const bool picture = !reader.read().isNull();
+    return {picture, bytes.askedPastTheEnd(), bytes.furthest()};
+}
+// Whether the header of BMP `file` places its pixels past its end: it says the file is cut
+// short, whatever Qt's reader reads instead (it goes on after the colours).
+bool pixelsPastTheEnd(const QByteArray &file)
+{
+    const qint64 offset = quint8(file.at(10)) | quint8(file.at(11)) << 8 | quint8(file.at(12)) << 16
+                          | qint64(quint8(file.at(13))) << 24;
+    return offset > file.size();
+}
+// Whether Qt's reader takes the whole picture of BMP `file` from its bytes: it reads a picture
+// and asks for no byte past the end.
+bool qtReadsWhole(const QByteArray &file)
+{
+    const QtRead read = qtRead(file);
+    return !pixelsPastTheEnd(file) && read.picture && !read.pastTheEnd;
+}
+// Where Qt's reader ends the runs of run-length BMP `file`: just past the last byte it reads,
+// or -1 where it reads no picture (the file ends with its colours) or asks for more than the
+// file holds.
+qint64 qtEndOfRuns(const QByteArray &file)
+{
+    const QtRead read = qtRead(file);
+    return pixelsPastTheEnd(file) || !read.picture || read.pastTheEnd ? -1 : read.furthest;
+}
+// Random codes of a run-length BMP of `size` at 8 or 4 bits a pixel: encoded and literal runs
+// (literal ones padded to two bytes as written), some passing the right edge or the first row,
+// ends of rows, moves (some past the edges), end codes.
+QByteArray randomRuns(QRandomGenerator &random, int bitsPerPixel, const QSize &size)
+{
+    QByteArray runs;
+    const int codes = random.bounded(1, 24);
+    for (int i = 0; i < codes; ++i) {
+        switch (random.bounded(10)) {
+        case 0:
+        case 1:
+        case 2: // an encoded run
+            runs.append(char(random.bounded(1, size.width() + 6)))
+                .append(char(random.bounded(256)));
+            break;
+        case 3:
+        case 4:
+        case 5: { // a literal run
+            const int pixels = random.bounded(3, size.width() + 6);
+            const int bytes = bitsPerPixel == 8 ? pixels : (pixels + 1) / 2;
+            runs.append('\0').append(char(pixels));
+            // Small values half the time: a reader that takes them for codes meets escapes.
+            for (int b = 0; b < bytes; ++b)
+                runs.append(char(random.bounded(2) ? random.bounded(4) : random.bounded(256)));
+            if (bytes % 2)
+                runs.append('\0');
+            break;
+        }
+        case 6:
+        case 7: // the end of a row
+            runs.append(2, '\0');
+            break;
+        case 8: // a move
+            runs.append('\0').append('\2');
+            runs.append(char(random.bounded(size.width() + 3))).append(char(random.bounded(3)));
+            break;
+        default: // the end
+            runs.append('\0').append('\1');
+            break;
+        }
+    }
+    return runs;
+}
 } // namespace
 
 class TestPickers : public QObject
@@ -249,6 +358,7 @@ private Q_SLOTS:
     void cameraPhotosAreReadReducedOthersRefused();
     void picturesAreWholeOrCutShort_data();
     void picturesAreWholeOrCutShort();
+    void runWalkAgreesWithQtsReaderOnRandomRuns();
     void unwrittenPixelsShowColourZero_data();
     void unwrittenPixelsShowColourZero();
     void desktopPickerLiesInTheWindowAndListsEveryPicture();
@@ -806,6 +916,58 @@ void TestPickers::picturesAreWholeOrCutShort()
     QFETCH(QByteArray, file);
     QFETCH(bool, whole);
     QCOMPARE(PictureStructure::isWhole(file), whole);
+    // The walk guards Qt's BMP reader: it takes as whole what the reader reads whole, and
+    // ends runs of colour where the reader ends them.
+    if (file.startsWith("BM"))
+        QCOMPARE(qtReadsWhole(file), whole);
+    if (PictureStructure::isRunLengthBmp(file))
+        QCOMPARE(PictureStructure::endOfRuns(file), qtEndOfRuns(file));
+}
+
+void TestPickers::runWalkAgreesWithQtsReaderOnRandomRuns()
+{
+    // Random runs of colour, each cut at random places: the walk ends the runs where Qt's
+    // reader ends them, and takes a file as whole exactly where the reader reads every code of
+    // it from the file's bytes; the bytes the reader is given for a fetched one end every code
+    // it starts.
+    QRandomGenerator random(20240611);
+    int whole = 0;
+    int cut = 0;
+    for (int stream = 0; stream < 600; ++stream) {
+        const int bitsPerPixel = stream % 2 ? 4 : 8;
+        // Some taller than the ends of rows after a fetched file's end take.
+        const QSize size(random.bounded(1, 13),
+                         stream % 4 == 3 ? random.bounded(120, 300) : random.bounded(1, 7));
+        const QByteArray runs = randomRuns(random, bitsPerPixel, size);
+        QList<int> kept{int(runs.size())};
+        for (int i = 0; i < 3; ++i)
+            kept << random.bounded(int(runs.size()) + 1);
+        for (const int bytes : std::as_const(kept)) {
+            const QByteArray file
+                = bmpFile({.size = size,
+                           .bitsPerPixel = bitsPerPixel,
+                           .compression = bitsPerPixel == 8 ? 1 : 2,
+                           .table = bmpColours(distinctColours(1 << bitsPerPixel)),
+                           .colours = 1 << bitsPerPixel,
+                           .pixels = runs.left(bytes)});
+            const bool walked = PictureStructure::isWhole(file);
+            const QByteArray where = QStringLiteral("stream %1, RLE%2, %3 × %4, its runs %5 cut to "
+                                                    "%6 bytes")
+                                         .arg(stream)
+                                         .arg(bitsPerPixel)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(QString::fromLatin1(runs.toHex(' ')))
+                                         .arg(bytes)
+                                         .toUtf8();
+            QVERIFY2(PictureStructure::endOfRuns(file) == qtEndOfRuns(file), where.constData());
+            QVERIFY2(walked == qtReadsWhole(file), where.constData());
+            QVERIFY2(!qtRead(PictureStructure::withRunsEnded(file)).pastTheEnd, where.constData());
+            ++(walked ? whole : cut);
+        }
+    }
+    // Both verdicts, many times over.
+    QVERIFY2(whole > 200 && cut > 200, qPrintable(QStringLiteral("%1, %2").arg(whole).arg(cut)));
 }
 
 // Pixels that a file's codes never write show colour 0 of its palette (or black), never what
