@@ -1,7 +1,9 @@
 // What reading a picture into a cleared one costs beside QImageReader::read() alone, for the
 // pictures the client reads: a phone's photo picked (a JPEG read at half its size), a page's
-// picture (a PNG read at the window's width), a whole 24-bit BMP, and a run-length one. The
-// median of several reads of each, in milliseconds.
+// picture (a PNG read at the window's width), a whole 24-bit BMP, and a run-length one; an
+// 8-bit BMP whose pixels index past its four colours, whole and at half its size; and what
+// decoding a run-length BMP from its bytes costs beside reading it. The median of several
+// reads of each, in milliseconds.
 #include "picturetesting.h"
 
 #include "platform/kits/boundedimage.h"
@@ -42,15 +44,48 @@ double medianMs(const QByteArray &bytes,
     return times.at(times.size() / 2);
 }
 
+void print(const char *name, const char *what, double ms, double plain)
+{
+    std::printf("%s %s: %.3f ms\n", name, what, ms);
+    std::printf("%s read alone: %.3f ms\n", name, plain);
+    std::printf("%s ratio: %.3f\n", name, plain > 0 ? ms / plain : 0.0);
+}
+
 void compare(const char *name, const QByteArray &bytes, const QSize &scaled = {})
 {
     const double cleared = medianMs(
         bytes, scaled, [](QImageReader &reader) { return BoundedImage::readCleared(reader); });
     const double plain
         = medianMs(bytes, scaled, [](QImageReader &reader) { return reader.read(); });
-    std::printf("%s cleared: %.3f ms\n", name, cleared);
-    std::printf("%s read alone: %.3f ms\n", name, plain);
-    std::printf("%s ratio: %.3f\n", name, plain > 0 ? cleared / plain : 0.0);
+    print(name, "cleared", cleared, plain);
+}
+
+// BoundedImage::decode() from the bytes, beside QImageReader::read().
+void compareDecoded(const char *name, const QByteArray &bytes)
+{
+    const double decoded = medianMs(
+        bytes, {}, [&bytes](QImageReader &) { return BoundedImage::decode(bytes, {}).image; });
+    const double plain = medianMs(bytes, {}, [](QImageReader &reader) { return reader.read(); });
+    print(name, "decoded", decoded, plain);
+}
+
+// A 1,024 × 768 8-bit BMP of four colours whose pixels are every index from 0 to 255.
+QByteArray pastItsColours()
+{
+    const QSize size(1024, 768);
+    QByteArray rows;
+    rows.reserve(size.width() * size.height());
+    for (int y = size.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < size.width(); ++x)
+            rows.append(char((x + y) % 256));
+    }
+    const QList<QRgb> colours{
+        qRgb(200, 40, 40), qRgb(40, 160, 70), qRgb(50, 70, 200), qRgb(9, 9, 9)};
+    return bmpFile({.size = size,
+                    .bitsPerPixel = 8,
+                    .table = bmpColours(colours),
+                    .colours = int(colours.size()),
+                    .pixels = rows});
 }
 
 } // namespace
@@ -65,8 +100,11 @@ int main(int argc, char **argv)
     compare(
         "page PNG at 320 wide", encodedImage(photoLikeImage(QSize(1024, 768))), QSize(320, 240));
     compare("24-bit BMP", encodedImage(photoLikeImage(QSize(1920, 1080)), "BMP"));
-    compare(
-        "RLE8 BMP",
-        rleBmpOf(photoLikeImage(QSize(1024, 768)).convertToFormat(QImage::Format_Indexed8), true));
+    const QByteArray rle
+        = rleBmpOf(photoLikeImage(QSize(1024, 768)).convertToFormat(QImage::Format_Indexed8), true);
+    compare("RLE8 BMP", rle);
+    compare("8-bit BMP past its colours", pastItsColours());
+    compare("8-bit BMP past its colours at half", pastItsColours(), QSize(512, 384));
+    compareDecoded("RLE8 BMP from its bytes", rle);
     return 0;
 }

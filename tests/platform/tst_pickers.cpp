@@ -2,26 +2,36 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "fakenetwork.h"
+
 #include "platform/kits/boundedimage.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/kits/picturestructure.h"
+#include "platform/net/webaddresspolicy.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/viewhelpers.h"
+#include "platform/ui/webview.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHostAddress>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdlib>
@@ -166,39 +176,6 @@ QByteArray coreBmpOf(const QImage &indexed)
     }
     return bmp;
 }
-// While it lives, the heap's free blocks of each of `sizes` bytes are full of a pattern: a
-// picture made meanwhile in such a block holds the pattern wherever nothing is drawn. Under the
-// address sanitizer freed blocks are held back, and new ones come filled with its own pattern
-// (their first 4,096 bytes), which shows the same way.
-class FilledHeap
-{
-    Q_DISABLE_COPY_MOVE(FilledHeap)
-public:
-    explicit FilledHeap(std::initializer_list<size_t> sizes)
-    {
-        // Called through a pointer the compiler cannot see through, so the blocks are filled.
-        static void *(*volatile const fill)(void *, int, size_t) = std::memset;
-        std::vector<void *> freed;
-        for (const size_t size : sizes) {
-            for (int i = 0; i < 64; ++i) {
-                freed.push_back(std::malloc(size));
-                fill(freed.back(), 0x5A, size);
-                // One kept between each two, so that freed neighbours do not merge.
-                m_kept.push_back(std::malloc(32));
-            }
-        }
-        for (void *block : freed)
-            std::free(block);
-    }
-    ~FilledHeap()
-    {
-        for (void *block : m_kept)
-            std::free(block);
-    }
-
-private:
-    std::vector<void *> m_kept;
-};
 // `count` colours that tell every index apart (a pixel from memory shows as one the file does
 // not use), none of them black or grey.
 QList<QRgb> distinctColours(int count)
@@ -235,6 +212,306 @@ struct RunCodes
         return *this;
     }
 };
+// The bytes of a file as Qt's reader takes them from a buffer, noting how far it read and
+// whether it asked for any past their end. Unbuffered, each of the reader's reads reaches the
+// device as asked.
+class WatchedBytes final : public QBuffer
+{
+public:
+    explicit WatchedBytes(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool askedPastTheEnd() const { return m_pastTheEnd; }
+    qint64 furthest() const { return m_furthest; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        m_pastTheEnd = m_pastTheEnd || pos() + maxSize > size();
+        const qint64 read = QBuffer::readData(data, maxSize);
+        m_furthest = qMax(m_furthest, pos() + qMax<qint64>(read, 0));
+        return read;
+    }
+
+private:
+    bool m_pastTheEnd = false;
+    qint64 m_furthest = 0;
+};
+// What Qt's reader does with BMP `file`: whether it reads a picture, whether it asks for bytes
+// past the end, and how far it reads.
+struct QtRead
+{
+    bool picture;
+    bool pastTheEnd;
+    qint64 furthest;
+};
+QtRead qtRead(const QByteArray &file)
+{
+    WatchedBytes bytes(file);
+    QImageReader reader(&bytes, "bmp");
+    const bool picture = !reader.read().isNull();
+    return {picture, bytes.askedPastTheEnd(), bytes.furthest()};
+}
+// Whether the header of BMP `file` places its pixels past its end: it says the file is cut
+// short, whatever Qt's reader reads instead (it goes on after the colours).
+bool pixelsPastTheEnd(const QByteArray &file)
+{
+    const qint64 offset = quint8(file.at(10)) | quint8(file.at(11)) << 8 | quint8(file.at(12)) << 16
+                          | qint64(quint8(file.at(13))) << 24;
+    return offset > file.size();
+}
+// Whether Qt's reader takes the whole picture of BMP `file` from its bytes: it reads a picture
+// and asks for no byte past the end.
+bool qtReadsWhole(const QByteArray &file)
+{
+    const QtRead read = qtRead(file);
+    return !pixelsPastTheEnd(file) && read.picture && !read.pastTheEnd;
+}
+// Where Qt's reader ends the runs of run-length BMP `file`: just past the last byte it reads,
+// or -1 where it reads no picture (the file ends with its colours) or asks for more than the
+// file holds.
+qint64 qtEndOfRuns(const QByteArray &file)
+{
+    const QtRead read = qtRead(file);
+    return pixelsPastTheEnd(file) || !read.picture || read.pastTheEnd ? -1 : read.furthest;
+}
+// Random codes of a run-length BMP of `size` at 8 or 4 bits a pixel: encoded and literal runs
+// (literal ones padded to two bytes as written), some passing the right edge or the first row,
+// ends of rows, moves (some past the edges), end codes.
+QByteArray randomRuns(QRandomGenerator &random, int bitsPerPixel, const QSize &size)
+{
+    QByteArray runs;
+    const int codes = random.bounded(1, 24);
+    for (int i = 0; i < codes; ++i) {
+        switch (random.bounded(10)) {
+        case 0:
+        case 1:
+        case 2: // an encoded run
+            runs.append(char(random.bounded(1, size.width() + 6)))
+                .append(char(random.bounded(256)));
+            break;
+        case 3:
+        case 4:
+        case 5: { // a literal run
+            const int pixels = random.bounded(3, size.width() + 6);
+            const int bytes = bitsPerPixel == 8 ? pixels : (pixels + 1) / 2;
+            runs.append('\0').append(char(pixels));
+            // Small values half the time: a reader that takes them for codes meets escapes.
+            for (int b = 0; b < bytes; ++b)
+                runs.append(char(random.bounded(2) ? random.bounded(4) : random.bounded(256)));
+            if (bytes % 2)
+                runs.append('\0');
+            break;
+        }
+        case 6:
+        case 7: // the end of a row
+            runs.append(2, '\0');
+            break;
+        case 8: // a move
+            runs.append('\0').append('\2');
+            runs.append(char(random.bounded(size.width() + 3))).append(char(random.bounded(3)));
+            break;
+        default: // the end
+            runs.append('\0').append('\1');
+            break;
+        }
+    }
+    return runs;
+}
+// The rows of a BMP of `indexed` at `bitsPerPixel` 8, 4 or 1, bottom-up, each padded to four
+// bytes, whatever its colour table holds.
+QByteArray bmpRows(const QImage &indexed, int bitsPerPixel)
+{
+    const int row = (indexed.width() * bitsPerPixel + 31) / 32 * 4;
+    QByteArray rows;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        QByteArray line(row, '\0');
+        for (int x = 0; x < indexed.width(); ++x) {
+            const int bit = x * bitsPerPixel;
+            const int index = indexed.constScanLine(y)[x];
+            line[bit / 8] = char(line[bit / 8] | index << (8 - bitsPerPixel - bit % 8));
+        }
+        rows += line;
+    }
+    return rows;
+}
+// The same in runs of four pixels of one colour, each row ended, then the end.
+QByteArray bmpRuns(const QImage &indexed, int bitsPerPixel)
+{
+    RunCodes runs{bitsPerPixel, {}};
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < indexed.width(); x += 4)
+            runs.run(4, indexed.constScanLine(y)[x]);
+        runs.endOfRow();
+    }
+    return runs.end().bytes;
+}
+// A picture whose pixels index past its colour table, or a run-length one cut inside a code,
+// and the picture it shows: each pixel its file's colour, colour 0 where its index lies past
+// the file's table or the file has ended.
+struct IndexedFile
+{
+    QString name;
+    QByteArray file;
+    QImage shown; // indexed, with the whole table of 256 colours
+    bool cutShort;
+};
+QList<IndexedFile> indexedFiles()
+{
+    const QSize size(64, 64);
+    // `index` for each pixel, shown through `colours` and colour 0 past them.
+    const auto picture
+        = [&size](const QList<QRgb> &colours, const std::function<int(int, int)> &index) {
+              QImage image(size, QImage::Format_Indexed8);
+              QList<QRgb> table = colours;
+              table.resize(256, colours.first());
+              image.setColorTable(table);
+              for (int y = 0; y < size.height(); ++y) {
+                  for (int x = 0; x < size.width(); ++x)
+                      image.scanLine(y)[x] = uchar(index(x, y));
+              }
+              return image;
+          };
+    const auto file = [&size](int bitsPerPixel,
+                              int compression,
+                              const QList<QRgb> &colours,
+                              const QByteArray &pixels) {
+        return bmpFile({.size = size,
+                        .bitsPerPixel = bitsPerPixel,
+                        .compression = compression,
+                        .table = bmpColours(colours),
+                        .colours = int(colours.size()),
+                        .pixels = pixels});
+    };
+    // Every index of a byte, in runs of four (so that run-length files hold them in few
+    // codes); every index of half a byte; every other pixel 1.
+    const auto byteIndex = [](int x, int y) {
+        return (y * 16 + x / 4) % 256;
+    };
+    const auto nibbleIndex = [](int x, int y) {
+        return (y + x / 4) % 16;
+    };
+    const auto bitIndex = [](int x, int y) {
+        return (x + y) % 2;
+    };
+    QList<IndexedFile> files;
+    for (const int count : {4, 16}) {
+        const QList<QRgb> colours = distinctColours(count);
+        const QImage shown = picture(colours, byteIndex);
+        files.append({QStringLiteral("8-bit BMP of %1 colours").arg(count),
+                      file(8, 0, colours, bmpRows(shown, 8)),
+                      shown,
+                      false});
+        files.append({QStringLiteral("RLE8 BMP of %1 colours").arg(count),
+                      file(8, 1, colours, bmpRuns(shown, 8)),
+                      shown,
+                      false});
+    }
+    const QList<QRgb> three = distinctColours(3);
+    const QImage nibbles = picture(three, nibbleIndex);
+    files.append({QStringLiteral("4-bit BMP of 3 colours"),
+                  file(4, 0, three, bmpRows(nibbles, 4)),
+                  nibbles,
+                  false});
+    files.append({QStringLiteral("RLE4 BMP of 3 colours"),
+                  file(4, 2, three, bmpRuns(nibbles, 4)),
+                  nibbles,
+                  false});
+    const QList<QRgb> one = distinctColours(1);
+    const QImage bits = picture(one, bitIndex);
+    files.append(
+        {QStringLiteral("1-bit BMP of 1 colour"), file(1, 0, one, bmpRows(bits, 1)), bits, false});
+
+    // Ten rows of one colour each, then a code the file ends inside: the pixels it holds show,
+    // the rest colour 0.
+    struct Cut
+    {
+        const char *name;
+        int bitsPerPixel;
+        QByteArray code;
+        QList<int> held; // the pixels of the eleventh row the file holds
+    };
+    const QList<Cut> cuts{
+        {"RLE4 BMP cut inside a literal run",
+         4,
+         QByteArrayLiteral("\x00\x09\x12\x34"),
+         {1, 2, 3, 4}},
+        {"RLE4 BMP cut after a literal run's length", 4, QByteArrayLiteral("\x00\x09"), {}},
+        {"RLE8 BMP cut inside a literal run",
+         8,
+         QByteArrayLiteral("\x00\x09\x01\x02\x03"),
+         {1, 2, 3}},
+        {"RLE8 BMP cut after a run's length", 8, QByteArrayLiteral("\x09"), {}},
+    };
+    for (const Cut &cut : cuts) {
+        const QList<QRgb> colours = distinctColours(1 << cut.bitsPerPixel);
+        RunCodes runs{cut.bitsPerPixel, {}};
+        for (int row = 0; row < 10; ++row)
+            runs.run(64, row + 1).endOfRow();
+        const QImage shown = picture(colours, [&cut](int x, int y) {
+            const int row = 63 - y;
+            if (row < 10)
+                return row + 1;
+            return row == 10 && x < cut.held.size() ? cut.held.at(x) : 0;
+        });
+        files.append(
+            {QString::fromLatin1(cut.name),
+             file(cut.bitsPerPixel, cut.bitsPerPixel == 8 ? 1 : 2, colours, runs.bytes + cut.code),
+             shown,
+             true});
+    }
+    return files;
+}
+// Fills the stack beneath its caller with `pattern`: where the reader's own variables lie when
+// it is called next.
+Q_NEVER_INLINE void fillStack(uchar pattern)
+{
+    volatile uchar block[64 * 1024];
+    for (volatile uchar &byte : block)
+        byte = pattern;
+}
+// The pixels of `image` as a short hash ("null" for none).
+QByteArray pixelHash(const QImage &image)
+{
+    if (image.isNull())
+        return "null";
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < pixels.height(); ++y) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(pixels.constScanLine(y)),
+                                    pixels.width() * 4));
+    }
+    return hash.result().toHex().left(16);
+}
+// The first pixel where `got` differs from `want`, as a message; empty where none does.
+QString firstDifference(const QImage &got, const QImage &want)
+{
+    const QImage a = got.convertToFormat(QImage::Format_RGB32);
+    const QImage b = want.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return QStringLiteral("size %1 × %2 for %3 × %4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    int wrong = 0;
+    QPoint first;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && wrong++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (wrong == 0)
+        return {};
+    return QStringLiteral("%1 pixels are not what the file says, the first at (%2, %3): %4 for %5")
+        .arg(wrong)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(QColor(a.pixel(first)).name(), QColor(b.pixel(first)).name());
+}
 } // namespace
 
 class TestPickers : public QObject
@@ -249,8 +526,12 @@ private Q_SLOTS:
     void cameraPhotosAreReadReducedOthersRefused();
     void picturesAreWholeOrCutShort_data();
     void picturesAreWholeOrCutShort();
+    void runWalkAgreesWithQtsReaderOnRandomRuns();
     void unwrittenPixelsShowColourZero_data();
     void unwrittenPixelsShowColourZero();
+    void indexedPicturesShowOnlyTheirFilesColours_data();
+    void indexedPicturesShowOnlyTheirFilesColours();
+    void cutRunsReadAlikeInEveryProcess();
     void desktopPickerLiesInTheWindowAndListsEveryPicture();
     void pickerAnswersLaterWithImageOrCancel();
     void cropperStartsCoveringTheFrame();
@@ -260,6 +541,8 @@ private Q_SLOTS:
 
 private:
     ViewController *showRoot();
+    QImage readAs(const QString &read, const QByteArray &file, uchar heapPattern);
+    QByteArray hashesOfAChild(uchar pattern, int padding);
     std::unique_ptr<TestEnvironment> m_env;
     FakeImagePickerKit *m_kit = nullptr;
 };
@@ -806,6 +1089,58 @@ void TestPickers::picturesAreWholeOrCutShort()
     QFETCH(QByteArray, file);
     QFETCH(bool, whole);
     QCOMPARE(PictureStructure::isWhole(file), whole);
+    // The walk guards Qt's BMP reader: it takes as whole what the reader reads whole, and
+    // ends runs of colour where the reader ends them.
+    if (file.startsWith("BM"))
+        QCOMPARE(qtReadsWhole(file), whole);
+    if (PictureStructure::isRunLengthBmp(file))
+        QCOMPARE(PictureStructure::endOfRuns(file), qtEndOfRuns(file));
+}
+
+void TestPickers::runWalkAgreesWithQtsReaderOnRandomRuns()
+{
+    // Random runs of colour, each cut at random places: the walk ends the runs where Qt's
+    // reader ends them, and takes a file as whole exactly where the reader reads every code of
+    // it from the file's bytes; the bytes the reader is given for a fetched one end every code
+    // it starts.
+    QRandomGenerator random(20240611);
+    int whole = 0;
+    int cut = 0;
+    for (int stream = 0; stream < 600; ++stream) {
+        const int bitsPerPixel = stream % 2 ? 4 : 8;
+        // Some taller than the ends of rows after a fetched file's end take.
+        const QSize size(random.bounded(1, 13),
+                         stream % 4 == 3 ? random.bounded(120, 300) : random.bounded(1, 7));
+        const QByteArray runs = randomRuns(random, bitsPerPixel, size);
+        QList<int> kept{int(runs.size())};
+        for (int i = 0; i < 3; ++i)
+            kept << random.bounded(int(runs.size()) + 1);
+        for (const int bytes : std::as_const(kept)) {
+            const QByteArray file
+                = bmpFile({.size = size,
+                           .bitsPerPixel = bitsPerPixel,
+                           .compression = bitsPerPixel == 8 ? 1 : 2,
+                           .table = bmpColours(distinctColours(1 << bitsPerPixel)),
+                           .colours = 1 << bitsPerPixel,
+                           .pixels = runs.left(bytes)});
+            const bool walked = PictureStructure::isWhole(file);
+            const QByteArray where = QStringLiteral("stream %1, RLE%2, %3 × %4, its runs %5 cut to "
+                                                    "%6 bytes")
+                                         .arg(stream)
+                                         .arg(bitsPerPixel)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(QString::fromLatin1(runs.toHex(' ')))
+                                         .arg(bytes)
+                                         .toUtf8();
+            QVERIFY2(PictureStructure::endOfRuns(file) == qtEndOfRuns(file), where.constData());
+            QVERIFY2(walked == qtReadsWhole(file), where.constData());
+            QVERIFY2(!qtRead(PictureStructure::withRunsEnded(file)).pastTheEnd, where.constData());
+            ++(walked ? whole : cut);
+        }
+    }
+    // Both verdicts, many times over.
+    QVERIFY2(whole > 200 && cut > 200, qPrintable(QStringLiteral("%1, %2").arg(whole).arg(cut)));
 }
 
 // Pixels that a file's codes never write show colour 0 of its palette (or black), never what
@@ -926,25 +1261,150 @@ void TestPickers::unwrittenPixelsShowColourZero()
         expected = expected.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QVERIFY(!image.isNull());
-    const QImage got = image.convertToFormat(QImage::Format_RGB32);
-    const QImage want = expected.convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(got.size(), want.size());
-    int wrong = 0;
-    QPoint first;
-    for (int y = 0; y < want.height(); ++y) {
-        for (int x = 0; x < want.width(); ++x) {
-            if (got.pixel(x, y) != want.pixel(x, y) && wrong++ == 0)
-                first = QPoint(x, y);
+    const QString wrong = firstDifference(image, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// A picture whose pixels index past its colour table shows colour 0 for them, on every path
+// a picture takes, and one whose runs are cut inside a code shows the pixels its file holds,
+// colour 0 after them: never what memory held.
+void TestPickers::indexedPicturesShowOnlyTheirFilesColours_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QImage>("shown"); // as read whole
+    QTest::addColumn<QString>("read");
+    const QStringList reads{QStringLiteral("picked"),
+                            QStringLiteral("fetched"),
+                            QStringLiteral("fetched at half size"),
+                            QStringLiteral("read back from a file"),
+                            QStringLiteral("a page's picture")};
+    for (const IndexedFile &indexed : indexedFiles()) {
+        for (const QString &read : reads) {
+            // A picked file cut short is refused (picturesAreWholeOrCutShort).
+            if (indexed.cutShort && read == reads.first())
+                continue;
+            QTest::addRow("%s, %s", qPrintable(indexed.name), qPrintable(read))
+                << indexed.file << indexed.shown << read;
         }
     }
-    QVERIFY2(
-        wrong == 0,
-        qPrintable(QStringLiteral("%1 pixels are not what the file says, the first at "
-                                  "(%2, %3): %4 for %5")
-                       .arg(wrong)
-                       .arg(first.x())
-                       .arg(first.y())
-                       .arg(QColor(got.pixel(first)).name(), QColor(want.pixel(first)).name())));
+}
+
+void TestPickers::indexedPicturesShowOnlyTheirFilesColours()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QImage, shown);
+    QFETCH(QString, read);
+    // Scaled as the reader scales what it cannot decode smaller.
+    if (read == QLatin1String("fetched at half size"))
+        shown = shown.scaled(shown.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Read after the heap's free blocks were filled with one pattern, and again with another.
+    for (const uchar pattern : {uchar(0x5A), uchar(0xA5)}) {
+        const QImage image = readAs(read, file, pattern);
+        QVERIFY(!image.isNull());
+        // Its colours whole before anything draws it.
+        if (image.format() == QImage::Format_Indexed8)
+            QCOMPARE(image.colorCount(), 256);
+        if (image.depth() == 1)
+            QCOMPARE(image.colorCount(), 2);
+        const QString wrong = firstDifference(image, shown);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+}
+
+QImage TestPickers::readAs(const QString &read, const QByteArray &file, uchar heapPattern)
+{
+    const QString path = m_env->root() + QStringLiteral("/picture.bmp");
+    if (read == QLatin1String("picked") || read == QLatin1String("read back from a file")) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+            return {};
+    }
+    const std::initializer_list<size_t> sizes{24, 32, 48, 80, 96, 4096, 16384};
+    if (read == QLatin1String("picked")) {
+        const FilledHeap heap(sizes, heapPattern);
+        return FileDialogImagePicker::readImage(path).originalImage;
+    }
+    if (read == QLatin1String("fetched") || read == QLatin1String("fetched at half size")) {
+        const QSize bound = read == QLatin1String("fetched") ? QSize() : QSize(32, 32);
+        const FilledHeap heap(sizes, heapPattern);
+        return BoundedImage::decode(file, bound).image;
+    }
+    if (read == QLatin1String("read back from a file")) {
+        const FilledHeap heap(sizes, heapPattern);
+        return BoundedImage::decodeFile(path, {}).image;
+    }
+    // A page's picture, fetched from a public host.
+    const QString url = QStringLiteral("http://img.example/picture.bmp");
+    auto network = std::make_unique<FakeNetwork>();
+    network->serve(url, "image/bmp", file);
+    m_env->env().setNetwork(std::move(network));
+    const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
+    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
+        QHash<QString, QList<QHostAddress>>{{QStringLiteral("img.example"), publicAddress}}));
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    const FilledHeap heap(sizes, heapPattern);
+    view.loadHTMLString(QStringLiteral("<p>附图</p><img src=\"%1\">").arg(url), QUrl());
+    m_env->advance(0);
+    if (!QTest::qWaitFor([&view] { return !view.isLoading(); }))
+        return {};
+    const QVariant picture
+        = view.textBrowser()->document()->resource(QTextDocument::ImageResource, QUrl(url));
+    return picture.value<QImage>();
+}
+
+// A fetched file cut inside a code reads alike in two runs of the program, their heaps and
+// stacks filled with different patterns and their environments of different lengths.
+void TestPickers::cutRunsReadAlikeInEveryProcess()
+{
+    // In a child run: each such file read at full and at half size, after the heap and the
+    // stack were filled with the pattern it is given; their hashes written where it is told.
+    if (const QString out = qEnvironmentVariable("ZOR_CUT_RUNS_HASHES"); !out.isEmpty()) {
+        const auto pattern = uchar(qEnvironmentVariableIntValue("ZOR_CUT_RUNS_PATTERN"));
+        QFile hashes(out);
+        QVERIFY(hashes.open(QIODevice::WriteOnly));
+        for (const IndexedFile &indexed : indexedFiles()) {
+            if (!indexed.cutShort)
+                continue;
+            for (const QSize &bound : {QSize(), indexed.shown.size() / 2}) {
+                const FilledHeap heap({24, 32, 48, 80, 96, 4096, 16384}, pattern);
+                fillStack(pattern);
+                const QImage image = BoundedImage::decode(indexed.file, bound).image;
+                hashes.write(indexed.name.toUtf8() + ": " + pixelHash(image) + '\n');
+            }
+        }
+        return;
+    }
+    const QByteArray first = hashesOfAChild(0x5A, 1);
+    const QByteArray second = hashesOfAChild(0xA5, 4000);
+    QCOMPARE(first.count('\n'), 8);
+    QVERIFY2(!first.contains("null"), first.constData());
+    QCOMPARE(second, first);
+}
+
+QByteArray TestPickers::hashesOfAChild(uchar pattern, int padding)
+{
+    const QString path = m_env->root() + QStringLiteral("/hashes-%1").arg(pattern);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZOR_CUT_RUNS_HASHES"), path);
+    environment.insert(QStringLiteral("ZOR_CUT_RUNS_PATTERN"), QString::number(pattern));
+    // The C library fills the blocks it hands out and takes back with it too.
+    environment.insert(QStringLiteral("MALLOC_PERTURB_"), QString::number(pattern));
+    // A longer environment moves the stack.
+    environment.insert(QStringLiteral("ZOR_CUT_RUNS_PADDING"), QString(padding, QLatin1Char('x')));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("tst_pickers"), QStringLiteral("cutRunsReadAlikeInEveryProcess")});
+    if (!child.waitForFinished(300'000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0) {
+        qWarning().noquote() << "the child run failed:" << child.readAll();
+        return {};
+    }
+    QFile hashes(path);
+    return hashes.open(QIODevice::ReadOnly) ? hashes.readAll() : QByteArray();
 }
 
 void TestPickers::desktopPickerLiesInTheWindowAndListsEveryPicture()

@@ -8,8 +8,13 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 // Pictures encoded as a server or a file would hold them.
 inline QByteArray encodedImage(const QImage &image, const char *format = "PNG")
@@ -202,8 +207,66 @@ inline QByteArray rleBmpOf(const QImage &indexed, bool declaresSize)
                     .declaredSize = declaresSize ? quint32(runs.size()) : 0});
 }
 
+// While it lives, the heap's free blocks of each of `sizes` bytes are full of `pattern`: a
+// picture made meanwhile in such a block holds the pattern wherever nothing is drawn, and so
+// does what lies past the end of a colour table made in one. Under the address sanitizer freed
+// blocks are held back, and new ones come filled with its own pattern (their first 4,096
+// bytes), which shows the same way.
+class FilledHeap
+{
+    Q_DISABLE_COPY_MOVE(FilledHeap)
+public:
+    explicit FilledHeap(std::initializer_list<size_t> sizes, unsigned char pattern = 0x5A)
+    {
+        // Called through a pointer the compiler cannot see through, so the blocks are filled.
+        static void *(*volatile const fill)(void *, int, size_t) = std::memset;
+        std::vector<void *> freed;
+        for (const size_t size : sizes) {
+            for (int i = 0; i < 64; ++i) {
+                freed.push_back(std::malloc(size));
+                fill(freed.back(), pattern, size);
+                // One kept between each two, so that freed neighbours do not merge.
+                m_kept.push_back(std::malloc(32));
+            }
+        }
+        for (void *block : freed)
+            std::free(block);
+    }
+    ~FilledHeap()
+    {
+        for (void *block : m_kept)
+            std::free(block);
+    }
+
+private:
+    std::vector<void *> m_kept;
+};
+
 // Files a user may pick as a photo, written into a test's folder as it runs.
 namespace PickedFiles {
+
+// A picture whose pixels index past its colour table, as Qt keeps it: an 8-bit BMP of four
+// colours, 320 × 320, its pixels squares of 20 of every index from 0 to 255.
+inline QString pastItsColours(const QString &folder)
+{
+    const QSize size(320, 320);
+    QByteArray rows;
+    for (int y = size.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < size.width(); ++x)
+            rows.append(char((y / 20 * 16 + x / 20) % 256));
+    }
+    const QList<QRgb> colours{
+        qRgb(200, 40, 40), qRgb(40, 160, 70), qRgb(50, 70, 200), qRgb(230, 200, 50)};
+    const QByteArray bmp = bmpFile({.size = size,
+                                    .bitsPerPixel = 8,
+                                    .table = bmpColours(colours),
+                                    .colours = int(colours.size()),
+                                    .pixels = rows});
+    QFile file(folder + QStringLiteral("/past-its-colours.bmp"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bmp) != bmp.size())
+        return {};
+    return file.fileName();
+}
 
 // A camera's photo as its JPEG file: of one colour, so a 48-megapixel one (8,000 × 6,000, the
 // default) is written in a moment and takes under a megabyte. Drawn one bit a pixel (both bits

@@ -1,6 +1,9 @@
 #include "platform/kits/boundedimage.h"
 
+#include "platform/kits/picturestructure.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <cstdlib>
@@ -54,27 +57,11 @@ QImage clearedImage(const QSize &size, QImage::Format format, qint64 bytesPerLin
     return image;
 }
 
-} // namespace
-
-bool PixelBudget::take(qint64 pixels)
+// Reads the picture `reader` holds at `size` into a picture whose pixels are all 0. Qt's
+// readers draw into the picture they are given when it has the size and format they would
+// make; its BMP reader then writes only the pixels its file's codes reach.
+QImage readInto(QImageReader &reader, const QSize &size)
 {
-    qint64 left = m_left.load();
-    do {
-        if (pixels > left)
-            return false;
-    } while (!m_left.compare_exchange_weak(left, left - pixels));
-    return true;
-}
-
-QImage readCleared(QImageReader &reader)
-{
-    // Qt's readers draw into the picture they are given when it has the size and format they
-    // would make; its BMP reader then writes only the pixels its file's codes reach. A reader
-    // that scales as it decodes makes the smaller size; the others decode the whole picture,
-    // which QImageReader then scales.
-    const QSize scaled = reader.scaledSize();
-    const bool scalesItself = reader.supportsOption(QImageIOHandler::ScaledSize);
-    const QSize size = scaled.isValid() && scalesItself ? scaled : reader.size();
     const QImage::Format format = reader.imageFormat();
     QImage image;
     // A reader that does not say what it makes (a GIF's) makes and clears its own picture.
@@ -91,6 +78,54 @@ QImage readCleared(QImageReader &reader)
     if (!reader.read(&image))
         return {};
     return image;
+}
+
+// Qt's readers keep a colour table as long as the file gives it, however far its pixels
+// index: drawing, scaling, converting or saving the picture would take the colours past its
+// end from whatever memory follows. Those are colour 0 of the file's own (black where it has
+// none), as Qt's PNG reader shows a pixel whose index its palette lacks.
+void completeColours(QImage &image)
+{
+    const qsizetype whole = image.format() == QImage::Format_Indexed8 ? 256
+                            : image.depth() == 1                      ? 2
+                                                                      : 0;
+    if (image.colorCount() >= whole)
+        return;
+    QList<QRgb> colours = image.colorTable();
+    colours.resize(whole, colours.isEmpty() ? qRgb(0, 0, 0) : colours.first());
+    image.setColorTable(colours);
+}
+
+} // namespace
+
+bool PixelBudget::take(qint64 pixels)
+{
+    qint64 left = m_left.load();
+    do {
+        if (pixels > left)
+            return false;
+    } while (!m_left.compare_exchange_weak(left, left - pixels));
+    return true;
+}
+
+QImage readCleared(QImageReader &reader)
+{
+    // A reader that scales as it decodes makes the smaller size. The others decode the whole
+    // picture, which QImageReader then scales, an indexed one through its colour table as the
+    // file gave it: read whole here, its colours completed, and scaled after.
+    const QSize scaled = reader.scaledSize();
+    if (!scaled.isValid() || reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        QImage image = readInto(reader, scaled.isValid() ? scaled : reader.size());
+        completeColours(image);
+        return image;
+    }
+    reader.setScaledSize(QSize());
+    QImage image = readInto(reader, reader.size());
+    reader.setScaledSize(scaled);
+    completeColours(image);
+    if (image.isNull())
+        return image;
+    return image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
@@ -111,7 +146,8 @@ QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
 Decoded decode(const QByteArray &bytes, const QSize &bound, PixelBudget *budget, Fit fit)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
+    // Runs of colour cut inside a code draw nothing from memory.
+    buffer.setData(PictureStructure::withRunsEnded(bytes));
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
@@ -120,7 +156,11 @@ Decoded decode(const QByteArray &bytes, const QSize &bound, PixelBudget *budget,
 
 Decoded decodeFile(const QString &path, const QSize &bound, Fit fit)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    // A run-length BMP is read from its bytes, its runs ended after them (decode()).
+    if (file.open(QIODevice::ReadOnly) && PictureStructure::isRunLengthBmp(file.peek(34)))
+        return decode(file.readAll(), bound, nullptr, fit);
+    QImageReader reader(&file);
     return read(reader, bound, nullptr, fit);
 }
 

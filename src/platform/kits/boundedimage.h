@@ -62,7 +62,8 @@ struct Decoded
 // less) bounds nothing. With Fit::Cover it is the size the picture covers (both dimensions
 // needed). The picture keeps its proportions and is never made larger.
 // `budget`: what it may have once scaled to `bound` is taken from it (a page's), else it is
-// refused too.
+// refused too. A run-length BMP cut inside a code shows the pixels its file holds and colour 0
+// after them (PictureStructure::withRunsEnded()), as other pictures cut short show their part.
 Decoded decode(const QByteArray &bytes,
                const QSize &bound,
                PixelBudget *budget = nullptr,
@@ -72,8 +73,10 @@ Decoded decodeFile(const QString &path, const QSize &bound, Fit fit = Fit::Withi
 // Reads the picture `reader` holds, as QImageReader::read() does (at its scaled size, if one
 // is set), into a picture cleared first: pixels that the file's codes leave unwritten (those
 // a run-length BMP skips, the rows of a BMP cut short) show colour 0 of its palette (or black),
-// never what memory held. Every outside or picked picture is read through it. Null where the
-// reader fails, or would refuse to allocate the picture (QImageReader::allocationLimit()).
+// never what memory held. An indexed picture gets its whole colour table (256 colours, or 2 at
+// a bit a pixel) before it is scaled or handed on: those past the file's own are its colour 0
+// too. Every outside or picked picture is read through it. Null where the reader fails, or
+// would refuse to allocate the picture (QImageReader::allocationLimit()).
 QImage readCleared(QImageReader &reader);
 
 // The size a picture of `declared` size is decoded at within, or covering, `bound`.

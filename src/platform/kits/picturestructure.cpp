@@ -148,21 +148,21 @@ quint16 le16(QByteArrayView file, qsizetype at)
     return quint16(byteAt(file, at) | byteAt(file, at + 1) << 8);
 }
 
-// Whether Qt's reader, following the runs of colour from the start of `runs` through a
-// picture `width` × `height` at `bitsPerPixel` 8 or 4, ends them before the file ends. Each
-// code is two bytes: a count and a colour (an encoded run), or 0 and an escape: 0 ends a row,
-// 1 the bitmap, 2 moves right and up by the two bytes after it, and any larger number is a
-// literal run of that many pixels, their bytes padded to an even count. The reader stops at
-// the end code, or once the rows have run out, whatever follows: it counts the ends of rows
-// and the moves up, and keeps a move in the picture (at its last row and column). A file
-// that ends inside a code is cut short, although the reader takes a last lone 0 for the end
-// code.
+// Where Qt's reader, following the runs of colour from the start of `runs` through a picture
+// `width` × `height` at `bitsPerPixel` 8 or 4, ends them: just past the last byte it reads of
+// them, or -1 when the file ends before they do. Each code is two bytes: a count and a colour
+// (an encoded run), or 0 and an escape: 0 ends a row, 1 the bitmap, 2 moves right and up by
+// the two bytes after it, and any larger number is a literal run of that many pixels, their
+// bytes padded to an even count. The reader stops at the end code, or once the rows have run
+// out, whatever follows: it counts the ends of rows and the moves up, and keeps a move in the
+// picture (at its last row and column). A file that ends inside a code is cut short, although
+// the reader takes a last lone 0 for the end code.
 //
 // It writes a byte a pixel into lines of four-byte multiples, the first row read (the bottom
 // one) last, and cuts a run only where it would pass the end of that first row: a run of a
 // later row may run on into the rows after it. A literal run is read and padded as cut, so
 // the walk cuts the same way, or it would take other bytes for codes than the reader does.
-bool runsReachTheirEnd(QByteArrayView runs, qint64 width, qint64 height, int bitsPerPixel)
+qsizetype endOfRuns(QByteArrayView runs, qint64 width, qint64 height, int bitsPerPixel)
 {
     const qint64 line = (width + 3) / 4 * 4;
     const qint64 last = (height - 1) * line + width; // where the reader stops any run
@@ -173,7 +173,7 @@ bool runsReachTheirEnd(QByteArrayView runs, qint64 width, qint64 height, int bit
     qsizetype at = 0;
     while (y < height) {
         if (runs.size() - at < 2)
-            return false;
+            return -1;
         const quint8 count = byteAt(runs, at);
         const quint8 escape = byteAt(runs, at + 1);
         at += 2;
@@ -190,10 +190,10 @@ bool runsReachTheirEnd(QByteArrayView runs, qint64 width, qint64 height, int bit
             pixel = (height - 1 - y) * line;
             break;
         case 1: // end of the bitmap
-            return true;
+            return at;
         case 2: // a move right and up
             if (runs.size() - at < 2)
-                return false;
+                return -1;
             x = qMin(x + byteAt(runs, at), width - 1);
             y = qMin(y + byteAt(runs, at + 1), height - 1);
             at += 2;
@@ -209,10 +209,12 @@ bool runsReachTheirEnd(QByteArrayView runs, qint64 width, qint64 height, int bit
         }
         }
     }
-    return true;
+    return at;
 }
 
-bool bmpIsWhole(QByteArrayView file)
+// Whether BMP `file` holds its whole picture (isWhole()); where its runs of colour end, if
+// it has them, in `runsEnd` (-1 when the file ends first).
+bool bmpIsWhole(QByteArrayView file, qsizetype *runsEnd = nullptr)
 {
     // The file header (signature, size, reserved, where the pixels start), then the info
     // header's own size.
@@ -271,11 +273,16 @@ bool bmpIsWhole(QByteArrayView file)
         const qint64 row = (width * bitsPerPixel + 31) / 32 * 4;
         return row == 0 || height <= available / row;
     }
-    case 1: // RLE8
-    case 2: // RLE4
+    case 1:   // RLE8
+    case 2: { // RLE4
         // Whatever size the header declares: the reader follows the runs, and takes a file
         // that ends before they do as the end of the picture, the rest unset.
-        return runsReachTheirEnd(file.sliced(pixels), width, height, compression == 1 ? 8 : 4);
+        const qsizetype end
+            = endOfRuns(file.sliced(pixels), width, height, compression == 1 ? 8 : 4);
+        if (runsEnd)
+            *runsEnd = end < 0 ? -1 : pixels + end;
+        return end >= 0;
+    }
     case 4: // a JPEG
     case 5: // a PNG
         return imageSize == 0 || available >= qint64(imageSize);
@@ -297,6 +304,39 @@ bool isWhole(QByteArrayView file)
     if (file.startsWith(QByteArrayView("BM")))
         return bmpIsWhole(file);
     return true;
+}
+
+bool isRunLengthBmp(QByteArrayView file)
+{
+    if (file.size() < 34 || !file.startsWith(QByteArrayView("BM")))
+        return false;
+    const quint32 header = le32(file, 14);
+    if (header != 40 && header != 64 && header != 108 && header != 124)
+        return false;
+    const quint32 compression = le32(file, 30);
+    return compression == 1 || compression == 2;
+}
+
+qsizetype endOfRuns(QByteArrayView file)
+{
+    qsizetype end = -1;
+    if (isRunLengthBmp(file))
+        bmpIsWhole(file, &end);
+    return end;
+}
+
+QByteArray withRunsEnded(const QByteArray &file)
+{
+    if (!isRunLengthBmp(file))
+        return file;
+    // The most a code can lack: a literal run of 255 pixels of a byte each, with its length
+    // and its padding.
+    constexpr qsizetype longestCode = 2 + 255 + 1;
+    static constexpr char endCode[] = {0, 1, 0, 0, 1};
+    QByteArray ended;
+    ended.reserve(file.size() + longestCode + qsizetype(sizeof endCode));
+    ended.append(file).append(longestCode, '\0').append(endCode, qsizetype(sizeof endCode));
+    return ended;
 }
 
 } // namespace PictureStructure

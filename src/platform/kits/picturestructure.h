@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 // The structure of a picture file, read without decoding it. Qt's JPEG reader gives the part
@@ -19,5 +20,23 @@ namespace PictureStructure {
 // JPEG or PNG (none declared is left to its reader). A file of any other type, or a BMP with
 // a header of a kind not known here, is left to its reader: true.
 bool isWhole(QByteArrayView file);
+
+// Whether `file` is a BMP whose pixels are runs of colour (RLE8 or RLE4), under a header whose
+// compression Qt's reader reads (of 40, 64, 108 or 124 bytes).
+bool isRunLengthBmp(QByteArrayView file);
+
+// Where Qt's reader ends the runs of run-length BMP `file` (as isWhole() follows them): just
+// past the last byte of them it reads, or -1 when the file ends before they do, or is no
+// run-length BMP.
+qsizetype endOfRuns(QByteArrayView file);
+
+// The bytes to give Qt's reader for `file`. Where the runs of a run-length BMP end inside a
+// code (a literal run, the colour of a run, a move), the reader takes what it could not read
+// from whatever its own variables held, and draws it. Zeros after the file end any such code,
+// its missing pixels colour 0 (as pixels that no code writes), and end each row after it;
+// then an end code, read in step ("0 1"), or out of step after the end of a row ("0 0"), one
+// pixel of colour 0 ("1 0") and the end code: the reader ends there, never past the bytes.
+// Runs that end before the file does never reach them. Any other file is given as it is.
+QByteArray withRunsEnded(const QByteArray &file);
 
 } // namespace PictureStructure
