@@ -195,6 +195,18 @@ void DevServer::release(const QString &call)
     }
 }
 
+void DevServer::releaseFirst(const QString &call)
+{
+    for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+        if (it->call != call || !it->isWaiting())
+            continue;
+        const HeldReply held = std::move(*it);
+        m_held.erase(it);
+        send(*held.responder, held.reply);
+        return;
+    }
+}
+
 void DevServer::send(QHttpServerResponder &responder, const CallReply &reply)
 {
     const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);

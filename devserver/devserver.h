@@ -147,6 +147,10 @@ public:
     // Sends the held replies of `call` in the order their requests came, and stops holding
     // it. A reply whose client has given up (aborted, timed out) is dropped.
     void release(const QString &call);
+    // Sends the held reply of `call` whose request came first; the others wait, and `call`
+    // stays held. (Replies sent together may reach the client in either order: it reads them
+    // on connections of their own.)
+    void releaseFirst(const QString &call);
     // Requests of `call` whose reply is held now and whose client still waits for it.
     int heldCount(const QString &call) const;
 

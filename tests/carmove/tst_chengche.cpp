@@ -595,6 +595,9 @@ void TestChengche::reopenedFormHearsTheEndItSent()
     m_world->clearToastLog();
     CarMoveWorld::tap(form->btn00());
     QTRY_COMPARE(server.heldCount(recordCall), 2);
+    // The replies come in the order the service sent them, the closed form's first.
+    server.releaseFirst(recordCall);
+    QTRY_COMPARE(m_world->env->repliesAwaited(), 1);
     server.release(recordCall);
     QVERIFY(m_world->replies());
     QCOMPARE(m_world->toastLog(), QStringList{shown});

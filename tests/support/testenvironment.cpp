@@ -163,6 +163,11 @@ bool TestEnvironment::waitForReplies(int timeoutMs)
         timeoutMs);
 }
 
+int TestEnvironment::repliesAwaited() const
+{
+    return recorder().inFlight();
+}
+
 bool TestEnvironment::waitUntil(const std::function<bool()> &done, int idleMs)
 {
     const RecordingNetworkManager &network = recorder();

@@ -70,6 +70,8 @@ public:
     // pictures among them are decoded and placed (false if one has not, for instance because
     // the service holds it). Not a clock: it ends as soon as the replies are in.
     [[nodiscard]] bool waitForReplies(int timeoutMs = 5000);
+    // Requests whose reply has not yet arrived.
+    int repliesAwaited() const;
     // Waits until `done` holds, where what it waits for comes from the service: each reply on
     // its way is waited for however long the machine takes to bring it (up to 30 s each), and
     // only `idleMs` with nothing on its way and `done` still false gives up. For a screen
@@ -111,7 +113,6 @@ private:
 // Pins the time zone and locale of the test process. Called by TestEnvironment; tests that
 // do not use one call it from initTestCase().
 void pinTimeZoneAndLocale();
-
 
 // Saves the widget as <name>.png in the folder that ZOR_SCREENSHOTS names, if it names one.
 void saveScreenshot(QWidget *widget, const QString &name);
