@@ -1,6 +1,7 @@
 #include "carmovetesting.h"
 #include "picturetesting.h"
 #include "testmain.h"
+#include "windowinput.h"
 
 #include "../vehicles/pickertesting.h"
 #include "carmove/carmovedviewcontroller.h"
@@ -10,6 +11,7 @@
 #include "carmove/selectmapviewcontroller.h"
 #include "core/servicecall.h"
 #include "platform/system/application.h"
+#include "platform/system/scheduler.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void refusalAndFailureKeepTheForm();
     void doubleClickOnTheConfirmationLeavesTheAnswerToRead_data();
     void doubleClickOnTheConfirmationLeavesTheAnswerToRead();
+    void doubleClickOnThePhotoSheetLeavesTheSubmitBeneath_data();
+    void doubleClickOnThePhotoSheetLeavesTheSubmitBeneath();
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
     void leavingBeforeTheReply();
@@ -439,6 +443,51 @@ void TestCarMoving::doubleClickOnTheConfirmationLeavesTheAnswerToRead()
     click();
     QVERIFY(!shown || !shown->isOpen());
     QVERIFY(!CarMoveWorld::alert());
+}
+
+void TestCarMoving::doubleClickOnThePhotoSheetLeavesTheSubmitBeneath_data()
+{
+    QTest::addColumn<int>("apart");
+    QTest::newRow("70 ms apart") << 70;
+    QTest::newRow("200 ms apart") << 200;
+}
+
+// The photo sheet's "取消" lies over "提    交": the second click of a double click on it
+// submits nothing. A click there a while later does.
+void TestCarMoving::doubleClickOnThePhotoSheetLeavesTheSubmitBeneath()
+{
+    QFETCH(int, apart);
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    addPhoto(form, Qt::red);
+    QWidget *window = Application::shared().window();
+    WindowInput::TimedMouse user(
+        window->windowHandle(), [this] { return m_world->env->clock().now().toMSecsSinceEpoch(); });
+    QTest::mouseClick(form->dynamicScrollView()->addBtn(), Qt::LeftButton);
+    m_world->settle(700);
+    ActionSheet *sheet = ActionSheet::visibleSheets().value(0);
+    QVERIFY(sheet);
+    QPushButton *cancel = sheet->findChildren<QPushButton *>().constLast();
+    QCOMPARE(cancel->text(), QStringLiteral("取消"));
+    const QPoint at = cancel->mapTo(window, cancel->rect().center());
+    QWidget *submit = form->submitButton();
+    QVERIFY(QRect(submit->mapTo(window, QPoint(0, 0)), submit->size()).contains(at));
+
+    user.click(at);
+    m_world->env->advance(apart);
+    user.click(at);
+    m_world->settle(0);
+    QVERIFY(ActionSheet::visibleSheets().isEmpty());
+    QVERIFY(!CarMoveWorld::alert());
+    QVERIFY(m_world->picker->presentedPickers().isEmpty());
+
+    m_world->settle(700);
+    user.click(at);
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::alert());
+    QCOMPARE(CarMoveWorld::alert()->message(), QStringLiteral("确认提交挪车？"));
+    QCOMPARE(m_world->env->sentCount(m_call), 0);
 }
 
 void TestCarMoving::missingPhotoFileIsNotSent()
