@@ -202,6 +202,11 @@ protected:
             event->accept();
             return true;
         }
+        if (type == QEvent::Hide) {
+            if (watched->isWidgetType())
+                hides(static_cast<QWidget *>(watched));
+            return false;
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease
             && type != QEvent::ShortcutOverride && type != QEvent::InputMethod
             && type != QEvent::FocusIn)
@@ -244,6 +249,17 @@ protected:
     }
 
 private:
+    // An open modal that hides with the focus inside lets go of it first: Qt would move it on
+    // along the window's chain, to a field beneath that nobody chose (the photo dialog's name
+    // field hands it to the form's first field). As the modal leaves, the focus goes back to
+    // where it was as it entered.
+    void hides(QWidget *widget)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && holds(widget, focus) && find(widget))
+            focus->clearFocus();
+    }
+
     enum class Click { Passes, Refused, FreshPress };
 
     // What becomes of a press, release or double click aimed at `widget`. One is refused while

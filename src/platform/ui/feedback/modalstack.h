@@ -18,7 +18,8 @@
 // A modal remembers where the focus was as it enters (or was moved to beneath it since), and
 // gives it back as it leaves: a modal that shows again after a newer one left gets back its
 // own field. A modal that keeps itself open (a form inside an alert that asks again) keeps
-// the focus where it is.
+// the focus where it is. One that hides before it leaves (a dialog closing) lets go of the
+// focus as it hides, which Qt would otherwise hand on to the next field of the window.
 //
 // An alert or a sheet takes no click (press, release or double click) within the platform's
 // double-click interval after it shows, as the phone takes no touch while one comes in: the
