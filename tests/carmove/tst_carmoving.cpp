@@ -60,6 +60,9 @@ private:
     void addPhoto(CarMovingViewController *form, const QColor &color);
     void fillPlates(CarMovingViewController *form);
     void submitAndConfirm(CarMovingViewController *form);
+    // Answers the alert that reads `message` and reads on as the user does: the alert takes
+    // the taps of its going, so the next tap comes after it has gone.
+    bool answer(const QString &message, int button);
 
     std::unique_ptr<CarMoveWorld> m_world;
     const QString m_call = QStringLiteral("vehicle_moveVehicle");
@@ -102,11 +105,19 @@ void TestCarMoving::fillPlates(CarMovingViewController *form)
     typeText(form->HPHM2(), QStringLiteral("k3092"));
 }
 
+bool TestCarMoving::answer(const QString &message, int button)
+{
+    if (!CarMoveWorld::answerAlert(message, button))
+        return false;
+    m_world->env->advance(QApplication::doubleClickInterval());
+    return true;
+}
+
 void TestCarMoving::submitAndConfirm(CarMovingViewController *form)
 {
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("确认提交挪车？"), 1));
+    QVERIFY(answer(QStringLiteral("确认提交挪车？"), 1));
     m_world->settle(0);
 }
 
@@ -170,14 +181,14 @@ void TestCarMoving::checksStopTheRequest()
     addPhoto(form, Qt::blue);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("暂无法定位，请检查网络。"), 0));
+    QVERIFY(answer(QStringLiteral("暂无法定位，请检查网络。"), 0));
 
     // The other vehicle's prefix is needed; the own plate's type and prefix are not tested.
     form->searchReGeocodeWithCoordinate(bureauPlace());
     QTRY_COMPARE(form->Address()->text(), m_place);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请完善必填信息"), 0));
+    QVERIFY(answer(QStringLiteral("请完善必填信息"), 0));
     form->FZJG1()->becomeFirstResponder();
     pressAccessory(form->FZJG1(), QStringLiteral("确定"));
     QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚A"));
@@ -194,13 +205,13 @@ void TestCarMoving::checksStopTheRequest()
     form->dynamicScrollView()->removeAllImage();
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请至少上传一张图片"), 0));
+    QVERIFY(answer(QStringLiteral("请至少上传一张图片"), 0));
 
     // Cancelling the confirmation sends nothing.
     addPhoto(form, Qt::blue);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("确认提交挪车？"), 0));
+    QVERIFY(answer(QStringLiteral("确认提交挪车？"), 0));
     m_world->settle(0);
     QCOMPARE(m_world->env->sentCount(m_call), 0);
 }
@@ -252,7 +263,7 @@ void TestCarMoving::uploadSendsThePhotoAddedFirst()
     QCOMPARE(m_world->analytics->events(), QStringList{"move_vehicle"});
 
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
+    QVERIFY(answer(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
     const CallRequest got = m_world->server().lastRequest(m_call);
     QVERIFY(got.authOk);
     QCOMPARE(got.files.size(), 1);
@@ -344,7 +355,7 @@ void TestCarMoving::photoFilesLiveWhileTheirPhotosDo()
     // Sent: the photos go, and their files.
     submitAndConfirm(form);
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
+    QVERIFY(answer(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
     QCOMPARE(uploads.entryList(QDir::Files), filesWith({}));
 
     // Photos on the strip when the application ends are gone when the form opens in the next
@@ -369,7 +380,7 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     m_world->server().refuse(m_call, QStringLiteral("1"), QStringLiteral("该车辆信息不存在"));
     submitAndConfirm(form);
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("该车辆信息不存在"), 0));
+    QVERIFY(answer(QStringLiteral("该车辆信息不存在"), 0));
 
     // A failed upload, and a reply that is not JSON, say so in an alert too.
     m_world->server().failWithStatus(m_call, 500);
@@ -378,13 +389,13 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     QTRY_COMPARE(m_world->server().heldCount(m_call), 1);
     m_world->server().release(m_call);
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(ServiceCall::serverErrorText(), 0));
+    QVERIFY(answer(ServiceCall::serverErrorText(), 0));
 
     m_world->server().replyNotJson(m_call);
     submitAndConfirm(form);
     QTRY_VERIFY(m_world->env->waitForReplies());
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(ServiceCall::serverErrorText(), 0));
+    QVERIFY(answer(ServiceCall::serverErrorText(), 0));
     QVERIFY(!CarMoveWorld::toastShown(ServiceCall::serverErrorText()));
     QCOMPARE(m_world->env->sentCount(m_call), 3);
     QCOMPARE(form->HPHM1()->text(), QStringLiteral("B12CD"));
@@ -504,7 +515,7 @@ void TestCarMoving::missingPhotoFileIsNotSent()
 
     submitAndConfirm(form);
     QCOMPARE(m_world->env->sentCount(m_call), 0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("部分照片已不存在，请重新添加后再提交。"), 0));
+    QVERIFY(answer(QStringLiteral("部分照片已不存在，请重新添加后再提交。"), 0));
     m_world->settle(0);
     QCOMPARE(form->dynamicScrollView()->photoFileNames(), QStringList{names.first()});
     QCOMPARE(m_world->session()->uploadFileList(), QStringList{names.first()});
