@@ -480,6 +480,9 @@ void TestModalFocus::rideFormHasNoKeysAfterItsCropper()
     m_world->settle();
     QVERIFY(!ModalStack::top(window()));
     QCOMPARE(form->showsCarPhoto(), confirm);
+    saveScreenshot(window(),
+                   QStringLiteral("ride_form_after_cropper_")
+                       + (confirm ? "confirmed" : "cancelled"));
 
     QWidget *focus = QApplication::focusWidget();
     QVERIFY2(!focus, qPrintable(focus ? focus->objectName() : QString()));
