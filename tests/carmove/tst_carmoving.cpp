@@ -1,6 +1,7 @@
 #include "carmovetesting.h"
 #include "picturetesting.h"
 #include "testmain.h"
+#include "windowinput.h"
 
 #include "../vehicles/pickertesting.h"
 #include "carmove/carmovedviewcontroller.h"
@@ -10,6 +11,7 @@
 #include "carmove/selectmapviewcontroller.h"
 #include "core/servicecall.h"
 #include "platform/system/application.h"
+#include "platform/system/scheduler.h"
 #include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/feedback/alertview.h"
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void refusalAndFailureKeepTheForm();
     void doubleClickOnTheConfirmationLeavesTheAnswerToRead_data();
     void doubleClickOnTheConfirmationLeavesTheAnswerToRead();
+    void doubleClickOnThePhotoSheetLeavesTheSubmitBeneath_data();
+    void doubleClickOnThePhotoSheetLeavesTheSubmitBeneath();
     void missingPhotoFileIsNotSent();
     void handPickedPlaceStandsAndPlaceholderIsRefused();
     void leavingBeforeTheReply();
@@ -56,6 +60,9 @@ private:
     void addPhoto(CarMovingViewController *form, const QColor &color);
     void fillPlates(CarMovingViewController *form);
     void submitAndConfirm(CarMovingViewController *form);
+    // Answers the alert that reads `message` and reads on as the user does: the alert takes
+    // the taps of its going, so the next tap comes after it has gone.
+    bool answer(const QString &message, int button);
 
     std::unique_ptr<CarMoveWorld> m_world;
     const QString m_call = QStringLiteral("vehicle_moveVehicle");
@@ -98,11 +105,19 @@ void TestCarMoving::fillPlates(CarMovingViewController *form)
     typeText(form->HPHM2(), QStringLiteral("k3092"));
 }
 
+bool TestCarMoving::answer(const QString &message, int button)
+{
+    if (!CarMoveWorld::answerAlert(message, button))
+        return false;
+    m_world->env->advance(QApplication::doubleClickInterval());
+    return true;
+}
+
 void TestCarMoving::submitAndConfirm(CarMovingViewController *form)
 {
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("确认提交挪车？"), 1));
+    QVERIFY(answer(QStringLiteral("确认提交挪车？"), 1));
     m_world->settle(0);
 }
 
@@ -166,14 +181,14 @@ void TestCarMoving::checksStopTheRequest()
     addPhoto(form, Qt::blue);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("暂无法定位，请检查网络。"), 0));
+    QVERIFY(answer(QStringLiteral("暂无法定位，请检查网络。"), 0));
 
     // The other vehicle's prefix is needed; the own plate's type and prefix are not tested.
     form->searchReGeocodeWithCoordinate(bureauPlace());
     QTRY_COMPARE(form->Address()->text(), m_place);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请完善必填信息"), 0));
+    QVERIFY(answer(QStringLiteral("请完善必填信息"), 0));
     form->FZJG1()->becomeFirstResponder();
     pressAccessory(form->FZJG1(), QStringLiteral("确定"));
     QCOMPARE(form->FZJG1()->text(), QStringLiteral("岚A"));
@@ -190,13 +205,13 @@ void TestCarMoving::checksStopTheRequest()
     form->dynamicScrollView()->removeAllImage();
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("请至少上传一张图片"), 0));
+    QVERIFY(answer(QStringLiteral("请至少上传一张图片"), 0));
 
     // Cancelling the confirmation sends nothing.
     addPhoto(form, Qt::blue);
     CarMoveWorld::tap(form->submitButton());
     m_world->settle(0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("确认提交挪车？"), 0));
+    QVERIFY(answer(QStringLiteral("确认提交挪车？"), 0));
     m_world->settle(0);
     QCOMPARE(m_world->env->sentCount(m_call), 0);
 }
@@ -248,7 +263,7 @@ void TestCarMoving::uploadSendsThePhotoAddedFirst()
     QCOMPARE(m_world->analytics->events(), QStringList{"move_vehicle"});
 
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
+    QVERIFY(answer(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
     const CallRequest got = m_world->server().lastRequest(m_call);
     QVERIFY(got.authOk);
     QCOMPARE(got.files.size(), 1);
@@ -340,7 +355,7 @@ void TestCarMoving::photoFilesLiveWhileTheirPhotosDo()
     // Sent: the photos go, and their files.
     submitAndConfirm(form);
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
+    QVERIFY(answer(QStringLiteral("短信已发送至车主，请耐心等待！"), 0));
     QCOMPARE(uploads.entryList(QDir::Files), filesWith({}));
 
     // Photos on the strip when the application ends are gone when the form opens in the next
@@ -365,7 +380,7 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     m_world->server().refuse(m_call, QStringLiteral("1"), QStringLiteral("该车辆信息不存在"));
     submitAndConfirm(form);
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("该车辆信息不存在"), 0));
+    QVERIFY(answer(QStringLiteral("该车辆信息不存在"), 0));
 
     // A failed upload, and a reply that is not JSON, say so in an alert too.
     m_world->server().failWithStatus(m_call, 500);
@@ -374,13 +389,13 @@ void TestCarMoving::refusalAndFailureKeepTheForm()
     QTRY_COMPARE(m_world->server().heldCount(m_call), 1);
     m_world->server().release(m_call);
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(ServiceCall::serverErrorText(), 0));
+    QVERIFY(answer(ServiceCall::serverErrorText(), 0));
 
     m_world->server().replyNotJson(m_call);
     submitAndConfirm(form);
     QTRY_VERIFY(m_world->env->waitForReplies());
     QTRY_VERIFY(CarMoveWorld::alert());
-    QVERIFY(CarMoveWorld::answerAlert(ServiceCall::serverErrorText(), 0));
+    QVERIFY(answer(ServiceCall::serverErrorText(), 0));
     QVERIFY(!CarMoveWorld::toastShown(ServiceCall::serverErrorText()));
     QCOMPARE(m_world->env->sentCount(m_call), 3);
     QCOMPARE(form->HPHM1()->text(), QStringLiteral("B12CD"));
@@ -441,6 +456,51 @@ void TestCarMoving::doubleClickOnTheConfirmationLeavesTheAnswerToRead()
     QVERIFY(!CarMoveWorld::alert());
 }
 
+void TestCarMoving::doubleClickOnThePhotoSheetLeavesTheSubmitBeneath_data()
+{
+    QTest::addColumn<int>("apart");
+    QTest::newRow("70 ms apart") << 70;
+    QTest::newRow("200 ms apart") << 200;
+}
+
+// The photo sheet's "取消" lies over "提    交": the second click of a double click on it
+// submits nothing. A click there a while later does.
+void TestCarMoving::doubleClickOnThePhotoSheetLeavesTheSubmitBeneath()
+{
+    QFETCH(int, apart);
+    CarMovingViewController *form = open();
+    QTRY_COMPARE(form->Address()->text(), m_place);
+    fillPlates(form);
+    addPhoto(form, Qt::red);
+    QWidget *window = Application::shared().window();
+    WindowInput::TimedMouse user(
+        window->windowHandle(), [this] { return m_world->env->clock().now().toMSecsSinceEpoch(); });
+    QTest::mouseClick(form->dynamicScrollView()->addBtn(), Qt::LeftButton);
+    m_world->settle(700);
+    ActionSheet *sheet = ActionSheet::visibleSheets().value(0);
+    QVERIFY(sheet);
+    QPushButton *cancel = sheet->findChildren<QPushButton *>().constLast();
+    QCOMPARE(cancel->text(), QStringLiteral("取消"));
+    const QPoint at = cancel->mapTo(window, cancel->rect().center());
+    QWidget *submit = form->submitButton();
+    QVERIFY(QRect(submit->mapTo(window, QPoint(0, 0)), submit->size()).contains(at));
+
+    user.click(at);
+    m_world->env->advance(apart);
+    user.click(at);
+    m_world->settle(0);
+    QVERIFY(ActionSheet::visibleSheets().isEmpty());
+    QVERIFY(!CarMoveWorld::alert());
+    QVERIFY(m_world->picker->presentedPickers().isEmpty());
+
+    m_world->settle(700);
+    user.click(at);
+    m_world->settle(0);
+    QVERIFY(CarMoveWorld::alert());
+    QCOMPARE(CarMoveWorld::alert()->message(), QStringLiteral("确认提交挪车？"));
+    QCOMPARE(m_world->env->sentCount(m_call), 0);
+}
+
 void TestCarMoving::missingPhotoFileIsNotSent()
 {
     CarMovingViewController *form = open();
@@ -455,7 +515,7 @@ void TestCarMoving::missingPhotoFileIsNotSent()
 
     submitAndConfirm(form);
     QCOMPARE(m_world->env->sentCount(m_call), 0);
-    QVERIFY(CarMoveWorld::answerAlert(QStringLiteral("部分照片已不存在，请重新添加后再提交。"), 0));
+    QVERIFY(answer(QStringLiteral("部分照片已不存在，请重新添加后再提交。"), 0));
     m_world->settle(0);
     QCOMPARE(form->dynamicScrollView()->photoFileNames(), QStringList{names.first()});
     QCOMPARE(m_world->session()->uploadFileList(), QStringList{names.first()});

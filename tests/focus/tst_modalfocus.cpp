@@ -1,3 +1,4 @@
+#include "focustesting.h"
 #include "launchedshell.h"
 #include "screenworld.h"
 #include "testmain.h"
@@ -6,8 +7,10 @@
 #include "account/settingsscreens.h"
 #include "account/zorfeedbackviewcontroller.h"
 #include "account/zorsettingviewcontroller.h"
+#include "carmove/chengcheviewcontroller.h"
 #include "platform/kits/imagepicker.h"
 #include "platform/system/reachability.h"
+#include "platform/ui/controls/kvbtn.h"
 #include "platform/ui/controls/switch.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/textview.h"
@@ -15,11 +18,13 @@
 #include "platform/ui/feedback/alertview.h"
 #include "platform/ui/feedback/modalstack.h"
 #include "platform/ui/feedback/toast.h"
+#include "platform/ui/imagecropper.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -39,6 +44,9 @@ private Q_SLOTS:
     void threeStackedModalsGiveEachItsFieldBack();
     void alertStaysAboveAScreenPresentedUnderIt();
     void sheetSlidingOutLeavesTheKeysToThePicker();
+    void presentedScreensGiveTheKeysBackStepByStep();
+    void rideFormHasNoKeysAfterItsCropper_data();
+    void rideFormHasNoKeysAfterItsCropper();
 
 private:
     // An alert with a field of its own and a "确定" button, shown over `screen`.
@@ -51,6 +59,10 @@ private:
     // Types `text` into whatever has the window's focus, key by key.
     void type(const QString &text);
     QPushButton *alertButton(AlertView *alert, const QString &title);
+    // What every field of the window holds now.
+    QHash<QWidget *, QString> texts() const;
+    // A screen with one field, `name`.
+    static ViewController *screenWithField(const QString &name, TextField **field);
 
     std::unique_ptr<ScreenWorld> m_world;
 };
@@ -358,6 +370,126 @@ void TestModalFocus::sheetSlidingOutLeavesTheKeysToThePicker()
     QVERIFY(!ModalStack::top(window()));
     type(QStringLiteral("d"));
     QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("d"));
+}
+
+QHash<QWidget *, QString> TestModalFocus::texts() const
+{
+    QHash<QWidget *, QString> all;
+    for (auto *field : window()->findChildren<QLineEdit *>())
+        all.insert(field, field->text());
+    for (auto *view : window()->findChildren<TextView *>())
+        all.insert(view, view->toPlainText());
+    return all;
+}
+
+ViewController *TestModalFocus::screenWithField(const QString &name, TextField **field)
+{
+    auto *screen = new ViewController;
+    *field = new TextField(screen->view());
+    (*field)->setObjectName(name);
+    (*field)->setGeometry(20, 120, 280, 40);
+    return screen;
+}
+
+// A screen presented over a form takes no keys until the user taps one of its fields; one
+// presented over it in turn neither. Dismissed, each gives the keys back to the field that
+// held them as it was presented.
+void TestModalFocus::presentedScreensGiveTheKeysBackStepByStep()
+{
+    auto *form = new ZORFeedbackViewController;
+    QVERIFY(show(form));
+    click(form->tfEmail());
+    QVERIFY(form->tfEmail()->hasFocus());
+    const QString email = form->tfEmail()->text();
+
+    TextField *first = nullptr;
+    QPointer<ViewController> a = screenWithField(QStringLiteral("first"), &first);
+    form->present(a, false);
+    m_world->settle();
+    QHash<QWidget *, QString> before = texts();
+    type(QStringLiteral("x"));
+    QCOMPARE(texts(), before);
+    click(first);
+    QVERIFY(first->hasFocus());
+    type(QStringLiteral("a"));
+
+    TextField *second = nullptr;
+    QPointer<ViewController> b = screenWithField(QStringLiteral("second"), &second);
+    a->present(b, false);
+    m_world->settle();
+    before = texts();
+    type(QStringLiteral("x"));
+    QCOMPARE(texts(), before);
+    click(second);
+    type(QStringLiteral("b"));
+    QCOMPARE(second->text(), QStringLiteral("b"));
+
+    b->dismiss(false);
+    m_world->settle();
+    QVERIFY(!b);
+    type(QStringLiteral("c"));
+    QCOMPARE(first->text(), QStringLiteral("ac"));
+    a->dismiss(false);
+    m_world->settle();
+    QVERIFY(!a);
+    type(QStringLiteral("d"));
+    QCOMPARE(form->tfEmail()->text(), email + QStringLiteral("d"));
+}
+
+void TestModalFocus::rideFormHasNoKeysAfterItsCropper_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("确定") << true;
+    QTest::newRow("取消") << false;
+}
+
+// The ride form makes no field active. A car photo picked in the photo dialog goes through
+// the cropper; once the cropper closes, either way, the form has no field in use still.
+void TestModalFocus::rideFormHasNoKeysAfterItsCropper()
+{
+    QFETCH(bool, confirm);
+    // The form's kits; the photo comes from the dialog, as on the desktop.
+    Environment &env = m_world->env->env();
+    env.setKit<AudioPlayerKit>(std::make_unique<FakeAudioPlayerKit>());
+    env.setKit<LocationProvider>(std::make_unique<ReplayLocationProvider>(QList<TrackPoint>()));
+    installBundledReferenceDb();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("car.png"));
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 160));
+    QVERIFY(picture.save(file));
+
+    auto *form = new ChengcheViewController;
+    QVERIFY(show(form));
+    QVERIFY(!QApplication::focusWidget());
+    click(form->photoLibraryButton());
+    m_world->settle(0);
+    auto *dialog = window()->findChild<QFileDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name && name->hasFocus());
+    for (const QChar c : file)
+        QTest::keyClick(window()->windowHandle(), c.toLatin1());
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
+    m_world->settle();
+    auto *cropper
+        = qobject_cast<ImageCropViewController *>(Application::shared().topViewController());
+    QVERIFY(cropper);
+    click(confirm ? cropper->confirmButton() : cropper->cancelButton());
+    m_world->settle();
+    QVERIFY(!ModalStack::top(window()));
+    QCOMPARE(form->showsCarPhoto(), confirm);
+    saveScreenshot(window(),
+                   QStringLiteral("ride_form_after_cropper_")
+                       + (confirm ? "confirmed" : "cancelled"));
+
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(!focus, qPrintable(focus ? focus->objectName() : QString()));
+    const QHash<QWidget *, QString> before = texts();
+    type(QStringLiteral("ab"));
+    QCOMPARE(texts(), before);
+    QCOMPARE(form->nameTextField()->text(), before.value(form->nameTextField()));
 }
 
 ZOR_TEST_MAIN(TestModalFocus)

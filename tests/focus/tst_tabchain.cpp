@@ -271,9 +271,9 @@ void TestTabChain::visitsEveryFieldInReadingOrder()
 }
 
 // A form of its own whose fields were made out of reading order, with fields a user cannot
-// reach beside them: one hidden, one under a view that lies over it, one that taps pass by,
-// one laid out beyond the window's edge, one on a page of a pager that does not show. One
-// below the fold of a scrolling form is reached, and the form scrolls to show it.
+// reach beside them: one hidden, one disabled, one under a view that lies over it, one that
+// taps pass by, one laid out beyond the window's edge, one on a page of a pager that does not
+// show. One below the fold of a scrolling form is reached, and the form scrolls to show it.
 void TestTabChain::skipsWhatTheUserCannotReach()
 {
     auto *screen = new ViewController;
@@ -298,6 +298,7 @@ void TestTabChain::skipsWhatTheUserCannotReach()
     TextField *top = field(content, "top", {10, 10, 300, 40});
     field(content, "hidden", {10, 110, 300, 40})->hide();
     field(content, "beyondTheEdge", {330, 110, 300, 40});
+    field(content, "disabled", {10, 210, 300, 40})->setEnabled(false);
     // As an alert that slides away lets taps go past.
     auto *passedBy = new QWidget(content);
     passedBy->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 #include "logcapture.h"
 #include "picturetesting.h"
 #include "testmain.h"
+#include "windowinput.h"
 
 #include "core/db/cachedatabase.h"
 #include "core/db/referencedatabase.h"
@@ -10,6 +11,7 @@
 #include "home/widgets/adscrollview.h"
 #include "platform/kits/imageloader.h"
 #include "platform/menuslide/menuslidecontroller.h"
+#include "platform/system/scheduler.h"
 #include "platform/system/securestore.h"
 #include "platform/ui/controls/imageview.h"
 #include "shell/appdelegate.h"
@@ -41,6 +43,8 @@ private Q_SLOTS:
 
     void newerDatabaseOfferedDownloadedAndUsed();
     void declinedOfferChangesNothing();
+    void doubleClickOnTheOfferLeavesTheGridBeneath_data();
+    void doubleClickOnTheOfferLeavesTheGridBeneath();
     void offerFollowsTheDownloadedCopy_data();
     void offerFollowsTheDownloadedCopy();
     void badDownloadKeepsTheOldDatabase_data();
@@ -305,6 +309,52 @@ void TestHomeStart::declinedOfferChangesNothing()
     w->settle(1000);
     QVERIFY(!QFileInfo::exists(documentsCopy()));
     QVERIFY(!HomeWorld::alert());
+}
+
+void TestHomeStart::doubleClickOnTheOfferLeavesTheGridBeneath_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("apart");
+    QTest::addColumn<int>("beneath");
+    QTest::newRow("现在更新, 70 ms apart, over 驾驶证详情查询") << 1 << 70 << 102;
+    QTest::newRow("暂不更新, 200 ms apart, over 机动车违法查询") << 0 << 200 << 101;
+}
+
+// The offer lies over the home grid: the second click of a double click on its answer opens
+// nothing beneath it. A click there a while later does.
+void TestHomeStart::doubleClickOnTheOfferLeavesTheGridBeneath()
+{
+    QFETCH(int, button);
+    QFETCH(int, apart);
+    QFETCH(int, beneath);
+    w->start();
+    QPointer<AlertView> offer = waitForOffer();
+    QVERIFY(offer);
+    QWidget *window = Application::shared().window();
+    const QPoint at = offer->button(button)->mapTo(window, QPoint(20, 20));
+    KvFDBtn *feature = w->featureButton(beneath);
+    QVERIFY(QRect(feature->mapTo(window, QPoint(0, 0)), feature->size()).contains(at));
+    WindowInput::TimedMouse user(window->windowHandle(),
+                                 [this] { return w->env->clock().now().toMSecsSinceEpoch(); });
+    w->settle(700);
+    user.click(at);
+    w->env->advance(apart);
+    user.click(at);
+    QVERIFY(!offer || !offer->isOpen());
+    QCOMPARE(w->loginGateCalls, 0);
+    QVERIFY(!w->presented());
+    QCOMPARE(w->top(), w->home);
+    if (button == 1) {
+        // The download it started says when it is done; that is answered first.
+        QTRY_VERIFY(HomeWorld::alert()
+                    && HomeWorld::alert()->message() == HomeViewController::updateDoneText());
+        HomeWorld::alert()->dismiss();
+    }
+    QVERIFY(!HomeWorld::alert());
+
+    w->settle(700);
+    user.click(at);
+    QCOMPARE(w->loginGateCalls, 1);
 }
 
 // The server's number against the downloaded copy (none, or one at the built version); the

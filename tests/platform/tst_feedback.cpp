@@ -1,7 +1,9 @@
 #include "testenvironment.h"
 #include "testmain.h"
 #include "toasttesting.h"
+#include "windowinput.h"
 
+#include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/feedback/actionsheet.h"
 #include "platform/ui/feedback/alertview.h"
@@ -44,6 +46,11 @@ private Q_SLOTS:
     void actionSheetIndices();
     void modalTakesNoClickAsItComesIn_data();
     void modalTakesNoClickAsItComesIn();
+    void answeredModalTakesTheClicksOfItsGoing_data();
+    void answeredModalTakesTheClicksOfItsGoing();
+    void refusedClickMakesNoDoubleClick();
+    void clockSetBackMakesNothingJustNow_data();
+    void clockSetBackMakesNothingJustNow();
     void modalsLieInTheStacksOrder_data();
     void modalsLieInTheStacksOrder();
     void sheetKeepsItsBackdropAfterAnAlert();
@@ -68,6 +75,13 @@ private Q_SLOTS:
 private:
     // Lets the alert or sheet that just showed come in: it takes clicks from now on.
     void letItComeIn() { m_env->advance(QApplication::doubleClickInterval()); }
+    // The user's mouse on the window, its clicks stamped by the manual clock.
+    WindowInput::TimedMouse mouse()
+    {
+        return {m_window->windowHandle(), [this] {
+                    return m_env->clock().now().toMSecsSinceEpoch();
+                }};
+    }
     // A screen of one strong colour filling the window, to tell what is dimmed.
     QWidget *showColouredScreen(const QColor &colour);
 
@@ -512,6 +526,184 @@ void TestFeedback::modalTakesNoClickAsItComesIn()
     QCOMPARE(answers, QList<int>{answer});
     m_env->advance(300);
     QVERIFY(!ModalStack::top(m_window.get()));
+}
+
+void TestFeedback::answeredModalTakesTheClicksOfItsGoing_data()
+{
+    // An alert or a sheet over a button that fills the window, and the user's clicks on the
+    // alert's "确定" or the sheet's "取消" from the moment it shows: each step waits its ms,
+    // then clicks there ("click") or the program closes it ("dismiss"). Clicks within the
+    // double-click interval make Qt's double click. None of them reaches the button beneath.
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("answered");
+    const QList<std::tuple<const char *, QString, QStringList, bool>> rows{
+        {"alert, double click 70 ms apart", "alert", {"700 click", "70 click"}, true},
+        {"alert, double click 200 ms apart", "alert", {"700 click", "200 click"}, true},
+        {"sheet, double click 70 ms apart", "sheet", {"700 click", "70 click"}, true},
+        {"sheet, double click 200 ms apart", "sheet", {"700 click", "200 click"}, true},
+        // The first click comes as it slides in; the second, a double click to Qt, is the
+        // user's next click, and answers it.
+        {"sheet, a click as it comes in, the next once in",
+         "sheet",
+         {"300 click", "200 click"},
+         true},
+        {"alert closed by the program, clicked 70 ms after",
+         "alert",
+         {"700 dismiss", "70 click"},
+         false},
+    };
+    for (const auto &[name, shows, steps, answered] : rows)
+        QTest::newRow(name) << shows << steps << answered;
+}
+
+void TestFeedback::answeredModalTakesTheClicksOfItsGoing()
+{
+    QFETCH(QString, shows);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, answered);
+    auto *beneath = new QPushButton(QStringLiteral("提    交"), m_window.get());
+    beneath->setGeometry(m_window->rect());
+    beneath->show();
+    int pressed = 0;
+    connect(beneath, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+    QList<int> answers;
+    const auto record = [&answers](int index) {
+        answers << index;
+    };
+    QPointer<QWidget> modal;
+    QPushButton *answer = nullptr;
+    int index = 0;
+    if (shows == QLatin1String("alert")) {
+        AlertView *alert = AlertView::show(QString(),
+                                           QStringLiteral("确认提交挪车？"),
+                                           QStringLiteral("确定"),
+                                           {},
+                                           record,
+                                           m_window.get());
+        modal = alert;
+        answer = alert->button(0);
+    } else {
+        auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
+        sheet->show(m_window.get(), record);
+        modal = sheet;
+        answer = sheet->findChildren<QPushButton *>().constLast();
+        QCOMPARE(answer->text(), QStringLiteral("取消"));
+        index = sheet->cancelButtonIndex();
+    }
+    WindowInput::TimedMouse user = mouse();
+    // The mouse stays where the answer lay at the first step (a sheet slides in).
+    QPoint at;
+    for (const QString &step : std::as_const(steps)) {
+        m_env->advance(step.section(' ', 0, 0).toInt());
+        if (at.isNull())
+            at = answer->mapTo(m_window.get(), answer->rect().center());
+        if (step.endsWith(QLatin1String("dismiss")))
+            qobject_cast<AlertView *>(modal.data())->dismiss();
+        else
+            user.click(at);
+    }
+    QCOMPARE(answers, answered ? QList<int>{index} : QList<int>());
+    QVERIFY(!ModalStack::top(m_window.get()));
+    QCOMPARE(pressed, 0);
+    QVERIFY(!beneath->isDown());
+
+    // Once it has gone a while, a click reaches the button.
+    m_env->advance(700);
+    QCOMPARE(m_window->childAt(at), beneath);
+    user.click(at);
+    QCOMPARE(pressed, 1);
+    QCOMPARE(answers.size(), answered ? 1 : 0);
+}
+
+namespace {
+// A view that keeps the clicks that reach it: "press", "release", "double".
+class ClickLog final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QStringList events;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { events << QStringLiteral("press"); }
+    void mouseReleaseEvent(QMouseEvent *) override { events << QStringLiteral("release"); }
+    void mouseDoubleClickEvent(QMouseEvent *) override { events << QStringLiteral("double"); }
+};
+} // namespace
+
+// Qt makes a double click of two clicks within the interval: a widget takes press, release,
+// double click, release (the second press is held back). A click refused as an alert comes in
+// is none of it: the next click reaches the alert as a click of its own.
+void TestFeedback::refusedClickMakesNoDoubleClick()
+{
+    auto *plain = new ClickLog(m_window.get());
+    plain->setGeometry(m_window->rect());
+    plain->show();
+    WindowInput::TimedMouse user = mouse();
+    const QPoint at(160, 284);
+    user.click(at);
+    m_env->advance(70);
+    user.click(at);
+    QCOMPARE(plain->events, (QStringList{"press", "release", "double", "release"}));
+
+    m_env->advance(700);
+    auto *content = new ClickLog;
+    content->setFixedSize(240, 100);
+    auto *alert = new AlertView(QString(), QString(), QStringLiteral("确定"), {});
+    alert->setContentView(content);
+    alert->show(m_window.get());
+    const QPoint inside = content->mapTo(m_window.get(), content->rect().center());
+    m_env->advance(300);
+    user.click(inside);
+    QCOMPARE(content->events, QStringList());
+    m_env->advance(200);
+    user.click(inside);
+    QCOMPARE(content->events, (QStringList{"press", "release"}));
+    // A double click of the user's own, once it is in, reaches it as Qt makes it.
+    content->events.clear();
+    m_env->advance(700);
+    user.click(inside);
+    m_env->advance(70);
+    user.click(inside);
+    QCOMPARE(content->events, (QStringList{"press", "release", "double", "release"}));
+    QVERIFY(alert->isOpen());
+    QCOMPARE(plain->events.size(), 4);
+}
+
+void TestFeedback::clockSetBackMakesNothingJustNow_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("an alert shown") << false;
+    QTest::newRow("an alert answered") << true;
+}
+
+// The clock set back, before the time an alert showed or was answered: it has not just done
+// so, and a click is taken.
+void TestFeedback::clockSetBackMakesNothingJustNow()
+{
+    QFETCH(bool, answered);
+    auto *beneath = new QPushButton(QStringLiteral("提    交"), m_window.get());
+    beneath->setGeometry(m_window->rect());
+    beneath->show();
+    int pressed = 0;
+    connect(beneath, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+    QList<int> answers;
+    AlertView *alert = AlertView::show(
+        QString(),
+        QStringLiteral("确认提交挪车？"),
+        QStringLiteral("确定"),
+        {},
+        [&answers](int index) { answers << index; },
+        m_window.get());
+    const QPoint at = alert->button(0)->mapTo(m_window.get(), QPoint(10, 10));
+    if (answered) {
+        letItComeIn();
+        alert->clickButton(0);
+    }
+    m_env->clock().setNow(m_env->clock().now().addSecs(-3600));
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(answers, QList<int>{0});
+    QCOMPARE(pressed, answered ? 1 : 0);
 }
 
 void TestFeedback::modalsLieInTheStacksOrder_data()

@@ -247,6 +247,8 @@ void TestDeptPicker::emptyUnitListLeavesTheField()
     QCOMPARE(AlertView::visibleAlerts().size(), 1);
     QCOMPARE(AlertView::visibleAlerts().constFirst()->message(), QStringLiteral("暂无数据"));
     AlertView::visibleAlerts().constFirst()->clickButton(0);
+    // The alert takes the taps of its going.
+    settle(QApplication::doubleClickInterval());
 
     // Back to the province: the second field goes.
     choose(picker, 0, 0);
@@ -296,7 +298,8 @@ void TestDeptPicker::emptyFirstLevelRefusesToOpen()
     QCOMPARE(AlertView::visibleAlerts().constFirst()->message(), QStringLiteral("暂无数据"));
     QCOMPARE(AlertView::visibleAlerts().constFirst()->buttonTitles(), QStringList({"确定"}));
     AlertView::visibleAlerts().constFirst()->clickButton(0);
-    // The arrow asks the same guard.
+    // The alert takes the taps of its going; then the arrow asks the same guard.
+    settle(QApplication::doubleClickInterval());
     QTest::mouseClick(second->pickList()->arrowButton(0), Qt::LeftButton);
     settle(300);
     QVERIFY(!second->textFieldGAJ()->isInputPanelVisible());

@@ -182,7 +182,28 @@ QStringList RealTourist::takeToasts()
 
 bool RealTourist::waitFor(const std::function<bool()> &done, int timeoutMs)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    return QTest::qWaitFor(
+        [this, &done] {
+            watchModals();
+            return done();
+        },
+        timeoutMs);
+}
+
+void RealTourist::watchModals()
+{
+    QList<QPointer<QWidget>> open;
+    for (AlertView *alert : AlertView::visibleAlerts())
+        open << alert;
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        open << sheet;
+    for (const QPointer<QWidget> &was : std::as_const(m_openModals)) {
+        if (!open.contains(was)) {
+            m_modalGone.start();
+            break;
+        }
+    }
+    m_openModals = open;
 }
 
 void RealTourist::answerUpdateOffer()
@@ -298,6 +319,10 @@ void RealTourist::tapAt(QWidget *widget, QPoint pos)
         QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
         return;
     }
+    // What an alert or a sheet covered takes no tap while it goes: the user waits for it.
+    watchModals();
+    if (m_modalGone.isValid())
+        waitFor([this] { return m_modalGone.elapsed() > QApplication::doubleClickInterval(); });
     QWidget *layer = layerOf(widget);
     if (qobject_cast<AlertView *>(layer) || qobject_cast<ActionSheet *>(layer)) {
         // The user reads an alert or a sheet before tapping it: it takes no tap as it comes in.

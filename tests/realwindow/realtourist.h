@@ -3,6 +3,7 @@
 #include "tourguide.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -59,10 +60,15 @@ protected:
 
 private:
     void inspectToasts();
+    // Notes the alerts and sheets open now; one open when last noted and gone now went now.
+    void watchModals();
 
     QString m_scratch;
     QStringList m_faults;
     QStringList m_toasts;
     QList<QPointer<QLabel>> m_seenToasts;
     bool m_databaseTaken = false;
+    QList<QPointer<QWidget>> m_openModals;
+    // Since an alert or a sheet was last seen going.
+    QElapsedTimer m_modalGone;
 };

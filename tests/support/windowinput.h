@@ -57,4 +57,53 @@ inline void wheel(QWidget *widget, int angle)
     QCoreApplication::instance()->notify(top->windowHandle(), &event);
 }
 
+// The user's mouse over a window, each event stamped with the time `now` gives (ms, a test's
+// manual clock): two clicks stamped within the double-click interval make Qt's own double click
+// of them, as two clicks of the window system do (a widget takes press, release, double click,
+// release), and clicks further apart none. QTest's own clicks are stamped apart so that they
+// never make one.
+class TimedMouse
+{
+public:
+    TimedMouse(QWindow *window, std::function<qint64()> now)
+        : m_window(window)
+        , m_now(std::move(now))
+        , m_from(m_now())
+        // Past QTest's last click by more than any double-click interval.
+        , m_base(QTest::lastMouseTimestamp + 10 * QTest::mouseDoubleClickInterval)
+    {}
+
+    // A click at `at`, in the window's own coordinates.
+    void click(QPoint at)
+    {
+        send(QEvent::MouseButtonPress, at);
+        send(QEvent::MouseButtonRelease, at);
+    }
+
+private:
+    void send(QEvent::Type type, QPoint at)
+    {
+        const int stamp = int(m_base + (m_now() - m_from));
+        const bool down = type == QEvent::MouseButtonPress;
+        QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, down);
+        qt_handleMouseEvent(m_window,
+                            at,
+                            m_window->mapToGlobal(at),
+                            QTestPrivate::qtestMouseButtons,
+                            Qt::LeftButton,
+                            type,
+                            {},
+                            stamp);
+        // A QTest click after these is none of their double clicks.
+        QTest::lastMouseTimestamp
+            = qMax(QTest::lastMouseTimestamp, stamp + QTest::mouseDoubleClickInterval);
+        QCoreApplication::processEvents();
+    }
+
+    QWindow *m_window;
+    std::function<qint64()> m_now;
+    qint64 m_from;
+    qint64 m_base;
+};
+
 } // namespace WindowInput

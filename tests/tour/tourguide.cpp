@@ -69,10 +69,15 @@ ViewController *TourGuide::top() const
 void TourGuide::goHome()
 {
     for (int round = 0; round < 10; ++round) {
-        for (AlertView *alert : AlertView::visibleAlerts())
+        const QList<AlertView *> alerts = AlertView::visibleAlerts();
+        const QList<ActionSheet *> sheets = ActionSheet::visibleSheets();
+        for (AlertView *alert : alerts)
             alert->dismiss();
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        for (ActionSheet *sheet : sheets)
             sheet->clickButton(sheet->cancelButtonIndex());
+        // What they covered takes no tap while they go.
+        if (!alerts.isEmpty() || !sheets.isEmpty())
+            settle(QApplication::doubleClickInterval());
         ViewController *presented = Application::shared().topViewController();
         if (presented && presented != AppDelegate::shared()->nav()) {
             presented->dismiss(false);

@@ -93,8 +93,11 @@ void TourWorld::answerUpdateOffer()
     // A new home screen offers the newer guide database the service has; the user declines.
     settle(HomeViewController::UpdateDelayMs);
     HomeViewController *screen = home();
-    if (screen && screen->updateOffer() && screen->updateOffer()->isVisible())
+    if (screen && screen->updateOffer() && screen->updateOffer()->isVisible()) {
         screen->updateOffer()->clickButton(0);
+        // The home screen takes no tap while the offer goes.
+        settle(QApplication::doubleClickInterval());
+    }
     settle(0);
 }
 

@@ -1,6 +1,7 @@
 #include "picturetesting.h"
 #include "testmain.h"
 #include "usercentretesting.h"
+#include "windowinput.h"
 
 #include "usercentre/mycardviewcontroller.h"
 #include "usercentre/myzorviewcontroller.h"
@@ -9,6 +10,7 @@
 #include "account/changepwdviewcontroller.h"
 #include "core/nshelper.h"
 #include "core/servicecall.h"
+#include "platform/system/scheduler.h"
 #include "platform/ui/controls/imageview.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/imagecropper.h"
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void networkRowsNeedTheNetwork();
     void avatarFromTheCamera();
     void avatarChoicesThatEndEarly();
+    void avatarSheetTakesTheClicksOfItsGoing_data();
+    void avatarSheetTakesTheClicksOfItsGoing();
     void avatarFromAnyCameraPhoto();
     void avatarUploadFailures();
     void failedAvatarGivesWayToTheKeptOne();
@@ -323,6 +327,58 @@ void TestUserCentre::avatarChoicesThatEndEarly()
     QCOMPARE(m_centre->userImage()->image().cacheKey(), before.cacheKey());
 }
 
+void TestUserCentre::avatarSheetTakesTheClicksOfItsGoing_data()
+{
+    // The ms before each click on the sheet's "取消", from the moment it shows.
+    QTest::addColumn<QList<int>>("waits");
+    // Whether the first click comes as the sheet comes in, and is refused.
+    QTest::addColumn<bool>("early");
+    QTest::newRow("a click as it comes in, the next once in") << QList<int>{300, 200} << true;
+    QTest::newRow("a double click 70 ms apart") << QList<int>{700, 70} << false;
+    QTest::newRow("a double click 200 ms apart") << QList<int>{700, 200} << false;
+}
+
+// The avatar sheet's "取消" lies over the row "修改密码". A click as the sheet comes in is
+// refused; the user's next click answers it, and nothing beneath opens. A click there a while
+// after the sheet has gone opens the row.
+void TestUserCentre::avatarSheetTakesTheClicksOfItsGoing()
+{
+    QFETCH(QList<int>, waits);
+    QFETCH(bool, early);
+    open();
+    w->settle();
+    QWidget *window = Application::shared().window();
+    WindowInput::TimedMouse user(window->windowHandle(),
+                                 [this] { return w->env->clock().now().toMSecsSinceEpoch(); });
+    QWidget *avatar = m_centre->userImage();
+    user.click(avatar->mapTo(window, avatar->rect().center()));
+    w->settle(0);
+    QPointer<ActionSheet> sheet = CentreWorld::sheet();
+    QVERIFY(sheet);
+    QPushButton *cancel = sheet->findChildren<QPushButton *>().constLast();
+    QCOMPARE(cancel->text(), QStringLiteral("取消"));
+    const QPoint at = cancel->mapTo(window, cancel->rect().center());
+    QWidget *row = m_centre->tableview()->cellForRow({0, 5});
+    QVERIFY(row);
+    QCOMPARE(static_cast<ZORcell *>(row)->title(), QStringLiteral("修改密码"));
+    QVERIFY(QRect(row->mapTo(window, QPoint(0, 0)), row->size()).contains(at));
+
+    w->env->advance(waits.at(0));
+    user.click(at);
+    QCOMPARE(CentreWorld::sheet() == sheet, early);
+    w->env->advance(waits.at(1));
+    user.click(at);
+    QVERIFY(!CentreWorld::sheet());
+    w->settle(0);
+    QVERIFY(w->picker->presentedPickers().isEmpty());
+    QCOMPARE(w->nav->topViewController(), m_centre);
+
+    w->settle(700);
+    user.click(at);
+    w->settle();
+    QCOMPARE(w->nav->topViewController()->title(), QStringLiteral("修改密码"));
+}
+
 void TestUserCentre::avatarFromAnyCameraPhoto()
 {
     open();
@@ -498,13 +554,13 @@ void TestUserCentre::serviceChecksTheAvatar()
         return call.path.endsWith(QLatin1String("/user_uploadImg"));
     });
     QVERIFY(avatar != calls.end());
-    ServiceCall::send(m_centre->view(),
-                      *avatar,
-                      {{{QStringLiteral("userId"), userId}}, {}, {{part, QStringLiteral("header.png")}}},
-                      [this](const QJsonObject &) {
-                          NSHelper::showAlertTitle(QStringLiteral("头像上传成功"),
-                                                   m_centre->view());
-                      });
+    ServiceCall::send(
+        m_centre->view(),
+        *avatar,
+        {{{QStringLiteral("userId"), userId}}, {}, {{part, QStringLiteral("header.png")}}},
+        [this](const QJsonObject &) {
+            NSHelper::showAlertTitle(QStringLiteral("头像上传成功"), m_centre->view());
+        });
     QTRY_VERIFY2(CentreWorld::toastShown(toast), qPrintable(toast));
     QCOMPARE(w->env->sentCount(Upload), data.isEmpty() ? 0 : 1);
 }

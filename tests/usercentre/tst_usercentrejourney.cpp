@@ -123,7 +123,9 @@ void TestUserCentreJourney::wholeJourney()
     QVERIFY(centre);
     QCOMPARE(centre->textfield()->text(), QStringLiteral("暂无信息"));
 
-    // A new avatar from the album.
+    // A new avatar from the album. The location alert left open over the home screen went
+    // with it, and takes the taps of its going: the user's tap comes after.
+    settle(QApplication::doubleClickInterval());
     w->picker->queueImage(CentreWorld::quarters(900, 600));
     QTest::mouseClick(centre->userImage(), Qt::LeftButton);
     settle(0);

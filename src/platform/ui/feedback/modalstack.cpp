@@ -152,6 +152,8 @@ public:
         QWidget *window = modal->window();
         const bool wasTop = top(window) == modal;
         const QPointer<QWidget> returnTo = found->returnTo;
+        if (wasTop && found->layer == ModalStack::Layer::Alert)
+            answered(window);
         m_entries.removeIf([modal](const Entry &e) { return e.modal == modal; });
         // A newer modal that would give the focus back into this one gives it back to where
         // this one would have.
@@ -183,13 +185,27 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
             || type == QEvent::MouseButtonDblClick) {
-            if (!watched->isWidgetType()
-                || !refusesClick(
-                    static_cast<QWidget *>(watched), type, static_cast<QMouseEvent *>(event)))
+            if (!watched->isWidgetType() || m_delivering)
                 return false;
+            auto *widget = static_cast<QWidget *>(watched);
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            switch (judgeClick(widget, type, mouse)) {
+            case Click::Passes:
+                return false;
+            case Click::Refused:
+                break;
+            case Click::FreshPress:
+                deliverAsPress(widget, mouse);
+                break;
+            }
             // Taken, so it goes up to no parent either.
             event->accept();
             return true;
+        }
+        if (type == QEvent::Hide) {
+            if (watched->isWidgetType())
+                hides(static_cast<QWidget *>(watched));
+            return false;
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease
             && type != QEvent::ShortcutOverride && type != QEvent::InputMethod
@@ -233,32 +249,103 @@ protected:
     }
 
 private:
-    // Whether a press, release or double click aimed at `widget` comes while the alert or
-    // sheet that holds it still comes in, or ends a click whose press did.
-    bool refusesClick(QWidget *widget, QEvent::Type type, const QMouseEvent *event)
+    // An open modal that hides with the focus inside lets go of it first: Qt would move it on
+    // along the window's chain, to a field beneath that nobody chose (the photo dialog's name
+    // field hands it to the form's first field). As the modal leaves, the focus goes back to
+    // where it was as it entered.
+    void hides(QWidget *widget)
     {
-        if (m_entries.isEmpty() && !m_refused)
-            return false;
-        const Entry *holder = nullptr;
-        const QList<Entry *> entries = stacked(widget->window());
-        for (auto it = entries.crbegin(); it != entries.crend() && !holder; ++it) {
-            if (holds((*it)->modal, widget))
-                holder = *it;
-        }
-        bool early = false;
-        if (holder && holder->layer == ModalStack::Layer::Alert) {
-            // A clock set back makes nothing of the past count as just shown.
-            const qint64 since = holder->shown.msecsTo(Environment::current().clock().now());
-            early = since >= 0 && since < QApplication::doubleClickInterval();
-        }
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && holds(widget, focus) && find(widget))
+            focus->clearFocus();
+    }
+
+    enum class Click { Passes, Refused, FreshPress };
+
+    // What becomes of a press, release or double click aimed at `widget`. One is refused while
+    // the alert or sheet that holds it still comes in, or while the one answered last in its
+    // window still goes (the phone's alert takes the taps of its going), and so is the rest of
+    // a click whose press was refused. Qt makes a double click of the second of two clicks in
+    // place of its press: one whose first click was refused is no double click for the widget,
+    // only the press of a click of its own.
+    Click judgeClick(QWidget *widget, QEvent::Type type, const QMouseEvent *event)
+    {
         const Qt::MouseButton button = event->button();
-        const bool pressRefused = m_refused.testFlag(button);
         if (type == QEvent::MouseButtonRelease) {
+            const bool pressRefused = m_refused.testFlag(button);
             m_refused.setFlag(button, false);
-            return early || pressRefused;
+            return pressRefused || comesIn(widget) ? Click::Refused : Click::Passes;
         }
-        m_refused.setFlag(button, early);
-        return early;
+        if (m_entries.isEmpty() && m_answered.isEmpty() && !m_firstRefused)
+            return Click::Passes;
+        const bool refused = comesIn(widget) || goes(widget->window());
+        const bool firstRefused = m_firstRefused.testFlag(button);
+        m_refused.setFlag(button, refused);
+        m_firstRefused.setFlag(button, type == QEvent::MouseButtonPress && refused);
+        if (refused)
+            return Click::Refused;
+        return type == QEvent::MouseButtonDblClick && firstRefused ? Click::FreshPress
+                                                                   : Click::Passes;
+    }
+
+    // Whether the alert or sheet that holds `widget` came in (or showed again) within the
+    // double-click interval.
+    bool comesIn(QWidget *widget)
+    {
+        if (m_entries.isEmpty())
+            return false;
+        const QList<Entry *> entries = stacked(widget->window());
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+            if (holds((*it)->modal, widget))
+                return (*it)->layer == ModalStack::Layer::Alert && justNow((*it)->shown);
+        }
+        return false;
+    }
+
+    // Whether the alert or sheet on top of `window` was answered or went within the
+    // double-click interval.
+    bool goes(const QWidget *window)
+    {
+        m_answered.removeIf([](const Answered &a) { return a.window.isNull(); });
+        return std::any_of(m_answered.cbegin(), m_answered.cend(), [window](const Answered &a) {
+            return a.window == window && justNow(a.at);
+        });
+    }
+
+    void answered(QWidget *window)
+    {
+        const QDateTime now = Environment::current().clock().now();
+        for (Answered &a : m_answered) {
+            if (a.window == window) {
+                a.at = now;
+                return;
+            }
+        }
+        m_answered.append({window, now});
+    }
+
+    static bool justNow(const QDateTime &at)
+    {
+        // A clock set back makes nothing of the past count as just now.
+        const qint64 since = at.msecsTo(Environment::current().clock().now());
+        return since >= 0 && since < QApplication::doubleClickInterval();
+    }
+
+    // Hands `widget` the press that `event`, a double click, stands for.
+    void deliverAsPress(QWidget *widget, const QMouseEvent *event)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress,
+                          event->position(),
+                          event->scenePosition(),
+                          event->globalPosition(),
+                          event->button(),
+                          event->buttons(),
+                          event->modifiers(),
+                          event->pointingDevice());
+        press.setTimestamp(event->timestamp());
+        m_delivering = true;
+        QCoreApplication::sendEvent(widget, &press);
+        m_delivering = false;
     }
 
     void watch()
@@ -336,12 +423,24 @@ private:
         return field && modal->isAncestorOf(field) && canTakeFocus(field, modal->window());
     }
 
+    struct Answered
+    {
+        QPointer<QWidget> window;
+        QDateTime at;
+    };
+
     // In the order they entered.
     QList<Entry> m_entries;
-    // The buttons whose press came too early: their release is taken too.
+    // When the alert or sheet on top of each window was last answered or went.
+    QList<Answered> m_answered;
+    // The buttons whose press (or double click) was refused: their release is taken too.
     Qt::MouseButtons m_refused;
+    // The buttons whose last press was refused: the double click Qt makes of the next click
+    // is none.
+    Qt::MouseButtons m_firstRefused;
     bool m_installed = false;
     bool m_forwarding = false;
+    bool m_delivering = false;
 };
 
 } // namespace

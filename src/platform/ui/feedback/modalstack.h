@@ -18,12 +18,16 @@
 // A modal remembers where the focus was as it enters (or was moved to beneath it since), and
 // gives it back as it leaves: a modal that shows again after a newer one left gets back its
 // own field. A modal that keeps itself open (a form inside an alert that asks again) keeps
-// the focus where it is.
+// the focus where it is. One that hides before it leaves (a dialog closing) lets go of the
+// focus as it hides, which Qt would otherwise hand on to the next field of the window.
 //
 // An alert or a sheet takes no click (press, release or double click) within the platform's
 // double-click interval after it shows, as the phone takes no touch while one comes in: the
-// second click of a double click that opened it does not answer it unseen. A click whose
-// press came too early takes no release either. Keys are not held back.
+// second click of a double click that opened it does not answer it unseen. Nothing in its
+// window takes one within that interval after the one on top is answered or goes, as the
+// phone's alert takes the taps of its going: the second click of a double click that answered
+// it reaches nothing that lay beneath it. A click whose press was refused takes no release
+// either, and the next click is no double click of it. Keys are not held back.
 //
 // Modals enter as they show, while they are a child of the window they cover (or are their
 // own window), and leave as they are answered, dismissed or deleted.
