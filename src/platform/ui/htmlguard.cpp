@@ -97,8 +97,8 @@ constexpr Known kKnown[] = {
     {"image", Void},
     {"img", Void | Special | Breakout},
     {"input", Void | Special},
-    {"isindex", Void | Special},
-    {"keygen", Void},
+    {"isindex", Void},
+    {"keygen", Void | Special},
     {"li", Special | Breakout},
     {"link", Void | Special},
     {"listing", Special | ClosesP | Breakout},
@@ -224,6 +224,9 @@ struct Open
     bool kept;
     bool htmlIntegration;
     std::string_view written; // for the end tag that closes it in its place
+    // For a template: how the parser reads it, set by the first start tag in it.
+    enum Reading : quint8 { Fresh, AsBody, AsTable, AsTableBody, AsRow, AsColumns };
+    Reading reading = Fresh;
 };
 
 struct Formatted
@@ -649,6 +652,8 @@ private:
             --m_depth;
         else
             --m_leftOut;
+        if (m_stack.size() < m_unplacedAt)
+            m_unplaced.clear();
         if (e.formatting) {
             const int k = formattingIndex(e.formatting);
             if (k >= 0)
@@ -718,7 +723,10 @@ private:
     bool leaveOut(const Tag &tag, Ns ns)
     {
         if (m_leftOut >= MaxDepth) {
-            // Nested deeper still: its end tag goes with it, whatever it would close.
+            // Nested deeper still: the next end tag of its name goes with it, while the
+            // element left out last, around it, is open.
+            if (m_unplaced.empty())
+                m_unplacedAt = m_stack.size();
             ++m_unplaced[tag.name];
             return false;
         }
@@ -794,6 +802,8 @@ private:
     // An end tag of a formatting element, as the parser's adoption of misnested ones takes it.
     void endFormatting(quint64 name)
     {
+        if (endLeftOutFormatting(name))
+            return;
         int k = int(m_formatting.size()) - 1;
         while (k >= 0 && m_formatting[k].id != 0 && m_formatting[k].name != name)
             --k;
@@ -823,6 +833,43 @@ private:
         const int still = formattingIndex(id);
         if (still >= 0)
             m_formatting.erase(m_formatting.begin() + still);
+    }
+
+    // The end tag of a formatting element left out, nearer than any kept one of its name, as
+    // the parser's adoption would take it; false when there is none.
+    bool endLeftOutFormatting(quint64 name)
+    {
+        if (!m_endView)
+            return false;
+        int found = -1;
+        for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
+            const Open &e = m_stack[k];
+            if (e.ns != Ns::Html)
+                continue;
+            if (!e.kept && e.name == name && (e.flags & Formatting)) {
+                found = k;
+                break;
+            }
+            if (e.kept && ((e.flags & Marker) || (e.formatting && e.name == name)))
+                return false;
+        }
+        if (found < 0)
+            return false;
+        bool block = false;
+        for (int j = found + 1; j < int(m_stack.size()); ++j) {
+            if (m_stack[j].flags & ScopeEnd)
+                return true; // not in scope: ignored
+            block = block || (m_stack[j].flags & Special);
+        }
+        if (!block) {
+            closeTo(found);
+            return true;
+        }
+        // A block inside it: the parser would move it; left out, it just goes.
+        m_ending = Ending::InPlace;
+        m_inPlace.clear();
+        removeAt(found);
+        return true;
     }
 
     void anyOtherEnd(quint64 name)
@@ -970,6 +1017,23 @@ private:
             return false;
         if (inSelect())
             return startInSelect(tag);
+        const int k = top();
+        if (k >= 0 && m_stack[k].ns == Ns::Html && m_stack[k].name == kTemplate) {
+            Open &t = m_stack[k];
+            if (t.reading == Open::Fresh) {
+                t.reading = name == kCol                                      ? Open::AsColumns
+                            : name == kTr                                     ? Open::AsTableBody
+                            : name == kTd || name == kTh                      ? Open::AsRow
+                            : (htmlFlags(name) & TablePart) && name != kTable ? Open::AsTable
+                                                                              : Open::AsBody;
+            }
+            // Holding columns alone, it ignores every other tag, and reads no raw text.
+            if (t.reading == Open::AsColumns && name != kCol && name != kTemplate)
+                return true;
+        }
+        // A column group holds columns alone: anything else closes it first.
+        if (currentIs(kColgroup) && name != kCol && name != kTemplate)
+            popTo(top());
         return startInBody(tag);
     }
 
@@ -1045,10 +1109,10 @@ private:
             return true;
         }
         if (name == kSvg || name == kMath) {
+            // Never left out, which would have what it holds read as HTML: one past the
+            // bound, as inside it each element is judged.
             if (tag.selfClosing)
                 return true;
-            if (!room())
-                return leaveOut(tag, Ns::Html); // what it holds is then read as HTML
             reconstruct();
             push(name, name == kSvg ? Ns::Svg : Ns::Math, tag.written);
             return true;
@@ -1157,11 +1221,8 @@ private:
                 return true;
             }
             const quint64 at = m_stack[k].name;
-            if (at == kTemplate) {
-                if (name != kCol)
-                    push(name, Ns::Html, tag.written);
-                return true;
-            }
+            if (at == kTemplate)
+                return tablePartInTemplate(tag, k);
             if (name == kTable) {
                 if (at == kTd || at == kTh || at == kCaption) {
                     push(name, Ns::Html, tag.written);
@@ -1214,6 +1275,52 @@ private:
             }
             return true;
         }
+    }
+
+    // A table's part in a template, read as the template's first start tag has it read.
+    bool tablePartInTemplate(const Tag &tag, int template_)
+    {
+        const quint64 name = tag.name;
+        const bool cell = name == kTd || name == kTh;
+        switch (m_stack[template_].reading) {
+        case Open::Fresh:
+        case Open::AsBody:
+            if (name == kTable)
+                push(name, Ns::Html, tag.written);
+            return true; // the rest are ignored
+        case Open::AsColumns:
+            return true;
+        case Open::AsTable:
+            if (name == kTable)
+                return true; // no table to close: ignored
+            popTo(template_ + 1);
+            if (name == kCol) {
+                push(kColgroup, Ns::Html, "colgroup");
+            } else if (name == kTr || cell) {
+                push(kTbody, Ns::Html, "tbody");
+                if (cell)
+                    push(kTr, Ns::Html, "tr");
+                push(name, Ns::Html, tag.written);
+            } else {
+                push(name, Ns::Html, tag.written);
+            }
+            return true;
+        case Open::AsTableBody:
+            if (name != kTr && !cell)
+                return true;
+            popTo(template_ + 1);
+            if (cell)
+                push(kTr, Ns::Html, "tr");
+            push(name, Ns::Html, tag.written);
+            return true;
+        case Open::AsRow:
+            if (cell) {
+                popTo(template_ + 1);
+                push(name, Ns::Html, tag.written);
+            }
+            return true;
+        }
+        return true;
     }
 
     void end(quint64 name)
@@ -1317,8 +1424,9 @@ private:
     std::vector<Formatted> m_formatting;
     // Start tags left out past as many elements left out, by name.
     std::unordered_map<quint64, int> m_unplaced;
-    int m_depth = 0;   // elements kept on the stack
-    int m_leftOut = 0; // elements left out, on the stack
+    size_t m_unplacedAt = 0; // the size of the stack when they started
+    int m_depth = 0;         // elements kept on the stack
+    int m_leftOut = 0;       // elements left out, on the stack
     int m_ids = 0;
     // End tags that stand in for a tag left out, or for an end tag meant for one.
     QByteArray m_inPlace;
