@@ -440,8 +440,8 @@ void TestHtmlGuard::leavesOut_data()
         "<table><tr><td><svg><tr><g><g>a</tr>b</svg></table>",
         "<table><tr><td><svg><g><g>a</g></g>b</svg></table>");
     row("HTML again inside one left out",
-        "<svg><tr><foreignObject><p>a</p></foreignObject></tr></svg>",
-        "<svg><foreignObject><p>a</p></foreignObject></svg>");
+        "<svg><tr><foreignObject><p>a</p></p></foreignObject></tr></svg>",
+        "<svg><foreignObject><p>a</p></p></foreignObject></svg>");
 }
 
 void TestHtmlGuard::leavesOut()

@@ -643,15 +643,22 @@ private:
         }
     }
 
+    // Whether an element left out may stop an end tag's search that the parser, without it,
+    // takes further (an svg or MathML element of no meaning stops none).
+    static bool blocks(const Open &e) { return e.ns == Ns::Html || e.flags != 0; }
+
     // Takes the element at `index` off the stack, alone.
     void removeAt(int index)
     {
         const Open e = m_stack[index];
         m_stack.erase(m_stack.begin() + index);
-        if (e.kept)
+        if (e.kept) {
             --m_depth;
-        else
+        } else {
             --m_leftOut;
+            if (blocks(e))
+                --m_blocking;
+        }
         if (m_stack.size() < m_unplacedAt)
             m_unplaced.clear();
         if (e.formatting) {
@@ -733,6 +740,8 @@ private:
         const quint32 flags = ns == Ns::Html ? htmlFlags(tag.name) : foreignFlags(ns, tag.name);
         m_stack.push_back({tag.name, flags, ns, 0, false, false, tag.written});
         ++m_leftOut;
+        if (blocks(m_stack.back()))
+            ++m_blocking;
         return false;
     }
 
@@ -964,7 +973,7 @@ private:
             replace(tag.start, tag.end);
             return;
         }
-        const bool leftOut = m_leftOut > 0;
+        const bool leftOut = m_blocking > 0;
         m_ending = Ending::Ignored;
         m_endView = true;
         end(tag.name);
@@ -1427,6 +1436,7 @@ private:
     size_t m_unplacedAt = 0; // the size of the stack when they started
     int m_depth = 0;         // elements kept on the stack
     int m_leftOut = 0;       // elements left out, on the stack
+    int m_blocking = 0;      // of those, the ones that may stop an end tag
     int m_ids = 0;
     // End tags that stand in for a tag left out, or for an end tag meant for one.
     QByteArray m_inPlace;
