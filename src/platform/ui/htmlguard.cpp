@@ -483,7 +483,7 @@ private:
         if (c == '!') {
             if (startsWith(at, "<!--")) {
                 m_i = commentEnd(at + 4);
-            } else if (startsWith(at, "<![CDATA[") && top() >= 0 && m_stack[top()].ns != Ns::Html) {
+            } else if (startsWith(at, "<![CDATA[") && !htmlCurrent()) {
                 const char *end = static_cast<const char *>(
                     memmem(m_s + at + 9, size_t(m_n - at - 9), "]]>", 3));
                 m_i = end ? end - m_s + 3 : m_n;
@@ -547,6 +547,13 @@ private:
         if (e.flags & MathText)
             return name != kMglyph && name != kMalignmark;
         return false;
+    }
+
+    // Whether the current node is an HTML element (or there is none).
+    bool htmlCurrent() const
+    {
+        const int k = top();
+        return k < 0 || m_stack[k].ns == Ns::Html;
     }
 
     // Whether the current node is the HTML element `name`.
@@ -1336,7 +1343,7 @@ private:
     {
         // In svg or math content the end tag closes the element of its name, or goes on to
         // the HTML rules at the first HTML element.
-        if (top() >= 0 && m_stack[top()].ns != Ns::Html) {
+        if (!htmlCurrent()) {
             for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
                 if (m_stack[k].ns == Ns::Html)
                     break;
