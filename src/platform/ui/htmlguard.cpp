@@ -21,20 +21,20 @@ constexpr quint64 key(std::string_view name)
 
 enum class Ns : quint8 { Html, Svg, Math };
 
-constexpr quint64 kA
-    = key("a"),
-    kAnnotationXml = key("annotation-xml"), kAddress = key("address"), kBody = key("body"),
-    kButton = key("button"), kCaption = key("caption"), kCol = key("col"),
-    kColgroup = key("colgroup"), kDd = key("dd"), kDiv = key("div"), kDt = key("dt"),
-    kFont = key("font"), kForm = key("form"), kFrameset = key("frameset"), kHead = key("head"),
-    kHtml = key("html"), kImage = key("image"), kInput = key("input"), kIsindex = key("isindex"),
-    kKeygen = key("keygen"), kLi = key("li"), kMalignmark = key("malignmark"), kMath = key("math"),
-    kMglyph = key("mglyph"), kNobr = key("nobr"), kOl = key("ol"), kOptgroup = key("optgroup"),
-    kOption = key("option"), kP = key("p"), kPlaintext = key("plaintext"), kScript = key("script"),
-    kSelect = key("select"), kSvg = key("svg"), kTable = key("table"), kTbody = key("tbody"),
-    kTd = key("td"), kTemplate = key("template"), kTextarea = key("textarea"),
-    kTfoot = key("tfoot"), kTh = key("th"), kThead = key("thead"), kTr = key("tr"), kUl = key("ul"),
-    kBr = key("br"), kXmp = key("xmp"), kHr = key("hr");
+constexpr quint64 kA = key("a"), kAnnotationXml = key("annotation-xml"), kAddress = key("address"),
+                  kBody = key("body"), kButton = key("button"), kCaption = key("caption"),
+                  kCol = key("col"), kColgroup = key("colgroup"), kDd = key("dd"),
+                  kDiv = key("div"), kDt = key("dt"), kFont = key("font"), kForm = key("form"),
+                  kFrameset = key("frameset"), kHead = key("head"), kHtml = key("html"),
+                  kInput = key("input"), kIsindex = key("isindex"), kKeygen = key("keygen"),
+                  kLi = key("li"), kMalignmark = key("malignmark"), kMath = key("math"),
+                  kMglyph = key("mglyph"), kNobr = key("nobr"), kOptgroup = key("optgroup"),
+                  kOption = key("option"), kP = key("p"), kPlaintext = key("plaintext"),
+                  kScript = key("script"), kSelect = key("select"), kSvg = key("svg"),
+                  kTable = key("table"), kTbody = key("tbody"), kTd = key("td"),
+                  kTemplate = key("template"), kTextarea = key("textarea"), kTfoot = key("tfoot"),
+                  kTh = key("th"), kThead = key("thead"), kTr = key("tr"), kBr = key("br"),
+                  kXmp = key("xmp"), kHr = key("hr");
 
 struct Known
 {
