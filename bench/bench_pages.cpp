@@ -88,6 +88,24 @@ QList<Page> pages()
         {"wide table",
          "<table><tr>" + filled(QStringLiteral("<td>字"), kLength / 2)
              + filled(QStringLiteral("<tr><td>字"), kLength / 2)},
+        // Tags the page ends in, and what the parser takes apart from a browser.
+        {"quote at the end",
+         filled(QStringLiteral("<p>字</p>"), kLength - 13) + QStringLiteral("<a encoding=\"")},
+        {"unclosed attributes", "<p " + numbered(QStringLiteral("a%1 "))},
+        {"end tag attributes",
+         "<p>字" + numbered(QStringLiteral("</p a%1>"), kLength / 2) + "</p "
+             + numbered(QStringLiteral("a%1 "), kLength / 2) + ">"},
+        {"svg table parts",
+         filled(QStringLiteral("<svg><tr><foreignObject><table><table>字"), kLength * 3 / 4)
+             + filled(QStringLiteral("</tr></td></table></foreignObject></svg>"), kLength / 4)},
+        {"math table parts",
+         filled(QStringLiteral("<math><tbody><annotation-xml encoding=\"text/html\"><table>"
+                               "<table>字"),
+                kLength * 3 / 4)
+             + filled(QStringLiteral("</tbody></table></annotation-xml></math>"), kLength / 4)},
+        {"formatting then svg",
+         numbered(QStringLiteral("<p><font color=#%1>字</p>"), kLength / 2)
+             + filled(QStringLiteral("<svg><em>字</em>"), kLength / 2)},
     };
 }
 

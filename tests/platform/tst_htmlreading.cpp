@@ -26,6 +26,10 @@ private Q_SLOTS:
     void referencesInAttributes();
     void hostilePagesStayShallow_data();
     void hostilePagesStayShallow();
+    void boundsChangeNothingElse_data();
+    void boundsChangeNothingElse();
+    void markupInTextCountsForNothing_data();
+    void markupInTextCountsForNothing();
     void ordinaryPagesPassWhole();
 
 private:
@@ -84,6 +88,23 @@ void TestHtmlReading::textAsABrowserReadsIt_data()
     row("'<' at the end", "a<", "a<");
     row("a tag the page ends in", "a<b", "a");
     row("a quote the page never closes", "a<span title=\"x>y", "a");
+    row("the page ends at a value's opening quote", "<p>x</p><a encoding=\"", "x");
+    row("at an apostrophe", "x<b encoding='", "x");
+    // svg and MathML hold no table: the parser would take these for a table's parts and move
+    // what follows out of the element that hides it.
+    row("table parts in MathML",
+        "<p>before</p><div hidden><math><tbody><annotation-xml encoding=\"text/html\"><table>"
+        "<table><tr><td>SECRET</td></tr></table></annotation-xml></tbody></math></div>"
+        "<p>after</p>",
+        "before\nafter");
+    row("table parts in svg",
+        "<p>before</p><div style=\"display:none\"><svg><tr><foreignObject><table><table><tr>"
+        "<td>SECRET</td></tr></table></foreignObject></tr></svg></div><p>after</p>",
+        "before\nafter");
+    row("a select in svg",
+        "<p>before</p><div hidden><svg><select><desc><table></table>SECRET</desc></select>"
+        "</svg></div><p>after</p>",
+        "before\nafter");
     row("</>", "a</>b", "ab");
     row("end tags that are comments", "a</ x>b</3>c", "abc");
     // Comments, and what HTML ends early.
@@ -168,6 +189,22 @@ void TestHtmlReading::hostilePagesStayShallow_data()
     QTest::newRow("lists") << QStringLiteral("<ul><li>").repeated(20'000) << true;
     QTest::newRow("math") << QStringLiteral("<math><mi>").repeated(20'000) << true;
     QTest::newRow("templates") << QStringLiteral("<template><td>").repeated(20'000) << false;
+    // What the parser takes apart from what a browser does.
+    QTest::newRow("<b> leaves svg")
+        << numbered(QStringLiteral("<p><svg><b class=c%1>x"), 400) << true;
+    QTest::newRow("table parts in svg, then end tags")
+        << QStringLiteral("<svg><tr><foreignObject><table><table>").repeated(5'000)
+               + QStringLiteral("</tr></td></table></foreignObject></svg>").repeated(1'000)
+        << true;
+    QTest::newRow("table parts in MathML, then end tags")
+        << QStringLiteral("<math><tbody><annotation-xml encoding=\"text/html\"><table><table>")
+                   .repeated(3'000)
+               + QStringLiteral("</tbody></table></annotation-xml></math>").repeated(1'000)
+        << true;
+    QTest::newRow("formatting open, then svg left")
+        << numbered(QStringLiteral("<p><font color=#%1>字</p>"), 100)
+               + QStringLiteral("<svg><em>x</em>").repeated(5'000)
+        << true;
 }
 
 void TestHtmlReading::hostilePagesStayShallow()
@@ -182,6 +219,76 @@ void TestHtmlReading::hostilePagesStayShallow()
                          tree.nodes().cend(),
                          [](const auto &node) { return node.text.endsWith(QStringLiteral("尾")); }),
              kept);
+}
+
+void TestHtmlReading::boundsChangeNothingElse_data()
+{
+    // A tag left out for a bound changes nothing but itself.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QString fonts;
+    for (int i = 1; i <= HtmlGuard::MaxFormatting; ++i)
+        fonts += QStringLiteral("<p><font color=#%1%1%1>%1</p>").arg(i);
+    QString numbers;
+    for (int i = 1; i <= HtmlGuard::MaxFormatting; ++i)
+        numbers += QString::number(i) + QLatin1Char('\n');
+    // A page's fonts never closed, then an icon without its </svg>: the tag that leaves the
+    // svg still does when it is left out.
+    QTest::newRow("leaving svg")
+        << fonts
+               + QStringLiteral(
+                   "<svg><g><path/></g><em>Important:</em> the office moves on Monday.")
+        << numbers + QStringLiteral("Important: the office moves on Monday.");
+    // The end tag of one left out closes what stands inside it.
+    QString open;
+    for (int i = 1; i <= HtmlGuard::MaxFormatting; ++i)
+        open += QStringLiteral("<b class=c%1>").arg(i);
+    QTest::newRow("the end tag of one left out")
+        << open + QStringLiteral("<tt><span style=\"display:none\">x</tt>after") << "after";
+    // A second <nobr> closes the first before the bound is judged: it is not left out.
+    QTest::newRow("<nobr> in <nobr>")
+        << QStringLiteral("<b><i><nobr><strong><em><small><big>before<a href=\"x\"><nobr>"
+                          "<span style=\"display:none\">x</nobr>after")
+        << "beforeafter";
+}
+
+void TestHtmlReading::boundsChangeNothingElse()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(shown(html), text);
+}
+
+void TestHtmlReading::markupInTextCountsForNothing_data()
+{
+    // Markup the tokenizer reads as text or a comment opens nothing: the guard counts none of
+    // it, and so leaves out nothing after it.
+    QTest::addColumn<QString>("before");
+    const QString divs = QStringLiteral("<div>").repeated(HtmlGuard::MaxDepth);
+    QTest::newRow("a comment ended by --!>") << QStringLiteral("<!--x--!>");
+    QTest::newRow("<!-->") << QStringLiteral("<!-->");
+    QTest::newRow("<!--->") << QStringLiteral("<!--->");
+    QTest::newRow("dashes") << QStringLiteral("<!--x---->");
+    QTest::newRow("a script's comment nesting a script")
+        << "<script><!--<script></script>" + divs + "</script>";
+    QTest::newRow("a script's comment, ended")
+        << QStringLiteral("<script><!--<script>--></script>");
+    QTest::newRow("style") << "<style>" + divs + "</style>";
+    QTest::newRow("textarea") << "<textarea>" + divs + "</textarea>";
+    QTest::newRow("CDATA in svg") << "<svg><![CDATA[" + divs + "]]></svg>";
+}
+
+void TestHtmlReading::markupInTextCountsForNothing()
+{
+    QFETCH(QString, before);
+    const QString html = before + QStringLiteral("<div hidden>秘</div>")
+                         + QStringLiteral("<div>").repeated(1'000) + QStringLiteral("尾");
+    const HtmlTree tree = HtmlTree::parse(html);
+    QVERIFY2(tree.depth() <= HtmlGuard::MaxDepth + HtmlGuard::MaxFormatting + 4,
+             qPrintable(QString::number(tree.depth())));
+    const QString text = shown(html);
+    QVERIFY2(!text.contains(QStringLiteral("秘")), qPrintable(text.left(100)));
+    QVERIFY(text.contains(QStringLiteral("尾")));
 }
 
 void TestHtmlReading::ordinaryPagesPassWhole()

@@ -19,36 +19,22 @@ constexpr quint64 key(std::string_view name)
     return h;
 }
 
-enum Flag : quint32 {
-    Void = 1u << 0,
-    Formatting = 1u << 1,
-    Special = 1u << 2,
-    ScopeEnd = 1u << 3, // ends a search "in scope"
-    ClosesP = 1u << 4,
-    RawText = 1u << 5,
-    RcData = 1u << 6,
-    Marker = 1u << 7, // holds the formatting elements inside it apart from those outside
-    Heading = 1u << 8,
-    Breakout = 1u << 9, // leaves svg or math content
-    TablePart = 1u << 10,
-};
-
 enum class Ns : quint8 { Html, Svg, Math };
 
-constexpr quint64 kA
-    = key("a"),
-    kAnnotationXml = key("annotation-xml"), kAddress = key("address"), kBody = key("body"),
-    kButton = key("button"), kCaption = key("caption"), kCol = key("col"),
-    kColgroup = key("colgroup"), kDd = key("dd"), kDiv = key("div"), kDt = key("dt"),
-    kFont = key("font"), kForm = key("form"), kFrameset = key("frameset"), kHead = key("head"),
-    kHtml = key("html"), kImage = key("image"), kInput = key("input"), kIsindex = key("isindex"),
-    kKeygen = key("keygen"), kLi = key("li"), kMalignmark = key("malignmark"), kMath = key("math"),
-    kMglyph = key("mglyph"), kNobr = key("nobr"), kOl = key("ol"), kOptgroup = key("optgroup"),
-    kOption = key("option"), kP = key("p"), kPlaintext = key("plaintext"), kScript = key("script"),
-    kSelect = key("select"), kSvg = key("svg"), kTable = key("table"), kTbody = key("tbody"),
-    kTd = key("td"), kTemplate = key("template"), kTextarea = key("textarea"),
-    kTfoot = key("tfoot"), kTh = key("th"), kThead = key("thead"), kTr = key("tr"), kUl = key("ul"),
-    kBr = key("br"), kXmp = key("xmp"), kHr = key("hr");
+constexpr quint64 kA = key("a"), kAnnotationXml = key("annotation-xml"), kAddress = key("address"),
+                  kBody = key("body"), kButton = key("button"), kCaption = key("caption"),
+                  kCol = key("col"), kColgroup = key("colgroup"), kDd = key("dd"),
+                  kDiv = key("div"), kDt = key("dt"), kFont = key("font"), kForm = key("form"),
+                  kFrameset = key("frameset"), kHead = key("head"), kHtml = key("html"),
+                  kInput = key("input"), kIsindex = key("isindex"), kKeygen = key("keygen"),
+                  kLi = key("li"), kMalignmark = key("malignmark"), kMath = key("math"),
+                  kMglyph = key("mglyph"), kNobr = key("nobr"), kOptgroup = key("optgroup"),
+                  kOption = key("option"), kP = key("p"), kPlaintext = key("plaintext"),
+                  kScript = key("script"), kSelect = key("select"), kSvg = key("svg"),
+                  kTable = key("table"), kTbody = key("tbody"), kTd = key("td"),
+                  kTemplate = key("template"), kTextarea = key("textarea"), kTfoot = key("tfoot"),
+                  kTh = key("th"), kThead = key("thead"), kTr = key("tr"), kBr = key("br"),
+                  kXmp = key("xmp"), kHr = key("hr");
 
 struct Known
 {
@@ -64,7 +50,7 @@ constexpr Known kKnown[] = {
     {"area", Void | Special},
     {"article", Special | ClosesP},
     {"aside", Special | ClosesP},
-    {"b", Formatting},
+    {"b", Formatting | Breakout},
     {"base", Void | Special},
     {"basefont", Void | Special},
     {"bgsound", Void | Special},
@@ -72,12 +58,12 @@ constexpr Known kKnown[] = {
     {"blockquote", Special | ClosesP | Breakout},
     {"body", Special | Breakout},
     {"br", Void | Special | Breakout},
-    {"button", Special},
-    {"caption", Special | ScopeEnd | Marker | TablePart},
+    {"button", Special | ButtonScopeEnd},
+    {"caption", Special | ScopeEnd | Marker | TablePart | ByNameAlone},
     {"center", Special | ClosesP | Breakout},
     {"code", Formatting | Breakout},
     {"col", Void | Special | TablePart},
-    {"colgroup", Special | TablePart},
+    {"colgroup", Special | TablePart | ByNameAlone},
     {"dd", Special | Breakout},
     {"details", Special | ClosesP},
     {"dialog", ClosesP},
@@ -94,7 +80,7 @@ constexpr Known kKnown[] = {
     {"footer", Special | ClosesP},
     {"form", Special | ClosesP},
     {"frame", Void | Special},
-    {"frameset", Special},
+    {"frameset", Special | ByNameAlone},
     {"h1", Special | ClosesP | Heading | Breakout},
     {"h2", Special | ClosesP | Heading | Breakout},
     {"h3", Special | ClosesP | Heading | Breakout},
@@ -105,14 +91,14 @@ constexpr Known kKnown[] = {
     {"header", Special | ClosesP},
     {"hgroup", Special | ClosesP},
     {"hr", Void | Special | ClosesP | Breakout},
-    {"html", Special | ScopeEnd},
+    {"html", Special | ScopeEnd | TableScopeEnd | ByNameAlone},
     {"i", Formatting | Breakout},
     {"iframe", Special | RawText},
     {"image", Void},
     {"img", Void | Special | Breakout},
     {"input", Void | Special},
-    {"isindex", Void | Special},
-    {"keygen", Void},
+    {"isindex", Void},
+    {"keygen", Void | Special},
     {"li", Special | Breakout},
     {"link", Void | Special},
     {"listing", Special | ClosesP | Breakout},
@@ -127,7 +113,7 @@ constexpr Known kKnown[] = {
     {"noframes", Special | RawText},
     {"noscript", Special},
     {"object", Special | ScopeEnd | Marker},
-    {"ol", Special | ClosesP | Breakout},
+    {"ol", Special | ClosesP | Breakout | ListScopeEnd},
     {"p", Special | ClosesP | Breakout},
     {"param", Void | Special},
     {"plaintext", Special | ClosesP},
@@ -136,7 +122,7 @@ constexpr Known kKnown[] = {
     {"s", Formatting | Breakout},
     {"script", Special},
     {"section", Special | ClosesP},
-    {"select", Special},
+    {"select", Special | ByNameAlone},
     {"small", Formatting | Breakout},
     {"source", Void | Special},
     {"span", Breakout},
@@ -146,20 +132,20 @@ constexpr Known kKnown[] = {
     {"sub", Breakout},
     {"summary", Special | ClosesP},
     {"sup", Breakout},
-    {"table", Special | ScopeEnd | Breakout | TablePart},
-    {"tbody", Special | TablePart},
-    {"td", Special | ScopeEnd | Marker | TablePart},
-    {"template", Special | ScopeEnd | Marker},
+    {"table", Special | ScopeEnd | Breakout | TablePart | TableScopeEnd},
+    {"tbody", Special | TablePart | ByNameAlone},
+    {"td", Special | ScopeEnd | Marker | TablePart | ByNameAlone},
+    {"template", Special | ScopeEnd | Marker | TableScopeEnd | ByNameAlone},
     {"textarea", Special | RcData},
-    {"tfoot", Special | TablePart},
-    {"th", Special | ScopeEnd | Marker | TablePart},
-    {"thead", Special | TablePart},
+    {"tfoot", Special | TablePart | ByNameAlone},
+    {"th", Special | ScopeEnd | Marker | TablePart | ByNameAlone},
+    {"thead", Special | TablePart | ByNameAlone},
     {"title", Special | RcData},
-    {"tr", Special | TablePart},
+    {"tr", Special | TablePart | ByNameAlone},
     {"track", Void | Special},
     {"tt", Formatting | Breakout},
     {"u", Formatting | Breakout},
-    {"ul", Special | ClosesP | Breakout},
+    {"ul", Special | ClosesP | Breakout | ListScopeEnd},
     {"var", Breakout},
     {"wbr", Void | Special},
     {"xmp", Special | ClosesP | RawText},
@@ -178,17 +164,19 @@ quint32 htmlFlags(quint64 name)
 }
 
 // Foreign elements inside which the page is read as HTML again, or that end a scope.
-bool isHtmlIntegration(Ns ns, quint64 name)
+quint32 foreignFlags(Ns ns, quint64 name)
 {
-    return ns == Ns::Svg
-           && (name == key("foreignobject") || name == key("desc") || name == key("title"));
-}
-
-bool isMathText(Ns ns, quint64 name)
-{
-    return ns == Ns::Math
-           && (name == key("mi") || name == key("mo") || name == key("mn") || name == key("ms")
-               || name == key("mtext"));
+    if (ns == Ns::Svg) {
+        if (name == key("foreignobject") || name == key("desc") || name == key("title"))
+            return Special | ScopeEnd | HtmlIntegration;
+    } else if (ns == Ns::Math) {
+        if (name == key("mi") || name == key("mo") || name == key("mn") || name == key("ms")
+            || name == key("mtext"))
+            return Special | ScopeEnd | MathText;
+        if (name == key("annotation-xml"))
+            return Special | ScopeEnd; // an HTML integration point by its encoding
+    }
+    return 0;
 }
 
 bool isHeading(quint64 name)
@@ -216,8 +204,9 @@ struct Tag
     qsizetype start = 0;
     qsizetype end = 0; // after its '>'
     quint64 name = 0;
-    quint64 attributes = 0; // the attributes as one number, to tell equal tags apart
-    qsizetype cut = -1;     // where the attributes past the bound start
+    std::string_view written; // its name as the page writes it
+    quint64 attributes = 0;   // the attributes as one number, to tell equal tags apart
+    qsizetype cut = -1;       // where the attributes past the bound start
     bool selfClosing = false;
     bool complete = false;
     bool fontBreakout = false; // a <font> with color, face or size
@@ -227,11 +216,17 @@ struct Tag
 struct Open
 {
     quint64 name;
-    quint32 flags; // for HTML elements; Special | ScopeEnd for the foreign ones that have them
+    quint32 flags; // for HTML elements; foreignFlags() for the others
     Ns ns;
     int formatting; // its entry among the formatting elements, or 0
+    // False for one whose start tag was left out: it stays here, as a browser holds it, so
+    // that the end tag meant for it closes it and nothing else.
+    bool kept;
     bool htmlIntegration;
-    bool mathText;
+    std::string_view written; // for the end tag that closes it in its place
+    // For a template: how the parser reads it, set by the first start tag in it.
+    enum Reading : quint8 { Fresh, AsBody, AsTable, AsTableBody, AsRow, AsColumns };
+    Reading reading = Fresh;
 };
 
 struct Formatted
@@ -239,6 +234,7 @@ struct Formatted
     int id; // 0 for a marker
     quint64 name;
     quint64 attributes;
+    std::string_view written;
     bool open; // on the stack of open elements
 };
 
@@ -293,10 +289,17 @@ private:
         return true;
     }
 
-    qsizetype after(qsizetype from, char c) const
+    // Just after the first `c` from `from`, or -1 when the page has none.
+    qsizetype find(qsizetype from, char c) const
     {
         const void *found = from < m_n ? std::memchr(m_s + from, c, size_t(m_n - from)) : nullptr;
-        return found ? static_cast<const char *>(found) - m_s + 1 : m_n;
+        return found ? static_cast<const char *>(found) - m_s + 1 : -1;
+    }
+
+    qsizetype after(qsizetype from, char c) const
+    {
+        const qsizetype found = find(from, c);
+        return found < 0 ? m_n : found;
     }
 
     qsizetype commentEnd(qsizetype from) const
@@ -322,18 +325,21 @@ private:
     }
 
     // The tag that starts with the '<' at m_i: its name, attributes and end, as the
-    // tokenizer reads them (a '>' inside a quoted value ends nothing).
+    // tokenizer reads them (a '>' inside a quoted value ends nothing). A tag the page ends in
+    // is not complete.
     Tag scanTag(bool isEnd) const
     {
         Tag tag;
         tag.start = m_i;
         qsizetype k = m_i + (isEnd ? 2 : 1);
+        const qsizetype nameAt = k;
         quint64 h = 14695981039346656037ull;
         while (k < m_n && !isSpace(m_s[k]) && m_s[k] != '/' && m_s[k] != '>') {
             h ^= quint8(lower(m_s[k++]));
             h *= 1099511628211ull;
         }
         tag.name = h;
+        tag.written = std::string_view(m_s + nameAt, size_t(k - nameAt));
         int count = 0;
         quint64 attributes = 14695981039346656037ull;
         const auto mix = [&attributes](char c) {
@@ -374,11 +380,12 @@ private:
                     while (k < m_n && isSpace(m_s[k]))
                         ++k;
                     if (k < m_n && (m_s[k] == '"' || m_s[k] == '\'')) {
-                        valueStart = k + 1;
-                        valueEnd = after(valueStart, m_s[k]) - 1;
-                        if (valueEnd >= m_n) // the quote never closes
+                        const qsizetype close = find(k + 1, m_s[k]);
+                        if (close < 0) // the page ends in the value
                             return tag;
-                        k = valueEnd + 1;
+                        valueStart = k + 1;
+                        valueEnd = close - 1;
+                        k = close;
                     } else {
                         valueStart = k;
                         while (k < m_n && !isSpace(m_s[k]) && m_s[k] != '>')
@@ -476,8 +483,7 @@ private:
         if (c == '!') {
             if (startsWith(at, "<!--")) {
                 m_i = commentEnd(at + 4);
-            } else if (startsWith(at, "<![CDATA[") && !m_stack.empty()
-                       && m_stack.back().ns != Ns::Html) {
+            } else if (startsWith(at, "<![CDATA[") && !htmlCurrent()) {
                 const char *end = static_cast<const char *>(
                     memmem(m_s + at + 9, size_t(m_n - at - 9), "]]>", 3));
                 m_i = end ? end - m_s + 3 : m_n;
@@ -516,23 +522,51 @@ private:
 
     // --- the open elements
 
+    // Elements left out stay on the stack for the end tags alone: the parser reads every
+    // other token with the elements kept.
+    bool seen(const Open &e) const { return e.kept || m_endView; }
+
+    // The current node, or -1.
+    int top() const
+    {
+        int k = int(m_stack.size()) - 1;
+        while (k >= 0 && !seen(m_stack[k]))
+            --k;
+        return k;
+    }
+
     // Whether a start tag (or text, when `name` is 0) at the current node is read as HTML.
     bool htmlContent(quint64 name) const
     {
-        if (m_stack.empty() || m_stack.back().ns == Ns::Html)
+        const int k = top();
+        if (k < 0 || m_stack[k].ns == Ns::Html)
             return true;
-        const Open &top = m_stack.back();
-        if (top.htmlIntegration)
+        const Open &e = m_stack[k];
+        if (e.htmlIntegration)
             return true;
-        if (top.mathText)
+        if (e.flags & MathText)
             return name != kMglyph && name != kMalignmark;
         return false;
+    }
+
+    // Whether the current node is an HTML element (or there is none).
+    bool htmlCurrent() const
+    {
+        const int k = top();
+        return k < 0 || m_stack[k].ns == Ns::Html;
+    }
+
+    // Whether the current node is the HTML element `name`.
+    bool currentIs(quint64 name) const
+    {
+        const int k = top();
+        return k >= 0 && m_stack[k].ns == Ns::Html && m_stack[k].name == name;
     }
 
     bool inSelect() const
     {
         for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
-            if (it->ns != Ns::Html)
+            if (it->ns != Ns::Html || !seen(*it))
                 continue;
             if (it->name == kSelect)
                 return true;
@@ -542,19 +576,20 @@ private:
         return false;
     }
 
-    bool endsScope(const Open &e, Scope scope) const
+    static bool endsScope(const Open &e, Scope scope)
     {
+        const bool html = e.ns == Ns::Html;
         switch (scope) {
         case Scope::Table:
-            return e.ns == Ns::Html && (e.name == kTable || e.name == kTemplate);
+            return html && (e.flags & TableScopeEnd);
         case Scope::Select:
-            return !(e.ns == Ns::Html && (e.name == kOptgroup || e.name == kOption));
+            return !(html && (e.name == kOptgroup || e.name == kOption));
         case Scope::Button:
-            if (e.ns == Ns::Html && e.name == kButton)
+            if (html && (e.flags & ButtonScopeEnd))
                 return true;
             break;
         case Scope::List:
-            if (e.ns == Ns::Html && (e.name == kOl || e.name == kUl))
+            if (html && (e.flags & ListScopeEnd))
                 return true;
             break;
         case Scope::Default:
@@ -568,6 +603,8 @@ private:
     {
         for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
             const Open &e = m_stack[k];
+            if (!seen(e))
+                continue;
             if (e.ns == Ns::Html && e.name == name)
                 return k;
             if (endsScope(e, scope))
@@ -613,17 +650,37 @@ private:
         }
     }
 
-    void pop()
+    // Whether an element left out may stop an end tag's search that the parser, without it,
+    // takes further (an svg or MathML element of no meaning stops none).
+    static bool blocks(const Open &e) { return e.ns == Ns::Html || e.flags != 0; }
+
+    // Takes the element at `index` off the stack, alone.
+    void removeAt(int index)
     {
-        const Open e = m_stack.back();
-        m_stack.pop_back();
+        const Open e = m_stack[index];
+        m_stack.erase(m_stack.begin() + index);
+        if (e.kept) {
+            --m_depth;
+        } else {
+            --m_leftOut;
+            if (blocks(e))
+                --m_blocking;
+        }
+        if (m_stack.size() < m_unplacedAt)
+            m_unplaced.clear();
         if (e.formatting) {
             const int k = formattingIndex(e.formatting);
             if (k >= 0)
                 m_formatting[k].open = false;
         }
-        if (e.ns == Ns::Html && (e.flags & Marker))
+    }
+
+    void pop()
+    {
+        const Open &e = m_stack.back();
+        if (e.kept && e.ns == Ns::Html && (e.flags & Marker))
             clearToMarker();
+        removeAt(int(m_stack.size()) - 1);
     }
 
     // Pops the element at `index` and all above it.
@@ -633,31 +690,21 @@ private:
             pop();
     }
 
-    void removeAt(int index)
+    void push(quint64 name,
+              Ns ns,
+              std::string_view written,
+              quint64 attributes = 0,
+              bool htmlEncoding = false)
     {
-        const Open e = m_stack[index];
-        m_stack.erase(m_stack.begin() + index);
-        if (e.formatting) {
-            const int k = formattingIndex(e.formatting);
-            if (k >= 0)
-                m_formatting[k].open = false;
-        }
-    }
-
-    void push(quint64 name, Ns ns, quint64 attributes = 0, bool htmlEncoding = false)
-    {
-        const quint32 flags = ns == Ns::Html ? htmlFlags(name)
-                              : (isHtmlIntegration(ns, name) || isMathText(ns, name)
-                                 || (ns == Ns::Math && name == kAnnotationXml))
-                                  ? (Special | ScopeEnd)
-                                  : 0;
+        const quint32 flags = ns == Ns::Html ? htmlFlags(name) : foreignFlags(ns, name);
         Open e{name,
                flags,
                ns,
                0,
-               isHtmlIntegration(ns, name)
+               true,
+               (flags & HtmlIntegration)
                    || (ns == Ns::Math && name == kAnnotationXml && htmlEncoding),
-               isMathText(ns, name)};
+               written};
         if (ns == Ns::Html && (flags & Formatting)) {
             // At most three equal ones are kept: the earliest goes.
             const int from = lastMarker() + 1;
@@ -677,11 +724,32 @@ private:
                 m_formatting.erase(m_formatting.begin() + earliest);
             }
             e.formatting = ++m_ids;
-            m_formatting.push_back({e.formatting, name, attributes, true});
+            m_formatting.push_back({e.formatting, name, attributes, written, true});
         }
         if (ns == Ns::Html && (flags & Marker))
-            m_formatting.push_back({0, 0, 0, false});
+            m_formatting.push_back({0, 0, 0, {}, false});
         m_stack.push_back(e);
+        ++m_depth;
+    }
+
+    // Holds the place of an element whose start tag is left out: what it would hold is kept
+    // one level up, and the end tag meant for it finds it.
+    bool leaveOut(const Tag &tag, Ns ns)
+    {
+        if (m_leftOut >= MaxDepth) {
+            // Nested deeper still: the next end tag of its name goes with it, while the
+            // element left out last, around it, is open.
+            if (m_unplaced.empty())
+                m_unplacedAt = m_stack.size();
+            ++m_unplaced[tag.name];
+            return false;
+        }
+        const quint32 flags = ns == Ns::Html ? htmlFlags(tag.name) : foreignFlags(ns, tag.name);
+        m_stack.push_back({tag.name, flags, ns, 0, false, false, tag.written});
+        ++m_leftOut;
+        if (blocks(m_stack.back()))
+            ++m_blocking;
+        return false;
     }
 
     // Opens again the formatting elements that were closed without their end tag.
@@ -697,7 +765,8 @@ private:
         for (; k < int(m_formatting.size()); ++k) {
             Formatted &f = m_formatting[k];
             f.open = true;
-            m_stack.push_back({f.name, htmlFlags(f.name), Ns::Html, f.id, false, false});
+            m_stack.push_back({f.name, htmlFlags(f.name), Ns::Html, f.id, true, false, f.written});
+            ++m_depth;
         }
     }
 
@@ -714,9 +783,43 @@ private:
         return int(m_formatting.size()) - from >= MaxFormatting && equal < 3;
     }
 
+    // --- what an end tag does
+
+    enum class Ending { Ignored, Closed, InPlace };
+
+    // Pops the element at `index` and those above it, for the end tag being read. For an
+    // element whose start tag was left out, the end tag gives way to those of the kept
+    // elements above it, each closing the current node as the parser reads it.
+    void closeTo(int index)
+    {
+        if (m_stack[index].kept) {
+            m_ending = Ending::Closed;
+            popTo(index);
+            return;
+        }
+        m_ending = Ending::InPlace;
+        m_inPlace.clear();
+        while (int(m_stack.size()) > index) {
+            const Open &e = m_stack.back();
+            if (e.kept) {
+                m_inPlace.append("</");
+                m_inPlace.append(e.written.data(), qsizetype(e.written.size()));
+                m_inPlace.append('>');
+                // The parser takes a formatting element closed by its own end tag out of
+                // those it reopens.
+                const int f = e.formatting ? formattingIndex(e.formatting) : -1;
+                if (f >= 0)
+                    m_formatting.erase(m_formatting.begin() + f);
+            }
+            pop();
+        }
+    }
+
     // An end tag of a formatting element, as the parser's adoption of misnested ones takes it.
     void endFormatting(quint64 name)
     {
+        if (endLeftOutFormatting(name))
+            return;
         int k = int(m_formatting.size()) - 1;
         while (k >= 0 && m_formatting[k].id != 0 && m_formatting[k].name != name)
             --k;
@@ -728,28 +831,71 @@ private:
         const int open = stackIndex(id);
         if (open < 0) {
             m_formatting.erase(m_formatting.begin() + k);
+            m_ending = Ending::Closed;
             return;
         }
         for (int j = int(m_stack.size()) - 1; j > open; --j) {
-            if (endsScope(m_stack[j], Scope::Default))
+            if (seen(m_stack[j]) && endsScope(m_stack[j], Scope::Default))
                 return; // not in scope: ignored
         }
         for (int j = open + 1; j < int(m_stack.size()); ++j) {
-            if (m_stack[j].flags & Special)
-                return; // a block inside it: the parser moves it, keeping as many open
+            if (seen(m_stack[j]) && (m_stack[j].flags & Special)) {
+                // A block inside it: the parser moves it, keeping as many open.
+                m_ending = Ending::Closed;
+                return;
+            }
         }
-        popTo(open);
+        closeTo(open);
         const int still = formattingIndex(id);
         if (still >= 0)
             m_formatting.erase(m_formatting.begin() + still);
+    }
+
+    // The end tag of a formatting element left out, nearer than any kept one of its name, as
+    // the parser's adoption would take it; false when there is none.
+    bool endLeftOutFormatting(quint64 name)
+    {
+        if (!m_endView)
+            return false;
+        int found = -1;
+        for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
+            const Open &e = m_stack[k];
+            if (e.ns != Ns::Html)
+                continue;
+            if (!e.kept && e.name == name && (e.flags & Formatting)) {
+                found = k;
+                break;
+            }
+            if (e.kept && ((e.flags & Marker) || (e.formatting && e.name == name)))
+                return false;
+        }
+        if (found < 0)
+            return false;
+        bool block = false;
+        for (int j = found + 1; j < int(m_stack.size()); ++j) {
+            if (m_stack[j].flags & ScopeEnd)
+                return true; // not in scope: ignored
+            block = block || (m_stack[j].flags & Special);
+        }
+        if (!block) {
+            closeTo(found);
+            return true;
+        }
+        // A block inside it: the parser would move it; left out, it just goes.
+        m_ending = Ending::InPlace;
+        m_inPlace.clear();
+        removeAt(found);
+        return true;
     }
 
     void anyOtherEnd(quint64 name)
     {
         for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
             const Open &e = m_stack[k];
+            if (!seen(e))
+                continue;
             if (e.ns == Ns::Html && e.name == name) {
-                popTo(k);
+                closeTo(k);
                 return;
             }
             if (e.flags & Special)
@@ -769,7 +915,7 @@ private:
     {
         for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
             const Open &e = m_stack[k];
-            if (e.ns == Ns::Html && ((e.flags & TablePart) || e.name == kTemplate))
+            if (seen(e) && e.ns == Ns::Html && ((e.flags & TablePart) || e.name == kTemplate))
                 return k;
         }
         return -1;
@@ -781,32 +927,38 @@ private:
     {
         const Tag tag = scanTag(false);
         if (!tag.complete) {
-            m_i = m_n; // the parser drops a tag the page ends in
+            replace(tag.start, m_n); // the parser drops a tag the page ends in
+            m_i = m_n;
             return;
         }
         m_i = tag.end;
+        m_inPlace.clear();
         if (!start(tag)) {
-            ++m_dropped[tag.name];
-            replace(tag.start, tag.end);
+            // What the parser did before it would have opened the element still happens.
+            replace(tag.start, tag.end, m_inPlace);
             return;
         }
         if (tag.cut >= 0)
             replace(tag.cut, tag.end, tag.selfClosing ? "/>" : ">");
         if (m_raw) {
             const qsizetype nameAt = tag.start + 1;
-            qsizetype length = 0;
-            while (nameAt + length < m_n && !isSpace(m_s[nameAt + length])
-                   && m_s[nameAt + length] != '/' && m_s[nameAt + length] != '>')
-                ++length;
             m_scriptName = nameAt;
-            const qsizetype end
-                = m_raw == RawScript ? scriptEnd(m_i) : rawTextEnd(m_i, nameAt, length);
+            const qsizetype end = m_raw == RawScript
+                                      ? scriptEnd(m_i)
+                                      : rawTextEnd(m_i, nameAt, qsizetype(tag.written.size()));
             m_raw = RawNone;
             m_i = end;
             // Its end tag closes nothing that the guard keeps.
             if (m_i < m_n) {
                 const Tag close = scanTag(true);
-                m_i = close.complete ? close.end : m_n;
+                if (!close.complete) {
+                    replace(close.start, m_n);
+                    m_i = m_n;
+                } else {
+                    m_i = close.end;
+                    if (close.cut >= 0)
+                        replace(close.cut, close.end, ">");
+                }
             }
         }
         if (m_plain)
@@ -817,47 +969,87 @@ private:
     {
         const Tag tag = scanTag(true);
         if (!tag.complete) {
+            replace(tag.start, m_n);
             m_i = m_n;
             return;
         }
         m_i = tag.end;
-        const auto dropped = m_dropped.find(tag.name);
-        if (dropped != m_dropped.end() && dropped->second > 0) {
-            --dropped->second;
+        const auto unplaced = m_unplaced.find(tag.name);
+        if (unplaced != m_unplaced.end() && unplaced->second > 0) {
+            --unplaced->second;
             replace(tag.start, tag.end);
             return;
         }
+        const bool leftOut = m_blocking > 0;
+        m_ending = Ending::Ignored;
+        m_endView = true;
         end(tag.name);
+        m_endView = false;
+        if (m_ending == Ending::InPlace) {
+            replace(tag.start, tag.end, m_inPlace);
+        } else if (m_ending == Ending::Ignored && leftOut) {
+            // With elements left out the parser might find one that a browser would not.
+            replace(tag.start, tag.end);
+        } else if (tag.cut >= 0) {
+            replace(tag.cut, tag.end, ">");
+        }
     }
 
     // Whether the stack has room for an element (and those the parser implies with it).
-    bool room(int count = 1) const { return int(m_stack.size()) + count <= MaxDepth; }
+    bool room(int count = 1) const { return m_depth + count <= MaxDepth; }
 
     // Follows a start tag; false when it is to be left out.
     bool start(const Tag &tag)
     {
         const quint64 name = tag.name;
-        if (name == kFrameset || name == kIsindex)
-            return false;
-        if (!m_stack.empty() && !htmlContent(name)) {
-            const Open &top = m_stack.back();
+        if (!htmlContent(name)) {
+            const Open &current = m_stack[top()];
             const bool svgInAnnotation
-                = top.ns == Ns::Math && top.name == kAnnotationXml && name == kSvg;
+                = current.ns == Ns::Math && current.name == kAnnotationXml && name == kSvg;
             if (!svgInAnnotation
                 && ((htmlFlags(name) & Breakout) || (name == kFont && tag.fontBreakout))) {
-                while (!m_stack.empty() && !htmlContent(name))
-                    pop();
+                // Should the tag be left out, the parser is still to leave svg or math here.
+                while (!htmlContent(name)) {
+                    const int k = top();
+                    m_inPlace.append("</");
+                    m_inPlace.append(m_stack[k].written.data(),
+                                     qsizetype(m_stack[k].written.size()));
+                    m_inPlace.append('>');
+                    popTo(k);
+                }
             } else {
+                const Ns ns = svgInAnnotation ? Ns::Svg : current.ns;
+                if ((htmlFlags(name) & ByNameAlone) || name == kIsindex)
+                    return tag.selfClosing ? false : leaveOut(tag, ns);
                 if (tag.selfClosing)
                     return true;
                 if (!room())
-                    return false;
-                push(name, svgInAnnotation ? Ns::Svg : top.ns, 0, tag.htmlEncoding);
+                    return leaveOut(tag, ns);
+                push(name, ns, tag.written, 0, tag.htmlEncoding);
                 return true;
             }
         }
+        if (name == kFrameset || name == kIsindex)
+            return false;
         if (inSelect())
             return startInSelect(tag);
+        const int k = top();
+        if (k >= 0 && m_stack[k].ns == Ns::Html && m_stack[k].name == kTemplate) {
+            Open &t = m_stack[k];
+            if (t.reading == Open::Fresh) {
+                t.reading = name == kCol                                      ? Open::AsColumns
+                            : name == kTr                                     ? Open::AsTableBody
+                            : name == kTd || name == kTh                      ? Open::AsRow
+                            : (htmlFlags(name) & TablePart) && name != kTable ? Open::AsTable
+                                                                              : Open::AsBody;
+            }
+            // Holding columns alone, it ignores every other tag, and reads no raw text.
+            if (t.reading == Open::AsColumns && name != kCol && name != kTemplate)
+                return true;
+        }
+        // A column group holds columns alone: anything else closes it first.
+        if (currentIs(kColgroup) && name != kCol && name != kTemplate)
+            popTo(top());
         return startInBody(tag);
     }
 
@@ -867,12 +1059,12 @@ private:
         const int select = inScope(kSelect, Scope::Select);
         if (name == kOption || name == kOptgroup) {
             if (!room())
-                return false;
-            if (!m_stack.empty() && m_stack.back().name == kOption)
-                pop();
-            if (name == kOptgroup && !m_stack.empty() && m_stack.back().name == kOptgroup)
-                pop();
-            push(name, Ns::Html);
+                return leaveOut(tag, Ns::Html);
+            if (currentIs(kOption))
+                popTo(top());
+            if (name == kOptgroup && currentIs(kOptgroup))
+                popTo(top());
+            push(name, Ns::Html, tag.written);
             return true;
         }
         if (name == kSelect) {
@@ -891,15 +1083,15 @@ private:
         }
         if (name == kTemplate) {
             if (!room())
-                return false;
-            push(name, Ns::Html);
+                return leaveOut(tag, Ns::Html);
+            push(name, Ns::Html, tag.written);
             return true;
         }
         const quint32 flags = htmlFlags(name);
         if ((flags & TablePart) && name != kCol && name != kColgroup) {
             // A select in a table closes before the table's own tags.
             for (int k = select - 1; k >= 0; --k) {
-                if (m_stack[k].name == kTable) {
+                if (m_stack[k].kept && m_stack[k].name == kTable) {
                     popTo(select);
                     return start(tag);
                 }
@@ -933,12 +1125,12 @@ private:
             return true;
         }
         if (name == kSvg || name == kMath) {
+            // Never left out, which would have what it holds read as HTML: one past the
+            // bound, as inside it each element is judged.
             if (tag.selfClosing)
                 return true;
-            if (!room())
-                return false;
             reconstruct();
-            push(name, name == kSvg ? Ns::Svg : Ns::Math);
+            push(name, name == kSvg ? Ns::Svg : Ns::Math, tag.written);
             return true;
         }
         if (flags & (RawText | RcData)) {
@@ -953,19 +1145,46 @@ private:
             m_raw = RawScript;
             return true;
         }
-        if (!room())
-            return false;
-        if ((flags & Formatting) && formattingFull(tag))
-            return false;
         if (name == kPlaintext) {
+            // The last element the page opens: the rest is its text.
             closeP();
-            push(name, Ns::Html);
+            push(name, Ns::Html, tag.written);
             m_plain = true;
             return true;
+        }
+        // An <a> or <nobr> first closes the one still open; that leaves room for it.
+        QByteArrayView closesFirst;
+        if (name == kA) {
+            for (int k = int(m_formatting.size()) - 1; k >= 0 && m_formatting[k].id != 0; --k) {
+                if (m_formatting[k].name != kA)
+                    continue;
+                const int id = m_formatting[k].id;
+                endFormatting(kA);
+                const int still = formattingIndex(id);
+                if (still >= 0)
+                    m_formatting.erase(m_formatting.begin() + still);
+                const int open = stackIndex(id);
+                if (open >= 0)
+                    removeAt(open);
+                closesFirst = "</a>";
+                break;
+            }
+        } else if (name == kNobr) {
+            reconstruct();
+            if (inScope(kNobr) >= 0) {
+                endFormatting(kNobr);
+                closesFirst = "</nobr>";
+            }
+        }
+        if (!room() || ((flags & Formatting) && formattingFull(tag))) {
+            m_inPlace.append(closesFirst);
+            return leaveOut(tag, Ns::Html);
         }
         if (name == kLi || name == kDd || name == kDt) {
             for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
                 const Open &e = m_stack[k];
+                if (!e.kept)
+                    continue;
                 const bool same
                     = e.ns == Ns::Html
                       && (name == kLi ? e.name == kLi : (e.name == kDd || e.name == kDt));
@@ -979,44 +1198,27 @@ private:
                     break;
             }
             closeP();
-            push(name, Ns::Html);
+            push(name, Ns::Html, tag.written);
             return true;
         }
         if (flags & ClosesP) {
             closeP();
-            if ((flags & Heading) && !m_stack.empty() && isHeading(m_stack.back().name))
-                pop();
-            push(name, Ns::Html);
+            if ((flags & Heading) && top() >= 0 && m_stack[top()].ns == Ns::Html
+                && isHeading(m_stack[top()].name))
+                popTo(top());
+            push(name, Ns::Html, tag.written);
             return true;
         }
         if (name == kButton) {
             const int open = inScope(kButton);
             if (open >= 0)
                 popTo(open);
-        } else if (name == kA) {
-            for (int k = int(m_formatting.size()) - 1; k >= 0 && m_formatting[k].id != 0; --k) {
-                if (m_formatting[k].name != kA)
-                    continue;
-                const int id = m_formatting[k].id;
-                endFormatting(kA);
-                const int still = formattingIndex(id);
-                if (still >= 0)
-                    m_formatting.erase(m_formatting.begin() + still);
-                const int open = stackIndex(id);
-                if (open >= 0)
-                    removeAt(open);
-                break;
-            }
-        } else if (name == kNobr) {
-            reconstruct();
-            if (inScope(kNobr) >= 0)
-                endFormatting(kNobr);
         } else if (name == kOption || name == kOptgroup) {
-            if (!m_stack.empty() && m_stack.back().name == kOption)
-                pop();
+            if (currentIs(kOption))
+                popTo(top());
         }
         reconstruct();
-        push(name, Ns::Html, tag.attributes);
+        push(name, Ns::Html, tag.written, tag.attributes);
         return true;
     }
 
@@ -1025,29 +1227,26 @@ private:
         const quint64 name = tag.name;
         // The parser may imply a body and a row for a cell.
         if (name != kCol && !room(3))
-            return false;
+            return leaveOut(tag, Ns::Html);
         for (;;) {
             const int k = tableContext();
             if (k < 0) {
                 // Outside a table the parser ignores them, but for a table.
                 if (name == kTable)
-                    push(name, Ns::Html);
+                    push(name, Ns::Html, tag.written);
                 return true;
             }
             const quint64 at = m_stack[k].name;
-            if (at == kTemplate) {
-                if (name != kCol)
-                    push(name, Ns::Html);
-                return true;
-            }
+            if (at == kTemplate)
+                return tablePartInTemplate(tag, k);
             if (name == kTable) {
                 if (at == kTd || at == kTh || at == kCaption) {
-                    push(name, Ns::Html);
+                    push(name, Ns::Html, tag.written);
                     return true;
                 }
                 // Directly in a table a table ends it first.
                 int table = k;
-                while (table >= 0 && m_stack[table].name != kTable)
+                while (table >= 0 && !(m_stack[table].kept && m_stack[table].name == kTable))
                     --table;
                 popTo(table < 0 ? k : table);
                 continue;
@@ -1059,7 +1258,7 @@ private:
             popTo(k + 1); // what stands above the table's own elements
             if (at == kTr) {
                 if (name == kTd || name == kTh) {
-                    push(name, Ns::Html);
+                    push(name, Ns::Html, tag.written);
                     return true;
                 }
                 popTo(k);
@@ -1067,10 +1266,10 @@ private:
             }
             if (at == kTbody || at == kThead || at == kTfoot) {
                 if (name == kTr) {
-                    push(name, Ns::Html);
+                    push(name, Ns::Html, tag.written);
                 } else if (name == kTd || name == kTh) {
-                    push(kTr, Ns::Html);
-                    push(name, Ns::Html);
+                    push(kTr, Ns::Html, "tr");
+                    push(name, Ns::Html, tag.written);
                 } else {
                     popTo(k);
                     continue;
@@ -1079,31 +1278,77 @@ private:
             }
             // Directly in the table.
             if (name == kCol) {
-                push(kColgroup, Ns::Html);
+                push(kColgroup, Ns::Html, "colgroup");
             } else if (name == kTr) {
-                push(kTbody, Ns::Html);
-                push(name, Ns::Html);
+                push(kTbody, Ns::Html, "tbody");
+                push(name, Ns::Html, tag.written);
             } else if (name == kTd || name == kTh) {
-                push(kTbody, Ns::Html);
-                push(kTr, Ns::Html);
-                push(name, Ns::Html);
+                push(kTbody, Ns::Html, "tbody");
+                push(kTr, Ns::Html, "tr");
+                push(name, Ns::Html, tag.written);
             } else {
-                push(name, Ns::Html);
+                push(name, Ns::Html, tag.written);
             }
             return true;
         }
+    }
+
+    // A table's part in a template, read as the template's first start tag has it read.
+    bool tablePartInTemplate(const Tag &tag, int template_)
+    {
+        const quint64 name = tag.name;
+        const bool cell = name == kTd || name == kTh;
+        switch (m_stack[template_].reading) {
+        case Open::Fresh:
+        case Open::AsBody:
+            if (name == kTable)
+                push(name, Ns::Html, tag.written);
+            return true; // the rest are ignored
+        case Open::AsColumns:
+            return true;
+        case Open::AsTable:
+            if (name == kTable)
+                return true; // no table to close: ignored
+            popTo(template_ + 1);
+            if (name == kCol) {
+                push(kColgroup, Ns::Html, "colgroup");
+            } else if (name == kTr || cell) {
+                push(kTbody, Ns::Html, "tbody");
+                if (cell)
+                    push(kTr, Ns::Html, "tr");
+                push(name, Ns::Html, tag.written);
+            } else {
+                push(name, Ns::Html, tag.written);
+            }
+            return true;
+        case Open::AsTableBody:
+            if (name != kTr && !cell)
+                return true;
+            popTo(template_ + 1);
+            if (cell)
+                push(kTr, Ns::Html, "tr");
+            push(name, Ns::Html, tag.written);
+            return true;
+        case Open::AsRow:
+            if (cell) {
+                popTo(template_ + 1);
+                push(name, Ns::Html, tag.written);
+            }
+            return true;
+        }
+        return true;
     }
 
     void end(quint64 name)
     {
         // In svg or math content the end tag closes the element of its name, or goes on to
         // the HTML rules at the first HTML element.
-        if (!m_stack.empty() && m_stack.back().ns != Ns::Html) {
+        if (!htmlCurrent()) {
             for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
                 if (m_stack[k].ns == Ns::Html)
                     break;
                 if (m_stack[k].name == name) {
-                    popTo(k);
+                    closeTo(k);
                     return;
                 }
             }
@@ -1117,6 +1362,7 @@ private:
             return;
         if (name == kBr) {
             reconstruct();
+            m_ending = Ending::Closed;
             return;
         }
         if (flags & Formatting) {
@@ -1126,7 +1372,7 @@ private:
         if (flags & Heading) {
             for (int k = int(m_stack.size()) - 1; k >= 0; --k) {
                 if (m_stack[k].ns == Ns::Html && isHeading(m_stack[k].name)) {
-                    popTo(k);
+                    closeTo(k);
                     return;
                 }
                 if (endsScope(m_stack[k], Scope::Default))
@@ -1136,8 +1382,12 @@ private:
         }
         if (name == kForm) {
             const int open = inScope(kForm);
-            if (open >= 0)
+            if (open >= 0) {
+                // Only the form goes, the elements inside it stay open.
+                m_ending = m_stack[open].kept ? Ending::Closed : Ending::InPlace;
+                m_inPlace.clear();
                 removeAt(open);
+            }
             return;
         }
         if (flags & Special) {
@@ -1148,7 +1398,7 @@ private:
                                                       : Scope::Default;
             const int open = inScope(name, scope);
             if (open >= 0)
-                popTo(open);
+                closeTo(open);
             return;
         }
         anyOtherEnd(name);
@@ -1157,22 +1407,22 @@ private:
     void endInSelect(quint64 name)
     {
         if (name == kOption) {
-            if (!m_stack.empty() && m_stack.back().name == kOption)
-                pop();
+            if (currentIs(kOption))
+                closeTo(top());
         } else if (name == kOptgroup) {
-            if (m_stack.size() >= 2 && m_stack.back().name == kOption
-                && m_stack[m_stack.size() - 2].name == kOptgroup)
-                pop();
-            if (!m_stack.empty() && m_stack.back().name == kOptgroup)
-                pop();
+            if (currentIs(kOption) && top() >= 1 && m_stack[top() - 1].name == kOptgroup)
+                popTo(top());
+            if (currentIs(kOptgroup))
+                closeTo(top());
         } else if (name == kSelect || name == kTemplate) {
             const int open = inScope(name, name == kSelect ? Scope::Select : Scope::Table);
             if (open >= 0)
-                popTo(open);
+                closeTo(open);
         } else if (htmlFlags(name) & TablePart) {
             const int select = inScope(kSelect, Scope::Select);
             if (select >= 0 && inScope(name, Scope::Table) >= 0) {
                 popTo(select);
+                m_ending = Ending::Closed;
                 end(name);
             }
         }
@@ -1188,8 +1438,17 @@ private:
     QByteArray m_out;
     std::vector<Open> m_stack;
     std::vector<Formatted> m_formatting;
-    std::unordered_map<quint64, int> m_dropped;
+    // Start tags left out past as many elements left out, by name.
+    std::unordered_map<quint64, int> m_unplaced;
+    size_t m_unplacedAt = 0; // the size of the stack when they started
+    int m_depth = 0;         // elements kept on the stack
+    int m_leftOut = 0;       // elements left out, on the stack
+    int m_blocking = 0;      // of those, the ones that may stop an end tag
     int m_ids = 0;
+    // End tags that stand in for a tag left out, or for an end tag meant for one.
+    QByteArray m_inPlace;
+    Ending m_ending = Ending::Ignored;
+    bool m_endView = false; // reading an end tag: the elements left out count
     Raw m_raw = RawNone;
     bool m_plain = false;
     bool m_sawHtml = false;
@@ -1201,6 +1460,20 @@ private:
 QByteArray bounded(QByteArrayView page)
 {
     return Guard(page).run();
+}
+
+quint32 rules(QByteArrayView name, Namespace ns)
+{
+    const quint64 k = key(std::string_view(name.data(), size_t(name.size())));
+    switch (ns) {
+    case Namespace::Svg:
+        return foreignFlags(Ns::Svg, k);
+    case Namespace::MathMl:
+        return foreignFlags(Ns::Math, k);
+    case Namespace::Html:
+        break;
+    }
+    return htmlFlags(k);
 }
 
 } // namespace HtmlGuard

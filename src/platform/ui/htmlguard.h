@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtGlobal>
 
 // What a page may make the HTML parser hold at once, bounded before the parser reads it. The
 // parser checks the elements it holds open at every tag, so its time grows with the square of
@@ -9,8 +10,9 @@
 // formatting elements left open are copied again at every paragraph. One pass over the page
 // follows the tags as the parser will open and close them (the tokenizer's states, implied end
 // tags, the table and list rules, the formatting elements it reopens) and leaves out the tags
-// that would go past the bounds, with their end tags: what they hold is kept, in order, one
-// level up. Ordinary pages stay as they are.
+// that would go past the bounds: what they hold is kept, in order, one level up, and an end tag
+// that would close one closes, in its place, what stood inside it. Ordinary pages stay as they
+// are.
 namespace HtmlGuard {
 
 // Elements open at once (a browser puts deeper ones beside the last one it keeps).
@@ -21,9 +23,39 @@ constexpr int MaxFormatting = 8;
 // Attributes of one tag: the parser compares each with all the others of its tag.
 constexpr int MaxAttributes = 64;
 
-// `page` (UTF-8) with the tags left out that would take the parser past the bounds; also
-// left out: a second <html> or <body> (the parser merges their attributes into the first)
-// and <frameset> (frames are never shown; a frameset would hide the rest of the page).
+// `page` (UTF-8) with the tags left out that would take the parser past the bounds. Also left
+// out: a second <html> or <body> (the parser merges their attributes into the first),
+// <frameset> (frames are never shown; a frameset would hide the rest of the page), a tag the
+// page ends in (the parser drops it too), and in svg and MathML the start tags that the parser
+// takes by their name alone for a table's or a document's parts (see ByNameAlone).
 QByteArray bounded(QByteArrayView page);
+
+// How the guard takes an element, as the HTML standard's parsing rules class it.
+enum Rule : quint32 {
+    Void = 1u << 0, // popped as soon as it is opened
+    Formatting = 1u << 1,
+    Special = 1u << 2,
+    ScopeEnd = 1u << 3, // ends the default scope, and so the list item and button scopes
+    ClosesP = 1u << 4,  // its start tag closes an open <p>
+    RawText = 1u << 5,
+    RcData = 1u << 6,
+    Marker = 1u << 7, // holds the formatting elements inside it apart from those outside
+    Heading = 1u << 8,
+    Breakout = 1u << 9, // its start tag leaves svg or MathML content
+    TablePart = 1u << 10,
+    ListScopeEnd = 1u << 11,
+    ButtonScopeEnd = 1u << 12,
+    TableScopeEnd = 1u << 13,
+    // gumbo 0.10.1 takes an svg or MathML element of this name for the HTML one when it looks
+    // for a table's parts or resets its mode, which moves what follows out of its place
+    ByNameAlone = 1u << 14,
+    HtmlIntegration = 1u << 15, // svg or MathML content in which HTML is read again
+    MathText = 1u << 16,
+};
+
+enum class Namespace { Html, Svg, MathMl };
+
+// The rules the guard follows for an element of that name (in lower case).
+quint32 rules(QByteArrayView name, Namespace ns = Namespace::Html);
 
 } // namespace HtmlGuard

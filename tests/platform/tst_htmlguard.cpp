@@ -1,0 +1,637 @@
+#include "testmain.h"
+
+#include "platform/ui/htmlguard.h"
+#include "platform/ui/htmltree.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <vector>
+
+// The bound on what the parser holds at once, against the parser itself: the guard leaves a
+// page within the bounds as the parser would read it (but for the parser's own fault with
+// table parts inside svg and MathML), and past them it loses no text.
+namespace HtmlGuardTest {
+
+QByteArray numbered(const char *pattern, int from, int count)
+{
+    QByteArray out;
+    for (int i = from; i < from + count; ++i)
+        out += QByteArray(pattern).replace("%1", QByteArray::number(i));
+    return out;
+}
+
+// The parser's tree of a page, without the guard.
+class Parsed
+{
+public:
+    explicit Parsed(const QByteArray &page)
+        : m_page(page)
+    {
+        m_options.max_errors = 0;
+        m_output = gumbo_parse_with_options(&m_options, m_page.constData(), size_t(m_page.size()));
+    }
+    ~Parsed() { gumbo_destroy_output(&m_options, m_output); }
+    Parsed(const Parsed &) = delete;
+    Parsed &operator=(const Parsed &) = delete;
+
+    // Every node, as one text: names with their namespace, attributes, text and comments.
+    QByteArray tree() const
+    {
+        QByteArray out;
+        walk([&out](const GumboNode *node, int depth) {
+            out += QByteArray(depth, ' ');
+            out += describe(node);
+            out += '\n';
+        });
+        return out;
+    }
+
+    // Its text (with what templates hold): the words the soup wrote, then every other
+    // character but spaces, each sorted (an element left out joins the text around it).
+    QByteArrayList words() const
+    {
+        static const QRegularExpression word(QStringLiteral("w[0-9]+ "));
+        QByteArrayList out;
+        QByteArray rest;
+        walk([&](const GumboNode *node, int) {
+            if (node->type != GUMBO_NODE_TEXT && node->type != GUMBO_NODE_CDATA)
+                return;
+            QString text = QString::fromUtf8(node->v.text.text);
+            for (const auto &m : word.globalMatch(text))
+                out += m.captured().toUtf8();
+            rest += text.remove(word).toUtf8();
+        });
+        std::sort(out.begin(), out.end());
+        rest = rest.simplified().replace(' ', QByteArray());
+        std::sort(rest.begin(), rest.end());
+        out += rest;
+        return out;
+    }
+
+    int depth() const
+    {
+        int deepest = 0;
+        walk([&deepest](const GumboNode *, int depth) { deepest = std::max(deepest, depth); });
+        return deepest;
+    }
+
+private:
+    static QByteArray describe(const GumboNode *node)
+    {
+        switch (node->type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement &e = node->v.element;
+            QByteArray name = e.tag_namespace == GUMBO_NAMESPACE_SVG      ? "svg "
+                              : e.tag_namespace == GUMBO_NAMESPACE_MATHML ? "math "
+                                                                          : "";
+            if (e.tag == GUMBO_TAG_UNKNOWN) {
+                GumboStringPiece original = e.original_tag;
+                gumbo_tag_from_original_text(&original);
+                name += QByteArray(original.data, qsizetype(original.length)).toLower();
+            } else {
+                name += gumbo_normalized_tagname(e.tag);
+            }
+            QByteArray out = '<' + name;
+            for (unsigned k = 0; k < e.attributes.length; ++k) {
+                const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[k]);
+                out += ' ' + QByteArray(a->name) + "=\"" + a->value + '"';
+            }
+            return out + '>';
+        }
+        case GUMBO_NODE_COMMENT:
+            return "<!--" + QByteArray(node->v.text.text) + "-->";
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE:
+            return '"' + QByteArray(node->v.text.text) + '"';
+        case GUMBO_NODE_DOCUMENT:
+            break;
+        }
+        return {};
+    }
+
+    template<typename Visit>
+    void walk(Visit visit) const
+    {
+        struct Level
+        {
+            const GumboVector *children;
+            unsigned next;
+        };
+        std::vector<Level> open{{&m_output->document->v.document.children, 0}};
+        while (!open.empty()) {
+            Level &level = open.back();
+            if (level.next >= level.children->length) {
+                open.pop_back();
+                continue;
+            }
+            const auto *node = static_cast<const GumboNode *>(level.children->data[level.next++]);
+            visit(node, int(open.size()));
+            if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
+                open.push_back({&node->v.element.children, 0});
+        }
+    }
+
+    QByteArray m_page;
+    GumboOptions m_options = kGumboDefaultOptions;
+    GumboOutput *m_output = nullptr;
+};
+
+// Tag soup written twice: the page, and its twin without the table parts written inside svg
+// and MathML, which is how a browser reads those (as elements of no meaning) and so what the
+// guard must give the parser.
+class Soup
+{
+public:
+    // Without `tables`, no table markup outside svg and MathML, and a table in a table (which
+    // in a table would close the outer one) inside them.
+    explicit Soup(quint32 seed, bool tables = true)
+        : m_random(seed)
+        , m_tables(tables)
+    {}
+
+    QByteArray page;
+    QByteArray twin;
+
+    // Markup of `count` random pieces.
+    void pieces(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            piece();
+    }
+
+    void write(const QByteArray &both) { write(both, both); }
+
+    void word() { write("w" + QByteArray::number(++m_words) + ' '); }
+
+private:
+    void write(const QByteArray &inPage, const QByteArray &inTwin)
+    {
+        page += inPage;
+        twin += inTwin;
+    }
+
+    int pick(int n) { return int(m_random.bounded(n)); }
+
+    template<int N>
+    const char *pick(const char *const (&from)[N])
+    {
+        return from[pick(N)];
+    }
+
+    // (No <col>: first in a template it would have the parser ignore all that follows.)
+    void piece()
+    {
+        static const char *const starts[]
+            = {"div",        "p",       "span",    "b",        "i",      "u",        "s",
+               "em",         "strong",  "small",   "big",      "code",   "tt",       "strike",
+               "nobr",       "font",    "a",       "table",    "tr",     "td",       "th",
+               "tbody",      "thead",   "caption", "colgroup", "li",     "ul",       "ol",
+               "dl",         "dd",      "dt",      "h1",       "h2",     "pre",      "listing",
+               "button",     "form",    "object",  "marquee",  "applet", "template", "center",
+               "blockquote", "section", "ruby",    "rt",       "sub",    "img",      "br",
+               "hr",         "input",   "wbr",     "noscript", "main",   "menu"};
+        static const char *const ends[]
+            = {"div",   "p",    "span",   "b",      "i",        "a",       "font", "nobr",
+               "table", "tr",   "td",     "th",     "tbody",    "caption", "li",   "ul",
+               "h1",    "h2",   "form",   "object", "template", "body",    "html", "br",
+               "svg",   "math", "select", "em",     "strong"};
+        static const char *const attributes[] = {"",
+                                                 "",
+                                                 "",
+                                                 " hidden",
+                                                 " style=\"display:none\"",
+                                                 " class=c1",
+                                                 " class=c2",
+                                                 " color=red",
+                                                 " href=x",
+                                                 " title='a>b'"};
+        static const QByteArrayList tableTags = {
+            "table", "tr", "td", "th", "tbody", "thead", "caption", "colgroup", "col", "template"};
+        switch (pick(14)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            const QByteArray name = pick(starts);
+            if (m_tables || !tableTags.contains(name))
+                write("<" + name + pick(attributes) + '>');
+            break;
+        }
+        case 4:
+        case 5: {
+            const QByteArray name = pick(ends);
+            if (m_tables || !tableTags.contains(name))
+                write("</" + name + '>');
+            break;
+        }
+        case 6:
+        case 7:
+            word();
+            break;
+        case 8: {
+            static const char *const comments[] = {"<!-- a <b> -->",
+                                                   "<!--x--!>",
+                                                   "<!-->",
+                                                   "<!--->",
+                                                   "<!-- -- <i> --->",
+                                                   "<!x>",
+                                                   "<?y <p>?>",
+                                                   "<![CDATA[<p>]]>"};
+            write(pick(comments));
+            break;
+        }
+        case 9: {
+            static const char *const raw[] = {"<script>if (a<b) x('</div>');</script>",
+                                              "<script><!--<script></script><p>x</script>",
+                                              "<script><!--</script><p>",
+                                              "<style>p<b>{}</style>",
+                                              "<textarea><b>&amp;</textarea>",
+                                              "<title><i></title>",
+                                              "<xmp><div></xmp>",
+                                              "<iframe><p></iframe>",
+                                              "<noembed><i></noembed>"};
+            write(pick(raw));
+            break;
+        }
+        case 10:
+            write("<select><option>");
+            word();
+            write("<optgroup><option>");
+            word();
+            write("</select>");
+            break;
+        case 11:
+        case 12:
+            island();
+            break;
+        default:
+            write(m_tables ? "<table><tr><td>" : "<div>");
+            word();
+            write(m_tables ? "<td>" : "<div>");
+            pieces(pick(4));
+            write(m_tables ? "</table>" : "</div></div>");
+            break;
+        }
+    }
+
+    // svg or MathML, every element closed, holding table parts and HTML.
+    void island()
+    {
+        const bool svg = pick(2) == 0;
+        write(svg ? "<svg>" : "<math>");
+        foreign(svg, 0);
+        write(svg ? "</svg>" : "</math>");
+    }
+
+    void foreign(bool svg, int level)
+    {
+        static const char *const parts[] = {"tr",
+                                            "tbody",
+                                            "thead",
+                                            "tfoot",
+                                            "td",
+                                            "th",
+                                            "caption",
+                                            "colgroup",
+                                            "select",
+                                            "template",
+                                            "html",
+                                            "frameset"};
+        const int count = 1 + pick(3);
+        for (int i = 0; i < count; ++i) {
+            switch (level > 3 ? 3 : pick(6)) {
+            case 0: {
+                const QByteArray name = pick(parts);
+                if (pick(4) == 0) {
+                    write("<" + name + "/>", "");
+                } else {
+                    write("<" + name + ">", "");
+                    foreign(svg, level + 1);
+                    write("</" + name + ">", "");
+                }
+                break;
+            }
+            case 1: {
+                const QByteArray name = svg ? "g" : "mrow";
+                write("<" + name + ">");
+                foreign(svg, level + 1);
+                write("</" + name + ">");
+                break;
+            }
+            case 2: {
+                // HTML again, each element closed.
+                const QByteArray name = svg ? QByteArray(pick(2) ? "foreignObject" : "desc")
+                                            : QByteArray("annotation-xml");
+                write("<" + name + (svg ? "" : " encoding=\"text/html\"") + ">");
+                html();
+                write("</" + name + ">");
+                break;
+            }
+            default:
+                write(svg ? "<text>" : "<mi>");
+                word();
+                write(svg ? "</text>" : "</mi>");
+                break;
+            }
+        }
+    }
+
+    void html()
+    {
+        switch (pick(4)) {
+        case 0:
+            // (In a table, a table here would close the outer one, and svg or math with it.)
+            write(m_tables ? "<span><i>" : "<table><table><tr><td>");
+            word();
+            write(m_tables ? "</i></span>" : "</td></tr></table>");
+            break;
+        case 1:
+            write("<div hidden><p>");
+            word();
+            write("</p></div>");
+            break;
+        case 2:
+            write("<select><option>");
+            word();
+            write("</select>");
+            break;
+        default:
+            write("<b>");
+            word();
+            write("</b>");
+            break;
+        }
+    }
+
+    QRandomGenerator m_random;
+    bool m_tables;
+    int m_words = 0;
+};
+
+} // namespace HtmlGuardTest
+
+using namespace HtmlGuardTest;
+
+class TestHtmlGuard : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void leavesOut_data();
+    void leavesOut();
+    void boundsAsTheReadmeGivesThem();
+    void rulesFollowTheStandard();
+    void pagesWithinTheBoundsReadAsWithout();
+    void pagesPastTheBoundsKeepTheirText();
+};
+
+void TestHtmlGuard::leavesOut_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("bounded");
+    const auto row = [](const char *name, const QByteArray &page, const QByteArray &bounded) {
+        QTest::newRow(name) << page << bounded;
+    };
+    // The parser drops a tag the page ends in: the guard does so before reading past it.
+    row("the opening quote of a value", R"(<p>x</p><a encoding=")", "<p>x</p>");
+    row("an apostrophe", "<b encoding='", "");
+    row("a quoted value", R"(a<img alt="x>y)", "a");
+    row("a name", "a<span", "a");
+    row("an end tag", R"(a</p title=")", "a");
+    row("the end tag of a script", "<script>x</script a='", "<script>x");
+    row("some 40,000 attributes", "<p>x</p><p " + numbered("a%1 ", 0, 40'000), "<p>x</p>");
+    // Only the parser's own rules past the bound: an end tag's attributes count too.
+    row("an end tag's attributes past the bound",
+        "</p " + numbered("a%1 ", 0, 70) + ">",
+        "</p " + numbered("a%1 ", 0, 64) + ">");
+    row("those of a script's end tag",
+        "<script></script " + numbered("a%1 ", 0, 70) + ">",
+        "<script></script " + numbered("a%1 ", 0, 64) + ">");
+    // Table parts inside svg and MathML, with the end tags meant for them.
+    for (const char *name : {"tr",
+                             "tbody",
+                             "thead",
+                             "tfoot",
+                             "td",
+                             "th",
+                             "caption",
+                             "colgroup",
+                             "select",
+                             "template",
+                             "html",
+                             "frameset"}) {
+        for (const char *ns : {"svg", "math"}) {
+            const QByteArray n(name);
+            const QByteArray s(ns);
+            QTest::addRow("<%s> in %s", name, ns)
+                << "<table><tr><td><" + s + "><" + n + " x=1><g>a</g></" + n + "><" + n + "/>b</"
+                       + s + ">c</table>"
+                << "<table><tr><td><" + s + "><g>a</g>b</" + s + ">c</table>";
+        }
+    }
+    // An end tag in svg closes its svg element and what stands in it, not the HTML one.
+    row("an end tag closes what stands inside the one left out",
+        "<table><tr><td><svg><tr><g><g>a</tr>b</svg></table>",
+        "<table><tr><td><svg><g><g>a</g></g>b</svg></table>");
+    row("HTML again inside one left out",
+        "<svg><tr><foreignObject><p>a</p></p></foreignObject></tr></svg>",
+        "<svg><foreignObject><p>a</p></p></foreignObject></svg>");
+}
+
+void TestHtmlGuard::leavesOut()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, bounded);
+    QCOMPARE(HtmlGuard::bounded(page), bounded);
+}
+
+void TestHtmlGuard::boundsAsTheReadmeGivesThem()
+{
+    // 64 attributes on a tag, the rest left out.
+    const QByteArray attributes = "<p " + numbered("a%1 ", 0, 65) + ">x";
+    const HtmlTree tree = HtmlTree::parse(QString::fromLatin1(attributes));
+    const auto p = std::find_if(tree.nodes().cbegin(), tree.nodes().cend(), [](const auto &n) {
+        return n.name == QLatin1String("p");
+    });
+    QVERIFY(p != tree.nodes().cend());
+    QCOMPARE(p->attributes.size(), 64);
+    QCOMPARE(p->attributes.last().name, QStringLiteral("a63"));
+
+    // 8 formatting elements open at once: a ninth is left out, with its end tag.
+    const QByteArray eight = numbered("<b class=c%1>", 1, 8);
+    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "x")), QByteArray(eight + "x"));
+    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "<i>x</i>y")), QByteArray(eight + "xy"));
+
+    // 256 elements open at once.
+    const QByteArray deep = QByteArray("<div>").repeated(256);
+    QCOMPARE(HtmlGuard::bounded(QByteArray(deep + "x")), QByteArray(deep + "x"));
+    QCOMPARE(HtmlGuard::bounded(QByteArray(deep + "<span>x</span>y")), QByteArray(deep + "xy"));
+}
+
+void TestHtmlGuard::rulesFollowTheStandard()
+{
+    using HtmlGuard::Namespace;
+    using HtmlGuard::rules;
+    // The lists of the HTML standard's parsing section, as they are written there.
+    const QByteArrayList special
+        = QByteArray("address applet area article aside base basefont bgsound blockquote body "
+                     "br button caption center col colgroup dd details dir div dl dt embed "
+                     "fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 h5 h6 "
+                     "head header hgroup hr html iframe img input keygen li link listing main "
+                     "marquee menu meta nav noembed noframes noscript object ol p param "
+                     "plaintext pre script search section select source style summary table "
+                     "tbody td template textarea tfoot th thead title tr track ul wbr xmp")
+              .split(' ');
+    const QByteArrayList formatting
+        = QByteArray("a b big code em font i nobr s small strike strong tt u").split(' ');
+    const QByteArrayList voids
+        = QByteArray("area base br col embed hr img input link meta source track wbr").split(' ');
+    const QByteArrayList breakout
+        = QByteArray("b big blockquote body br center code dd div dl dt em embed h1 h2 h3 h4 h5 "
+                     "h6 head hr i img li listing menu meta nobr ol p pre ruby s small span "
+                     "strong strike sub sup table tt u ul var")
+              .split(' ');
+    const QByteArrayList scope
+        = QByteArray("applet caption html table td th marquee object template").split(' ');
+    const QByteArrayList closesP
+        = QByteArray("address article aside blockquote center details dialog dir div dl "
+                     "fieldset figcaption figure footer header hgroup main menu nav ol p search "
+                     "section summary ul h1 h2 h3 h4 h5 h6 pre listing form plaintext table hr "
+                     "xmp li dd dt")
+              .split(' ');
+    const QByteArrayList rawText = QByteArray("style xmp iframe noembed noframes").split(' ');
+    const QByteArrayList rcData = QByteArray("title textarea").split(' ');
+    const QByteArrayList byName = QByteArray("tr tbody thead tfoot td th caption colgroup "
+                                             "select template html frameset")
+                                      .split(' ');
+
+    // Where the guard differs, and why.
+    const QByteArrayList newerThanTheParser = {"search"}; // an unknown element to gumbo 0.10.1
+    // The parser opens and at once closes these too (or, for <frame>, <isindex>, never opens
+    // them in a body).
+    const QByteArrayList alsoVoid
+        = QByteArray("basefont bgsound frame image isindex keygen menuitem param").split(' ');
+    // The list item, definition and table rules close a p themselves (a table only without
+    // a doctype's quirks: kept open, it takes one place more).
+    const QByteArrayList closesPByOwnRule = QByteArray("li dd dt table").split(' ');
+
+    QByteArrayList names = special + formatting + voids + breakout + scope + closesP + rawText
+                           + rcData + byName + alsoVoid + QByteArrayList{"font", "isindex"};
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+
+    const auto check = [](const QByteArray &name, quint32 flag, bool listed, const char *list) {
+        if (bool(rules(name) & flag) != listed)
+            QFAIL(qPrintable(QStringLiteral("<%1> %2 the guard's %3")
+                                 .arg(QLatin1String(name),
+                                      listed ? QStringLiteral("is missing from")
+                                             : QStringLiteral("is wrongly in"),
+                                      QLatin1String(list))));
+    };
+    for (const QByteArray &n : names) {
+        const bool newer = newerThanTheParser.contains(n);
+        check(n, HtmlGuard::Special, special.contains(n) && !newer, "special");
+        check(n, HtmlGuard::Formatting, formatting.contains(n), "formatting");
+        check(n, HtmlGuard::Void, voids.contains(n) || alsoVoid.contains(n), "void");
+        check(n, HtmlGuard::Breakout, breakout.contains(n), "breakout"); // <font> by attribute
+        check(n, HtmlGuard::ScopeEnd, scope.contains(n), "scope");
+        check(n,
+              HtmlGuard::ClosesP,
+              closesP.contains(n) && !newer && !closesPByOwnRule.contains(n),
+              "p closers");
+        check(n, HtmlGuard::RawText, rawText.contains(n), "raw text");
+        check(n, HtmlGuard::RcData, rcData.contains(n), "RCDATA");
+        check(n, HtmlGuard::ByNameAlone, byName.contains(n), "table parts in svg and math");
+        check(n, HtmlGuard::ListScopeEnd, n == "ol" || n == "ul", "list item scope");
+        check(n, HtmlGuard::ButtonScopeEnd, n == "button", "button scope");
+        check(n,
+              HtmlGuard::TableScopeEnd,
+              n == "html" || n == "table" || n == "template",
+              "table scope");
+    }
+    // The svg and MathML elements of those lists.
+    const quint32 ends = HtmlGuard::Special | HtmlGuard::ScopeEnd;
+    for (const char *n : {"foreignobject", "desc", "title"})
+        QCOMPARE(rules(n, Namespace::Svg), ends | HtmlGuard::HtmlIntegration);
+    for (const char *n : {"mi", "mo", "mn", "ms", "mtext"})
+        QCOMPARE(rules(n, Namespace::MathMl), ends | HtmlGuard::MathText);
+    QCOMPARE(rules("annotation-xml", Namespace::MathMl), ends);
+    QCOMPARE(rules("g", Namespace::Svg), 0u);
+    QCOMPARE(rules("mi", Namespace::Svg), 0u);
+}
+
+void TestHtmlGuard::pagesWithinTheBoundsReadAsWithout()
+{
+    // Small pages: fewer tags than any bound allows.
+    static const QRegularExpression formatting(
+        QStringLiteral("<(a|b|big|code|em|font|i|nobr|s|small|strike|strong|tt|u)[ >/]"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (quint32 seed = 1; seed <= 400; ++seed) {
+        Soup soup(seed, seed % 2 == 0);
+        soup.pieces(24);
+        soup.word();
+        if (int(QString::fromUtf8(soup.page).count(formatting)) > HtmlGuard::MaxFormatting)
+            continue;
+        const QByteArray bounded = HtmlGuard::bounded(soup.page);
+        const QByteArray got = Parsed(bounded).tree();
+        const QByteArray want = Parsed(soup.twin).tree();
+        if (got != want) {
+            qWarning().noquote() << "page:" << soup.page << "\nbounded:" << bounded
+                                 << "\ntwin:" << soup.twin << "\ntree:\n"
+                                 << got << "\nwanted:\n"
+                                 << want;
+            QFAIL(qPrintable(QStringLiteral("seed %1").arg(seed)));
+        }
+    }
+}
+
+void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
+{
+    for (quint32 seed = 1; seed <= 24; ++seed) {
+        Soup soup(seed * 7919);
+        // Deep, and with many formatting elements open, in turns with the soup.
+        for (int round = 0; round < 6; ++round) {
+            soup.pieces(60);
+            switch ((seed + round) % 3) {
+            case 0:
+                soup.write(QByteArray("<div><span>").repeated(100 + int(seed)));
+                break;
+            case 1:
+                soup.write(numbered("<p><b class=c%1>", 0, 20) + "<svg><g>");
+                soup.word();
+                soup.write("<em>");
+                break;
+            default:
+                soup.write(QByteArray("<table><tr><td><div>").repeated(80));
+                break;
+            }
+            soup.word();
+        }
+        const QByteArray bounded = HtmlGuard::bounded(soup.page);
+        const Parsed guarded(bounded);
+        const QByteArrayList got = guarded.words();
+        const QByteArrayList want = Parsed(soup.twin).words();
+        if (got != want) {
+            QByteArrayList lost;
+            std::set_symmetric_difference(
+                want.cbegin(), want.cend(), got.cbegin(), got.cend(), std::back_inserter(lost));
+            qWarning().noquote() << "page:" << soup.page << "\ntwin:" << soup.twin
+                                 << "\ndiffering:" << lost.join(' ');
+            QFAIL(qPrintable(QStringLiteral("seed %1").arg(seed)));
+        }
+        if (guarded.depth() > HtmlGuard::MaxDepth + HtmlGuard::MaxFormatting + 4)
+            qWarning().noquote() << "page:" << soup.page << "\ntwin:" << soup.twin
+                                 << "\ndiffering:";
+        QVERIFY2(guarded.depth() <= HtmlGuard::MaxDepth + HtmlGuard::MaxFormatting + 4,
+                 qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(guarded.depth())));
+    }
+}
+
+ZOR_TEST_MAIN(TestHtmlGuard)
+#include "tst_htmlguard.moc"
