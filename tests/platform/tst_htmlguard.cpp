@@ -17,6 +17,21 @@
 // table parts inside svg and MathML), and past them it loses no text.
 namespace HtmlGuardTest {
 
+// The start tags the parser takes by their name alone as a table's or a document's parts, even
+// inside svg and MathML.
+constexpr const char *kForeignTableParts[] = {"tr",
+                                              "tbody",
+                                              "thead",
+                                              "tfoot",
+                                              "td",
+                                              "th",
+                                              "caption",
+                                              "colgroup",
+                                              "select",
+                                              "template",
+                                              "html",
+                                              "frameset"};
+
 QByteArray numbered(const char *pattern, int from, int count)
 {
     QByteArray out;
@@ -292,18 +307,7 @@ private:
 
     void foreign(bool svg, int level)
     {
-        static const char *const parts[] = {"tr",
-                                            "tbody",
-                                            "thead",
-                                            "tfoot",
-                                            "td",
-                                            "th",
-                                            "caption",
-                                            "colgroup",
-                                            "select",
-                                            "template",
-                                            "html",
-                                            "frameset"};
+        const auto &parts = kForeignTableParts;
         const int count = 1 + pick(3);
         for (int i = 0; i < count; ++i) {
             switch (level > 3 ? 3 : pick(6)) {
@@ -414,18 +418,7 @@ void TestHtmlGuard::leavesOut_data()
         "<script></script " + numbered("a%1 ", 0, 70) + ">",
         "<script></script " + numbered("a%1 ", 0, 64) + ">");
     // Table parts inside svg and MathML, with the end tags meant for them.
-    for (const char *name : {"tr",
-                             "tbody",
-                             "thead",
-                             "tfoot",
-                             "td",
-                             "th",
-                             "caption",
-                             "colgroup",
-                             "select",
-                             "template",
-                             "html",
-                             "frameset"}) {
+    for (const char *name : HtmlGuardTest::kForeignTableParts) {
         for (const char *ns : {"svg", "math"}) {
             const QByteArray n(name);
             const QByteArray s(ns);
