@@ -106,9 +106,13 @@ public:
             else if (size.height() <= 0)
                 size.setHeight(natural.height() * size.width() / natural.width());
         }
-        // Wide pictures shrink to the room of their line.
-        if (room > 0 && size.width() > room)
-            size = QSizeF(room, size.height() * room / size.width());
+        // Wide pictures shrink to the room of their line: one that begins its block stands
+        // after the first line's indent.
+        const QTextBlock block = doc->findBlock(position);
+        const qreal line
+            = room - (position == block.position() ? block.blockFormat().textIndent() : 0);
+        if (line > 0 && size.width() > line)
+            size = QSizeF(line, size.height() * line / size.width());
         return size;
     }
 
