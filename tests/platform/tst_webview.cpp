@@ -1,3 +1,4 @@
+#include "devserver.h"
 #include "fakenetwork.h"
 #include "logcapture.h"
 #include "picturetesting.h"
@@ -247,6 +248,7 @@ private Q_SLOTS:
     void pagesShowWhatABrowserShows();
     void spansReachOnlyTheTablesCells();
     void linkedStyleSheetsHideWhenTheyCome();
+    void sheetsThatComeTogetherAreWrittenOnce();
     void inheritedValuesReachEveryBlock_data();
     void inheritedValuesReachEveryBlock();
     void blocksEndTheirLines_data();
@@ -1197,11 +1199,82 @@ void TestWebView::linkedStyleSheetsHideWhenTheyCome()
     m_env->advance(0);
     QTRY_COMPARE(m_net->held.size(), 1);
     QCOMPARE(m_net->requested, QList<QUrl>{QUrl("https://news.example/news/page.css")});
+    // The page waits a while for its sheet, then shows without it.
+    m_env->advance(WebView::SheetWaitMs - 1);
+    QCOMPARE(view.writings(), 0);
+    QVERIFY(view.toPlainText().isEmpty());
+    m_env->advance(1);
+    QCOMPARE(view.writings(), 1);
     QVERIFY(view.toPlainText().contains(QStringLiteral("广告")));
     QCOMPARE(finished, 0);
     m_net->release();
     QTRY_COMPARE(finished, 1);
     QCOMPARE(view.toPlainText(), QStringLiteral("正文"));
+    QCOMPARE(view.writings(), 2);
+}
+
+void TestWebView::sheetsThatComeTogetherAreWrittenOnce()
+{
+    // The page's sheets come from the local service.
+    m_env.reset();
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{});
+    DevServer &server = m_env->server();
+    const QHash<QString, QByteArray> sheets{{"/zor/sheets/a.css", ".ad { display: none }"},
+                                            {"/zor/sheets/b.css", ".lead { color: #cc0000 }"},
+                                            {"/zor/sheets/c.css", "p { text-indent: 3em }"}};
+    const QString call = QStringLiteral("pageSheet");
+    server.addRoute("/zor/sheets/", call, [sheets](const RouteRequest &request, DevServer &) {
+        CallReply reply;
+        reply.contentType = "text/css";
+        reply.body = sheets.value(request.path);
+        return reply;
+    });
+    QString html;
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+        html += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">").arg(it.key());
+    html += QStringLiteral("<p class=\"lead\">导语</p><p class=\"ad\">广告</p>") + longPage();
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    QTextBrowser *browser = view.textBrowser();
+    QTextDocument *doc = browser->document();
+    const auto applied = [&] {
+        const int px = QFontInfo(doc->defaultFont()).pixelSize();
+        return !view.toPlainText().contains(QStringLiteral("广告"))
+               && drawnAt(doc, QStringLiteral("导语")).color == QStringLiteral("#cc0000")
+               && drawnAt(doc, QStringLiteral("第150段")).indent == 3 * px;
+    };
+
+    // Held and let go together: the page is written once, with all of them.
+    server.hold(call);
+    view.loadHTMLString(html, server.baseUrl());
+    m_env->advance(0);
+    QTRY_COMPARE(server.heldCount(call), 3);
+    QCOMPARE(view.writings(), 0);
+    server.release(call);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(view.writings(), 1);
+    QVERIFY(applied());
+
+    // They come after the page was first written: it is written again once, for all of them,
+    // where the user had scrolled to.
+    server.hold(call);
+    view.loadHTMLString(html, server.baseUrl());
+    m_env->advance(0);
+    QTRY_COMPARE(server.heldCount(call), 3);
+    m_env->advance(WebView::SheetWaitMs);
+    QCOMPARE(view.writings(), 1);
+    QVERIFY(view.toPlainText().contains(QStringLiteral("广告")));
+    QScrollBar *bar = browser->verticalScrollBar();
+    QVERIFY(QTest::qWaitFor([bar] { return bar->maximum() > 1000; }));
+    bar->setValue(900);
+    const QString topLine = browser->cursorForPosition(QPoint(100, 10)).block().text();
+    server.release(call);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(view.writings(), 2);
+    QVERIFY(applied());
+    QCOMPARE(bar->value(), 900);
+    QVERIFY(!topLine.isEmpty());
 }
 
 void TestWebView::inheritedValuesReachEveryBlock_data()
