@@ -198,21 +198,18 @@ Blocks blocksOf(QTextDocument *doc)
 
 Q_DECLARE_METATYPE(Drawn)
 
-namespace QTest {
-template<>
-char *toString(const Drawn &d)
+namespace {
+QString described(const Drawn &d)
 {
-    return qstrdup(QStringLiteral("indent %1, line height %2, align %3, %4 px%5, %6")
-                       .arg(d.indent)
-                       .arg(d.lineHeight.isEmpty() ? QStringLiteral("normal") : d.lineHeight)
-                       .arg(int(d.align))
-                       .arg(d.px)
-                       .arg(d.bold ? QStringLiteral(" bold") : QString())
-                       .arg(d.color)
-                       .toUtf8()
-                       .constData());
+    return QStringLiteral("indent %1, line height %2, align %3, %4 px%5, %6")
+        .arg(d.indent)
+        .arg(d.lineHeight.isEmpty() ? QStringLiteral("normal") : d.lineHeight)
+        .arg(int(d.align))
+        .arg(d.px)
+        .arg(d.bold ? QStringLiteral(" bold") : QString())
+        .arg(d.color);
 }
-} // namespace QTest
+} // namespace
 
 class TestWebView : public QObject
 {
@@ -1349,8 +1346,8 @@ void TestWebView::inheritedValuesReachEveryBlock()
         if (expected.px == 0)
             expected.px = actual.px;
         QVERIFY2(actual == expected,
-                 qPrintable(texts.at(k) + ": " + QTest::toString(actual) + " instead of "
-                            + QTest::toString(expected)));
+                 qPrintable(texts.at(k) + ": " + described(actual) + " instead of "
+                            + described(expected)));
     }
 }
 

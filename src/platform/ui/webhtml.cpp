@@ -614,9 +614,20 @@ private:
         }
         if (const auto align = style.constFind(QStringLiteral("text-align"));
             align != style.constEnd()) {
-            const QString v = align->trimmed().toLower();
-            if (v != u"inherit")
-                c.textAlign = v == u"initial" || v == u"start" ? QString() : v;
+            // Only what the rich text draws is handed on (an unknown value is no value).
+            static const QHash<QString, QString> aligns{
+                {QStringLiteral("left"), QStringLiteral("left")},
+                {QStringLiteral("right"), QStringLiteral("right")},
+                {QStringLiteral("center"), QStringLiteral("center")},
+                {QStringLiteral("justify"), QStringLiteral("justify")},
+                {QStringLiteral("start"), QString()},
+                {QStringLiteral("initial"), QString()},
+                {QStringLiteral("end"), QStringLiteral("right")},
+                {QStringLiteral("-webkit-center"), QStringLiteral("center")},
+                {QStringLiteral("-moz-center"), QStringLiteral("center")}};
+            if (const auto it = aligns.constFind(align->trimmed().toLower());
+                it != aligns.constEnd())
+                c.textAlign = *it;
         } else if (n.name == u"center") {
             c.textAlign = QStringLiteral("center");
         } else if (n.hasAttribute(QLatin1StringView("align")) && n.name != u"table"
