@@ -180,6 +180,7 @@ struct Blocks
 {
     QStringList texts;
     QList<qreal> margins;
+    QList<qreal> tops; // the space above each
 };
 
 Blocks blocksOf(QTextDocument *doc)
@@ -191,6 +192,7 @@ Blocks blocksOf(QTextDocument *doc)
             continue;
         blocks.texts << text;
         blocks.margins << block.blockFormat().leftMargin();
+        blocks.tops << block.blockFormat().topMargin();
     }
     return blocks;
 }
@@ -1356,29 +1358,34 @@ void TestWebView::blocksEndTheirLines_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QStringList>("blocks");   // the texts of the blocks, in order ("|": a break)
     QTest::addColumn<QList<qreal>>("margins"); // where each block's lines begin
+    QTest::addColumn<QList<qreal>>("tops");    // the space above it (a paragraph keeps its own)
     QTest::newRow("text after a closed block")
-        << "<div>一<span>二</div>三" << QStringList{"一二", "三"} << QList<qreal>{0, 0};
+        << "<div>一<span>二</div>三" << QStringList{"一二", "三"} << QList<qreal>{0, 0}
+        << QList<qreal>{0, 0};
     QTest::newRow("the parent's text after a block, inside its padding")
         << "<div style=\"padding: 10px\"><p>一</p>二<div>三</div>四</div>"
-        << QStringList{"一", "二", "三", "四"} << QList<qreal>{10, 10, 10, 10};
+        << QStringList{"一", "二", "三", "四"} << QList<qreal>{10, 10, 10, 10}
+        << QList<qreal>{12, 0, 0, 0};
     QTest::newRow("an inline element's text after a block")
         << "<div style=\"margin-left: 10px\"><b>一<p>二</p>三</b>四</div>"
-        << QStringList{"一", "二", "三", "四"} << QList<qreal>{10, 10, 10, 10};
+        << QStringList{"一", "二", "三", "四"} << QList<qreal>{10, 10, 10, 10}
+        << QList<qreal>{0, 12, 0, 0};
     QTest::newRow("blocks inside an inline element, inside padding")
         << "<div style=\"padding: 10px\"><span style=\"color: red\"><p>一</p><p>二</p></span>"
            "<font color=\"blue\"><div style=\"margin-left: 5px\">三</div></font></div>"
-        << QStringList{"一", "二", "三"} << QList<qreal>{10, 10, 15};
+        << QStringList{"一", "二", "三"} << QList<qreal>{10, 10, 15} << QList<qreal>{12, 12, 0};
     QTest::newRow("after a stray </p>, moved out of a table, after the table")
         << "<div style=\"padding: 10px 10px\"><div>一</p>二<table>三<tr><td>格</td></tr></table>"
            "四</div></div>"
-        << QStringList{"一", "二三", "格", "四"} << QList<qreal>{10, 10, 0, 10};
+        << QStringList{"一", "二三", "格", "四"} << QList<qreal>{10, 10, 0, 10}
+        << QList<qreal>{10, 0, 0, 0};
     QTest::newRow("blocks flattened deep down")
         << QStringLiteral("<div>").repeated(WebHtml::MaxNesting - 2)
                + "<div>一</div><b style=\"color: red\"><p>二</p>三<i>四<div>五</div></i></b>"
-        << QStringList{"一", "二|三四|五"} << QList<qreal>{0, 0};
+        << QStringList{"一", "二|三四|五"} << QList<qreal>{0, 0} << QList<qreal>{0, 0};
     QTest::newRow("white space between blocks")
         << "<div><p>一</p>\n  <p>二</p>\n</div>\n<p>三</p>" << QStringList{"一", "二", "三"}
-        << QList<qreal>{0, 0, 0};
+        << QList<qreal>{0, 0, 0} << QList<qreal>{12, 12, 12};
 }
 
 void TestWebView::blocksEndTheirLines()
@@ -1386,6 +1393,7 @@ void TestWebView::blocksEndTheirLines()
     QFETCH(QString, html);
     QFETCH(QStringList, blocks);
     QFETCH(QList<qreal>, margins);
+    QFETCH(QList<qreal>, tops);
     WebView view;
     view.resize(320, 480);
     view.loadHTMLString(html);
@@ -1393,6 +1401,7 @@ void TestWebView::blocksEndTheirLines()
     const Blocks shown = blocksOf(view.textBrowser()->document());
     QCOMPARE(shown.texts, blocks);
     QCOMPARE(shown.margins, margins);
+    QCOMPARE(shown.tops, tops);
 }
 
 void TestWebView::visibilityHiddenHidesItsText_data()

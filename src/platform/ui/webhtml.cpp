@@ -456,7 +456,7 @@ public:
     {
         m_root.fontPx = qRound(qBound(kSmallestFontPx, defaultFontPx, kLargestFontPx));
         m_remPx = m_root.fontPx;
-        m_frames.push_back({true, 0, 0, m_root.fontPx});
+        m_frames.push_back({true, 0, 0, m_root.fontPx, {}});
     }
 
     QString write()
@@ -475,7 +475,8 @@ private:
         bool block; // whether the rich text counts its margins for the blocks inside
         qreal left; // where the lines inside it begin and end, from the page's edges
         qreal right;
-        int fontPx; // the font size the rich text gives what it holds
+        int fontPx;    // the font size the rich text gives what it holds
+        QString align; // the alignment the rich text gives the blocks inside
     };
 
     // Where the writing stood, to go back to when what followed showed nothing.
@@ -708,12 +709,12 @@ private:
         closeAnonymousHere();
         const Context &c = contextOf(owner);
         PageStyle::Computed style;
-        blockValues(style, c);
+        blockValues(style, c, m_frames.back().align);
         placeBlock(style, std::nullopt);
         m_out += u"<div";
         writeStyle(style);
         m_out += u'>';
-        m_frames.push_back(frameFor(style, c.fontPx));
+        m_frames.push_back(frameFor(style, c.fontPx, c.textAlign));
         ++m_depth;
         m_anonymous.push_back(m_depth);
         m_needBlock = false;
@@ -862,8 +863,11 @@ private:
             m_out += shape.tag;
             attributes(n, shape.tag, style);
             m_out += u'>';
-            m_frames.push_back(
-                {false, m_frames.back().left, m_frames.back().right, contextOf(i).fontPx});
+            m_frames.push_back({false,
+                                m_frames.back().left,
+                                m_frames.back().right,
+                                contextOf(i).fontPx,
+                                m_frames.back().align});
             ++m_depth;
             if (!carries)
                 ++m_bareOpen[shape.tag];
@@ -901,7 +905,7 @@ private:
         m_out += tag;
         attributes(m_nodes[i], tag, style);
         m_out += u'>';
-        m_frames.push_back(frameFor(style, contextOf(i).fontPx, tag));
+        m_frames.push_back(frameFor(style, contextOf(i).fontPx, contextOf(i).textAlign, tag));
         ++m_depth;
         m_needBlock = false;
         m_lineStart = true;
@@ -922,7 +926,10 @@ private:
     }
 
     // The frame of a block written with `style` inside the frame open now.
-    Frame frameFor(const PageStyle::Computed &style, int fontPx, QLatin1StringView tag = {}) const
+    Frame frameFor(const PageStyle::Computed &style,
+                   int fontPx,
+                   const QString &align,
+                   QLatin1StringView tag = {}) const
     {
         const std::array<qreal, 4> margins = ownMargins(style, tag);
         const Frame &outer = m_frames.back();
@@ -930,7 +937,7 @@ private:
         // are where its own margins put them.
         const qreal left = outer.block ? outer.left + margins[3] : margins[3];
         const qreal right = outer.block ? outer.right + margins[1] : margins[1];
-        return {true, left, right, fontPx};
+        return {true, left, right, fontPx, align};
     }
 
     // The left and right margins the rich text gives a block of `tag` written with `style`.
@@ -962,11 +969,14 @@ private:
         if (!own)
             return;
         std::array<qreal, 4> margins = ownMargins(style, tag.value_or(QLatin1StringView()));
-        margins[0] = (*own)[0];
-        margins[2] = (*own)[2];
-        margins[1] += outer.right;
-        margins[3] += outer.left;
-        setBox(style, QStringLiteral("margin"), margins);
+        // Its own top and bottom stay as they are (a paragraph's, when it sets none).
+        if (style.contains(QStringLiteral("margin"))) {
+            margins[0] = (*own)[0];
+            margins[2] = (*own)[2];
+            setBox(style, QStringLiteral("margin"), margins);
+        }
+        style.insert(QStringLiteral("margin-left"), number(margins[3] + outer.left) + u"px");
+        style.insert(QStringLiteral("margin-right"), number(margins[1] + outer.right) + u"px");
     }
 
     static void
@@ -982,15 +992,16 @@ private:
     }
 
     // The first-line indent, line height and alignment a block has, which the rich text does
-    // not hand down from the blocks around it.
-    static void blockValues(PageStyle::Computed &style, const Context &c)
+    // not hand down from the blocks around it (the alignment it does, but into no table).
+    static void blockValues(PageStyle::Computed &style, const Context &c, const QString &given)
     {
         if (!c.textIndent.isEmpty())
             style.insert(QStringLiteral("text-indent"), c.textIndent);
         if (!c.lineHeight.isEmpty())
             style.insert(QStringLiteral("line-height"), c.lineHeight);
-        if (!c.textAlign.isEmpty())
-            style.insert(QStringLiteral("text-align"), c.textAlign);
+        if (c.textAlign != given)
+            style.insert(QStringLiteral("text-align"),
+                         c.textAlign.isEmpty() ? QStringLiteral("left") : c.textAlign);
     }
 
     // The style the element `i` is written with, as the kind of element it is written as: its
@@ -1020,7 +1031,7 @@ private:
         style.remove(QStringLiteral("line-height"));
         style.remove(QStringLiteral("text-align"));
         if (as == As::Block || as == As::Cell)
-            blockValues(style, c);
+            blockValues(style, c, m_frames.back().align);
         if (n.name.size() == 2 && n.name[0] == u'h' && n.name[1] >= u'1' && n.name[1] <= u'6') {
             // A browser's own style of headings.
             if (!style.contains(QStringLiteral("font-weight"))
@@ -1319,12 +1330,16 @@ private:
         closeAnonymousHere();
         for (const int caption : captions) {
             PageStyle::Computed style;
-            blockValues(style, contextOf(caption));
+            const Context &c = contextOf(caption);
+            blockValues(style, c, QStringLiteral("center"));
             placeBlock(style, std::nullopt);
             m_out += u"<div align=\"center\"";
             writeStyle(style);
             m_out += u'>';
-            m_frames.push_back(frameFor(style, m_frames.back().fontPx));
+            m_frames.push_back(
+                frameFor(style,
+                         m_frames.back().fontPx,
+                         c.textAlign.isEmpty() ? QStringLiteral("center") : c.textAlign));
             ++m_depth;
             m_needBlock = false;
             m_lineStart = true;
@@ -1340,7 +1355,8 @@ private:
         m_out += u"<table";
         attributes(m_nodes[i], QLatin1StringView("table"), tableStyle);
         m_out += u'>';
-        m_frames.push_back(frameFor(tableStyle, contextOf(i).fontPx));
+        // The rich text hands no alignment into a table.
+        m_frames.push_back(frameFor(tableStyle, contextOf(i).fontPx, QString()));
         ++m_tables;
         m_depth += 2;
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -1349,7 +1365,7 @@ private:
             m_out += u"<tr";
             attributes(m_nodes[row.tr], QLatin1StringView("tr"), rowStyle);
             m_out += u'>';
-            m_frames.push_back({true, 0, 0, contextOf(row.tr).fontPx});
+            m_frames.push_back({true, 0, 0, contextOf(row.tr).fontPx, {}});
             size_t start = 0;
             for (const int c : row.cells) {
                 const Node &cell = m_nodes[c];
@@ -1375,7 +1391,7 @@ private:
                     m_out += u" rowspan=\"" + QString::number(rowspan) + u'"';
                 m_out += u'>';
                 // Lines in a cell begin at its edge.
-                m_frames.push_back({true, 0, 0, contextOf(c).fontPx});
+                m_frames.push_back({true, 0, 0, contextOf(c).fontPx, contextOf(c).textAlign});
                 ++m_depth;
                 m_needBlock = false;
                 m_lineStart = true;
