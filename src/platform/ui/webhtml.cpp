@@ -214,11 +214,27 @@ std::optional<qreal> pixels(QStringView value)
     return m.capturedView(1).toDouble();
 }
 
+// The longhands of a margin or a padding, in CSS's order: top, right, bottom, left.
+const std::array<QString, 4> &sideNames(const QString &box)
+{
+    static const std::array<QString, 4> margin{QStringLiteral("margin-top"),
+                                               QStringLiteral("margin-right"),
+                                               QStringLiteral("margin-bottom"),
+                                               QStringLiteral("margin-left")};
+    static const std::array<QString, 4> padding{QStringLiteral("padding-top"),
+                                                QStringLiteral("padding-right"),
+                                                QStringLiteral("padding-bottom"),
+                                                QStringLiteral("padding-left")};
+    return box == u"padding" ? padding : margin;
+}
+
 // The four sides of a padding or margin, as CSS gives them (top, right, bottom, left; missing
 // ones repeat), in pixels; nothing when one is in another unit.
 std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, const QString &box)
 {
     std::array<qreal, 4> sides{0, 0, 0, 0};
+    if (style.isEmpty())
+        return sides;
     if (const auto all = style.constFind(box); all != style.constEnd()) {
         const QStringList parts = all->simplified().split(u' ', Qt::SkipEmptyParts);
         if (parts.isEmpty() || parts.size() > 4)
@@ -235,12 +251,9 @@ std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, c
                  px.value(2, px.at(0)),
                  px.value(3, px.value(1, px.at(0)))};
     }
-    static const std::array<QString, 4> names{QStringLiteral("top"),
-                                              QStringLiteral("right"),
-                                              QStringLiteral("bottom"),
-                                              QStringLiteral("left")};
+    const std::array<QString, 4> &names = sideNames(box);
     for (size_t k = 0; k < 4; ++k) {
-        if (const auto side = style.constFind(box + u'-' + names[k]); side != style.constEnd()) {
+        if (const auto side = style.constFind(names[k]); side != style.constEnd()) {
             const std::optional<qreal> p = pixels(*side);
             if (!p)
                 return std::nullopt;
@@ -252,12 +265,13 @@ std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, c
 
 bool hasBox(const PageStyle::Computed &style, const QString &box)
 {
-    for (const QString &name :
-         QStringList{box, box + u"-top", box + u"-right", box + u"-bottom", box + u"-left"}) {
-        if (style.contains(name))
-            return true;
-    }
-    return false;
+    if (style.isEmpty())
+        return false;
+    const std::array<QString, 4> &names = sideNames(box);
+    return style.contains(box)
+           || std::any_of(names.cbegin(), names.cend(), [&style](const QString &name) {
+                  return style.contains(name);
+              });
 }
 
 // HTML's reading of a non-negative integer attribute ("3", " 2px"); nothing when it has none.
@@ -982,13 +996,10 @@ private:
     static void
     setBox(PageStyle::Computed &style, const QString &box, const std::array<qreal, 4> &sides)
     {
-        static const std::array<QString, 4> names{QStringLiteral("top"),
-                                                  QStringLiteral("right"),
-                                                  QStringLiteral("bottom"),
-                                                  QStringLiteral("left")};
         style.remove(box);
+        const std::array<QString, 4> &names = sideNames(box);
         for (size_t k = 0; k < 4; ++k)
-            style.insert(box + u'-' + names[k], number(sides[k]) + u"px");
+            style.insert(names[k], number(sides[k]) + u"px");
     }
 
     // The first-line indent, line height and alignment a block has, which the rich text does
@@ -1053,8 +1064,8 @@ private:
             const auto margin = boxSides(style, QStringLiteral("margin"));
             if (padding && margin && *padding != std::array<qreal, 4>{0, 0, 0, 0}) {
                 style.remove(QStringLiteral("padding"));
-                for (const char *side : {"top", "right", "bottom", "left"})
-                    style.remove(QStringLiteral("padding-") + QLatin1String(side));
+                for (const QString &side : sideNames(QStringLiteral("padding")))
+                    style.remove(side);
                 std::array<qreal, 4> sides;
                 for (size_t k = 0; k < 4; ++k)
                     sides[k] = (*margin)[k] + (*padding)[k];
@@ -1064,19 +1075,34 @@ private:
         return style;
     }
 
+    // Writes the drawn properties of `style`, in the order the rich text is to read them.
     void writeStyle(const PageStyle::Computed &style)
     {
+        static const QHash<QString, int> order = [] {
+            QHash<QString, int> o;
+            const QStringList &drawn = PageStyle::drawnProperties();
+            for (int k = 0; k < drawn.size(); ++k)
+                o.insert(drawn[k], k);
+            return o;
+        }();
+        if (style.isEmpty())
+            return;
+        std::vector<std::pair<int, PageStyle::Computed::const_iterator>> written;
+        for (auto it = style.cbegin(); it != style.cend(); ++it) {
+            if (const auto k = order.constFind(it.key()); k != order.constEnd())
+                written.emplace_back(*k, it);
+        }
+        if (written.empty())
+            return;
+        std::sort(written.begin(), written.end(), [](const auto &a, const auto &b) {
+            return a.first < b.first;
+        });
         QString css;
-        for (const QString &property : PageStyle::drawnProperties()) {
-            const auto it = style.constFind(property);
-            if (it == style.constEnd())
-                continue;
+        for (const auto &[k, it] : written) {
             if (!css.isEmpty())
                 css += u"; ";
-            css += property + u": " + *it;
+            css += it.key() + u": " + it.value();
         }
-        if (css.isEmpty())
-            return;
         m_out += u" style=\"";
         escapeInto(m_out, css);
         m_out += u'"';
