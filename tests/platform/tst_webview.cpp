@@ -1321,10 +1321,13 @@ void TestWebView::inheritedValuesReachEveryBlock_data()
                         drawn(0, "", 16, Qt::AlignLeft, true)};
     QTest::newRow("alignment into a table's cells")
         << "<div style=\"text-align: center; line-height: 2\"><table><tr><td>格</td></tr>"
-           "</table><p>段</p></div>"
-        << QStringList{"格", "段"}
+           "</table><p>段</p></div><div align=\"right\"><table><tr><th>头</th><td>右</td></tr>"
+           "</table></div>"
+        << QStringList{"格", "段", "头", "右"}
         << QList<Drawn>{drawn(0, "200%", 0, Qt::AlignHCenter),
-                        drawn(0, "200%", 0, Qt::AlignHCenter)};
+                        drawn(0, "200%", 0, Qt::AlignHCenter),
+                        drawn(0, "", 0, Qt::AlignHCenter, true),
+                        drawn(0, "", 0, Qt::AlignRight)};
     QTest::newRow("the root's size")
         << "<html style=\"font-size: 20px\"><body><p style=\"font-size: 0.5rem\">一段</p>二段"
            "</body></html>"

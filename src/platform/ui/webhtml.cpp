@@ -652,6 +652,9 @@ private:
                 c.textAlign = v;
             else if (v == u"middle")
                 c.textAlign = QStringLiteral("center");
+        } else if (n.name == u"th" || n.name == u"caption") {
+            // Centred by a browser's own style, whatever they inherit.
+            c.textAlign = QStringLiteral("center");
         }
         if (const auto visibility = style.constFind(QStringLiteral("visibility"));
             visibility != style.constEnd()) {
