@@ -731,7 +731,8 @@ private:
         m_out += u"<div";
         writeStyle(style);
         m_out += u'>';
-        m_frames.push_back(frameFor(style, c.fontPx, c.textAlign));
+        // Its font is the one around it.
+        m_frames.push_back(frameFor(style, m_frames.back().fontPx, c.textAlign));
         ++m_depth;
         m_anonymous.push_back(m_depth);
         m_needBlock = false;
