@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void replaceDomain();
     void noticeTemplate();
     void noticesListAndPage();
+    void noticeBodyIsIndentedInsideItsPadding();
     void longNoticeIsCutToWhatShows();
 
 private:
@@ -146,13 +148,13 @@ void TestNewsPages::styleSheetLinkHidesNothing()
     QImage bundled(24, 16, QImage::Format_RGB32);
     bundled.fill(Qt::darkBlue);
     QVERIFY(bundled.save(w->env->env().paths().bundleFile("seal.png")));
-    NewsDetailsViewController *page = openPage(
-        QStringLiteral("澜禾省公安厅召开会议"),
-        QStringLiteral("<p>12月12日，澜禾省公安厅召开会议。</p>"
-                       "<link rel=\"stylesheet\" href=\"css/news.css\">"
-                       "<p>会议通报了全省治安形势。</p>"
-                       "<table border=\"1\"><tr><td>案件</td><td>下降</td></tr></table>"
-                       "<p><img src=\"seal.png\"></p>"));
+    NewsDetailsViewController *page
+        = openPage(QStringLiteral("澜禾省公安厅召开会议"),
+                   QStringLiteral("<p>12月12日，澜禾省公安厅召开会议。</p>"
+                                  "<link rel=\"stylesheet\" href=\"css/news.css\">"
+                                  "<p>会议通报了全省治安形势。</p>"
+                                  "<table border=\"1\"><tr><td>案件</td><td>下降</td></tr></table>"
+                                  "<p><img src=\"seal.png\"></p>"));
     QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
     const QString text = page->webView()->toPlainText();
     QVERIFY(text.contains(QStringLiteral("会议通报了全省治安形势。")));
@@ -360,9 +362,11 @@ void TestNewsPages::noticesListAndPage()
     const QSizeF shown = doc->documentLayout()
                              ->handlerForObject(QTextFormat::ImageObject)
                              ->intrinsicSize(doc, picture.position(), picture.charFormat());
-    const qreal room = doc->textWidth() - 2 * doc->documentMargin()
-                       - pictureBlock.blockFormat().leftMargin()
-                       - pictureBlock.blockFormat().rightMargin();
+    // It stands after the first line's indent, as wide as the rest of the line.
+    const qreal room
+        = doc->textWidth() - 2 * doc->documentMargin() - pictureBlock.blockFormat().leftMargin()
+          - pictureBlock.blockFormat().rightMargin() - pictureBlock.blockFormat().textIndent();
+    QCOMPARE(pictureBlock.blockFormat().textIndent(), 28.0);
     QCOMPARE(shown.width(), room);
     QVERIFY(room > 250 && room <= page->view()->width());
     // The outer block's padding of 10 pixels, inside the page's own margin of 8, holds the
@@ -427,6 +431,68 @@ void TestNewsPages::noticesListAndPage()
     empty->cancel();
     w->settle(1000);
     QCOMPARE(w->home->presentedViewController(), nullptr);
+}
+
+void TestNewsPages::noticeBodyIsIndentedInsideItsPadding()
+{
+    // A body as the department writes them: paragraphs, text after a stray </p>, text a
+    // parser moves out of a table, the table, and text after it.
+    const QStringList paragraphs{
+        QStringLiteral("第一段：长澜路实行单向通行。"),
+        QStringLiteral("第二段：请过往车辆绕行青屿大道，注意交通标志。"),
+        QStringLiteral("第三段：散落在段落之外的文字。"),
+        QStringLiteral("第四段：停车场暂停开放。"),
+        QStringLiteral("第五段：移出表格的文字。"),
+        QStringLiteral("路段"),
+        QStringLiteral("第六段：表格之后的文字，同样在正文之中，同样缩进。")};
+    const QString body = QStringLiteral("<p>%1</p><p>%2</p>%3</p>%4<table>%5<tr><td>%6</td>"
+                                        "<td>长澜路</td></tr></table>%7")
+                             .arg(paragraphs[0],
+                                  paragraphs[1],
+                                  paragraphs[2],
+                                  paragraphs[3],
+                                  paragraphs[4],
+                                  paragraphs[5],
+                                  paragraphs[6]);
+    auto *list = w->create<RollingNewsViewController>(QStringLiteral("RollingNewsViewController"));
+    list->setNews(NewsRecords::newsList(QJsonArray{QJsonObject{{"type", "通知"},
+                                                               {"title", "道路施工绕行通知"},
+                                                               {"uploadtime", "2026-12-12 09:00"},
+                                                               {"dept", "澜州市公安局"},
+                                                               {"policeType", "交警支队"},
+                                                               {"context", body}}}));
+    auto *listNav = new NavigationController(list);
+    w->home->present(listNav, false);
+    w->settle(1000);
+    list->tableView()->tapRow({0, 0});
+    w->settle(1000);
+    auto *page = qobject_cast<RollingDetailsViewController *>(listNav->topViewController());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->webView()->isLoading());
+    QTextDocument *doc = page->webView()->textBrowser()->document();
+    const qreal pageWidth = doc->textWidth();
+    for (const QString &text : paragraphs) {
+        const QTextBlock block = doc->find(text).block();
+        QVERIFY2(block.isValid(), qPrintable(text));
+        const QTextBlockFormat format = block.blockFormat();
+        // Each paragraph's first line stands in by two of its 14-pixel characters (a table's
+        // cell by none: its column is as wide as its text), its lines 1.7 apart.
+        QCOMPARE(format.textIndent(), text == paragraphs[5] ? 0.0 : 28.0);
+        QCOMPARE(format.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QCOMPARE(format.lineHeight(), 170.0);
+        QTextCursor letter(block);
+        letter.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(QFontInfo(letter.charFormat().font()).pixelSize(), 14);
+        // Inside the notice's padding of 10 pixels, within the page's own margin of 8.
+        const QRectF at = doc->documentLayout()->blockBoundingRect(block);
+        QVERIFY2(at.x() + format.leftMargin() >= 18, qPrintable(text));
+        QVERIFY2(at.right() - format.rightMargin() <= pageWidth - 18, qPrintable(text));
+    }
+    // Only the table's cell is a block of its own; the rest of the body is in the outer
+    // block's padding, not at the page's edge.
+    QCOMPARE(doc->find(paragraphs[4]).block(), doc->find(paragraphs[3]).block());
+    QCOMPARE(doc->find(paragraphs[6]).block().blockFormat().leftMargin(), 10.0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("rolling-notice-body"));
 }
 
 void TestNewsPages::longNoticeIsCutToWhatShows()

@@ -1,3 +1,4 @@
+#include "devserver.h"
 #include "fakenetwork.h"
 #include "logcapture.h"
 #include "picturetesting.h"
@@ -136,6 +137,80 @@ struct WebRecorder : WebViewDelegate
     void webViewDidFinishLoad(WebView *) override { events << "finish"; }
     void webViewDidFailLoad(WebView *, const QString &) override { events << "fail"; }
 };
+
+// How the rich text draws a text: its block's first-line indent, line height and alignment,
+// and the size, weight and colour of its first letter.
+struct Drawn
+{
+    qreal indent = 0;
+    QString lineHeight; // "170%" (proportional), "20px" (in pixels), or empty for normal
+    Qt::Alignment align = Qt::AlignLeft;
+    int px = 0;
+    bool bold = false;
+    QString color = QStringLiteral("#000000");
+
+    bool operator==(const Drawn &) const = default;
+};
+
+Drawn drawnAt(QTextDocument *doc, const QString &text)
+{
+    const QTextCursor found = doc->find(text);
+    if (found.isNull())
+        return {-1, QStringLiteral("not found"), {}, 0, false, {}};
+    const QTextBlockFormat block = found.block().blockFormat();
+    QTextCursor first(doc);
+    first.setPosition(found.selectionStart() + 1);
+    const QTextCharFormat chars = first.charFormat();
+    Drawn drawn;
+    drawn.indent = block.textIndent();
+    if (block.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        drawn.lineHeight = QString::number(block.lineHeight()) + "%";
+    else if (block.lineHeightType() != QTextBlockFormat::SingleHeight)
+        drawn.lineHeight = QString::number(block.lineHeight()) + "px";
+    drawn.align = block.alignment() & Qt::AlignHorizontal_Mask;
+    drawn.px = QFontInfo(chars.font()).pixelSize();
+    drawn.bold = chars.fontWeight() >= QFont::Bold;
+    drawn.color = chars.foreground().color().name();
+    return drawn;
+}
+
+// The texts of the page's blocks that hold any, in order (table cells' too), and where each
+// block's lines begin: its left margin.
+struct Blocks
+{
+    QStringList texts;
+    QList<qreal> margins;
+    QList<qreal> tops; // the space above each
+};
+
+Blocks blocksOf(QTextDocument *doc)
+{
+    Blocks blocks;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().replace(QChar::LineSeparator, u'|');
+        if (text.trimmed().isEmpty())
+            continue;
+        blocks.texts << text;
+        blocks.margins << block.blockFormat().leftMargin();
+        blocks.tops << block.blockFormat().topMargin();
+    }
+    return blocks;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Drawn)
+
+namespace {
+QString described(const Drawn &d)
+{
+    return QStringLiteral("indent %1, line height %2, align %3, %4 px%5, %6")
+        .arg(d.indent)
+        .arg(d.lineHeight.isEmpty() ? QStringLiteral("normal") : d.lineHeight)
+        .arg(int(d.align))
+        .arg(d.px)
+        .arg(d.bold ? QStringLiteral(" bold") : QString())
+        .arg(d.color);
+}
 } // namespace
 
 class TestWebView : public QObject
@@ -172,6 +247,13 @@ private Q_SLOTS:
     void pagesShowWhatABrowserShows();
     void spansReachOnlyTheTablesCells();
     void linkedStyleSheetsHideWhenTheyCome();
+    void sheetsThatComeTogetherAreWrittenOnce();
+    void inheritedValuesReachEveryBlock_data();
+    void inheritedValuesReachEveryBlock();
+    void blocksEndTheirLines_data();
+    void blocksEndTheirLines();
+    void visibilityHiddenHidesItsText_data();
+    void visibilityHiddenHidesItsText();
     void paddingOfABlockReadsAsMargin_data();
     void paddingOfABlockReadsAsMargin();
     void dragScrollsAndGlides_data();
@@ -1116,11 +1198,251 @@ void TestWebView::linkedStyleSheetsHideWhenTheyCome()
     m_env->advance(0);
     QTRY_COMPARE(m_net->held.size(), 1);
     QCOMPARE(m_net->requested, QList<QUrl>{QUrl("https://news.example/news/page.css")});
+    // The page waits a while for its sheet, then shows without it.
+    m_env->advance(WebView::SheetWaitMs - 1);
+    QCOMPARE(view.writings(), 0);
+    QVERIFY(view.toPlainText().isEmpty());
+    m_env->advance(1);
+    QCOMPARE(view.writings(), 1);
     QVERIFY(view.toPlainText().contains(QStringLiteral("广告")));
     QCOMPARE(finished, 0);
     m_net->release();
     QTRY_COMPARE(finished, 1);
     QCOMPARE(view.toPlainText(), QStringLiteral("正文"));
+    QCOMPARE(view.writings(), 2);
+}
+
+void TestWebView::sheetsThatComeTogetherAreWrittenOnce()
+{
+    // The page's sheets come from the local service.
+    m_env.reset();
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::Options{});
+    DevServer &server = m_env->server();
+    const QHash<QString, QByteArray> sheets{{"/zor/sheets/a.css", ".ad { display: none }"},
+                                            {"/zor/sheets/b.css", ".lead { color: #cc0000 }"},
+                                            {"/zor/sheets/c.css", "p { text-indent: 3em }"}};
+    const QString call = QStringLiteral("pageSheet");
+    server.addRoute("/zor/sheets/", call, [sheets](const RouteRequest &request, DevServer &) {
+        CallReply reply;
+        reply.contentType = "text/css";
+        reply.body = sheets.value(request.path);
+        return reply;
+    });
+    QString html;
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+        html += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">").arg(it.key());
+    html += QStringLiteral("<p class=\"lead\">导语</p><p class=\"ad\">广告</p>") + longPage();
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    QTextBrowser *browser = view.textBrowser();
+    QTextDocument *doc = browser->document();
+    const auto applied = [&] {
+        const int px = QFontInfo(doc->defaultFont()).pixelSize();
+        return !view.toPlainText().contains(QStringLiteral("广告"))
+               && drawnAt(doc, QStringLiteral("导语")).color == QStringLiteral("#cc0000")
+               && drawnAt(doc, QStringLiteral("第150段")).indent == 3 * px;
+    };
+
+    // Held and let go together: the page is written once, with all of them.
+    server.hold(call);
+    view.loadHTMLString(html, server.baseUrl());
+    m_env->advance(0);
+    QTRY_COMPARE(server.heldCount(call), 3);
+    QCOMPARE(view.writings(), 0);
+    server.release(call);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(view.writings(), 1);
+    QVERIFY(applied());
+
+    // They come after the page was first written: it is written again once, for all of them,
+    // where the user had scrolled to.
+    server.hold(call);
+    view.loadHTMLString(html, server.baseUrl());
+    m_env->advance(0);
+    QTRY_COMPARE(server.heldCount(call), 3);
+    m_env->advance(WebView::SheetWaitMs);
+    QCOMPARE(view.writings(), 1);
+    QVERIFY(view.toPlainText().contains(QStringLiteral("广告")));
+    QScrollBar *bar = browser->verticalScrollBar();
+    QVERIFY(QTest::qWaitFor([bar] { return bar->maximum() > 1000; }));
+    bar->setValue(900);
+    const QString topLine = browser->cursorForPosition(QPoint(100, 10)).block().text();
+    server.release(call);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(view.writings(), 2);
+    QVERIFY(applied());
+    QCOMPARE(bar->value(), 900);
+    QVERIFY(!topLine.isEmpty());
+}
+
+void TestWebView::inheritedValuesReachEveryBlock_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<Drawn>>("drawn"); // of each text
+    const auto drawn = [](qreal indent,
+                          const QString &lineHeight,
+                          int px,
+                          Qt::Alignment align = Qt::AlignLeft,
+                          bool bold = false,
+                          const QString &color = QStringLiteral("#000000")) {
+        return Drawn{indent, lineHeight, align, px, bold, color};
+    };
+    const Drawn body = drawn(28, "170%", 14);
+    QTest::newRow("the notice's body: every block inside it")
+        << "<div style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\"><p>一段</p>"
+           "<p>二段</p>三段<div>四段</div><ul><li>五段</li></ul></div>"
+        << QStringList{"一段", "二段", "三段", "四段", "五段"}
+        << QList<Drawn>{body, body, body, body, body};
+    QTest::newRow("a paragraph's own em, of the size it inherits")
+        << "<div style=\"font-size: 14px\"><p style=\"text-indent: 2em\">一段</p></div>"
+        << QStringList{"一段"} << QList<Drawn>{drawn(28, "", 14)};
+    QTest::newRow("an indent in em inherits as its length")
+        << "<div style=\"font-size: 10px; text-indent: 2em\"><p style=\"font-size: 20px\">一段"
+           "</p></div>"
+        << QStringList{"一段"} << QList<Drawn>{drawn(20, "", 20)};
+    QTest::newRow("sizes in em and shares of the parent's")
+        << "<div style=\"font-size: 14px; color: #336699\"><p style=\"font-size: 1.5em; "
+           "line-height: 150%\">一段<span style=\"font-size: 50%\">二段</span></p>"
+           "<p style=\"font: bold 2em/1.2 serif\">三段</p></div>"
+        << QStringList{"一段", "二段", "三段"}
+        << QList<Drawn>{drawn(0, "31.5px", 21, Qt::AlignLeft, false, "#336699"),
+                        drawn(0, "31.5px", 11, Qt::AlignLeft, false, "#336699"),
+                        drawn(0, "120%", 28, Qt::AlignLeft, true, "#336699")};
+    QTest::newRow("headings and small print inside sized blocks")
+        << "<div style=\"font-size: 14px\"><h2>标题<span style=\"font-size: 10px\">小</span></h2>"
+           "<p style=\"font-size: 20px\"><small>小号</small></p><h3 style=\"font-size: 16px\">"
+           "三级</h3></div>"
+        << QStringList{"标题", "小", "小号", "三级"}
+        << QList<Drawn>{drawn(0, "", 21, Qt::AlignLeft, true),
+                        drawn(0, "", 10, Qt::AlignLeft, true),
+                        drawn(0, "", 17),
+                        drawn(0, "", 16, Qt::AlignLeft, true)};
+    QTest::newRow("alignment into a table's cells")
+        << "<div style=\"text-align: center; line-height: 2\"><table><tr><td>格</td></tr>"
+           "</table><p>段</p></div><div align=\"right\"><table><tr><th>头</th><td>右</td></tr>"
+           "</table></div>"
+        << QStringList{"格", "段", "头", "右"}
+        << QList<Drawn>{drawn(0, "200%", 0, Qt::AlignHCenter),
+                        drawn(0, "200%", 0, Qt::AlignHCenter),
+                        drawn(0, "", 0, Qt::AlignHCenter, true),
+                        drawn(0, "", 0, Qt::AlignRight)};
+    QTest::newRow("the root's size")
+        << "<html style=\"font-size: 20px\"><body><p style=\"font-size: 0.5rem\">一段</p>二段"
+           "</body></html>"
+        << QStringList{"一段", "二段"} << QList<Drawn>{drawn(0, "", 10), drawn(0, "", 20)};
+}
+
+void TestWebView::inheritedValuesReachEveryBlock()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<Drawn>, drawn);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QTextDocument *doc = view.textBrowser()->document();
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        Drawn expected = drawn.at(k);
+        Drawn actual = drawnAt(doc, texts.at(k));
+        // A size of 0 is the page's own.
+        if (expected.px == 0)
+            expected.px = actual.px;
+        QVERIFY2(actual == expected,
+                 qPrintable(texts.at(k) + ": " + described(actual) + " instead of "
+                            + described(expected)));
+    }
+}
+
+void TestWebView::blocksEndTheirLines_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("blocks");   // the texts of the blocks, in order ("|": a break)
+    QTest::addColumn<QList<qreal>>("margins"); // where each block's lines begin
+    QTest::addColumn<QList<qreal>>("tops");    // the space above it (a paragraph keeps its own)
+    QTest::newRow("text after a closed block")
+        << "<div>一<span>二</div>三" << QStringList{"一二", "三"} << QList<qreal>{0, 0}
+        << QList<qreal>{0, 0};
+    QTest::newRow("the parent's text after a block, inside its padding")
+        << "<div style=\"padding: 10px\"><p>一</p>二<div>三</div>四</div>"
+        << QStringList{"一", "二", "三", "四"} << QList<qreal>{10, 10, 10, 10}
+        << QList<qreal>{12, 0, 0, 0};
+    QTest::newRow("an inline element's text after a block")
+        << "<div style=\"margin-left: 10px\"><b>一<p>二</p>三</b>四</div>"
+        << QStringList{"一", "二", "三", "四"} << QList<qreal>{10, 10, 10, 10}
+        << QList<qreal>{0, 12, 0, 0};
+    QTest::newRow("blocks inside an inline element, inside padding")
+        << "<div style=\"padding: 10px\"><span style=\"color: red\"><p>一</p><p>二</p></span>"
+           "<font color=\"blue\"><div style=\"margin-left: 5px\">三</div></font></div>"
+        << QStringList{"一", "二", "三"} << QList<qreal>{10, 10, 15} << QList<qreal>{12, 12, 0};
+    QTest::newRow("after a stray </p>, moved out of a table, after the table")
+        << "<div style=\"padding: 10px 10px\"><div>一</p>二<table>三<tr><td>格</td></tr></table>"
+           "四</div></div>"
+        << QStringList{"一", "二三", "格", "四"} << QList<qreal>{10, 10, 0, 10}
+        << QList<qreal>{10, 0, 0, 0};
+    QTest::newRow("blocks flattened deep down")
+        << QStringLiteral("<div>").repeated(WebHtml::MaxNesting - 2)
+               + "<div>一</div><b style=\"color: red\"><p>二</p>三<i>四<div>五</div></i></b>"
+        << QStringList{"一", "二|三四|五"} << QList<qreal>{0, 0} << QList<qreal>{0, 0};
+    QTest::newRow("white space between blocks")
+        << "<div><p>一</p>\n  <p>二</p>\n</div>\n<p>三</p>" << QStringList{"一", "二", "三"}
+        << QList<qreal>{0, 0, 0} << QList<qreal>{12, 12, 12};
+}
+
+void TestWebView::blocksEndTheirLines()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, blocks);
+    QFETCH(QList<qreal>, margins);
+    QFETCH(QList<qreal>, tops);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    const Blocks shown = blocksOf(view.textBrowser()->document());
+    QCOMPARE(shown.texts, blocks);
+    QCOMPARE(shown.margins, margins);
+    QCOMPARE(shown.tops, tops);
+}
+
+void TestWebView::visibilityHiddenHidesItsText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("inline") << "<p>一<span style=\"visibility: hidden\">隐</span>二</p>"
+                            << QStringList{"一二"};
+    QTest::newRow("by a rule, and shown again inside")
+        << "<style>.h { visibility: hidden }</style><div class=\"h\">隐<p>藏</p><b>起</b>"
+           "<span style=\"visibility: visible\">显</span></div><p>后</p>"
+        << QStringList{"显", "后"};
+    QTest::newRow("a hidden block keeps no room")
+        << "<p>一</p><div style=\"visibility: hidden; margin: 30px\">隐<br><hr></div><p>二</p>"
+        << QStringList{"一", "二"};
+    QTest::newRow("between the lines of an anonymous block")
+        << "<p>一</p>二<div style=\"visibility: hidden\">隐</div>三" << QStringList{"一", "二三"};
+    QTest::newRow("its pictures are not fetched")
+        << "<p style=\"visibility: collapse\">隐<img src=\"http://img.example/a.png\"></p>"
+           "<p>一</p>"
+        << QStringList{"一"};
+}
+
+void TestWebView::visibilityHiddenHidesItsText()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, blocks);
+    m_net->serve("http://img.example/a.png", "image/png", pngBytes(20));
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QTRY_VERIFY(!view.isLoading());
+    QTextDocument *doc = view.textBrowser()->document();
+    QCOMPARE(blocksOf(doc).texts, blocks);
+    // Where it was, nothing is left: no block between those that show.
+    QCOMPARE(doc->blockCount(), blocks.size());
+    QVERIFY(m_net->requested.isEmpty());
 }
 
 std::unique_ptr<WebView> TestWebView::showLongPage(WebViewDelegate *delegate)

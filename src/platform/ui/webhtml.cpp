@@ -83,12 +83,6 @@ Shape shapeOf(const QString &name)
                                   "blockquote",
                                   "center",
                                   "pre",
-                                  "h1",
-                                  "h2",
-                                  "h3",
-                                  "h4",
-                                  "h5",
-                                  "h6",
                                   "ul",
                                   "ol",
                                   "li",
@@ -99,6 +93,10 @@ Shape shapeOf(const QString &name)
             const QLatin1StringView tag(block);
             s.insert(tag, {Kind::Block, tag});
         }
+        // The rich text would draw headings at its own sizes, overriding any set inside
+        // them: they are written as blocks with a browser's sizes (Writer::fontPxOf()).
+        for (const char *heading : {"h1", "h2", "h3", "h4", "h5", "h6"})
+            s.insert(QLatin1String(heading), {Kind::Block, QLatin1StringView("div")});
         s.insert(QStringLiteral("menu"), {Kind::Block, QLatin1StringView("ul")});
         s.insert(QStringLiteral("dir"), {Kind::Block, QLatin1StringView("ul")});
         for (const char *pre : {"listing", "xmp", "plaintext"})
@@ -109,9 +107,25 @@ Shape shapeOf(const QString &name)
               "main",    "nav",     "section", "summary", "search",   "optgroup",
               "option",  "caption", "tr",      "thead",   "tbody",    "tfoot"})
             s.insert(QLatin1String(div), {Kind::Block, QLatin1StringView("div")});
-        for (const char *inlined :
-             {"a", "b",    "big",   "cite", "code",   "dfn", "em",  "font", "i", "kbd", "nobr",
-              "s", "samp", "small", "span", "strong", "sub", "sup", "tt",   "u", "var"}) {
+        for (const char *inlined : {"a",
+                                    "b",
+                                    "cite",
+                                    "code",
+                                    "dfn",
+                                    "em",
+                                    "font",
+                                    "i",
+                                    "kbd",
+                                    "nobr",
+                                    "s",
+                                    "samp",
+                                    "span",
+                                    "strong",
+                                    "sub",
+                                    "sup",
+                                    "tt",
+                                    "u",
+                                    "var"}) {
             const QLatin1StringView tag(inlined);
             s.insert(tag, {Kind::Inline, tag});
         }
@@ -200,11 +214,27 @@ std::optional<qreal> pixels(QStringView value)
     return m.capturedView(1).toDouble();
 }
 
+// The longhands of a margin or a padding, in CSS's order: top, right, bottom, left.
+const std::array<QString, 4> &sideNames(const QString &box)
+{
+    static const std::array<QString, 4> margin{QStringLiteral("margin-top"),
+                                               QStringLiteral("margin-right"),
+                                               QStringLiteral("margin-bottom"),
+                                               QStringLiteral("margin-left")};
+    static const std::array<QString, 4> padding{QStringLiteral("padding-top"),
+                                                QStringLiteral("padding-right"),
+                                                QStringLiteral("padding-bottom"),
+                                                QStringLiteral("padding-left")};
+    return box == u"padding" ? padding : margin;
+}
+
 // The four sides of a padding or margin, as CSS gives them (top, right, bottom, left; missing
 // ones repeat), in pixels; nothing when one is in another unit.
 std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, const QString &box)
 {
     std::array<qreal, 4> sides{0, 0, 0, 0};
+    if (style.isEmpty())
+        return sides;
     if (const auto all = style.constFind(box); all != style.constEnd()) {
         const QStringList parts = all->simplified().split(u' ', Qt::SkipEmptyParts);
         if (parts.isEmpty() || parts.size() > 4)
@@ -221,12 +251,9 @@ std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, c
                  px.value(2, px.at(0)),
                  px.value(3, px.value(1, px.at(0)))};
     }
-    static const std::array<QString, 4> names{QStringLiteral("top"),
-                                              QStringLiteral("right"),
-                                              QStringLiteral("bottom"),
-                                              QStringLiteral("left")};
+    const std::array<QString, 4> &names = sideNames(box);
     for (size_t k = 0; k < 4; ++k) {
-        if (const auto side = style.constFind(box + u'-' + names[k]); side != style.constEnd()) {
+        if (const auto side = style.constFind(names[k]); side != style.constEnd()) {
             const std::optional<qreal> p = pixels(*side);
             if (!p)
                 return std::nullopt;
@@ -238,12 +265,13 @@ std::optional<std::array<qreal, 4>> boxSides(const PageStyle::Computed &style, c
 
 bool hasBox(const PageStyle::Computed &style, const QString &box)
 {
-    for (const QString &name :
-         QStringList{box, box + u"-top", box + u"-right", box + u"-bottom", box + u"-left"}) {
-        if (style.contains(name))
-            return true;
-    }
-    return false;
+    if (style.isEmpty())
+        return false;
+    const std::array<QString, 4> &names = sideNames(box);
+    return style.contains(box)
+           || std::any_of(names.cbegin(), names.cend(), [&style](const QString &name) {
+                  return style.contains(name);
+              });
 }
 
 // HTML's reading of a non-negative integer attribute ("3", " 2px"); nothing when it has none.
@@ -269,6 +297,168 @@ std::optional<qreal> percent(QStringView value)
     return qBound(0.0, m.capturedView(1).toDouble(), 100.0);
 }
 
+// A CSS number and its unit, in lower case: "2em" is 2 and "em", "1.7" is 1.7 and "", "50%"
+// is 50 and "%".
+struct Dimension
+{
+    qreal value = 0;
+    QString unit;
+};
+
+std::optional<Dimension> dimension(QStringView text)
+{
+    const QStringView v = text.trimmed();
+    qsizetype k = 0;
+    if (k < v.size() && (v[k] == u'+' || v[k] == u'-'))
+        ++k;
+    const qsizetype start = k;
+    while (k < v.size() && (v[k].isDigit() || v[k] == u'.'))
+        ++k;
+    if (k == start)
+        return std::nullopt;
+    bool ok = false;
+    const qreal value = v.left(k).toDouble(&ok);
+    if (!ok || !qIsFinite(value))
+        return std::nullopt;
+    const QStringView unit = v.mid(k);
+    for (const QChar c : unit) {
+        if (!c.isLetter() && c != u'%')
+            return std::nullopt;
+    }
+    return Dimension{value, unit.toString().toLower()};
+}
+
+// A length in pixels: the absolute units, and em, ex and rem of the sizes given; nothing for a
+// share or a unit it does not know.
+std::optional<qreal> lengthPx(const Dimension &d, qreal emPx, qreal remPx)
+{
+    const QString &u = d.unit;
+    if (u == u"px")
+        return d.value;
+    if (u.isEmpty())
+        return d.value == 0 ? std::optional<qreal>(0) : std::nullopt;
+    if (u == u"em")
+        return d.value * emPx;
+    if (u == u"rem")
+        return d.value * remPx;
+    if (u == u"ex")
+        return d.value * emPx / 2;
+    if (u == u"pt")
+        return d.value * 4 / 3;
+    if (u == u"pc")
+        return d.value * 16;
+    if (u == u"in")
+        return d.value * 96;
+    if (u == u"cm")
+        return d.value * 96 / 2.54;
+    if (u == u"mm")
+        return d.value * 96 / 25.4;
+    return std::nullopt;
+}
+
+// A browser's sizes named by keyword, in parts of its medium size.
+std::optional<qreal> fontSizeKeyword(QStringView word)
+{
+    static const QHash<QString, qreal> keywords{{QStringLiteral("xx-small"), 3.0 / 5},
+                                                {QStringLiteral("x-small"), 3.0 / 4},
+                                                {QStringLiteral("small"), 8.0 / 9},
+                                                {QStringLiteral("medium"), 1},
+                                                {QStringLiteral("large"), 6.0 / 5},
+                                                {QStringLiteral("x-large"), 3.0 / 2},
+                                                {QStringLiteral("xx-large"), 2},
+                                                {QStringLiteral("xxx-large"), 3}};
+    const auto it = keywords.constFind(word.trimmed().toString().toLower());
+    if (it == keywords.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// A font size in pixels, of an element whose parent's font has `parentPx`.
+std::optional<qreal> fontSizePx(QStringView value, qreal parentPx, qreal mediumPx, qreal remPx)
+{
+    if (const std::optional<qreal> part = fontSizeKeyword(value))
+        return *part * mediumPx;
+    const QStringView v = value.trimmed();
+    if (v.compare(u"smaller", Qt::CaseInsensitive) == 0)
+        return parentPx / 1.2;
+    if (v.compare(u"larger", Qt::CaseInsensitive) == 0)
+        return parentPx * 1.2;
+    const std::optional<Dimension> d = dimension(v);
+    if (!d || d->value < 0)
+        return std::nullopt;
+    if (d->unit == u"%")
+        return d->value / 100 * parentPx;
+    return lengthPx(*d, parentPx, remPx);
+}
+
+// Whether a word of a "font" shorthand is its size (a weight such as 700 is a bare number).
+bool isFontSize(QStringView word)
+{
+    if (fontSizeKeyword(word) || word.compare(u"smaller", Qt::CaseInsensitive) == 0
+        || word.compare(u"larger", Qt::CaseInsensitive) == 0)
+        return true;
+    const std::optional<Dimension> d = dimension(word);
+    return d && (d->unit == u"%" || (!d->unit.isEmpty() && lengthPx(*d, 1, 1)));
+}
+
+// The size and the line height a "font" shorthand gives ("bold 14px/1.7 serif"), and the
+// shorthand without them; nothing when it names no size.
+struct FontShorthand
+{
+    QString size;
+    QString lineHeight;
+    QString rest;
+};
+
+std::optional<FontShorthand> fontShorthand(const QString &value)
+{
+    const QString simple = value.simplified();
+    const QList<QStringView> words = QStringView(simple).split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        const QStringView word = words[k];
+        const qsizetype slash = word.indexOf(u'/');
+        const QStringView size = slash < 0 ? word : word.left(slash);
+        if (size.isEmpty() || !isFontSize(size))
+            continue;
+        FontShorthand font{size.toString(), {}, {}};
+        qsizetype after = k + 1;
+        QStringView lineHeight = slash < 0 ? QStringView() : word.mid(slash + 1);
+        if (slash < 0 && after < words.size() && words[after].startsWith(u'/'))
+            lineHeight = words[after++].mid(1);
+        if ((slash >= 0 || after > k + 1) && lineHeight.isEmpty() && after < words.size())
+            lineHeight = words[after++];
+        font.lineHeight = lineHeight.toString();
+        QStringList rest;
+        for (qsizetype r = 0; r < words.size(); ++r) {
+            if (r < k || r >= after)
+                rest.append(words[r].toString());
+        }
+        font.rest = rest.join(u' ');
+        return font;
+    }
+    return std::nullopt;
+}
+
+bool isWhiteSpace(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// Font sizes are kept within these, so that sizes in em inside sizes in em stay in range.
+constexpr qreal kSmallestFontPx = 1;
+constexpr qreal kLargestFontPx = 10'000;
+
+// What an element hands on to what it holds (the inherited values), as the rich text is to
+// be given them.
+struct Context
+{
+    int fontPx = 0;
+    QString lineHeight;  // empty for normal; a number ("1.7") or pixels ("24px")
+    QString textIndent;  // empty for none; pixels ("28px") or a share of the line ("5%")
+    QString textAlign;   // empty for the start of the line
+    bool hidden = false; // visibility: hidden
+};
+
 class Writer
 {
 public:
@@ -276,21 +466,205 @@ public:
         : m_tree(tree)
         , m_nodes(tree.nodes())
         , m_style(style)
-        , m_fontPx(defaultFontPx)
-    {}
+        , m_resolved(size_t(tree.nodes().size()))
+    {
+        m_root.fontPx = qRound(qBound(kSmallestFontPx, defaultFontPx, kLargestFontPx));
+        m_remPx = m_root.fontPx;
+        m_frames.push_back({true, 0, 0, m_root.fontPx, {}});
+    }
 
     QString write()
     {
         m_out.reserve(m_nodes.size() * 8);
         for (int i = 0; i < int(m_nodes.size()); i = m_nodes[i].end)
             node(i);
+        closeAnonymousHere();
         return m_out;
     }
 
 private:
-    PageStyle::Computed styleOf(const Node &n) const
+    // A written element that is still open.
+    struct Frame
     {
-        return m_style.computed(m_tree, int(&n - m_nodes.constData()));
+        bool block; // whether the rich text counts its margins for the blocks inside
+        qreal left; // where the lines inside it begin and end, from the page's edges
+        qreal right;
+        int fontPx;    // the font size the rich text gives what it holds
+        QString align; // the alignment the rich text gives the blocks inside
+    };
+
+    // Where the writing stood, to go back to when what followed showed nothing.
+    struct Mark
+    {
+        qsizetype out;
+        int shown;
+        int run;
+        int depth;
+        size_t frames;
+        Frame lastFrame; // a block written after the mark may have closed it
+        size_t anonymous;
+        int lastAnonymous;
+        bool lineStart;
+        bool needBlock;
+        bool breakDue;
+    };
+
+    enum class As { Inline, Block, Table, Cell };
+
+    struct Resolved
+    {
+        PageStyle::Computed style;
+        Context context;
+        bool known = false;
+    };
+
+    Resolved &resolved(int i)
+    {
+        Resolved &r = m_resolved[size_t(i)];
+        if (!r.known) {
+            // The parent first: the tree is read from its top, so it is mostly known.
+            const Context parent = contextOf(m_nodes[i].parent);
+            r.style = m_style.computed(m_tree, i);
+            r.context = inherit(parent, m_nodes[i], r.style);
+            r.known = true;
+        }
+        return r;
+    }
+
+    const PageStyle::Computed &styleOf(int i) { return resolved(i).style; }
+
+    const Context &contextOf(int i) { return i < 0 ? m_root : resolved(i).context; }
+
+    // The font size of `n` in pixels: its style's, else a browser's own for it, else its
+    // parent's.
+    qreal fontPxOf(const Node &n, const PageStyle::Computed &style, qreal parentPx) const
+    {
+        if (const auto size = style.constFind(QStringLiteral("font-size"));
+            size != style.constEnd()) {
+            if (const auto px = fontSizePx(*size, parentPx, m_root.fontPx, m_remPx))
+                return *px;
+        }
+        if (const auto font = style.constFind(QStringLiteral("font")); font != style.constEnd()) {
+            if (const auto shorthand = fontShorthand(*font)) {
+                if (const auto px = fontSizePx(shorthand->size, parentPx, m_root.fontPx, m_remPx))
+                    return *px;
+            }
+        }
+        static const QHash<QString, qreal> own{{QStringLiteral("h1"), 2},
+                                               {QStringLiteral("h2"), 1.5},
+                                               {QStringLiteral("h3"), 1.17},
+                                               {QStringLiteral("h4"), 1},
+                                               {QStringLiteral("h5"), 0.83},
+                                               {QStringLiteral("h6"), 0.67},
+                                               {QStringLiteral("small"), 1 / 1.2},
+                                               {QStringLiteral("big"), 1.2}};
+        if (const auto it = own.constFind(n.name); it != own.constEnd())
+            return *it * parentPx;
+        if (n.name == u"font" && n.hasAttribute(QLatin1StringView("size"))) {
+            // HTML's sizes 1 to 7, or one relative to 3.
+            const QStringView size = QStringView(n.attribute(QLatin1StringView("size"))).trimmed();
+            const std::optional<Dimension> d = dimension(size);
+            if (d && d->unit.isEmpty()) {
+                const bool relative = size.startsWith(u'+') || size.startsWith(u'-');
+                const int step = int(qBound(1.0, relative ? 3 + d->value : d->value, 7.0));
+                static const qreal steps[] = {3.0 / 4, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
+                return steps[step - 1] * m_root.fontPx;
+            }
+        }
+        return parentPx;
+    }
+
+    Context inherit(const Context &parent, const Node &n, const PageStyle::Computed &style)
+    {
+        Context c = parent;
+        if (n.isText())
+            return c;
+        c.fontPx
+            = qRound(qBound(kSmallestFontPx, fontPxOf(n, style, parent.fontPx), kLargestFontPx));
+        if (n.name == u"html" && n.parent < 0)
+            m_remPx = c.fontPx;
+        QString lineHeight = style.value(QStringLiteral("line-height"));
+        if (lineHeight.isEmpty()) {
+            if (const auto font = style.constFind(QStringLiteral("font"));
+                font != style.constEnd()) {
+                if (const auto shorthand = fontShorthand(*font))
+                    lineHeight = shorthand->lineHeight.isEmpty() ? QStringLiteral("normal")
+                                                                 : shorthand->lineHeight;
+            }
+        }
+        if (!lineHeight.isEmpty()) {
+            const QString v = lineHeight.trimmed().toLower();
+            const std::optional<Dimension> d = dimension(v);
+            if (v == u"normal" || v == u"initial") {
+                c.lineHeight.clear();
+            } else if (d && d->value >= 0) {
+                // A number is handed on as it is; a length, or a share of the font, as the
+                // pixels it comes to here.
+                if (d->unit.isEmpty()) {
+                    c.lineHeight = number(d->value);
+                } else {
+                    const std::optional<qreal> px
+                        = d->unit == u"%" ? std::optional<qreal>(d->value / 100 * c.fontPx)
+                                          : lengthPx(*d, c.fontPx, m_remPx);
+                    if (px)
+                        c.lineHeight = number(*px) + u"px";
+                }
+            }
+        }
+        if (const auto indent = style.constFind(QStringLiteral("text-indent"));
+            indent != style.constEnd()) {
+            const std::optional<Dimension> d = dimension(*indent);
+            if (d && d->unit == u"%") {
+                c.textIndent = number(d->value) + u'%';
+            } else if (const std::optional<qreal> px
+                       = d ? lengthPx(*d, c.fontPx, m_remPx) : std::nullopt) {
+                c.textIndent = number(*px) + u"px";
+            } else if (indent->trimmed().compare(u"initial", Qt::CaseInsensitive) == 0) {
+                c.textIndent.clear();
+            }
+        } else if (n.name == u"td" || n.name == u"th") {
+            // The rich text sizes a column without its cells' indent, which would break a
+            // short cell's text: a cell indents only by its own.
+            c.textIndent.clear();
+        }
+        if (const auto align = style.constFind(QStringLiteral("text-align"));
+            align != style.constEnd()) {
+            // Only what the rich text draws is handed on (an unknown value is no value).
+            static const QHash<QString, QString> aligns{
+                {QStringLiteral("left"), QStringLiteral("left")},
+                {QStringLiteral("right"), QStringLiteral("right")},
+                {QStringLiteral("center"), QStringLiteral("center")},
+                {QStringLiteral("justify"), QStringLiteral("justify")},
+                {QStringLiteral("start"), QString()},
+                {QStringLiteral("initial"), QString()},
+                {QStringLiteral("end"), QStringLiteral("right")},
+                {QStringLiteral("-webkit-center"), QStringLiteral("center")},
+                {QStringLiteral("-moz-center"), QStringLiteral("center")}};
+            if (const auto it = aligns.constFind(align->trimmed().toLower());
+                it != aligns.constEnd())
+                c.textAlign = *it;
+        } else if (n.name == u"center") {
+            c.textAlign = QStringLiteral("center");
+        } else if (n.hasAttribute(QLatin1StringView("align")) && n.name != u"table"
+                   && n.name != u"img" && n.name != u"hr") {
+            const QString v = n.attribute(QLatin1StringView("align")).trimmed().toLower();
+            if (v == u"left" || v == u"right" || v == u"center" || v == u"justify")
+                c.textAlign = v;
+            else if (v == u"middle")
+                c.textAlign = QStringLiteral("center");
+        } else if (n.name == u"th" || n.name == u"caption") {
+            // Centred by a browser's own style, whatever they inherit.
+            c.textAlign = QStringLiteral("center");
+        }
+        if (const auto visibility = style.constFind(QStringLiteral("visibility"));
+            visibility != style.constEnd()) {
+            const QString v = visibility->trimmed().toLower();
+            if (v == u"hidden" || v == u"collapse")
+                c.hidden = true;
+            else if (v == u"visible" || v == u"initial")
+                c.hidden = false;
+        }
+        return c;
     }
 
     static bool isHidden(const Node &n, const PageStyle::Computed &style)
@@ -303,10 +677,92 @@ private:
                || (n.name == u"dialog" && !n.hasAttribute(QLatin1StringView("open")));
     }
 
-    void text(QStringView text)
+    Mark mark() const
     {
-        if (text.isEmpty())
+        return {m_out.size(),
+                m_shown,
+                m_run,
+                m_depth,
+                m_frames.size(),
+                m_frames.back(),
+                m_anonymous.size(),
+                m_anonymous.empty() ? 0 : m_anonymous.back(),
+                m_lineStart,
+                m_needBlock,
+                m_breakDue};
+    }
+
+    void rewind(const Mark &mark)
+    {
+        m_out.truncate(mark.out);
+        m_shown = mark.shown;
+        m_run = mark.run;
+        m_depth = mark.depth;
+        m_frames.resize(mark.frames - 1);
+        m_frames.push_back(mark.lastFrame);
+        if (mark.anonymous > 0) {
+            m_anonymous.resize(mark.anonymous - 1);
+            m_anonymous.push_back(mark.lastAnonymous);
+        } else {
+            m_anonymous.clear();
+        }
+        m_lineStart = mark.lineStart;
+        m_needBlock = mark.needBlock;
+        m_breakDue = mark.breakDue;
+    }
+
+    // Inline content (text, a picture, a break, an inline element) begins: after a closed
+    // block it starts a block of its own, an anonymous one of the element `owner`.
+    void beginInline(int owner)
+    {
+        if (m_breakDue) {
+            m_out += u"<br />";
+            m_lineStart = true;
+            m_breakDue = false;
+            m_run = 0;
+        }
+        if (!m_needBlock)
             return;
+        closeAnonymousHere();
+        const Context &c = contextOf(owner);
+        PageStyle::Computed style;
+        blockValues(style, c, m_frames.back().align);
+        placeBlock(style, std::nullopt);
+        m_out += u"<div";
+        writeStyle(style);
+        m_out += u'>';
+        // Its font is the one around it.
+        m_frames.push_back(frameFor(style, m_frames.back().fontPx, c.textAlign));
+        ++m_depth;
+        m_anonymous.push_back(m_depth);
+        m_needBlock = false;
+        m_lineStart = true;
+        m_breakDue = false;
+    }
+
+    // Ends the anonymous block that the content written now stands in directly, if any.
+    void closeAnonymousHere()
+    {
+        if (m_anonymous.empty() || m_anonymous.back() != m_depth)
+            return;
+        m_anonymous.pop_back();
+        m_out += u"</div>";
+        m_frames.pop_back();
+        --m_depth;
+        m_lineStart = true;
+        m_breakDue = false;
+        m_needBlock = true;
+    }
+
+    // `text` of the element `owner`.
+    void text(QStringView text, int owner)
+    {
+        if (text.isEmpty() || contextOf(owner).hidden)
+            return;
+        // White space that would begin a line shows nothing.
+        if (m_needBlock && isWhiteSpace(text))
+            return;
+        beginInline(owner);
         for (const QChar c : text) {
             if (breaksAfter(c)) {
                 m_run = 0;
@@ -324,16 +780,12 @@ private:
                 m_out += c;
         }
         m_lineStart = false;
+        ++m_shown;
     }
 
-    void lineBreak()
-    {
-        if (m_lineStart)
-            return;
-        m_out += u"<br />";
-        m_lineStart = true;
-        m_run = 0;
-    }
+    // A line ends where flattened content had a block: the break is written before what
+    // follows on the next line (none at a block's end, as a browser draws none there).
+    void lineBreak() { m_breakDue = !m_lineStart; }
 
     void children(int i)
     {
@@ -345,7 +797,7 @@ private:
     {
         const Node &n = m_nodes[i];
         if (n.isText()) {
-            text(n.text);
+            text(n.text, n.parent);
             return;
         }
         if (n.ns != HtmlTree::Namespace::Html) {
@@ -353,11 +805,20 @@ private:
             return;
         }
         const Shape shape = shapeOf(n.name);
-        if (shape.kind == Kind::Hidden)
+        if (shape.kind == Kind::Hidden || isHidden(n, styleOf(i)))
             return;
-        const PageStyle::Computed style = styleOf(n);
-        if (isHidden(n, style))
-            return;
+        // Hidden by "visibility", it leaves no room behind unless something inside it shows.
+        const bool hides = contextOf(i).hidden;
+        const Mark before = mark();
+        element(i, shape);
+        if (hides && m_shown == before.shown)
+            rewind(before);
+    }
+
+    void element(int i, const Shape &shape)
+    {
+        const Node &n = m_nodes[i];
+        const Context &c = contextOf(i);
         switch (shape.kind) {
         case Kind::Hidden:
             return;
@@ -365,22 +826,22 @@ private:
             children(i);
             return;
         case Kind::Break:
+            if (c.hidden)
+                return;
+            beginInline(n.parent);
             m_out += u"<br />";
             m_lineStart = true;
+            m_breakDue = false;
             m_run = 0;
             return;
         case Kind::Picture:
-            picture(n, style);
+            picture(i);
             return;
         case Kind::Rule:
-            // In a block of its own it keeps the margins of the blocks around it.
-            m_out += u"<div><hr";
-            attributes(n, QLatin1StringView("hr"), style, false);
-            m_out += u" /></div>";
-            m_lineStart = true;
+            rule(i);
             return;
         case Kind::Table:
-            table(i, style);
+            table(i);
             return;
         case Kind::Select:
             select(i);
@@ -395,27 +856,50 @@ private:
             return;
         }
         const bool block = shape.kind != Kind::Inline;
-        // A span that carries nothing is left out.
-        if (shape.tag == u"span" && style.isEmpty() && !n.hasAttribute(QLatin1StringView("id"))) {
+        if (block) {
+            // A block ends the anonymous block before it.
+            closeAnonymousHere();
+            openBlock(i, shape.tag);
+        } else {
+            const PageStyle::Computed style = writtenStyle(i, As::Inline);
+            const QStringList &read = readAttributes(shape.tag);
+            const bool carries = !style.isEmpty()
+                                 || std::any_of(n.attributes.cbegin(),
+                                                n.attributes.cend(),
+                                                [&read](const HtmlTree::Attribute &a) {
+                                                    return read.contains(a.name);
+                                                });
+            // A span that carries nothing is left out; so is an inline element that carries
+            // nothing inside one of its own kind (the formatting a parser reopens in each
+            // paragraph nests so).
+            if (!carries && (shape.tag == u"span" || m_bareOpen.value(shape.tag) > 0)) {
+                children(i);
+                return;
+            }
+            beginInline(n.parent);
+            m_out += u'<';
+            m_out += shape.tag;
+            attributes(n, shape.tag, style);
+            m_out += u'>';
+            m_frames.push_back({false,
+                                m_frames.back().left,
+                                m_frames.back().right,
+                                contextOf(i).fontPx,
+                                m_frames.back().align});
+            ++m_depth;
+            if (!carries)
+                ++m_bareOpen[shape.tag];
             children(i);
+            if (!carries)
+                --m_bareOpen[shape.tag];
+            closeAnonymousHere();
+            m_out += u"</";
+            m_out += shape.tag;
+            m_out += u'>';
+            m_frames.pop_back();
+            --m_depth;
             return;
         }
-        // An inline element that carries nothing inside one of its own kind changes nothing
-        // (the formatting a parser reopens in each paragraph nests so).
-        const bool bare
-            = !block && style.isEmpty()
-              && std::none_of(n.attributes.cbegin(),
-                              n.attributes.cend(),
-                              [&read = readAttributes(shape.tag)](const HtmlTree::Attribute &a) {
-                                  return read.contains(a.name);
-                              });
-        if (bare && m_bareOpen.value(shape.tag) > 0) {
-            children(i);
-            return;
-        }
-        if (bare)
-            ++m_bareOpen[shape.tag];
-        open(n, shape.tag, style, block);
         if (n.name == u"details" && !n.hasAttribute(QLatin1StringView("open"))) {
             // A closed details shows its summary only.
             for (int k = i + 1; k < n.end; k = m_nodes[k].end) {
@@ -427,41 +911,218 @@ private:
         } else {
             children(i);
         }
-        close(shape.tag, block);
-        if (bare)
-            --m_bareOpen[shape.tag];
+        closeBlock(shape.tag);
     }
 
-    void open(const Node &n, QLatin1StringView tag, const PageStyle::Computed &style, bool block)
+    // Opens the block element `i` as `tag`.
+    void openBlock(int i, QLatin1StringView tag)
     {
+        PageStyle::Computed style = writtenStyle(i, As::Block);
+        placeBlock(style, tag);
         m_out += u'<';
         m_out += tag;
-        attributes(n, tag, style, block);
+        attributes(m_nodes[i], tag, style);
         m_out += u'>';
+        m_frames.push_back(frameFor(style, contextOf(i).fontPx, contextOf(i).textAlign, tag));
         ++m_depth;
-        if (block)
-            m_lineStart = true;
+        m_needBlock = false;
+        m_lineStart = true;
+        m_breakDue = false;
     }
 
-    void close(QLatin1StringView tag, bool block)
+    void closeBlock(QLatin1StringView tag)
     {
+        closeAnonymousHere();
         m_out += u"</";
         m_out += tag;
         m_out += u'>';
+        m_frames.pop_back();
         --m_depth;
-        if (block)
-            m_lineStart = true;
+        m_lineStart = true;
+        m_breakDue = false;
+        m_needBlock = true;
+    }
+
+    // The frame of a block written with `style` inside the frame open now.
+    Frame frameFor(const PageStyle::Computed &style,
+                   int fontPx,
+                   const QString &align,
+                   QLatin1StringView tag = {}) const
+    {
+        const std::array<qreal, 4> margins = ownMargins(style, tag);
+        const Frame &outer = m_frames.back();
+        // Written with what the rich text would not count (placeBlock()): the frame's edges
+        // are where its own margins put them.
+        const qreal left = outer.block ? outer.left + margins[3] : margins[3];
+        const qreal right = outer.block ? outer.right + margins[1] : margins[1];
+        return {true, left, right, fontPx, align};
+    }
+
+    // The left and right margins the rich text gives a block of `tag` written with `style`.
+    static std::array<qreal, 4> ownMargins(const PageStyle::Computed &style, QLatin1StringView tag)
+    {
+        std::array<qreal, 4> sides
+            = boxSides(style, QStringLiteral("margin")).value_or(std::array<qreal, 4>{0, 0, 0, 0});
+        const bool left = style.contains(QStringLiteral("margin"))
+                          || style.contains(QStringLiteral("margin-left"));
+        const bool right = style.contains(QStringLiteral("margin"))
+                           || style.contains(QStringLiteral("margin-right"));
+        if (tag == u"blockquote") {
+            sides[3] = left ? sides[3] : 40;
+            sides[1] = right ? sides[1] : 40;
+        } else if (tag == u"dd") {
+            sides[3] = left ? sides[3] : 30;
+        }
+        return sides;
+    }
+
+    // A block inside an inline element: the rich text counts no margins of the blocks around
+    // the inline element, so the block is given them.
+    void placeBlock(PageStyle::Computed &style, std::optional<QLatin1StringView> tag) const
+    {
+        const Frame &outer = m_frames.back();
+        if (outer.block || (outer.left == 0 && outer.right == 0))
+            return;
+        const std::optional<std::array<qreal, 4>> own = boxSides(style, QStringLiteral("margin"));
+        if (!own)
+            return;
+        std::array<qreal, 4> margins = ownMargins(style, tag.value_or(QLatin1StringView()));
+        // Its own top and bottom stay as they are (a paragraph's, when it sets none).
+        if (style.contains(QStringLiteral("margin"))) {
+            margins[0] = (*own)[0];
+            margins[2] = (*own)[2];
+            setBox(style, QStringLiteral("margin"), margins);
+        }
+        style.insert(QStringLiteral("margin-left"), number(margins[3] + outer.left) + u"px");
+        style.insert(QStringLiteral("margin-right"), number(margins[1] + outer.right) + u"px");
+    }
+
+    static void
+    setBox(PageStyle::Computed &style, const QString &box, const std::array<qreal, 4> &sides)
+    {
+        style.remove(box);
+        const std::array<QString, 4> &names = sideNames(box);
+        for (size_t k = 0; k < 4; ++k)
+            style.insert(names[k], number(sides[k]) + u"px");
+    }
+
+    // The first-line indent, line height and alignment a block has, which the rich text does
+    // not hand down from the blocks around it (the alignment it does, but into no table).
+    static void blockValues(PageStyle::Computed &style, const Context &c, const QString &given)
+    {
+        if (!c.textIndent.isEmpty())
+            style.insert(QStringLiteral("text-indent"), c.textIndent);
+        if (!c.lineHeight.isEmpty())
+            style.insert(QStringLiteral("line-height"), c.lineHeight);
+        if (c.textAlign != given)
+            style.insert(QStringLiteral("text-align"),
+                         c.textAlign.isEmpty() ? QStringLiteral("left") : c.textAlign);
+    }
+
+    // The style the element `i` is written with, as the kind of element it is written as: its
+    // own as the rich text reads it, its font size in pixels, and for a block or a cell what
+    // it inherits that the rich text does not hand down.
+    PageStyle::Computed writtenStyle(int i, As as)
+    {
+        const Node &n = m_nodes[i];
+        const Context &c = contextOf(i);
+        PageStyle::Computed style = styleOf(i);
+        style.remove(QStringLiteral("display"));
+        style.remove(QStringLiteral("visibility"));
+        // Sizes in pixels only: the rich text reads neither em nor shares, and sizes by name
+        // would override every size set inside them.
+        if (const auto font = style.find(QStringLiteral("font")); font != style.end()) {
+            if (const auto shorthand = fontShorthand(*font)) {
+                if (shorthand->rest.isEmpty())
+                    style.erase(font);
+                else
+                    *font = shorthand->rest;
+            }
+        }
+        style.remove(QStringLiteral("font-size"));
+        if (c.fontPx != m_frames.back().fontPx)
+            style.insert(QStringLiteral("font-size"), QString::number(c.fontPx) + u"px");
+        style.remove(QStringLiteral("text-indent"));
+        style.remove(QStringLiteral("line-height"));
+        style.remove(QStringLiteral("text-align"));
+        if (as == As::Block || as == As::Cell)
+            blockValues(style, c, m_frames.back().align);
+        if (n.name.size() == 2 && n.name[0] == u'h' && n.name[1] >= u'1' && n.name[1] <= u'6') {
+            // A browser's own style of headings.
+            if (!style.contains(QStringLiteral("font-weight"))
+                && !style.contains(QStringLiteral("font")))
+                style.insert(QStringLiteral("font-weight"), QStringLiteral("bold"));
+            static const qreal margins[] = {0.67, 0.83, 1, 1.33, 1.67, 2.33};
+            const QString margin = number(margins[n.name[1].unicode() - u'1'] * c.fontPx) + u"px";
+            if (!style.contains(QStringLiteral("margin"))) {
+                if (!style.contains(QStringLiteral("margin-top")))
+                    style.insert(QStringLiteral("margin-top"), margin);
+                if (!style.contains(QStringLiteral("margin-bottom")))
+                    style.insert(QStringLiteral("margin-bottom"), margin);
+            }
+        }
+        // The rich text keeps a block's margins (and gives them to the blocks inside it) but
+        // reads no padding outside a table cell: the padding goes on top of the margins.
+        if (as == As::Block && hasBox(style, QStringLiteral("padding"))) {
+            const auto padding = boxSides(style, QStringLiteral("padding"));
+            const auto margin = boxSides(style, QStringLiteral("margin"));
+            if (padding && margin && *padding != std::array<qreal, 4>{0, 0, 0, 0}) {
+                style.remove(QStringLiteral("padding"));
+                for (const QString &side : sideNames(QStringLiteral("padding")))
+                    style.remove(side);
+                std::array<qreal, 4> sides;
+                for (size_t k = 0; k < 4; ++k)
+                    sides[k] = (*margin)[k] + (*padding)[k];
+                setBox(style, QStringLiteral("margin"), sides);
+            }
+        }
+        return style;
+    }
+
+    // Writes the drawn properties of `style`, in the order the rich text is to read them.
+    void writeStyle(const PageStyle::Computed &style)
+    {
+        static const QHash<QString, int> order = [] {
+            QHash<QString, int> o;
+            const QStringList &drawn = PageStyle::drawnProperties();
+            for (int k = 0; k < drawn.size(); ++k)
+                o.insert(drawn[k], k);
+            return o;
+        }();
+        if (style.isEmpty())
+            return;
+        std::vector<std::pair<int, PageStyle::Computed::const_iterator>> written;
+        for (auto it = style.cbegin(); it != style.cend(); ++it) {
+            if (const auto k = order.constFind(it.key()); k != order.constEnd())
+                written.emplace_back(*k, it);
+        }
+        if (written.empty())
+            return;
+        std::sort(written.begin(), written.end(), [](const auto &a, const auto &b) {
+            return a.first < b.first;
+        });
+        QString css;
+        for (const auto &[k, it] : written) {
+            if (!css.isEmpty())
+                css += u"; ";
+            css += it.key() + u": " + it.value();
+        }
+        m_out += u" style=\"";
+        escapeInto(m_out, css);
+        m_out += u'"';
     }
 
     void attributes(const Node &n,
                     QLatin1StringView tag,
                     const PageStyle::Computed &style,
-                    bool block,
                     const QStringList &skip = {})
     {
         const QStringList &read = readAttributes(tag);
         for (const HtmlTree::Attribute &a : n.attributes) {
             if (skip.contains(a.name) || !read.contains(a.name))
+                continue;
+            // Font sizes are written in pixels.
+            if (tag == u"font" && a.name == u"size")
                 continue;
             // A jump within the page goes to an <a name>.
             const QString name
@@ -474,66 +1135,34 @@ private:
             escapeInto(m_out, a.value);
             m_out += u'"';
         }
-        const QString css = styleText(style, block && tag != u"td" && tag != u"th");
-        if (!css.isEmpty()) {
-            m_out += u" style=\"";
-            escapeInto(m_out, css);
-            m_out += u'"';
-        }
+        writeStyle(style);
     }
 
-    QString styleText(PageStyle::Computed style, bool block) const
+    void rule(int i)
     {
-        if (style.isEmpty())
-            return {};
-        style.remove(QStringLiteral("display"));
-        static const QRegularExpression em(QStringLiteral(R"(^\s*([0-9]*\.?[0-9]+)\s*em\s*$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-        if (const auto indent = style.find(QStringLiteral("text-indent")); indent != style.end()) {
-            const QRegularExpressionMatch m = em.match(*indent);
-            if (m.hasMatch()) {
-                const std::optional<qreal> size = pixels(style.value(QStringLiteral("font-size")));
-                *indent
-                    = number(m.capturedView(1).toDouble() * (size && *size > 0 ? *size : m_fontPx))
-                      + u"px";
-            }
-        }
-        // The rich text keeps a block's margins (and gives them to the blocks inside it) but
-        // reads no padding outside a table cell: the padding goes on top of the margins.
-        if (block && hasBox(style, QStringLiteral("padding"))) {
-            const auto padding = boxSides(style, QStringLiteral("padding"));
-            const auto margin = boxSides(style, QStringLiteral("margin"));
-            if (padding && margin && *padding != std::array<qreal, 4>{0, 0, 0, 0}) {
-                static const std::array<QString, 4> sides{QStringLiteral("top"),
-                                                          QStringLiteral("right"),
-                                                          QStringLiteral("bottom"),
-                                                          QStringLiteral("left")};
-                for (const QString &box : {QStringLiteral("padding"), QStringLiteral("margin")}) {
-                    style.remove(box);
-                    for (const QString &side : sides)
-                        style.remove(box + u'-' + side);
-                }
-                for (size_t k = 0; k < 4; ++k)
-                    style.insert(QStringLiteral("margin-") + sides[k],
-                                 number((*margin)[k] + (*padding)[k]) + u"px");
-            }
-        }
-        QString out;
-        for (const QString &property : PageStyle::drawnProperties()) {
-            const auto it = style.constFind(property);
-            if (it == style.constEnd())
-                continue;
-            if (!out.isEmpty())
-                out += u"; ";
-            out += property + u": " + *it;
-        }
-        return out;
-    }
-
-    void picture(const Node &n, PageStyle::Computed style)
-    {
-        if (!n.hasAttribute(QLatin1StringView("src")))
+        if (contextOf(i).hidden)
             return;
+        closeAnonymousHere();
+        // In a block of its own it keeps the margins of the blocks around it.
+        PageStyle::Computed wrapper;
+        placeBlock(wrapper, std::nullopt);
+        m_out += u"<div";
+        writeStyle(wrapper);
+        m_out += u"><hr";
+        attributes(m_nodes[i], QLatin1StringView("hr"), writtenStyle(i, As::Inline));
+        m_out += u" /></div>";
+        m_lineStart = true;
+        m_breakDue = false;
+        m_needBlock = true;
+        ++m_shown;
+    }
+
+    void picture(int i)
+    {
+        const Node &n = m_nodes[i];
+        if (!n.hasAttribute(QLatin1StringView("src")) || contextOf(i).hidden)
+            return;
+        PageStyle::Computed style = writtenStyle(i, As::Inline);
         // The style's share wins over the attribute's, as it does in a browser.
         std::optional<qreal> share;
         if (const auto width = style.constFind(QStringLiteral("width"));
@@ -546,16 +1175,17 @@ private:
             = percent(n.attribute(QLatin1StringView("width")));
         if (!share)
             share = attributeShare;
+        beginInline(n.parent);
         m_out += u"<img";
         attributes(n,
                    QLatin1StringView("img"),
                    style,
-                   false,
                    share ? QStringList{QStringLiteral("width")} : QStringList());
         if (share)
             m_out += u" width=\"" + number(-(kPercentBase + *share)) + u'"';
         m_out += u" />";
         m_lineStart = false;
+        ++m_shown;
     }
 
     // The text of `i` and all it holds, in order, without their structure: a block's text on
@@ -571,7 +1201,7 @@ private:
             }
             const Node &n = m_nodes[k];
             if (n.isText()) {
-                text(n.text);
+                text(n.text, n.parent);
                 ++k;
                 continue;
             }
@@ -581,16 +1211,19 @@ private:
                 continue;
             }
             const Shape shape = shapeOf(n.name);
-            if (shape.kind == Kind::Hidden || isHidden(n, styleOf(n))) {
+            if (shape.kind == Kind::Hidden || isHidden(n, styleOf(k))) {
                 k = n.end;
                 continue;
             }
             switch (shape.kind) {
             case Kind::Break:
-                lineBreak();
+                if (!contextOf(k).hidden) {
+                    beginInline(n.parent);
+                    lineBreak();
+                }
                 break;
             case Kind::Picture:
-                picture(n, styleOf(n));
+                picture(k);
                 break;
             case Kind::Select:
                 select(k);
@@ -605,7 +1238,7 @@ private:
                 break;
             case Kind::Inline:
                 if ((n.name == u"td" || n.name == u"th") && !m_lineStart)
-                    text(u" ");
+                    text(u" ", k);
                 break;
             case Kind::Hidden:
             case Kind::Children:
@@ -628,7 +1261,7 @@ private:
             const Node &n = m_nodes[k];
             if (n.isText()) {
                 if (k < shownUntil)
-                    text(n.text);
+                    text(n.text, n.parent);
                 ++k;
                 continue;
             }
@@ -655,7 +1288,7 @@ private:
         int chosen = -1;
         for (int k = i + 1; k < m_nodes[i].end; ++k) {
             const Node &n = m_nodes[k];
-            if (n.name != u"option" || isHidden(n, styleOf(n)))
+            if (n.name != u"option" || isHidden(n, styleOf(k)))
                 continue;
             if (chosen < 0 || n.hasAttribute(QLatin1StringView("selected")))
                 chosen = k;
@@ -666,7 +1299,7 @@ private:
             return;
         for (int k = chosen + 1; k < m_nodes[chosen].end; ++k) {
             if (m_nodes[k].isText())
-                text(m_nodes[k].text);
+                text(m_nodes[k].text, m_nodes[k].parent);
         }
     }
 
@@ -677,9 +1310,9 @@ private:
         std::vector<int> cells;
     };
 
-    void table(int i, const PageStyle::Computed &style)
+    void table(int i)
     {
-        if (m_tables >= MaxTableNesting || m_depth + 3 >= MaxNesting) {
+        if (m_tables >= MaxTableNesting || m_depth + 4 >= MaxNesting) {
             flat(i);
             return;
         }
@@ -689,7 +1322,7 @@ private:
             Row row{tr, 0, {}};
             for (int c = tr + 1; c < m_nodes[tr].end; c = m_nodes[c].end) {
                 const Node &cell = m_nodes[c];
-                if ((cell.name == u"td" || cell.name == u"th") && !isHidden(cell, styleOf(cell)))
+                if ((cell.name == u"td" || cell.name == u"th") && !isHidden(cell, styleOf(c)))
                     row.cells.push_back(c);
             }
             rows.push_back(std::move(row));
@@ -700,7 +1333,7 @@ private:
         };
         for (int k = i + 1; k < m_nodes[i].end; k = m_nodes[k].end) {
             const Node &part = m_nodes[k];
-            if (part.isText() || isHidden(part, styleOf(part)))
+            if (part.isText() || isHidden(part, styleOf(k)))
                 continue;
             if (part.name == u"caption") {
                 captions.push_back(k);
@@ -711,7 +1344,7 @@ private:
             } else if (part.name == u"thead" || part.name == u"tbody" || part.name == u"tfoot") {
                 const size_t from = rows.size();
                 for (int r = k + 1; r < part.end; r = m_nodes[r].end) {
-                    if (m_nodes[r].name == u"tr" && !isHidden(m_nodes[r], styleOf(m_nodes[r])))
+                    if (m_nodes[r].name == u"tr" && !isHidden(m_nodes[r], styleOf(r)))
                         addRow(r);
                 }
                 endGroup(from);
@@ -724,27 +1357,45 @@ private:
             flat(i);
             return;
         }
+        closeAnonymousHere();
         for (const int caption : captions) {
-            m_out += u"<div align=\"center\">";
+            PageStyle::Computed style;
+            const Context &c = contextOf(caption);
+            blockValues(style, c, QStringLiteral("center"));
+            placeBlock(style, std::nullopt);
+            m_out += u"<div align=\"center\"";
+            writeStyle(style);
+            m_out += u'>';
+            m_frames.push_back(
+                frameFor(style,
+                         m_frames.back().fontPx,
+                         c.textAlign.isEmpty() ? QStringLiteral("center") : c.textAlign));
             ++m_depth;
+            m_needBlock = false;
             m_lineStart = true;
+            m_breakDue = false;
             children(caption);
-            --m_depth;
-            m_out += u"</div>";
-            m_lineStart = true;
+            closeBlock(QLatin1StringView("div"));
         }
         if (rows.empty() || columns == 0)
             return;
+        // Its alignment is its cells' (the rich text would align the table itself by it).
+        PageStyle::Computed tableStyle = writtenStyle(i, As::Table);
+        placeBlock(tableStyle, std::nullopt);
         m_out += u"<table";
-        attributes(m_nodes[i], QLatin1StringView("table"), style, false);
+        attributes(m_nodes[i], QLatin1StringView("table"), tableStyle);
         m_out += u'>';
+        // The rich text hands no alignment into a table.
+        m_frames.push_back(frameFor(tableStyle, contextOf(i).fontPx, QString()));
         ++m_tables;
         m_depth += 2;
         for (size_t r = 0; r < rows.size(); ++r) {
             const Row &row = rows[r];
+            const PageStyle::Computed rowStyle = writtenStyle(row.tr, As::Table);
             m_out += u"<tr";
-            attributes(m_nodes[row.tr], QLatin1StringView("tr"), styleOf(m_nodes[row.tr]), false);
+            attributes(m_nodes[row.tr], QLatin1StringView("tr"), rowStyle);
             m_out += u'>';
+            m_frames.push_back({true, 0, 0, contextOf(row.tr).fontPx, {}});
             size_t start = 0;
             for (const int c : row.cells) {
                 const Node &cell = m_nodes[c];
@@ -760,41 +1411,59 @@ private:
                                         ? rowsLeft
                                         : qBound(1, rowspanAttribute.value_or(1), rowsLeft);
                 const QLatin1StringView tag(cell.name == u"th" ? "th" : "td");
+                const PageStyle::Computed cellStyle = writtenStyle(c, As::Cell);
                 m_out += u'<';
                 m_out += tag;
-                attributes(cell, tag, styleOf(cell), true);
+                attributes(cell, tag, cellStyle);
                 if (colspan > 1)
                     m_out += u" colspan=\"" + QString::number(colspan) + u'"';
                 if (rowspan > 1)
                     m_out += u" rowspan=\"" + QString::number(rowspan) + u'"';
                 m_out += u'>';
+                // Lines in a cell begin at its edge.
+                m_frames.push_back({true, 0, 0, contextOf(c).fontPx, contextOf(c).textAlign});
                 ++m_depth;
+                m_needBlock = false;
                 m_lineStart = true;
+                m_breakDue = false;
                 children(c);
+                closeAnonymousHere();
                 --m_depth;
+                m_frames.pop_back();
                 m_out += u"</";
                 m_out += tag;
                 m_out += u'>';
                 start += size_t(colspan);
             }
+            m_frames.pop_back();
             m_out += u"</tr>";
         }
+        m_frames.pop_back();
         m_depth -= 2;
         --m_tables;
         m_out += u"</table>";
         m_lineStart = true;
+        m_breakDue = false;
+        m_needBlock = true;
     }
 
     const HtmlTree &m_tree;
     const QList<Node> &m_nodes;
     const PageStyle &m_style;
-    qreal m_fontPx;
+    std::vector<Resolved> m_resolved; // by node, as they are asked for
+    Context m_root;                   // what the page's top hands on
+    int m_remPx = 0;                  // the font size of the root element
     QString m_out;
     QHash<QLatin1StringView, int> m_bareOpen; // inline elements written without attributes
+    std::vector<Frame> m_frames;              // the written elements open now
+    std::vector<int> m_anonymous;             // the depths at which anonymous blocks are open
     int m_run = 0;                            // letters since the last place to break
     int m_depth = 0;
     int m_tables = 0;
+    int m_shown = 0; // texts, pictures and rules written
     bool m_lineStart = true;
+    bool m_needBlock = false; // a block was closed: inline content begins a block of its own
+    bool m_breakDue = false;  // a line of flattened content ended
 };
 
 // Whether a <style> or a linked sheet applies on a screen.

@@ -14,15 +14,30 @@ class QTextImageFormat;
 // from its tree the markup that Qt's rich text draws is written anew: every text escaped,
 // only the elements and attributes the rich text knows (others as the blocks or spans a
 // browser draws them), and nothing a browser does not show (script, style, title, template,
-// the head, elements hidden by the `hidden` attribute or by "display: none", inline or from
-// the page's own style sheets: PageStyle). It also writes what the rich text does not read on
-// its own: a first-line indent in em (the notices' "text-indent: 2em") in pixels, a block's
-// padding (the notices' "padding: 10px 10px") as margin, a rule in a block of its own (so that
-// it keeps the margins of the blocks it stands in), and a picture's share of the width
-// (width="100%", "width: 100%") as a mark that percentWidth() reads. What it writes stays
-// cheap to lay out: a table's spans reach no further than its cells, tables and other
-// elements nest only so deep (deeper ones give their text, in order, without their
-// structure), and a long run of letters without a break gets places to break.
+// the head, elements hidden by the `hidden` attribute or by "display: none", text under
+// "visibility: hidden", inline or from the page's own style sheets: PageStyle).
+//
+// It also writes what the rich text does not do on its own, so that the page looks as a
+// browser draws it:
+// - What inherits reaches every block: the rich text hands a block's first-line indent, line
+//   height and alignment to no block inside it (nor alignment into a table), so each block
+//   is written with those it inherits; lengths in em and shares of the font are taken from
+//   the size the element inherits, and every font size is written in pixels (the rich text
+//   reads no em nor share, and its own heading, small and big sizes would override every
+//   size set inside them).
+// - Blocks end their lines: text that follows a closed block, whether of the block around it
+//   or of an inline element, is written in a block of its own (an anonymous one, as a
+//   browser makes it) that keeps the margins and the inherited values of the block it
+//   stands in; a block inside an inline element is given the margins of the blocks around
+//   it (the rich text counts none past an inline element).
+// - A block's padding (the notices' "padding: 10px 10px") is written as margin, a rule in a
+//   block of its own (so that it keeps the margins of the blocks it stands in), and a
+//   picture's share of the width (width="100%", "width: 100%") as a mark that percentWidth()
+//   reads.
+// What it writes stays cheap to lay out: a table's spans reach no further than its cells,
+// tables and other elements nest only so deep (deeper ones give their text, in order, a
+// block's on lines of its own, without their structure), and a long run of letters without
+// a break gets places to break.
 namespace WebHtml {
 
 // The longest run of text without a place to break that a page keeps as it is.

@@ -29,6 +29,7 @@
 #include <QTextTable>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -106,9 +107,13 @@ public:
             else if (size.height() <= 0)
                 size.setHeight(natural.height() * size.width() / natural.width());
         }
-        // Wide pictures shrink to the room of their line.
-        if (room > 0 && size.width() > room)
-            size = QSizeF(room, size.height() * room / size.width());
+        // Wide pictures shrink to the room of their line: one that begins its block stands
+        // after the first line's indent.
+        const QTextBlock block = doc->findBlock(position);
+        const qreal line
+            = room - (position == block.position() ? block.blockFormat().textIndent() : 0);
+        if (line > 0 && size.width() > line)
+            size = QSizeF(line, size.height() * line / size.width());
         return size;
     }
 
@@ -249,6 +254,13 @@ void WebView::beginLoad()
     m_budget = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     m_awaitingPage = false;
     m_loading = true;
+    m_writings = 0;
+    m_sheetsUnapplied = false;
+    m_sheetWaitMs = SheetWaitMs;
+    if (m_sheetTimer) {
+        Environment::current().scheduler().cancel(m_sheetTimer);
+        m_sheetTimer = 0;
+    }
 }
 
 void WebView::reportStart()
@@ -398,25 +410,78 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
 void WebView::showHtml(const QString &html)
 {
     m_parsed = WebHtml::Page::read(html);
-    // The page's own style sheets come as its other resources do.
+    // The page's own style sheets come as its other resources do; it is first written once
+    // they are in, or once the wait for them is over.
     for (const QString &href : m_parsed->linkedSheets())
         resource(QTextDocument::StyleSheetResource, QUrl(href));
-    render(false);
+    if (sheetsPending())
+        waitForSheets();
+    else
+        render();
 }
 
-void WebView::render(bool keepScroll)
+bool WebView::sheetsPending() const
+{
+    if (!m_parsed)
+        return false;
+    const QStringList hrefs = m_parsed->linkedSheets();
+    return std::any_of(hrefs.cbegin(), hrefs.cend(), [this](const QString &href) {
+        return m_pending.contains(resolve(QUrl(href)).adjusted(QUrl::RemoveFragment));
+    });
+}
+
+void WebView::waitForSheets()
+{
+    Scheduler &scheduler = Environment::current().scheduler();
+    if (m_sheetTimer && scheduler.isActive(m_sheetTimer))
+        return;
+    const quint64 generation = m_generation;
+    m_sheetTimer = scheduler.after(m_sheetWaitMs, this, [this, generation] {
+        m_sheetTimer = 0;
+        if (generation != m_generation)
+            return;
+        // Those still on their way are waited for longer next time: a page is written only
+        // a few times however its sheets trickle in.
+        m_sheetWaitMs = std::min(2 * m_sheetWaitMs, 64 * SheetWaitMs);
+        render();
+    });
+}
+
+void WebView::sheetSettled(bool arrived)
 {
     if (!m_parsed)
         return;
+    m_sheetsUnapplied = m_sheetsUnapplied || arrived;
+    if (sheetsPending()) {
+        if (m_sheetsUnapplied)
+            waitForSheets();
+        return;
+    }
+    if (m_writings == 0 || m_sheetsUnapplied)
+        render();
+}
+
+void WebView::render()
+{
+    if (!m_parsed)
+        return;
+    if (m_sheetTimer) {
+        Environment::current().scheduler().cancel(m_sheetTimer);
+        m_sheetTimer = 0;
+    }
     QHash<QString, QString> sheets;
     for (const QString &href : m_parsed->linkedSheets()) {
         const QVariant sheet = resource(QTextDocument::StyleSheetResource, QUrl(href));
         if (sheet.userType() == QMetaType::QString)
             sheets.insert(href, sheet.toString());
     }
+    // A page written again (with a sheet that came later) stays where it was scrolled to.
+    const bool keepScroll = m_writings > 0;
     const int scroll = m_browser->verticalScrollBar()->value();
     m_browser->setHtml(
         m_parsed->markup(sheets, QFontInfo(m_browser->document()->defaultFont()).pixelSize()));
+    ++m_writings;
+    m_sheetsUnapplied = false;
     if (keepScroll)
         m_browser->verticalScrollBar()->setValue(scroll);
     dropLocalBackgrounds();
@@ -631,7 +696,10 @@ void WebView::startFetch(const QUrl &url)
             m_pending.remove(url);
             m_failed.insert(url);
             if (!*deciding) {
-                relayoutPicture(url);
+                if (m_pictureNames.contains(url))
+                    relayoutPicture(url);
+                else
+                    sheetSettled(false);
                 fetchNext();
                 finishIfDone();
             }
@@ -654,7 +722,10 @@ void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url,
     if (!result.ok() || !isWebUrl(result.url)) {
         qCDebug(lcWeb) << "resource not shown:" << BoundedGet::outcomeName(result.outcome);
         m_failed.insert(url);
-        relayoutPicture(url);
+        if (m_pictureNames.contains(url))
+            relayoutPicture(url);
+        else
+            sheetSettled(false);
     } else if (m_pictureNames.contains(url)) {
         // Only the lines that show it are laid out again once it is decoded; the page is not
         // parsed anew.
@@ -662,8 +733,8 @@ void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url,
     } else {
         m_cache.insert(url, result.body);
         // A style sheet changes what the page shows: the page read once is written again
-        // with it.
-        render(true);
+        // with it (and with those that come with it).
+        sheetSettled(true);
     }
     fetchNext();
     finishIfDone();

@@ -42,14 +42,16 @@ public:
 };
 
 // Shows an HTML page, safely: a page is read once as a browser reads it and drawn as rich text
-// (WebHtml), without scripts; the style sheets its <link>s name are applied to it as they come,
-// without reading it again. Resources are
-// fetched over http and https only, from public hosts or the configured server
-// (WebAddressPolicy, redirects included), through the environment's network manager, each
-// with a size cap and a time-out (BoundedGet). Pictures are decoded once, off the main thread
-// (PictureDecoder), within a budget of pixels per picture and per page, no wider than the page
-// is shown (BoundedImage); a picture refused or not had is left out, and the rest of the page
-// shows. A few pictures are fetched and decoded at a time, so a page holds only their bytes at
+// (WebHtml), without scripts. The style sheets its <link>s name are applied to the page as
+// read, without reading it again, and not one writing of the page a sheet: it is first written
+// once its sheets are in, or after SheetWaitMs with those it has; sheets that come later are
+// applied together once none is on its way (or after a wait that doubles each time), at the
+// place it was scrolled to. Resources are fetched over http and https only, from public hosts or
+// the configured server (WebAddressPolicy, redirects included), through the environment's network
+// manager, each with a size cap and a time-out (BoundedGet). Pictures are decoded once, off the
+// main thread (PictureDecoder), within a budget of pixels per picture and per page, no wider than
+// the page is shown (BoundedImage); a picture refused or not had is left out, and the rest of the
+// page shows. A few pictures are fetched and decoded at a time, so a page holds only their bytes at
 // once. A refused resource is said once in the log, however often the layout asks. The one local
 // source is the application bundle's folder (Paths::bundle(), the base URL of pages built on the
 // device): files inside it may be read, read-only and capped alike; no other local file or resource
@@ -85,6 +87,8 @@ public:
     static constexpr qint64 MaxPagePixels = 16'000'000;
     // The room a browser leaves around a page's body.
     static constexpr int PageMargin = 8;
+    // How long the page waits for its style sheets before it is written with those it has.
+    static constexpr int SheetWaitMs = 500;
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
@@ -121,6 +125,8 @@ public:
 
     // Whether the page leaves out what `name` names (refused, or not had): it takes no room.
     bool isLeftOut(const QUrl &name) const;
+    // How often the page loaded last has been written into the view.
+    int writings() const { return m_writings; }
 
     static bool isWebUrl(const QUrl &url);
     // The path of a file: URL inside the application bundle's folder once links and ".."
@@ -160,7 +166,12 @@ private:
     // Reads the page once and shows it.
     void showHtml(const QString &html);
     // Writes the page read, with the style sheets it has so far, into the view.
-    void render(bool keepScroll);
+    void render();
+    // A style sheet of the page came or was given up: the page is written when none is on its
+    // way, or once the wait for the others is over.
+    void sheetSettled(bool arrived);
+    bool sheetsPending() const;
+    void waitForSheets();
     void requestImages();
     void dropLocalBackgrounds();
     void finishIfDone();
@@ -200,4 +211,8 @@ private:
     std::shared_ptr<BoundedImage::PixelBudget> m_budget
         = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     bool m_awaitingPage = false; // its address is being checked
+    int m_writings = 0;
+    bool m_sheetsUnapplied = false; // a sheet came since the page was last written
+    int m_sheetWaitMs = SheetWaitMs;
+    quint64 m_sheetTimer = 0; // the wait for the sheets on their way
 };
