@@ -227,6 +227,11 @@ void TestPageStyle::cascade_data()
         "<div class=a><div class=b><div class=b><p data-t>",
         "display",
         "none");
+    row("a descendant step met again lower down",
+        "<style>.x .a > .b p{display:none}</style>"
+        "<div class=x><div class=\"a x\"><div class=b><p data-t>",
+        "display",
+        "none");
     row("universal",
         "<style>.box * {display:none}</style><div class=box><i><b data-t>",
         "display",
