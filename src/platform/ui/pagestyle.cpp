@@ -685,6 +685,10 @@ struct PageStyle::Rules
     QHash<int, QList<int>> firstChains;
     QHash<int, int> keyUse; // the nodes looked up by each key
     QList<Compound> compoundPool;
+    // Per compound of the pool, a number that equal compounds share.
+    QList<int> compoundKind;
+    QHash<QList<int>, int> kinds;
+    QList<int> kindAt; // per kind, a compound of the pool of that kind
     QList<int> classPool;
     CssRules::Keys keys;
     quint32 order = 0;
@@ -721,6 +725,15 @@ int PageStyle::Rules::node(int parent,
     for (qsizetype k = to; k >= from; --k) {
         const CssRules::WrittenCompound &w = written.compounds[k];
         compoundPool.append({w.tag, w.id, int(classPool.size()), int(w.classes.size())});
+        QList<int> kind;
+        appendKeys(kind, w);
+        if (const auto known = kinds.constFind(kind); known != kinds.constEnd()) {
+            compoundKind.append(*known);
+        } else {
+            compoundKind.append(int(kindAt.size()));
+            kinds.insert(kind, int(kindAt.size()));
+            kindAt.append(int(compoundPool.size()) - 1);
+        }
         for (const int c : w.classes)
             classPool.append(c);
         if (k == to) {
@@ -923,7 +936,19 @@ private:
     QHash<ChainKey, int> m_uppers;       // (parent's upper path, -, keys) -> upper path
     QHash<quint64, bool> m_aboveMatches; // (upper path, node) -> its compounds above
     QHash<quint64, Above> m_chainsAbove; // (upper path, key) -> what matches above
-    QList<Best> m_best;                  // per property, while a path's cascade is made
+    // The first segments of several compounds looked up by a key, their compounds above as
+    // the few kinds they are of: where they are few, each kind is matched against the
+    // elements above once, and each segment is then read off bits.
+    struct Chains
+    {
+        QList<int> kinds;       // the kinds met, each once
+        QList<quint16> written; // per segment after another, its compounds above by kind
+        qsizetype walk = 0;     // the compounds above, all told
+        int longest = 0;
+    };
+    const Chains &chainsOf(int key);
+    QHash<int, Chains> m_chains;
+    QList<Best> m_best; // per property, while a path's cascade is made
 };
 
 PageStyle::Matching::Matching(const Rules &rules, const HtmlTree &tree)
@@ -1095,14 +1120,37 @@ const PageStyle::Matching::Above &PageStyle::Matching::chainsAbove(int key, int 
     QVarLengthArray<const QList<int> *, 64> above;
     for (int d = depth - 1; d >= 0; --d)
         above.append(&paths.at(m_chain.at(d)).keys);
+    const Chains &set = chainsOf(key);
+    // Each kind against the elements above, once, where that is less work than each segment
+    // against them: bit k - 1 of a kind's mask tells whether it matches k elements up.
+    const int window = std::min(set.longest, depth);
+    const bool byKind = set.longest <= 64 && set.kinds.size() <= 0xFFFF
+                        && set.kinds.size() * qsizetype(window) < set.walk;
+    QVarLengthArray<quint64, 16> masks;
+    if (byKind) {
+        for (const int kind : set.kinds) {
+            const int at = m_rules.kindAt.at(kind);
+            quint64 mask = 0;
+            for (int k = 1; k <= window; ++k) {
+                if (matches(m_rules.compoundPool.at(at), *above[k - 1]))
+                    mask |= quint64(1) << (k - 1);
+            }
+            masks.append(mask);
+        }
+    }
     const Rules::Compound *pool = m_rules.compoundPool.constData();
+    qsizetype written = 0;
     for (const int node : *chains) {
         const Rules::Node &n = m_rules.nodes.at(node);
+        const quint16 *kinds = set.written.constData() + written;
+        written += n.compoundCount - 1;
         if (depth < n.compoundCount - 1)
             continue;
         bool result = true;
-        for (int k = 1; k < n.compoundCount && result; ++k)
-            result = matches(pool[n.compoundFrom + k], *above[k - 1]);
+        for (int k = 1; k < n.compoundCount && result; ++k) {
+            result = byKind ? (masks[kinds[k - 1]] >> (k - 1) & 1) != 0
+                            : matches(pool[n.compoundFrom + k], *above[k - 1]);
+        }
         if (!result)
             continue;
         if (!n.keyOnly || !n.children.isEmpty()) {
@@ -1115,6 +1163,30 @@ const PageStyle::Matching::Above &PageStyle::Matching::chainsAbove(int key, int 
     for (const int property : touched)
         out.cascade.append({property, best[property].rank, *best[property].value});
     return *m_chainsAbove.insert(memo, out);
+}
+
+const PageStyle::Matching::Chains &PageStyle::Matching::chainsOf(int key)
+{
+    if (const auto it = m_chains.constFind(key); it != m_chains.constEnd())
+        return *it;
+    Chains set;
+    QHash<int, int> local; // kind -> its place in set.kinds
+    for (const int node : m_rules.firstChains.value(key)) {
+        const Rules::Node &n = m_rules.nodes.at(node);
+        set.longest = std::max(set.longest, n.compoundCount - 1);
+        set.walk += n.compoundCount - 1;
+        for (int k = 1; k < n.compoundCount; ++k) {
+            const int kind = m_rules.compoundKind.at(n.compoundFrom + k);
+            auto it = local.find(kind);
+            if (it == local.end()) {
+                it = local.insert(kind, int(set.kinds.size()));
+                set.kinds.append(kind);
+            }
+            // (Segments of more kinds than a quint16 holds are not read by kind.)
+            set.written.append(quint16(std::min(*it, 0xFFFF)));
+        }
+    }
+    return *m_chains.insert(key, set);
 }
 
 // What the element of a new path at `depth` matches (its ancestors open at the depths above),
