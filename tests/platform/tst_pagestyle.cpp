@@ -232,6 +232,20 @@ void TestPageStyle::cascade_data()
         "<div class=x><div class=\"a x\"><div class=b><p data-t>",
         "display",
         "none");
+    row("alike elements under other parents",
+        "<style>.x > em{display:none}</style><div class=x><em>x</em></div><div><em data-t>",
+        "display",
+        kStyleUnset);
+    // (Chains that share their compounds above are matched kind by kind.)
+    const QString chains
+        = QStringLiteral("<style>b>i>em{color:red} i>i>em{display:none} b>b>em{visibility:hidden} "
+                         "i>b>em{font-size:9px}</style><b><i><em data-t>x</em></i></b>");
+    row("child chains of shared compounds: the one that matches", chains, "color", "red");
+    row("child chains of shared compounds: one that does not", chains, "display", kStyleUnset);
+    row("child chains of shared compounds: another that does not",
+        chains,
+        "font-size",
+        kStyleUnset);
     row("universal",
         "<style>.box * {display:none}</style><div class=box><i><b data-t>",
         "display",
