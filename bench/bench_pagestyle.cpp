@@ -19,7 +19,7 @@
 namespace {
 
 constexpr qsizetype kLength = 200'000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr int kSelectors = 4096;
 constexpr int kDepth = 256;
 
@@ -232,23 +232,32 @@ int main(int argc, char **argv)
         {"child chains", childChains()},
         {"unselective chains", unselectiveChains()},
     };
-    double ordinaryMs = 0;
-    double worst = 0;
+    QList<const Page *> chosen;
     for (const Page &page : pages) {
         const QLatin1StringView name(page.name);
-        if (!only.isEmpty() && !only.contains(name) && name != QLatin1StringView("ordinary"))
-            continue;
-        QList<double> times;
-        qsizetype written = 0;
-        for (int run = 0; run < kRuns; ++run) {
+        if (only.isEmpty() || only.contains(name) || name == QLatin1StringView("ordinary"))
+            chosen << &page;
+    }
+    // The pages in turn, round after round (the first round not counted), so that what else
+    // the machine does weighs on all of them alike.
+    QList<QList<double>> times(chosen.size());
+    QList<qsizetype> written(chosen.size());
+    for (int run = 0; run <= kRuns; ++run) {
+        for (qsizetype k = 0; k < chosen.size(); ++k) {
             const double start = threadMs();
-            written = WebHtml::markup(page.html, 16).size();
-            times << threadMs() - start;
+            written[k] = WebHtml::markup(chosen[k]->html, 16).size();
+            if (run > 0)
+                times[k] << threadMs() - start;
         }
-        const double ms = median(times);
+    }
+    double ordinaryMs = 0;
+    double worst = 0;
+    for (qsizetype k = 0; k < chosen.size(); ++k) {
+        const QLatin1StringView name(chosen[k]->name);
+        const double ms = median(times[k]);
         const QString label = QStringLiteral("pagestyle ") + name;
-        out << label << " characters: " << page.html.size() << "\n";
-        out << label << " written: " << written << " characters\n";
+        out << label << " characters: " << chosen[k]->html.size() << "\n";
+        out << label << " written: " << written[k] << " characters\n";
         out << label << " markup: " << QString::number(ms, 'f', 1) << " ms\n";
         if (name == QLatin1StringView("ordinary")) {
             ordinaryMs = ms;
@@ -256,7 +265,6 @@ int main(int argc, char **argv)
             worst = std::max(worst, ms / ordinaryMs);
             out << label << " ratio: " << QString::number(ms / ordinaryMs, 'f', 2) << "\n";
         }
-        out.flush();
     }
     out << "pagestyle hostile ratio: " << QString::number(worst, 'f', 2) << "\n";
     return 0;
