@@ -4,8 +4,9 @@
 // compounds, many classes on every element, long sheets of escapes and comments, selectors
 // that share their subject, long chains of child combinators. Each hostile page's time is also
 // given as a ratio to the ordinary one's ("ratio"), and the worst as "pagestyle hostile ratio".
-// Each time is the median of a few runs, in processor time of the thread (so that other work on the
-// machine does not count). Arguments, if any, name the pages to run.
+// Each time is the median of several rounds that take the pages in turn, in processor time of
+// the thread, so that other work on the machine weighs less and on all pages alike.
+// Arguments, if any, name the pages to run.
 #include "platform/ui/webhtml.h"
 
 #include <QCoreApplication>
