@@ -1109,8 +1109,8 @@ void TestWebView::pagesShowWhatABrowserShows_data()
            "<p class=\"note secret\">隐藏一</p><div id=x>隐藏二</div><span class=y>隐藏三</span>"
            "<span class=z>显示一</span><p class=secret style=\"display: block\">显示二</p>"
         << QStringList{"显示一", "显示二"} << QStringList{"隐藏", "display", "secret"};
-    QTest::newRow("rules a browser does not read here")
-        << "<style>@media print { .a { display: none } } div .b { display: none }</style>"
+    QTest::newRow("rules that do not apply here")
+        << "<style>@media print { .a { display: none } } div .b:hover { display: none }</style>"
            "<p class=a>显示一</p><div><p class=b>显示二</p></div>"
         << QStringList{"显示一", "显示二"} << QStringList{};
     QTest::newRow("the hidden attribute, a template")

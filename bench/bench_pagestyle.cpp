@@ -1,0 +1,272 @@
+// The page style of pages of 200,000 characters: the time WebHtml::markup takes (reading the
+// page, its style sheets, the cascade of every element, writing the markup), for an ordinary
+// article and for pages whose style is made to be slow: deep nesting under rules of several
+// compounds, many classes on every element, long sheets of escapes and comments, selectors
+// that share their subject, long chains of child combinators. Each hostile page's time is also
+// given as a ratio to the ordinary one's ("ratio"), and the worst as "pagestyle hostile ratio".
+// Each time is the median of several rounds that take the pages in turn, in processor time of
+// the thread, so that other work on the machine weighs less and on all pages alike.
+// Arguments, if any, name the pages to run.
+#include "platform/ui/webhtml.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include <time.h>
+
+namespace {
+
+constexpr qsizetype kLength = 200'000;
+constexpr int kRuns = 7;
+constexpr int kSelectors = 4096;
+constexpr int kDepth = 256;
+
+// Numbers that look random, the same on every run.
+class Sequence
+{
+public:
+    int next(int below)
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((m_state >> 33) % quint64(below));
+    }
+
+private:
+    quint64 m_state = 42;
+};
+
+// A news article as the department writes them: paragraphs, emphasis, links, a table (the
+// ordinary page of bench_pages).
+QString ordinaryBody(qsizetype length)
+{
+    const QString paragraph = QStringLiteral(
+        "<p style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\">"
+        "12月12日，澜禾省公安厅召开<b>全省冬季道路交通安全</b>工作会议，通报了今年以来全省"
+        "道路交通安全形势，部署了<a href=\"http://news.example/a.html\">冬季事故预防</a>工作。"
+        "会议要求各地公安交管部门<span style=\"color: #c00\">严查酒驾醉驾</span>、超速超员等"
+        "交通违法行为，加强农村道路和山区道路的巡查管控。</p>\n");
+    const QString table = QStringLiteral(
+        "<table border=\"1\" cellpadding=\"4\"><tr><th>地区</th><th>事故</th><th>同比</th></tr>"
+        "<tr><td>澜州市</td><td>120</td><td>下降5%</td></tr>"
+        "<tr><td>青屿市</td><td>98</td><td>下降3%</td></tr></table>\n");
+    QString html = QStringLiteral("<div style=\"padding: 10px\"><h2>冬季道路交通安全</h2>");
+    for (int i = 0; html.size() < length; ++i)
+        html += i % 10 == 9 ? table : paragraph;
+    return html.left(length);
+}
+
+QString sheet(const QStringList &selectors, const QString &block, int perRule = 64)
+{
+    QString css = QStringLiteral("<style>");
+    for (qsizetype i = 0; i < selectors.size(); i += perRule)
+        css += selectors.mid(i, perRule).join(u',') + block + u'\n';
+    return css + QStringLiteral("</style>");
+}
+
+// 4,096 selectors of four compounds (".dA .dB > .dC p") over chains of 256 nested elements
+// that carry those classes, a paragraph at every level, the classes moved on in each chain.
+QString deepDescendants()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors; ++i) {
+        selectors << QStringLiteral(".d%1 .d%2 %3 .d%4 p")
+                         .arg(random.next(kDepth))
+                         .arg(random.next(kDepth))
+                         .arg(i % 2 ? QStringLiteral(">") : QString())
+                         .arg(random.next(kDepth));
+    }
+    QString html = sheet(selectors, QStringLiteral("{color:#c00}"));
+    for (int chain = 0; html.size() < kLength; ++chain) {
+        for (int level = 0; level < kDepth; ++level)
+            html += QStringLiteral("<div class=d%1><p>字</p>").arg((level + chain * 37) % kDepth);
+        html += QStringLiteral("</div>").repeated(kDepth);
+    }
+    return html.left(kLength);
+}
+
+// Every element carries 40 classes of 4,096, and a rule of each class.
+QString manyClasses()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors; ++i)
+        selectors << QStringLiteral(".c%1").arg(i);
+    QString html = sheet(selectors, QStringLiteral("{color:#c00}"), 1);
+    while (html.size() < kLength) {
+        QStringList classes;
+        for (int k = 0; k < 40; ++k)
+            classes << QStringLiteral("c%1").arg(random.next(kSelectors));
+        html += QStringLiteral("<p class=\"%1\">字<b class=\"%1\">字</b></p>")
+                    .arg(classes.join(u' '));
+    }
+    return html.left(kLength);
+}
+
+// Half the page a sheet of escapes and comments, half an ordinary article.
+QString escapesAndComments()
+{
+    QString css = QStringLiteral("<style>");
+    for (int i = 0; css.size() < kLength / 2; ++i) {
+        css += QStringLiteral("/* 注释 %1 /* */ .\\61 %1\\62 , #\\31 23-%1 /**/ > p "
+                              "{ col\\6fr : r\\65 d /* c */ ; font-family: '\\5FAE\\8F6F' , "
+                              "\"a\\\"b\" ; m\\61rgin: 1px/**/2px !imp\\6frtant }\n")
+                   .arg(i % kSelectors);
+    }
+    css += QStringLiteral("</style>");
+    return QString(css + ordinaryBody(kLength)).left(kLength);
+}
+
+// 4,096 selectors with one subject (".xN p"), over paragraphs each in a parent of its own
+// (".yM"), inside 64 nested elements that carry a quarter of the x classes: every parent
+// sees many keys above it, and the subject's rules are many.
+QString sharedSubject()
+{
+    QStringList selectors;
+    for (int i = 0; i < kSelectors; ++i)
+        selectors << QStringLiteral(".x%1 p").arg(i);
+    // (One selector names the parents' classes, so that they count.)
+    QStringList parents;
+    for (int i = 0; i < 6000; ++i)
+        parents << QStringLiteral(".y%1").arg(i);
+    QString html = QStringLiteral("<style>") + parents.join(QString())
+                   + QStringLiteral("{color:red}</style>");
+    selectors.removeLast();
+    html += sheet(selectors, QStringLiteral("{color:#c00}"));
+    for (int level = 0; level < 64; ++level) {
+        QStringList classes;
+        for (int k = 0; k < 16; ++k)
+            classes << QStringLiteral("x%1").arg(level * 64 + k);
+        html += QStringLiteral("<div class=\"%1\">").arg(classes.join(u' '));
+    }
+    for (int i = 0; html.size() < kLength; ++i)
+        html += QStringLiteral("<div class=y%1><p>字</p></div>").arg(i);
+    return html.left(kLength);
+}
+
+// 2,048 selectors of 16 compounds joined by child combinators ("div>*>div>…>p.eN") over
+// chains of 256 nested elements: each step of each selector could be tried at every level.
+QString childChains()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors / 2; ++i) {
+        QStringList compounds;
+        for (int k = 0; k < 15; ++k)
+            compounds << (random.next(4) ? QStringLiteral("div") : QStringLiteral("*"));
+        compounds << QStringLiteral("p.e%1").arg(i % 64);
+        selectors << compounds.join(u'>');
+    }
+    QString html = sheet(selectors, QStringLiteral("{color:#c00}"));
+    for (int chain = 0; html.size() < kLength; ++chain) {
+        for (int level = 0; level < kDepth; ++level)
+            html += QStringLiteral("<div><p class=e%1>字</p>").arg((level + chain) % 64);
+        html += QStringLiteral("</div>").repeated(kDepth);
+    }
+    return html.left(kLength);
+}
+
+// 2,048 selectors of 16 compounds joined by child combinators whose subject is any div
+// ("*>div>…>div"), over chains of 256 nested divs, each of a class of its own (that a
+// selector names, so that no two are alike): every selector is tried at every div.
+QString unselectiveChains()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors / 2; ++i) {
+        QStringList compounds;
+        for (int k = 0; k < 15; ++k)
+            compounds << (random.next(4) ? QStringLiteral("div") : QStringLiteral("*"));
+        compounds << QStringLiteral("div");
+        selectors << compounds.join(u'>');
+    }
+    QStringList classes;
+    for (int i = 0; i < 4000; ++i)
+        classes << QStringLiteral(".z%1").arg(i);
+    QString html = QStringLiteral("<style>") + classes.join(QString())
+                   + QStringLiteral("{color:red}</style>")
+                   + sheet(selectors, QStringLiteral("{color:#c00}"));
+    for (int chain = 0; html.size() < kLength; ++chain) {
+        for (int level = 0; level < kDepth; ++level)
+            html += QStringLiteral("<div class=z%1><p>字</p>").arg(chain * kDepth + level);
+        html += QStringLiteral("</div>").repeated(kDepth);
+    }
+    return html.left(kLength);
+}
+
+struct Page
+{
+    const char *name;
+    QString html;
+};
+
+// The processor time of this thread, in milliseconds.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList only = app.arguments().mid(1);
+    QTextStream out(stdout);
+    const QList<Page> pages{
+        {"ordinary", ordinaryBody(kLength)},
+        {"deep descendants", deepDescendants()},
+        {"many classes", manyClasses()},
+        {"escapes and comments", escapesAndComments()},
+        {"shared subject", sharedSubject()},
+        {"child chains", childChains()},
+        {"unselective chains", unselectiveChains()},
+    };
+    QList<const Page *> chosen;
+    for (const Page &page : pages) {
+        const QLatin1StringView name(page.name);
+        if (only.isEmpty() || only.contains(name) || name == QLatin1StringView("ordinary"))
+            chosen << &page;
+    }
+    // The pages in turn, round after round (the first round not counted), so that what else
+    // the machine does weighs on all of them alike.
+    QList<QList<double>> times(chosen.size());
+    QList<qsizetype> written(chosen.size());
+    for (int run = 0; run <= kRuns; ++run) {
+        for (qsizetype k = 0; k < chosen.size(); ++k) {
+            const double start = threadMs();
+            written[k] = WebHtml::markup(chosen[k]->html, 16).size();
+            if (run > 0)
+                times[k] << threadMs() - start;
+        }
+    }
+    double ordinaryMs = 0;
+    double worst = 0;
+    for (qsizetype k = 0; k < chosen.size(); ++k) {
+        const QLatin1StringView name(chosen[k]->name);
+        const double ms = median(times[k]);
+        const QString label = QStringLiteral("pagestyle ") + name;
+        out << label << " characters: " << chosen[k]->html.size() << "\n";
+        out << label << " written: " << written[k] << " characters\n";
+        out << label << " markup: " << QString::number(ms, 'f', 1) << " ms\n";
+        if (name == QLatin1StringView("ordinary")) {
+            ordinaryMs = ms;
+        } else if (ordinaryMs > 0) {
+            worst = std::max(worst, ms / ordinaryMs);
+            out << label << " ratio: " << QString::number(ms / ordinaryMs, 'f', 2) << "\n";
+        }
+    }
+    out << "pagestyle hostile ratio: " << QString::number(worst, 'f', 2) << "\n";
+    return 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// CSS text as a browser's tokenizer reads it (CSS Syntax Level 3): comments gone, strings
+// and names with their escapes decoded, a string cut at a newline a bad string, and each
+// block, bracket, parenthesis and function matched with its end; what the input leaves open
+// ends with it. Style sheets, style attributes and media lists are all read through it.
+namespace CssTokens {
+
+enum class Type : quint8 {
+    Ident,
+    Function, // its name; its arguments follow up to the matching CloseParen
+    AtKeyword,
+    Hash,
+    String,
+    BadString,
+    Url,
+    BadUrl,
+    Delim,
+    Number,
+    Percentage,
+    Dimension,
+    Whitespace,
+    Cdo, // <!--
+    Cdc, // -->
+    Colon,
+    Semicolon,
+    Comma,
+    OpenSquare,
+    CloseSquare,
+    OpenParen,
+    CloseParen,
+    OpenCurly,
+    CloseCurly,
+};
+
+struct Token
+{
+    Type type = Type::Delim;
+    // A hash whose name could be an id ("#top", not "#1x").
+    bool idHash = false;
+    // A delim's character (always below U+0080: other characters start names).
+    char16_t delim = 0;
+    // For a token that opens a block (a bracket, a parenthesis, a brace or a function): the
+    // index of the token that closes it, or the count of tokens where the input ends first.
+    int match = -1;
+    // Where the token stands in the tokenized text.
+    int from = 0;
+    int to = 0;
+    // A number's value (also of a percentage and a dimension).
+    double number = 0;
+    // The decoded name of an ident, function, at-keyword or hash, the value of a string or a
+    // url, the unit of a dimension.
+    QString value;
+
+    bool opensBlock() const { return match >= 0; }
+    bool isDelim(char16_t c) const { return type == Type::Delim && delim == c; }
+};
+
+class List
+{
+public:
+    // Tokenizes `css` (after the standard's preprocessing: CR LF, CR and FF as LF, NUL as
+    // U+FFFD).
+    explicit List(QStringView css);
+
+    const QList<Token> &tokens() const { return m_tokens; }
+    int size() const { return int(m_tokens.size()); }
+    const Token &at(int i) const { return m_tokens.at(i); }
+    // The index after the component value at `i`: after the end of a block it opens.
+    int after(int i) const;
+    // The text of a number as written.
+    QStringView written(const Token &t) const
+    {
+        return QStringView(m_text).mid(t.from, t.to - t.from);
+    }
+
+    // The component values from `begin` to `end`, written again: white space as one space,
+    // names and strings escaped only where they must be, blocks left open closed.
+    QString serialized(int begin, int end) const;
+
+private:
+    QString m_text;
+    QList<Token> m_tokens;
+};
+
+// `s` written as a CSS name, escaped only where it must be.
+QString serializedIdent(QStringView s);
+// ASCII lower case (CSS keywords and names are ASCII case-insensitive).
+QString asciiLower(QStringView s);
+bool equalsAscii(QStringView s, QLatin1StringView keyword); // ASCII case-insensitively
+
+} // namespace CssTokens

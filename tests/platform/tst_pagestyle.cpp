@@ -1,0 +1,531 @@
+#include "testmain.h"
+
+#include "platform/ui/htmltree.h"
+#include "platform/ui/pagestyle.h"
+#include "platform/ui/webhtml.h"
+
+#include <QTest>
+
+namespace {
+
+// What a row expects when the style gives the property no value.
+const QString kStyleUnset = QStringLiteral("(unset)");
+
+// What the page's style gives the element of `html` that carries the attribute data-t.
+PageStyle::Computed styleOfMarked(const QString &html)
+{
+    const HtmlTree tree = HtmlTree::parse(html);
+    PageStyle style;
+    const QList<HtmlTree::Node> &nodes = tree.nodes();
+    int marked = -1;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const HtmlTree::Node &n = nodes[i];
+        if (n.name == u"style") {
+            QString sheet;
+            for (int k = i + 1; k < n.end; ++k)
+                sheet += nodes[k].text;
+            if (PageStyle::mediaApplies(n.attribute(QLatin1StringView("media"))))
+                style.addSheet(sheet);
+        } else if (marked < 0 && n.hasAttribute(QLatin1StringView("data-t"))) {
+            marked = i;
+        }
+    }
+    if (marked < 0)
+        qFatal("no element carries data-t");
+    return style.computed(tree, marked);
+}
+
+QString classNames(const QString &prefix, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << prefix + QString::number(i);
+    return names.join(u' ');
+}
+
+} // namespace
+
+// A page's style as a browser cascades it for one element: its sheets read by the CSS syntax
+// rules (comments, strings, escapes, cut sheets), the selectors pages hide things with, media
+// queries as a 320-point portrait screen meets them, importance and specificity.
+class TestPageStyle : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cascade_data();
+    void cascade();
+    void mediaQueries_data();
+    void mediaQueries();
+    void hiddenTextIsNotWritten_data();
+    void hiddenTextIsNotWritten();
+};
+
+void TestPageStyle::cascade_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    const auto row
+        = [](const char *name, const QString &html, const char *property, const QString &value) {
+              QTest::newRow(name) << html << QString::fromLatin1(property) << value;
+          };
+
+    // Comments, strings and escapes, in style attributes and sheets.
+    row("a comment in a style attribute hides nothing",
+        "<p data-t style=\"/*;display:none;*/color:red\">x</p>",
+        "display",
+        kStyleUnset);
+    row("what follows a comment in a style attribute applies",
+        "<p data-t style=\"/*;display:none;*/color:red\">x</p>",
+        "color",
+        "red");
+    row("comments inside a value are gone",
+        "<p data-t style=\"color:/* one */red/* two */\">x</p>",
+        "color",
+        "red");
+    row("comment marks in strings leave the rules between them",
+        "<style>.a{font-family:\"/*\"} .b{display:none} .c{font-family:\"*/\"}</style>"
+        "<p class=b data-t>x</p>",
+        "display",
+        "none");
+    row("a string cut at a newline ends its declaration only",
+        "<style>.a{font-family:\"x\n;display:none}.b{color:red}</style>"
+        "<p class=\"a b\" data-t>x</p>",
+        "color",
+        "red");
+    row("the declaration with the cut string is dropped",
+        "<style>.a{font-family:\"x\n;display:none}</style><p class=a data-t>x</p>",
+        "font-family",
+        kStyleUnset);
+    row("an escaped newline continues a string",
+        "<p data-t style=\"font-family: 'a\\\nb'\">x</p>",
+        "font-family",
+        "\"ab\"");
+    row("hex escapes in a value", "<p data-t style=\"display:n\\6f ne\">x</p>", "display", "none");
+    row("six hex digits and one white space",
+        "<p data-t style=\"font-family: '\\005FAE\\8F6F  \\96C5\\9ED1'\">x</p>",
+        "font-family",
+        "\"微软 雅黑\"");
+    row("tokens a comment kept apart stay apart",
+        "<p data-t style=\"margin:1px/**/2px\">x</p>",
+        "margin",
+        "1px 2px");
+    row("an escaped letter that is no hex digit",
+        "<p data-t style=\"color: \\red\">x</p>",
+        "color",
+        "red");
+    row("escapes in a property name",
+        "<p data-t style=\"disp\\lay:\\none\">x</p>",
+        "display",
+        "none");
+    row("escapes in a selector",
+        "<style>.\\61 d{display:none}</style><p class=ad data-t>x</p>",
+        "display",
+        "none");
+    row("an escape that is no letter of a name stays escaped",
+        "<p data-t style=\"font-family: a\\;b\">x</p>",
+        "font-family",
+        "a\\;b");
+    row("<!-- and --> around a sheet",
+        "<style><!-- .a{display:none} --></style><p class=a data-t>x</p>",
+        "display",
+        "none");
+
+    // Sheets cut short: a browser closes what is open.
+    row("a sheet cut in a block",
+        "<style>.q{display:none</style><p class=q data-t>x</p>",
+        "display",
+        "none");
+    row("a sheet cut in a value",
+        "<style>.q{color:red;display:none;background:url(x.png</style><p class=q data-t>x</p>",
+        "display",
+        "none");
+    row("a sheet cut in a string",
+        "<style>.q{display:none;font-family:'x</style><p class=q data-t>x</p>",
+        "display",
+        "none");
+    row("a parenthesis left open takes the rest",
+        "<style>.a{color:rgb(1,2}.b{display:none}</style><p class=b data-t>x</p>",
+        "display",
+        kStyleUnset);
+
+    // Declarations and rules dropped as a browser drops them.
+    row("an invalid declaration is dropped up to its ';'",
+        "<p data-t style=\"color red; display: none\">x</p>",
+        "display",
+        "none");
+    row("a nested rule is skipped, the declarations after it read",
+        "<style>.a{ .b{color:red} display:none }</style><p class=\"a b\" data-t>x</p>",
+        "display",
+        "none");
+    row("a nested rule does not apply",
+        "<style>.a{ .b{color:red} display:none }</style><p class=\"a b\" data-t>x</p>",
+        "color",
+        kStyleUnset);
+    row("a display no browser knows is dropped",
+        "<style>.a{display:none} .a{display:blokc}</style><p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("a visibility no browser knows is dropped",
+        "<p data-t style=\"visibility:hidden; visibility: hiden\">x</p>",
+        "visibility",
+        "hidden");
+    row("an empty value is dropped",
+        "<p data-t style=\"color: red; color: ;\">x</p>",
+        "color",
+        "red");
+    row("a value with a block is dropped",
+        "<style>.a{color:red} .a{color:{blue}}</style><p class=a data-t>x</p>",
+        "color",
+        "red");
+    row("a url with a space is dropped",
+        "<style>.a{background:red} .a{background:url(a b)}</style><p class=a data-t>x</p>",
+        "background",
+        "red");
+    row("a stray } eats the next rule",
+        "<style>} .a{display:none} .b{color:red}</style><p class=\"a b\" data-t>x</p>",
+        "display",
+        kStyleUnset);
+    row("after a stray }, the rule after the eaten one applies",
+        "<style>} .a{display:none} .b{color:red}</style><p class=\"a b\" data-t>x</p>",
+        "color",
+        "red");
+
+    // Selectors.
+    row("descendant",
+        "<style>.box p{display:none}</style><div class=box><p data-t>x</p></div>",
+        "display",
+        "none");
+    row("descendant, deeper",
+        "<style>.box p{display:none}</style><div class=box><section><div><p data-t>x</p>",
+        "display",
+        "none");
+    row("child",
+        "<style>.box > p{display:none}</style><div class=box><p data-t>x</p></div>",
+        "display",
+        "none");
+    row("child, not a grandchild",
+        "<style>.box>p{display:none}</style><div class=box><section><p data-t>x</p>",
+        "display",
+        kStyleUnset);
+    row("id then class",
+        "<style>#main .ad{display:none}</style><div id=main><b class=ad data-t>",
+        "display",
+        "none");
+    row("a chain of child and descendant",
+        "<style>#a > .b .c > p{display:none}</style>"
+        "<div id=a><div class=b><i><span class=c><p data-t>",
+        "display",
+        "none");
+    row("a chain whose child step fails",
+        "<style>#a > .b .c > p{display:none}</style>"
+        "<div id=a><i><div class=b><span class=c><p data-t>",
+        "display",
+        kStyleUnset);
+    row("a child step found higher up",
+        "<style>.a > .b p{display:none}</style>"
+        "<div class=a><div class=b><div class=b><p data-t>",
+        "display",
+        "none");
+    row("a descendant step met again lower down",
+        "<style>.x .a > .b p{display:none}</style>"
+        "<div class=x><div class=\"a x\"><div class=b><p data-t>",
+        "display",
+        "none");
+    row("alike elements under other parents",
+        "<style>.x > em{display:none}</style><div class=x><em>x</em></div><div><em data-t>",
+        "display",
+        kStyleUnset);
+    // (Chains that share their compounds above are matched kind by kind.)
+    const QString chains
+        = QStringLiteral("<style>b>i>em{color:red} i>i>em{display:none} b>b>em{visibility:hidden} "
+                         "i>b>em{font-size:9px}</style><b><i><em data-t>x</em></i></b>");
+    row("child chains of shared compounds: the one that matches", chains, "color", "red");
+    row("child chains of shared compounds: one that does not", chains, "display", kStyleUnset);
+    row("child chains of shared compounds: another that does not",
+        chains,
+        "font-size",
+        kStyleUnset);
+    row("universal",
+        "<style>.box * {display:none}</style><div class=box><i><b data-t>",
+        "display",
+        "none");
+    row("compound",
+        "<style>p.a.b#c{display:none}</style><p class=\"b x a\" id=c data-t>x</p>",
+        "display",
+        "none");
+    row("compound missing a class",
+        "<style>p.a.b{display:none}</style><p class=\"b x\" data-t>x</p>",
+        "display",
+        kStyleUnset);
+    row("tags in any case, classes and ids as written",
+        "<style>P.A{color:red} P.a{display:none} #Top{color:blue}</style>"
+        "<p class=A id=top data-t>x</p>",
+        "color",
+        "red");
+    row("a class in another case does not match",
+        "<style>P.a{display:none}</style><p class=A data-t>x</p>",
+        "display",
+        kStyleUnset);
+    row("the hiding class after 40 others",
+        "<style>.hide{display:none}</style><p class=\"" + classNames("u", 40)
+            + " hide\" data-t>x</p>",
+        "display",
+        "none");
+    row("a rule with two of 40 classes",
+        "<style>.u38.u3{display:none}</style><p class=\"" + classNames("u", 40) + "\" data-t>x</p>",
+        "display",
+        "none");
+    row("an invalid selector drops its whole group",
+        "<style>.a, .b:nosuch{display:none}</style><p class=a data-t>x</p>",
+        "display",
+        kStyleUnset);
+    row("a digit after # is no id and drops the group",
+        "<style>.a, #1x{display:none}</style><p class=a data-t>x</p>",
+        "display",
+        kStyleUnset);
+    row("a valid pseudo-class never matches, the group still applies",
+        "<style>.a, .a:hover, .a::before{display:none} .a:hover{color:red}</style>"
+        "<p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("a pseudo-class never matches",
+        "<style>.a:hover{color:red} .a::before{color:red} .a[title]{color:red}</style>"
+        "<p class=a title=t data-t>x</p>",
+        "color",
+        kStyleUnset);
+    row("a sibling combinator never matches",
+        "<style>i + .a{color:red} i ~ .a{color:red}</style><i></i><p class=a data-t>x</p>",
+        "color",
+        kStyleUnset);
+    row("at most 4,096 selectors are read",
+        "<style>" + classNames(".s", PageStyle::MaxSelectors).replace(u' ', u',')
+            + "{color:red} .a{display:none}</style><p class=a data-t>x</p>",
+        "display",
+        kStyleUnset);
+
+    // Which declaration applies: importance, the style attribute, specificity, order.
+    row("specificity: an id over a later class",
+        "<style>#x{display:none} .a{display:block}</style><p id=x class=a data-t>x</p>",
+        "display",
+        "none");
+    row("specificity: two classes over a later one",
+        "<style>.a.b{display:none} .b{display:block}</style><p class=\"a b\" data-t>x</p>",
+        "display",
+        "none");
+    row("specificity: a class and a tag over a later class",
+        "<style>p.a{display:none} .a{display:block}</style><p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("specificity counts the compounds of a descendant",
+        "<style>.box p{display:none} p{display:block}</style><div class=box><p data-t>",
+        "display",
+        "none");
+    row("specificity: the same class twice",
+        "<style>.a.a{display:none} .a{display:block}</style><p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("order: the later of equal specificity",
+        "<style>.a{display:block} .b{display:none}</style><p class=\"b a\" data-t>x</p>",
+        "display",
+        "none");
+    row("order: a later sheet",
+        "<style>.a{display:block}</style><style>.a{display:none}</style>"
+        "<p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("!important over an id",
+        "<style>.a{display:none !important} #x{display:block}</style><p id=x class=a data-t>",
+        "display",
+        "none");
+    row("!important over a later one in the same rule",
+        "<style>.a{display:none!important;display:block}</style><p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("! important, written apart and in capitals",
+        "<style>.a{display:none ! IMPORTANT} #x{display:block}</style><p id=x class=a data-t>",
+        "display",
+        "none");
+    row("important, escaped",
+        "<style>.a{display:none !imp\\6frtant} #x{display:block}</style><p id=x class=a data-t>",
+        "display",
+        "none");
+    row("the style attribute over an id",
+        "<style>#x{display:block}</style><p id=x style=\"display:none\" data-t>x</p>",
+        "display",
+        "none");
+    row("an important rule over the style attribute",
+        "<style>.a{display:none !important}</style><p class=a style=\"display:block\" data-t>",
+        "display",
+        "none");
+    row("an important style attribute over an important rule",
+        "<style>#x{display:block !important}</style>"
+        "<p id=x style=\"display:none !important\" data-t>x</p>",
+        "display",
+        "none");
+
+    // Visibility, inline or by a rule.
+    row("visibility inline", "<p data-t style=\"visibility:hidden\">x</p>", "visibility", "hidden");
+    row("visibility by a rule",
+        "<style>.box .v{visibility:hidden}</style><div class=box><p class=v data-t>x</p>",
+        "visibility",
+        "hidden");
+
+    // Rules inside @media, for a 320-point portrait screen.
+    row("@media screen",
+        "<style>@media screen{.a{display:none}}</style><p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("@media screen and (max-width: 768px)",
+        "<style>@media screen and (max-width: 768px){.a{display:none}}</style>"
+        "<p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("@media print does not apply",
+        "<style>@media screen{.a{color:red}} @media print{.a{color:blue}}</style>"
+        "<p class=a data-t>x</p>",
+        "color",
+        "red");
+    row("@media (min-width: 1024px) does not apply",
+        "<style>@media (max-width: 768px){.a{color:red}} @media (min-width: 1024px){.a{color:"
+        "blue}}</style><p class=a data-t>x</p>",
+        "color",
+        "red");
+    row("@media within @media",
+        "<style>@media screen{@media (orientation: portrait){.a{display:none}}}</style>"
+        "<p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("@media within @media that does not hold",
+        "<style>@media screen{@media print{.a{color:blue}} .a{display:none}}</style>"
+        "<p class=a data-t>x</p>",
+        "color",
+        kStyleUnset);
+    row("the rule after @media within @media",
+        "<style>@media screen{@media print{.a{color:blue}} .a{display:none}}</style>"
+        "<p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("@media cut short",
+        "<style>@media screen{.a{display:none</style><p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("a <style> for print",
+        "<style media=print>.a{display:none}</style><p class=a data-t>",
+        "display",
+        kStyleUnset);
+
+    // Other at-rules are skipped whole.
+    row("@import, @font-face, @keyframes",
+        "<style>@import url(x.css) screen; @font-face{font-family:x;src:url(x)} "
+        "@keyframes k{from{color:red}to{color:blue}} .a{display:none}</style>"
+        "<p class=a data-t>x</p>",
+        "display",
+        "none");
+    row("@supports is skipped",
+        "<style>@supports (display:grid){.a{display:none}}</style><p class=a data-t>x</p>",
+        "display",
+        kStyleUnset);
+}
+
+void TestPageStyle::cascade()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    const PageStyle::Computed style = styleOfMarked(html);
+    QCOMPARE(style.value(property, kStyleUnset), value);
+}
+
+void TestPageStyle::mediaQueries_data()
+{
+    QTest::addColumn<QString>("queries");
+    QTest::addColumn<bool>("holds");
+    const auto row = [](const char *queries, bool holds) {
+        QTest::newRow(queries) << QString::fromLatin1(queries) << holds;
+    };
+    row("", true);
+    row("  ", true);
+    row("all", true);
+    row("screen", true);
+    row("SCREEN", true);
+    row("only screen", true);
+    row("print", false);
+    row("tv", false);
+    row("not print", true);
+    row("not screen", false);
+    row("not all", false);
+    row("print, screen", true);
+    row("screen and (max-width: 768px)", true);
+    row("only screen and (max-width:768px)", true);
+    row("not screen and (max-width: 768px)", false);
+    row("screen and (min-width: 1024px)", false);
+    row("(min-width: 1024px)", false);
+    row("not (min-width: 1024px)", true);
+    row("(max-width: 320px)", true);
+    row("(max-width: 319px)", false);
+    row("(min-width: 320px)", true);
+    row("(min-width: 321px)", false);
+    row("(width: 320px)", true);
+    row("(max-width: 20em)", true);
+    row("(max-width: 19.9em)", false);
+    row("(MAX-WIDTH: 768PX)", true);
+    row("(min-width: 0)", true);
+    row("(width)", true);
+    row("(orientation: portrait)", true);
+    row("(orientation: landscape)", false);
+    row("screen and (max-width: 768px) and (orientation: portrait)", true);
+    row("screen and (max-width: 768px) and (orientation: landscape)", false);
+    row("(min-width: 100px) or (max-width: 50px)", true);
+    row("(width >= 300px)", true);
+    row("(width > 320px)", false);
+    row("(300px < width <= 320px)", true);
+    row("print, screen and (min-width: 1024px)", false);
+    // Other features, values and units make their query false, even under "not".
+    row("(hover: hover)", false);
+    row("not (hover: hover)", false);
+    row("screen and (max-width: 50vw)", false);
+    row("(min-width: 10px) and (prefers-color-scheme: dark)", false);
+    row("(min-width)", false);
+    row("(max-width: 768px), (hover: hover)", true);
+    // Queries that are no queries.
+    row("screen and", false);
+    row("screen, ", true);
+    row("only", false);
+    row("screen (max-width: 768px)", false);
+    row("screen and(max-width: 768px)", false);
+    row("((((((((((((((((((((width))))))))))))))))))))", true);
+    QTest::newRow("100,000 parentheses")
+        << QString(100'000, u'(') + "width" + QString(100'000, u')') << false;
+}
+
+void TestPageStyle::mediaQueries()
+{
+    QFETCH(QString, queries);
+    QFETCH(bool, holds);
+    QCOMPARE(PageStyle::mediaApplies(queries), holds);
+}
+
+void TestPageStyle::hiddenTextIsNotWritten_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("descendant")
+        << "<style>.box p{display:none}</style><div class=box><div><p>隐藏</p></div></div>";
+    QTest::newRow("child") << "<style>#main>.ad{display:none}</style><div id=main><b class=ad>"
+                              "隐藏</b></div>";
+    QTest::newRow("media") << "<style>@media only screen and (max-width: 768px){.wide{display:"
+                              "none}}</style><div class=wide>隐藏</div>";
+    QTest::newRow("escaped") << "<style>.\\61 d{disp\\lay:n\\6f ne}</style><p class=ad>隐藏</p>";
+    QTest::newRow("cut sheet") << "<p>显示</p><style>.q{display:none</style><p class=q>隐藏</p>";
+}
+
+void TestPageStyle::hiddenTextIsNotWritten()
+{
+    QFETCH(QString, html);
+    const QString markup = WebHtml::markup(html + QStringLiteral("<p>显示</p>"), 16);
+    QVERIFY2(markup.contains(QStringLiteral("显示")), qPrintable(markup));
+    QVERIFY2(!markup.contains(QStringLiteral("隐藏")), qPrintable(markup));
+}
+
+ZOR_TEST_GUILESS_MAIN(TestPageStyle)
+#include "tst_pagestyle.moc"
