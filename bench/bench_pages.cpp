@@ -106,6 +106,21 @@ QList<Page> pages()
         {"formatting then svg",
          numbered(QStringLiteral("<p><font color=#%1>字</p>"), kLength / 2)
              + filled(QStringLiteral("<svg><em>字</em>"), kLength / 2)},
+        // Small blocks that inherit, and text between them: each is written with what it
+        // inherits.
+        {"blocks after blocks",
+         "<div style=\"text-indent:2em;line-height:1.7;text-align:justify;font-size:14px\">"
+             + filled(QStringLiteral("<p>段</p>字字字"))},
+        {"blocks in inlines",
+         "<div style=\"padding:10px\"><span style=\"color:red\">"
+             + filled(QStringLiteral("<p>段落</p>"))},
+        {"inherited into inline blocks",
+         "<div style=\"font: italic bold 1.2em/2 serif; text-indent:3em\">"
+             + filled(QStringLiteral("<b><i><p>字</p>字</i></b>"))},
+        {"hidden",
+         filled(QStringLiteral("<span style=\"visibility:hidden\">隐<b>藏</b></span>字"))},
+        {"em sizes deep",
+         filled(QStringLiteral("<span style=\"font-size:1.1em;line-height:1.2em\">字"))},
     };
 }
 
