@@ -475,9 +475,12 @@ void TestNewsPages::noticeBodyIsIndentedInsideItsPadding()
         const QTextBlock block = doc->find(text).block();
         QVERIFY2(block.isValid(), qPrintable(text));
         const QTextBlockFormat format = block.blockFormat();
-        // Each paragraph's first line stands in by two of its 14-pixel characters (a table's
-        // cell by none: its column is as wide as its text), its lines 1.7 apart.
-        QCOMPARE(format.textIndent(), text == paragraphs[5] ? 0.0 : 28.0);
+        // Each paragraph's first line stands in by two of its 14-pixel characters, as a
+        // browser draws it; text that follows a block (after a stray </p>, moved out of the
+        // table, after the table) stands in a block of no element, whose first line a browser
+        // does not indent, nor a table's cell. Their lines are 1.7 apart all the same.
+        const bool paragraph = text == paragraphs[0] || text == paragraphs[1];
+        QCOMPARE(format.textIndent(), paragraph ? 28.0 : 0.0);
         QCOMPARE(format.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
         QCOMPARE(format.lineHeight(), 170.0);
         QTextCursor letter(block);

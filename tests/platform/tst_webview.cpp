@@ -1290,11 +1290,13 @@ void TestWebView::inheritedValuesReachEveryBlock_data()
         return Drawn{indent, lineHeight, align, px, bold, color};
     };
     const Drawn body = drawn(28, "170%", 14);
+    // Text after a block stands in a block of no element, whose first line is no element's
+    // first line: a browser indents it not.
     QTest::newRow("the notice's body: every block inside it")
         << "<div style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\"><p>一段</p>"
            "<p>二段</p>三段<div>四段</div><ul><li>五段</li></ul></div>"
         << QStringList{"一段", "二段", "三段", "四段", "五段"}
-        << QList<Drawn>{body, body, body, body, body};
+        << QList<Drawn>{body, body, drawn(0, "170%", 14), body, body};
     QTest::newRow("a paragraph's own em, of the size it inherits")
         << "<div style=\"font-size: 14px\"><p style=\"text-indent: 2em\">一段</p></div>"
         << QStringList{"一段"} << QList<Drawn>{drawn(28, "", 14)};

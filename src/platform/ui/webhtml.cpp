@@ -727,6 +727,9 @@ private:
         const Context &c = contextOf(owner);
         PageStyle::Computed style;
         blockValues(style, c, m_frames.back().align);
+        // It follows a block, so it is never its element's first line: a browser indents no
+        // line of it.
+        style.remove(QStringLiteral("text-indent"));
         placeBlock(style, std::nullopt);
         m_out += u"<div";
         writeStyle(style);
