@@ -529,10 +529,9 @@ private:
     // The current node, or -1.
     int top() const
     {
-        int k = int(m_stack.size()) - 1;
-        while (k >= 0 && !seen(m_stack[k]))
-            --k;
-        return k;
+        if (m_endView || m_stack.empty())
+            return int(m_stack.size()) - 1;
+        return m_keptTo.back();
     }
 
     // Whether a start tag (or text, when `name` is 0) at the current node is read as HTML.
@@ -565,6 +564,8 @@ private:
 
     bool inSelect() const
     {
+        if (m_selects == 0)
+            return false;
         for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
             if (it->ns != Ns::Html || !seen(*it))
                 continue;
@@ -659,6 +660,11 @@ private:
     {
         const Open e = m_stack[index];
         m_stack.erase(m_stack.begin() + index);
+        m_keptTo.resize(size_t(index));
+        for (size_t k = size_t(index); k < m_stack.size(); ++k)
+            m_keptTo.push_back(keptTo(k));
+        if (e.ns == Ns::Html && e.name == kSelect)
+            --m_selects;
         if (e.kept) {
             --m_depth;
         } else {
@@ -728,8 +734,26 @@ private:
         }
         if (ns == Ns::Html && (flags & Marker))
             m_formatting.push_back({0, 0, 0, {}, false});
-        m_stack.push_back(e);
+        append(e);
         ++m_depth;
+    }
+
+    // The topmost element kept at or below `k`, given those below it.
+    int keptTo(size_t k) const
+    {
+        if (m_stack[k].kept)
+            return int(k);
+        return k == 0 ? -1 : m_keptTo[k - 1];
+    }
+
+    // Every element goes on the stack here: the current node and the selects open are known
+    // at once at every tag, however many elements left out lie above them.
+    void append(const Open &e)
+    {
+        m_stack.push_back(e);
+        m_keptTo.push_back(keptTo(m_stack.size() - 1));
+        if (e.ns == Ns::Html && e.name == kSelect)
+            ++m_selects;
     }
 
     // Holds the place of an element whose start tag is left out: what it would hold is kept
@@ -745,7 +769,7 @@ private:
             return false;
         }
         const quint32 flags = ns == Ns::Html ? htmlFlags(tag.name) : foreignFlags(ns, tag.name);
-        m_stack.push_back({tag.name, flags, ns, 0, false, false, tag.written});
+        append({tag.name, flags, ns, 0, false, false, tag.written});
         ++m_leftOut;
         if (blocks(m_stack.back()))
             ++m_blocking;
@@ -765,7 +789,7 @@ private:
         for (; k < int(m_formatting.size()); ++k) {
             Formatted &f = m_formatting[k];
             f.open = true;
-            m_stack.push_back({f.name, htmlFlags(f.name), Ns::Html, f.id, true, false, f.written});
+            append({f.name, htmlFlags(f.name), Ns::Html, f.id, true, false, f.written});
             ++m_depth;
         }
     }
@@ -1437,6 +1461,8 @@ private:
     qsizetype m_scriptName = 0;
     QByteArray m_out;
     std::vector<Open> m_stack;
+    std::vector<int> m_keptTo; // for each element, the topmost kept at or below it
+    int m_selects = 0;         // HTML selects on the stack, kept or left out
     std::vector<Formatted> m_formatting;
     // Start tags left out past as many elements left out, by name.
     std::unordered_map<quint64, int> m_unplaced;
