@@ -4,6 +4,7 @@
 // hostile page's time is also given as a ratio to the ordinary one's ("ratio"), and the
 // worst of them as "pages hostile ratio". Each time is the median of a few runs.
 // Arguments, if any, name the pages to run.
+#include "articles.h"
 #include "fakenetwork.h"
 #include "frametimes.h"
 #include "testenvironment.h"
@@ -38,25 +39,6 @@ QString numbered(const QString &pattern, qsizetype length = kLength)
     return html.left(length);
 }
 
-// A news article as the department writes them: paragraphs, emphasis, links, a table.
-QString ordinaryPage()
-{
-    const QString paragraph = QStringLiteral(
-        "<p style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\">"
-        "12月12日，澜禾省公安厅召开<b>全省冬季道路交通安全</b>工作会议，通报了今年以来全省"
-        "道路交通安全形势，部署了<a href=\"http://news.example/a.html\">冬季事故预防</a>工作。"
-        "会议要求各地公安交管部门<span style=\"color: #c00\">严查酒驾醉驾</span>、超速超员等"
-        "交通违法行为，加强农村道路和山区道路的巡查管控。</p>\n");
-    const QString table = QStringLiteral(
-        "<table border=\"1\" cellpadding=\"4\"><tr><th>地区</th><th>事故</th><th>同比</th></tr>"
-        "<tr><td>澜州市</td><td>120</td><td>下降5%</td></tr>"
-        "<tr><td>青屿市</td><td>98</td><td>下降3%</td></tr></table>\n");
-    QString html = QStringLiteral("<div style=\"padding: 10px\"><h2>冬季道路交通安全</h2>");
-    for (int i = 0; html.size() < kLength; ++i)
-        html += i % 10 == 9 ? table : paragraph;
-    return html.left(kLength);
-}
-
 struct Page
 {
     const char *name;
@@ -66,7 +48,7 @@ struct Page
 QList<Page> pages()
 {
     return {
-        {"ordinary", ordinaryPage()},
+        {"ordinary", ordinaryArticle(kLength)},
         // What the issue measured.
         {"style words",
          "<div>" + filled(QStringLiteral("style=\"padding: 1px; text-indent: 2em\" "))},
@@ -152,12 +134,6 @@ Times load(TestEnvironment &env, const QString &html)
     browser->viewport()->render(&canvas);
     times.shownMs = msSince(timer);
     return times;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

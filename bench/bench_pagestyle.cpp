@@ -7,6 +7,9 @@
 // Each time is the median of several rounds that take the pages in turn, in processor time of
 // the thread, so that other work on the machine weighs less and on all pages alike.
 // Arguments, if any, name the pages to run.
+#include "articles.h"
+#include "frametimes.h"
+
 #include "platform/ui/webhtml.h"
 
 #include <QCoreApplication>
@@ -14,8 +17,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-
-#include <time.h>
 
 namespace {
 
@@ -37,26 +38,6 @@ public:
 private:
     quint64 m_state = 42;
 };
-
-// A news article as the department writes them: paragraphs, emphasis, links, a table (the
-// ordinary page of bench_pages).
-QString ordinaryBody(qsizetype length)
-{
-    const QString paragraph = QStringLiteral(
-        "<p style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\">"
-        "12月12日，澜禾省公安厅召开<b>全省冬季道路交通安全</b>工作会议，通报了今年以来全省"
-        "道路交通安全形势，部署了<a href=\"http://news.example/a.html\">冬季事故预防</a>工作。"
-        "会议要求各地公安交管部门<span style=\"color: #c00\">严查酒驾醉驾</span>、超速超员等"
-        "交通违法行为，加强农村道路和山区道路的巡查管控。</p>\n");
-    const QString table = QStringLiteral(
-        "<table border=\"1\" cellpadding=\"4\"><tr><th>地区</th><th>事故</th><th>同比</th></tr>"
-        "<tr><td>澜州市</td><td>120</td><td>下降5%</td></tr>"
-        "<tr><td>青屿市</td><td>98</td><td>下降3%</td></tr></table>\n");
-    QString html = QStringLiteral("<div style=\"padding: 10px\"><h2>冬季道路交通安全</h2>");
-    for (int i = 0; html.size() < length; ++i)
-        html += i % 10 == 9 ? table : paragraph;
-    return html.left(length);
-}
 
 QString sheet(const QStringList &selectors, const QString &block, int perRule = 64)
 {
@@ -117,7 +98,7 @@ QString escapesAndComments()
                    .arg(i % kSelectors);
     }
     css += QStringLiteral("</style>");
-    return QString(css + ordinaryBody(kLength)).left(kLength);
+    return QString(css + ordinaryArticle(kLength)).left(kLength);
 }
 
 // 4,096 selectors with one subject (".xN p"), over paragraphs each in a parent of its own
@@ -147,9 +128,10 @@ QString sharedSubject()
     return html.left(kLength);
 }
 
-// 2,048 selectors of 16 compounds joined by child combinators ("div>*>div>…>p.eN") over
-// chains of 256 nested elements: each step of each selector could be tried at every level.
-QString childChains()
+// 2,048 selectors of 16 compounds joined by child combinators: 15 of "div" or "*" (the same
+// ones on every run), then `subject(i)` for the i-th.
+template<typename Subject>
+QStringList childSelectors(Subject subject)
 {
     Sequence random;
     QStringList selectors;
@@ -157,10 +139,18 @@ QString childChains()
         QStringList compounds;
         for (int k = 0; k < 15; ++k)
             compounds << (random.next(4) ? QStringLiteral("div") : QStringLiteral("*"));
-        compounds << QStringLiteral("p.e%1").arg(i % 64);
+        compounds << subject(i);
         selectors << compounds.join(u'>');
     }
-    QString html = sheet(selectors, QStringLiteral("{color:#c00}"));
+    return selectors;
+}
+
+// 2,048 selectors of 16 compounds joined by child combinators ("div>*>div>…>p.eN") over
+// chains of 256 nested elements: each step of each selector could be tried at every level.
+QString childChains()
+{
+    QString html = sheet(childSelectors([](int i) { return QStringLiteral("p.e%1").arg(i % 64); }),
+                         QStringLiteral("{color:#c00}"));
     for (int chain = 0; html.size() < kLength; ++chain) {
         for (int level = 0; level < kDepth; ++level)
             html += QStringLiteral("<div><p class=e%1>字</p>").arg((level + chain) % 64);
@@ -174,21 +164,13 @@ QString childChains()
 // selector names, so that no two are alike): every selector is tried at every div.
 QString unselectiveChains()
 {
-    Sequence random;
-    QStringList selectors;
-    for (int i = 0; i < kSelectors / 2; ++i) {
-        QStringList compounds;
-        for (int k = 0; k < 15; ++k)
-            compounds << (random.next(4) ? QStringLiteral("div") : QStringLiteral("*"));
-        compounds << QStringLiteral("div");
-        selectors << compounds.join(u'>');
-    }
     QStringList classes;
     for (int i = 0; i < 4000; ++i)
         classes << QStringLiteral(".z%1").arg(i);
     QString html = QStringLiteral("<style>") + classes.join(QString())
                    + QStringLiteral("{color:red}</style>")
-                   + sheet(selectors, QStringLiteral("{color:#c00}"));
+                   + sheet(childSelectors([](int) { return QStringLiteral("div"); }),
+                           QStringLiteral("{color:#c00}"));
     for (int chain = 0; html.size() < kLength; ++chain) {
         for (int level = 0; level < kDepth; ++level)
             html += QStringLiteral("<div class=z%1><p>字</p>").arg(chain * kDepth + level);
@@ -203,20 +185,6 @@ struct Page
     QString html;
 };
 
-// The processor time of this thread, in milliseconds.
-double threadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -225,7 +193,7 @@ int main(int argc, char **argv)
     const QStringList only = app.arguments().mid(1);
     QTextStream out(stdout);
     const QList<Page> pages{
-        {"ordinary", ordinaryBody(kLength)},
+        {"ordinary", ordinaryArticle(kLength)},
         {"deep descendants", deepDescendants()},
         {"many classes", manyClasses()},
         {"escapes and comments", escapesAndComments()},
@@ -245,10 +213,10 @@ int main(int argc, char **argv)
     QList<qsizetype> written(chosen.size());
     for (int run = 0; run <= kRuns; ++run) {
         for (qsizetype k = 0; k < chosen.size(); ++k) {
-            const double start = threadMs();
+            const double start = threadCpuMs();
             written[k] = WebHtml::markup(chosen[k]->html, 16).size();
             if (run > 0)
-                times[k] << threadMs() - start;
+                times[k] << threadCpuMs() - start;
         }
     }
     double ordinaryMs = 0;

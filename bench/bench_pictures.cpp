@@ -87,14 +87,6 @@ QByteArray ordinaryPng()
     return png(image);
 }
 
-// The main thread's own processor time, without the time others took it for.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 struct Figures
 {
     double growthMb = 0;

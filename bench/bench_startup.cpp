@@ -9,6 +9,7 @@
 // and the time since the step before.
 #include "core/db/database.h"
 #include "core/startup.h"
+#include "frametimes.h"
 #include "home/homescreens.h"
 #include "home/homeviewcontroller.h"
 #include "platform/system/application.h"
@@ -206,12 +207,6 @@ Start runOnce(const QString &program, const QString &mode, const QProcessEnviron
     if (start.frameMs < 0)
         std::fprintf(stderr, "bench_startup: %s reported no frame\n", qPrintable(mode));
     return start;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 // application sets it up and the tours left it) against the same before anything ran (the C
 // library's allocator as it starts).
 #include "../tests/core/referencedbtesting.h"
+#include "frametimes.h"
 #include "testenvironment.h"
 
 #include "appscreens.h"
@@ -120,12 +121,6 @@ double allocateFillFree()
     }
     g_sink = sum;
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 } // namespace

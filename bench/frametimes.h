@@ -5,10 +5,28 @@
 
 #include <algorithm>
 
+#include <time.h>
+
 // Milliseconds on `t` since it started.
 inline double msSince(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// The processor time of the calling thread, in milliseconds, without the time others took
+// the processor for.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The middle of `values` (the upper one of an even count); 0 for none.
+inline double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // The times of a run of frames: their mean, the worst, and the time 95 % of them stay within.
