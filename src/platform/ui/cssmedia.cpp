@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <optional>
 
 namespace CssMedia {
@@ -32,16 +33,7 @@ public:
         : m_t(tokens)
     {}
 
-    // The component values from `begin` to `end` that are not white space.
-    Items items(int begin, int end) const
-    {
-        Items out;
-        for (int i = begin; i < end; i = m_t.after(i)) {
-            if (m_t.at(i).type != Type::Whitespace)
-                out.append(i);
-        }
-        return out;
-    }
+    Items items(int begin, int end) const { return m_t.significant(begin, end); }
 
     bool isIdent(int i, QLatin1StringView word) const
     {
@@ -266,17 +258,11 @@ bool holds(const CssTokens::List &tokens, int begin, int end)
     if (empty)
         return true;
     const Query query(tokens);
-    int from = begin;
-    for (int i = begin;; i = tokens.after(i)) {
-        if (i < end && tokens.at(i).type != Type::Comma)
-            continue;
-        // (An empty query among others is one that fails.)
-        if (query.query(from, std::min(i, end)) == Truth::True)
-            return true;
-        if (i >= end)
-            return false;
-        from = i + 1;
-    }
+    // (An empty query among others is one that fails.)
+    const QList<std::pair<int, int>> queries = tokens.commaSeparated(begin, end);
+    return std::any_of(queries.cbegin(), queries.cend(), [&query](const auto &q) {
+        return query.query(q.first, q.second) == Truth::True;
+    });
 }
 
 } // namespace CssMedia

@@ -592,6 +592,30 @@ int List::after(int i) const
     return t.opensBlock() ? std::min(t.match + 1, size()) : i + 1;
 }
 
+QVarLengthArray<int, 16> List::significant(int begin, int end) const
+{
+    QVarLengthArray<int, 16> out;
+    for (int i = begin; i < end; i = after(i)) {
+        if (m_tokens.at(i).type != Type::Whitespace)
+            out.append(i);
+    }
+    return out;
+}
+
+QList<std::pair<int, int>> List::commaSeparated(int begin, int end) const
+{
+    QList<std::pair<int, int>> parts;
+    int from = begin;
+    for (int i = begin; i < end; i = after(i)) {
+        if (m_tokens.at(i).type == Type::Comma) {
+            parts.append({from, i});
+            from = i + 1;
+        }
+    }
+    parts.append({from, end});
+    return parts;
+}
+
 QString List::serialized(int begin, int end) const
 {
     QString out;

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+
+#include <utility>
 
 // CSS text as a browser's tokenizer reads it (CSS Syntax Level 3): comments gone, strings
 // and names with their escapes decoded, a string cut at a newline a bad string, and each
@@ -72,6 +75,11 @@ public:
     const Token &at(int i) const { return m_tokens.at(i); }
     // The index after the component value at `i`: after the end of a block it opens.
     int after(int i) const;
+    // The component values from `begin` to `end` that are not white space, by index.
+    QVarLengthArray<int, 16> significant(int begin, int end) const;
+    // The ranges [first, second) between the commas at the level of `begin` up to `end`, in
+    // order; one, the whole, without a comma.
+    QList<std::pair<int, int>> commaSeparated(int begin, int end) const;
     // The text of a number as written.
     QStringView written(const Token &t) const
     {

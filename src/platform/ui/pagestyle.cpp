@@ -449,11 +449,7 @@ bool isPseudoElement(const QString &name, bool function)
 // [ns|name], [name=value], [name~=value i] …
 bool attributeValid(const CssTokens::List &t, int begin, int end)
 {
-    QVarLengthArray<int, 8> it;
-    for (int i = begin; i < end; i = t.after(i)) {
-        if (t.at(i).type != Type::Whitespace)
-            it.append(i);
-    }
+    const QVarLengthArray<int, 16> it = t.significant(begin, end);
     const auto adjacent = [&](qsizetype k) {
         return k < it.size() && it[k] == it[k - 1] + 1;
     };
@@ -620,18 +616,13 @@ std::optional<QList<WrittenSelector>>
 selectorList(const CssTokens::List &t, int begin, int end, Keys &keys)
 {
     QList<WrittenSelector> list;
-    int from = begin;
-    for (int i = begin;; i = t.after(i)) {
-        if (i < end && t.at(i).type != Type::Comma)
-            continue;
-        std::optional<WrittenSelector> s = selectorAt(t, from, std::min(i, end), keys);
+    for (const auto &[from, to] : t.commaSeparated(begin, end)) {
+        std::optional<WrittenSelector> s = selectorAt(t, from, to, keys);
         if (!s)
             return std::nullopt;
         list.append(std::move(*s));
-        if (i >= end)
-            return list;
-        from = i + 1;
     }
+    return list;
 }
 
 } // namespace CssRules
