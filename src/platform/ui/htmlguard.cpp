@@ -19,7 +19,7 @@ constexpr quint64 key(std::string_view name)
     return h;
 }
 
-enum class Ns : quint8 { Html, Svg, Math };
+using Ns = Namespace;
 
 constexpr quint64 kA = key("a"), kAnnotationXml = key("annotation-xml"), kAddress = key("address"),
                   kBody = key("body"), kButton = key("button"), kCaption = key("caption"),
@@ -169,7 +169,7 @@ quint32 foreignFlags(Ns ns, quint64 name)
     if (ns == Ns::Svg) {
         if (name == key("foreignobject") || name == key("desc") || name == key("title"))
             return Special | ScopeEnd | HtmlIntegration;
-    } else if (ns == Ns::Math) {
+    } else if (ns == Ns::MathMl) {
         if (name == key("mi") || name == key("mo") || name == key("mn") || name == key("ms")
             || name == key("mtext"))
             return Special | ScopeEnd | MathText;
@@ -333,13 +333,10 @@ private:
         tag.start = m_i;
         qsizetype k = m_i + (isEnd ? 2 : 1);
         const qsizetype nameAt = k;
-        quint64 h = 14695981039346656037ull;
-        while (k < m_n && !isSpace(m_s[k]) && m_s[k] != '/' && m_s[k] != '>') {
-            h ^= quint8(lower(m_s[k++]));
-            h *= 1099511628211ull;
-        }
-        tag.name = h;
+        while (k < m_n && !isSpace(m_s[k]) && m_s[k] != '/' && m_s[k] != '>')
+            ++k;
         tag.written = std::string_view(m_s + nameAt, size_t(k - nameAt));
+        tag.name = key(tag.written);
         int count = 0;
         quint64 attributes = 14695981039346656037ull;
         const auto mix = [&attributes](char c) {
@@ -709,7 +706,7 @@ private:
                0,
                true,
                (flags & HtmlIntegration)
-                   || (ns == Ns::Math && name == kAnnotationXml && htmlEncoding),
+                   || (ns == Ns::MathMl && name == kAnnotationXml && htmlEncoding),
                written};
         if (ns == Ns::Html && (flags & Formatting)) {
             // At most three equal ones are kept: the earliest goes.
@@ -811,6 +808,14 @@ private:
 
     enum class Ending { Ignored, Closed, InPlace };
 
+    // The end tag of `e` among those that stand in for a tag left out.
+    void writeEndInPlace(const Open &e)
+    {
+        m_inPlace.append("</");
+        m_inPlace.append(e.written.data(), qsizetype(e.written.size()));
+        m_inPlace.append('>');
+    }
+
     // Pops the element at `index` and those above it, for the end tag being read. For an
     // element whose start tag was left out, the end tag gives way to those of the kept
     // elements above it, each closing the current node as the parser reads it.
@@ -826,9 +831,7 @@ private:
         while (int(m_stack.size()) > index) {
             const Open &e = m_stack.back();
             if (e.kept) {
-                m_inPlace.append("</");
-                m_inPlace.append(e.written.data(), qsizetype(e.written.size()));
-                m_inPlace.append('>');
+                writeEndInPlace(e);
                 // The parser takes a formatting element closed by its own end tag out of
                 // those it reopens.
                 const int f = e.formatting ? formattingIndex(e.formatting) : -1;
@@ -1029,16 +1032,13 @@ private:
         if (!htmlContent(name)) {
             const Open &current = m_stack[top()];
             const bool svgInAnnotation
-                = current.ns == Ns::Math && current.name == kAnnotationXml && name == kSvg;
+                = current.ns == Ns::MathMl && current.name == kAnnotationXml && name == kSvg;
             if (!svgInAnnotation
                 && ((htmlFlags(name) & Breakout) || (name == kFont && tag.fontBreakout))) {
                 // Should the tag be left out, the parser is still to leave svg or math here.
                 while (!htmlContent(name)) {
                     const int k = top();
-                    m_inPlace.append("</");
-                    m_inPlace.append(m_stack[k].written.data(),
-                                     qsizetype(m_stack[k].written.size()));
-                    m_inPlace.append('>');
+                    writeEndInPlace(m_stack[k]);
                     popTo(k);
                 }
             } else {
@@ -1154,7 +1154,7 @@ private:
             if (tag.selfClosing)
                 return true;
             reconstruct();
-            push(name, name == kSvg ? Ns::Svg : Ns::Math, tag.written);
+            push(name, name == kSvg ? Ns::Svg : Ns::MathMl, tag.written);
             return true;
         }
         if (flags & (RawText | RcData)) {
@@ -1491,15 +1491,7 @@ QByteArray bounded(QByteArrayView page)
 quint32 rules(QByteArrayView name, Namespace ns)
 {
     const quint64 k = key(std::string_view(name.data(), size_t(name.size())));
-    switch (ns) {
-    case Namespace::Svg:
-        return foreignFlags(Ns::Svg, k);
-    case Namespace::MathMl:
-        return foreignFlags(Ns::Math, k);
-    case Namespace::Html:
-        break;
-    }
-    return htmlFlags(k);
+    return ns == Ns::Html ? htmlFlags(k) : foreignFlags(ns, k);
 }
 
 } // namespace HtmlGuard

@@ -53,7 +53,7 @@ enum Rule : quint32 {
     MathText = 1u << 16,
 };
 
-enum class Namespace { Html, Svg, MathMl };
+enum class Namespace : quint8 { Html, Svg, MathMl };
 
 // The rules the guard follows for an element of that name (in lower case).
 quint32 rules(QByteArrayView name, Namespace ns = Namespace::Html);
