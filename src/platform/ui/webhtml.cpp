@@ -711,6 +711,22 @@ private:
         m_breakDue = mark.breakDue;
     }
 
+    // The lines of a block just opened begin.
+    void blockBegun()
+    {
+        m_needBlock = false;
+        m_lineStart = true;
+        m_breakDue = false;
+    }
+
+    // A block closed: inline content after it begins a block of its own.
+    void blockEnded()
+    {
+        m_lineStart = true;
+        m_breakDue = false;
+        m_needBlock = true;
+    }
+
     // Inline content (text, a picture, a break, an inline element) begins: after a closed
     // block it starts a block of its own, an anonymous one of the element `owner`.
     void beginInline(int owner)
@@ -738,9 +754,7 @@ private:
         m_frames.push_back(frameFor(style, m_frames.back().fontPx, c.textAlign));
         ++m_depth;
         m_anonymous.push_back(m_depth);
-        m_needBlock = false;
-        m_lineStart = true;
-        m_breakDue = false;
+        blockBegun();
     }
 
     // Ends the anonymous block that the content written now stands in directly, if any.
@@ -752,9 +766,7 @@ private:
         m_out += u"</div>";
         m_frames.pop_back();
         --m_depth;
-        m_lineStart = true;
-        m_breakDue = false;
-        m_needBlock = true;
+        blockEnded();
     }
 
     // `text` of the element `owner`.
@@ -928,9 +940,7 @@ private:
         m_out += u'>';
         m_frames.push_back(frameFor(style, contextOf(i).fontPx, contextOf(i).textAlign, tag));
         ++m_depth;
-        m_needBlock = false;
-        m_lineStart = true;
-        m_breakDue = false;
+        blockBegun();
     }
 
     void closeBlock(QLatin1StringView tag)
@@ -941,9 +951,7 @@ private:
         m_out += u'>';
         m_frames.pop_back();
         --m_depth;
-        m_lineStart = true;
-        m_breakDue = false;
-        m_needBlock = true;
+        blockEnded();
     }
 
     // The frame of a block written with `style` inside the frame open now.
@@ -1154,9 +1162,7 @@ private:
         m_out += u"><hr";
         attributes(m_nodes[i], QLatin1StringView("hr"), writtenStyle(i, As::Inline));
         m_out += u" /></div>";
-        m_lineStart = true;
-        m_breakDue = false;
-        m_needBlock = true;
+        blockEnded();
         ++m_shown;
     }
 
@@ -1374,9 +1380,7 @@ private:
                          m_frames.back().fontPx,
                          c.textAlign.isEmpty() ? QStringLiteral("center") : c.textAlign));
             ++m_depth;
-            m_needBlock = false;
-            m_lineStart = true;
-            m_breakDue = false;
+            blockBegun();
             children(caption);
             closeBlock(QLatin1StringView("div"));
         }
@@ -1426,9 +1430,7 @@ private:
                 // Lines in a cell begin at its edge.
                 m_frames.push_back({true, 0, 0, contextOf(c).fontPx, contextOf(c).textAlign});
                 ++m_depth;
-                m_needBlock = false;
-                m_lineStart = true;
-                m_breakDue = false;
+                blockBegun();
                 children(c);
                 closeAnonymousHere();
                 --m_depth;
@@ -1445,9 +1447,7 @@ private:
         m_depth -= 2;
         --m_tables;
         m_out += u"</table>";
-        m_lineStart = true;
-        m_breakDue = false;
-        m_needBlock = true;
+        blockEnded();
     }
 
     const HtmlTree &m_tree;

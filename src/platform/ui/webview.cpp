@@ -257,10 +257,7 @@ void WebView::beginLoad()
     m_writings = 0;
     m_sheetsUnapplied = false;
     m_sheetWaitMs = SheetWaitMs;
-    if (m_sheetTimer) {
-        Environment::current().scheduler().cancel(m_sheetTimer);
-        m_sheetTimer = 0;
-    }
+    cancelSheetWait();
 }
 
 void WebView::reportStart()
@@ -447,6 +444,22 @@ void WebView::waitForSheets()
     });
 }
 
+void WebView::cancelSheetWait()
+{
+    if (m_sheetTimer) {
+        Environment::current().scheduler().cancel(m_sheetTimer);
+        m_sheetTimer = 0;
+    }
+}
+
+void WebView::resourceLost(const QUrl &url)
+{
+    if (m_pictureNames.contains(url))
+        relayoutPicture(url);
+    else
+        sheetSettled(false);
+}
+
 void WebView::sheetSettled(bool arrived)
 {
     if (!m_parsed)
@@ -465,10 +478,7 @@ void WebView::render()
 {
     if (!m_parsed)
         return;
-    if (m_sheetTimer) {
-        Environment::current().scheduler().cancel(m_sheetTimer);
-        m_sheetTimer = 0;
-    }
+    cancelSheetWait();
     QHash<QString, QString> sheets;
     for (const QString &href : m_parsed->linkedSheets()) {
         const QVariant sheet = resource(QTextDocument::StyleSheetResource, QUrl(href));
@@ -696,10 +706,7 @@ void WebView::startFetch(const QUrl &url)
             m_pending.remove(url);
             m_failed.insert(url);
             if (!*deciding) {
-                if (m_pictureNames.contains(url))
-                    relayoutPicture(url);
-                else
-                    sheetSettled(false);
+                resourceLost(url);
                 fetchNext();
                 finishIfDone();
             }
@@ -722,10 +729,7 @@ void WebView::resourceArrived(const BoundedGet::Result &result, const QUrl &url,
     if (!result.ok() || !isWebUrl(result.url)) {
         qCDebug(lcWeb) << "resource not shown:" << BoundedGet::outcomeName(result.outcome);
         m_failed.insert(url);
-        if (m_pictureNames.contains(url))
-            relayoutPicture(url);
-        else
-            sheetSettled(false);
+        resourceLost(url);
     } else if (m_pictureNames.contains(url)) {
         // Only the lines that show it are laid out again once it is decoded; the page is not
         // parsed anew.

@@ -172,6 +172,9 @@ private:
     void sheetSettled(bool arrived);
     bool sheetsPending() const;
     void waitForSheets();
+    void cancelSheetWait();
+    // A picture or a sheet was refused or not had: what showed it, or waited for it, goes on.
+    void resourceLost(const QUrl &url);
     void requestImages();
     void dropLocalBackgrounds();
     void finishIfDone();
