@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-
+class QString;
 class QUrl;
 class QWidget;
 
@@ -10,9 +9,6 @@ class QWidget;
 // there: "无法打开网页，请在浏览器中打开：" and the address, with "确定".
 namespace BrowserPage {
 
-QString noBrowserMessage(const QUrl &url);
-
-// False when no browser took the page (the alert then shows).
-bool open(const QUrl &url, const QString &title, QWidget *host);
+void open(const QUrl &url, const QString &title, QWidget *host);
 
 } // namespace BrowserPage

@@ -212,11 +212,10 @@ std::pair<qsizetype, qsizetype> edited(const QString &was, const QString &text, 
 
 void TextView::holdMaximumLength()
 {
-    if (m_cutting)
+    // (Without a limit nothing is held: setting one takes the text as it stands.)
+    if (m_cutting || m_maxLength <= 0)
         return;
     const QString was = std::exchange(m_held, toPlainText());
-    if (m_maxLength <= 0)
-        return;
     // Fewer UTF-16 units than the limit are fewer code points too, and nothing typed before
     // waits to be refused.
     if (m_held.size() <= m_maxLength && m_refusal.isEmpty())
