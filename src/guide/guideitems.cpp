@@ -3,7 +3,7 @@
 #include "guidelog.h"
 
 #include "core/stringhelpers.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 #include "widgets/textrowheight.h"
 
 #include <QJsonArray>

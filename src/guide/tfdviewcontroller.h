@@ -2,7 +2,7 @@
 
 #include "platform/ui/feedback/progressoverlay.h"
 #include "platform/ui/viewcontroller.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "newsdetailsviewcontroller.h"
 
 #include "platform/ui/htmlescape.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/controls/textscrollview.h"
 
 #include "platform/ui/controls/wrappedtext.h"
-#include "platform/ui/webhtml.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QEvent>
 #include <QPaintEvent>

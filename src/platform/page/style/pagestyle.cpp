@@ -1,8 +1,9 @@
-#include "platform/ui/pagestyle.h"
+#include "platform/page/style/pagestyle.h"
 
-#include "platform/ui/cssmedia.h"
-#include "platform/ui/csstokens.h"
-#include "platform/ui/htmltree.h"
+#include "platform/page/style/cssmedia.h"
+#include "platform/page/style/csstokens.h"
+#include "platform/page/style/declarations.h"
+#include "platform/page/tree/htmltree.h"
 
 #include <QSet>
 #include <QVarLengthArray>
@@ -16,270 +17,6 @@ namespace CssRules {
 using CssTokens::equalsAscii;
 using CssTokens::Token;
 using CssTokens::Type;
-
-// The properties the view reads: what the rich text draws, whether an element shows.
-const QStringList &readProperties()
-{
-    static const QStringList read
-        = PageStyle::drawnProperties()
-          + QStringList{QStringLiteral("display"), QStringLiteral("visibility")};
-    return read;
-}
-
-const int kDisplay = int(PageStyle::drawnProperties().size());
-const int kVisibility = kDisplay + 1;
-
-int propertyId(const QString &lowerName)
-{
-    static const QHash<QString, int> ids = [] {
-        QHash<QString, int> map;
-        const QStringList &read = readProperties();
-        for (int i = 0; i < int(read.size()); ++i)
-            map.insert(read[i], i);
-        return map;
-    }();
-    return ids.value(lowerName, -1);
-}
-
-struct Declaration
-{
-    int property = -1;
-    bool important = false;
-    QString value;
-};
-
-bool isKeyword(const Token &t, std::initializer_list<const char *> words)
-{
-    if (t.type != Type::Ident)
-        return false;
-    for (const char *word : words) {
-        if (equalsAscii(t.value, QLatin1StringView(word)))
-            return true;
-    }
-    return false;
-}
-
-const std::initializer_list<const char *> kGlobalKeywords
-    = {"inherit", "initial", "unset", "revert", "revert-layer"};
-
-// Whether `display` or `visibility` takes the value from `begin` to `end`: a browser drops a
-// declaration of a keyword it does not know, and an earlier one applies instead.
-bool keywordsValid(const CssTokens::List &t, int property, int begin, int end)
-{
-    QVarLengthArray<const Token *, 4> words;
-    for (int i = begin; i < end; ++i) {
-        const Token &token = t.at(i);
-        if (token.type == Type::Whitespace)
-            continue;
-        if (token.type != Type::Ident || words.size() == 3)
-            return false;
-        words.append(&token);
-    }
-    if (words.isEmpty())
-        return false;
-    if (words.size() == 1 && isKeyword(*words[0], kGlobalKeywords))
-        return true;
-    if (property == kVisibility)
-        return words.size() == 1 && isKeyword(*words[0], {"visible", "hidden", "collapse"});
-    if (words.size() == 1) {
-        return isKeyword(*words[0],
-                         {"none",
-                          "contents",
-                          "block",
-                          "inline",
-                          "inline-block",
-                          "flow-root",
-                          "list-item",
-                          "inline-list-item",
-                          "run-in",
-                          "flow",
-                          "table",
-                          "inline-table",
-                          "table-row-group",
-                          "table-header-group",
-                          "table-footer-group",
-                          "table-row",
-                          "table-cell",
-                          "table-column-group",
-                          "table-column",
-                          "table-caption",
-                          "flex",
-                          "inline-flex",
-                          "grid",
-                          "inline-grid",
-                          "ruby",
-                          "ruby-base",
-                          "ruby-text",
-                          "ruby-base-container",
-                          "ruby-text-container",
-                          "math",
-                          "-webkit-box",
-                          "-webkit-inline-box",
-                          "-webkit-flex",
-                          "-webkit-inline-flex",
-                          "-moz-box",
-                          "-moz-inline-box",
-                          "-ms-flexbox",
-                          "-ms-inline-flexbox",
-                          "-ms-grid",
-                          "-ms-inline-grid"});
-    }
-    // Two or three keywords: an outer and an inner display, a list item's.
-    QSet<QString> seen;
-    for (const Token *word : words) {
-        if (!isKeyword(*word,
-                       {"block",
-                        "inline",
-                        "run-in",
-                        "flow",
-                        "flow-root",
-                        "table",
-                        "flex",
-                        "grid",
-                        "ruby",
-                        "list-item"}))
-            return false;
-        seen.insert(CssTokens::asciiLower(word->value));
-    }
-    return seen.size() == words.size();
-}
-
-// Whether any property could take the value from `begin` to `end`: none takes a bad string or
-// url, a brace block, a ';' inside brackets, a bracket closing nothing, "<!--", "-->", or a
-// lone backslash.
-bool valueValid(const CssTokens::List &t, int begin, int end)
-{
-    QVarLengthArray<int, 8> closers;
-    bool any = false;
-    for (int i = begin; i < end; ++i) {
-        const Token &token = t.at(i);
-        switch (token.type) {
-        case Type::BadString:
-        case Type::BadUrl:
-        case Type::Semicolon:
-        case Type::OpenCurly:
-        case Type::CloseCurly:
-        case Type::Cdo:
-        case Type::Cdc:
-            return false;
-        case Type::CloseParen:
-        case Type::CloseSquare:
-            if (closers.isEmpty() || closers.last() != i)
-                return false;
-            closers.removeLast();
-            break;
-        case Type::Delim:
-            if (token.delim == u'\\')
-                return false;
-            break;
-        default:
-            break;
-        }
-        if (token.opensBlock() && token.match < end)
-            closers.append(token.match);
-        any = any || token.type != Type::Whitespace;
-    }
-    return any;
-}
-
-// The declaration named by the ident at `name` with the value from `begin` to `end`, when it
-// is one of the properties the view reads and has a value that property could take.
-std::optional<Declaration> declaration(const CssTokens::List &t, int name, int begin, int end)
-{
-    Declaration d;
-    d.property = propertyId(CssTokens::asciiLower(t.at(name).value));
-    if (d.property < 0)
-        return std::nullopt;
-    // "!important" at its end, white space and comments between allowed.
-    int last = end - 1;
-    while (last >= begin && t.at(last).type == Type::Whitespace)
-        --last;
-    if (last >= begin && isKeyword(t.at(last), {"important"})) {
-        int bang = last - 1;
-        while (bang >= begin && t.at(bang).type == Type::Whitespace)
-            --bang;
-        if (bang >= begin && t.at(bang).isDelim(u'!')) {
-            d.important = true;
-            end = bang;
-        }
-    }
-    if (!valueValid(t, begin, end))
-        return std::nullopt;
-    if ((d.property == kDisplay || d.property == kVisibility)
-        && !keywordsValid(t, d.property, begin, end))
-        return std::nullopt;
-    d.value = t.serialized(begin, end);
-    return d;
-}
-
-// Where the at-rule at `i` ends (after its ';' or its block), looking no further than `end`.
-int afterAtRule(const CssTokens::List &t, int i, int end, int *block = nullptr)
-{
-    for (int j = i + 1; j < end; j = t.after(j)) {
-        if (t.at(j).type == Type::Semicolon)
-            return j + 1;
-        if (t.at(j).type == Type::OpenCurly) {
-            if (block)
-                *block = j;
-            return t.after(j);
-        }
-    }
-    return end;
-}
-
-// The declarations of a block's contents (a rule's, or a style attribute's) from `begin` to
-// `end`, in order, of the properties the view reads. As CSS Syntax reads them: an invalid
-// declaration is dropped up to the next ';' at its level, and a rule nested in the block (which
-// the view does not apply) is skipped whole, with what follows it read.
-QList<Declaration> declarations(const CssTokens::List &t, int begin, int end)
-{
-    QList<Declaration> out;
-    int i = begin;
-    while (i < end) {
-        const Token &token = t.at(i);
-        if (token.type == Type::Whitespace || token.type == Type::Semicolon) {
-            ++i;
-            continue;
-        }
-        if (token.type == Type::AtKeyword) {
-            i = afterAtRule(t, i, end);
-            continue;
-        }
-        if (token.type == Type::Ident) {
-            int j = i + 1;
-            while (j < end && t.at(j).type == Type::Whitespace)
-                ++j;
-            if (j < end && t.at(j).type == Type::Colon) {
-                ++j;
-                while (j < end && t.at(j).type == Type::Whitespace)
-                    ++j;
-                int k = j;
-                bool braces = false;
-                bool other = false;
-                for (; k < end && t.at(k).type != Type::Semicolon; k = t.after(k)) {
-                    if (t.at(k).type == Type::OpenCurly)
-                        braces = true;
-                    else if (t.at(k).type != Type::Whitespace)
-                        other = true;
-                }
-                // A brace block among other values is no declaration: a nested rule such as
-                // "a:hover { … }".
-                if (!(braces && other)) {
-                    if (std::optional<Declaration> d = declaration(t, i, j, k))
-                        out.append(std::move(*d));
-                    i = k;
-                    continue;
-                }
-            }
-        }
-        // A nested rule (skipped whole) or what is left of a bad declaration.
-        int k = i;
-        while (k < end && t.at(k).type != Type::Semicolon && t.at(k).type != Type::OpenCurly)
-            k = t.after(k);
-        i = k < end && t.at(k).type == Type::OpenCurly ? t.after(k) : k;
-    }
-    return out;
-}
 
 // Tags, classes and ids that selectors name, as numbers ("keys", one numbering for all three).
 struct Keys
@@ -479,7 +216,7 @@ bool attributeValid(const CssTokens::List &t, int begin, int end)
     if (k >= it.size() || (t.at(it[k]).type != Type::Ident && t.at(it[k]).type != Type::String))
         return false;
     ++k;
-    if (k < it.size() && isKeyword(t.at(it[k]), {"i", "s"}))
+    if (k < it.size() && CssTokens::isIdent(t.at(it[k]), {"i", "s"}))
         ++k;
     return k == it.size();
 }
@@ -657,7 +394,7 @@ struct PageStyle::Rules
         int property;
         bool important;
         quint32 order;
-        QString value;
+        CssDeclarations::Value value;
     };
 
     struct Selector
@@ -692,7 +429,7 @@ struct PageStyle::Rules
     }
     int node(int parent, const CssRules::WrittenSelector &written, qsizetype from, qsizetype to);
     void add(const CssRules::WrittenSelector &written,
-             const QList<CssRules::Declaration> &block,
+             const QList<CssDeclarations::Declaration> &block,
              quint32 firstOrder);
 };
 
@@ -755,7 +492,7 @@ int PageStyle::Rules::node(int parent,
 }
 
 void PageStyle::Rules::add(const CssRules::WrittenSelector &written,
-                           const QList<CssRules::Declaration> &block,
+                           const QList<CssDeclarations::Declaration> &block,
                            quint32 firstOrder)
 {
     using namespace CssRules;
@@ -792,7 +529,7 @@ void PageStyle::Rules::add(const CssRules::WrittenSelector &written,
     }
     Selector &target = selectors[index];
     for (qsizetype k = 0; k < block.size(); ++k) {
-        const Declaration &d = block[k];
+        const CssDeclarations::Declaration &d = block[k];
         const quint32 order = firstOrder + quint32(k);
         auto it = std::find_if(target.declarations.begin(),
                                target.declarations.end(),
@@ -823,7 +560,7 @@ struct PageStyle::Matching
     {
         int property;
         quint64 rank;
-        QString value;
+        CssDeclarations::Value value;
     };
 
     struct Path
@@ -882,7 +619,7 @@ private:
     struct Best
     {
         quint64 rank;
-        const QString *value;
+        const CssDeclarations::Value *value;
     };
     // Offers the declarations of a matching selector to the cascade in `best`.
     template<typename Bests>
@@ -899,7 +636,7 @@ private:
     template<typename Bests>
     static void offer(int property,
                       quint64 rank,
-                      const QString *value,
+                      const CssDeclarations::Value *value,
                       Bests &best,
                       QVarLengthArray<int, 64> &touched)
     {
@@ -1103,7 +840,7 @@ const PageStyle::Matching::Above &PageStyle::Matching::chainsAbove(int key, int 
     if (const auto it = m_chainsAbove.constFind(memo); it != m_chainsAbove.constEnd())
         return *it;
     Above out;
-    QVarLengthArray<Best, 64> best(CssRules::readProperties().size());
+    QVarLengthArray<Best, 64> best(CssDeclarations::readProperties().size());
     for (Best &b : best)
         b.value = nullptr;
     QVarLengthArray<int, 64> touched;
@@ -1187,7 +924,7 @@ void PageStyle::Matching::match(int path, int depth)
     const QList<int> keys = paths.at(path).keys;
     QList<int> &madeAlive = paths[path].madeAlive;
     QVarLengthArray<int, 64> touched;
-    m_best.resize(CssRules::readProperties().size());
+    m_best.resize(CssDeclarations::readProperties().size());
     for (Best &b : m_best)
         b.value = nullptr;
     const auto apply = [&](int selector) {
@@ -1344,7 +1081,7 @@ void PageStyle::addSheet(QStringView css)
         }
         if (token.type == Type::AtKeyword) {
             int block = -1;
-            const int next = afterAtRule(t, i, list.end, &block);
+            const int next = t.afterAtRule(i, list.end, &block);
             if (block >= 0 && equalsAscii(token.value, QLatin1StringView("media"))
                 && CssMedia::holds(t, i + 1, block)) {
                 lists.append({std::min(t.at(block).match, t.size()), false});
@@ -1368,7 +1105,8 @@ void PageStyle::addSheet(QStringView css)
         i = t.after(j);
         if (!selectors)
             continue;
-        const QList<Declaration> block = declarations(t, j + 1, std::min(t.at(j).match, t.size()));
+        const QList<CssDeclarations::Declaration> block
+            = CssDeclarations::declarations(t, j + 1, std::min(t.at(j).match, t.size()));
         if (block.isEmpty())
             continue;
         for (const WrittenSelector &s : *selectors)
@@ -1386,9 +1124,9 @@ PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
     struct Best
     {
         quint64 rank = 0;
-        const QString *value = nullptr;
+        const CssDeclarations::Value *value = nullptr;
     };
-    QVarLengthArray<Best, 64> best(readProperties().size());
+    QVarLengthArray<Best, 64> best(CssDeclarations::readProperties().size());
     if (!isEmpty()) {
         if (!m_matching || m_matching->nodes.constData() != tree.nodes().constData()
             || m_matching->nodes.size() != tree.nodes().size())
@@ -1398,10 +1136,10 @@ PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
             best[c.property] = {c.rank, &c.value};
     }
     const QString style = n.attribute(QLatin1StringView("style"));
-    QList<Declaration> own;
+    QList<CssDeclarations::Declaration> own;
     if (!style.isEmpty()) {
         const CssTokens::List t(style);
-        own = declarations(t, 0, t.size());
+        own = CssDeclarations::declarations(t, 0, t.size());
         // Over the sheets' normal declarations; under their important ones unless important.
         for (qsizetype k = 0; k < own.size(); ++k) {
             const quint64 rank = quint64(own[k].important) << 63 | quint64(1) << 62 | quint64(k);
@@ -1411,10 +1149,9 @@ PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
         }
     }
     Computed out;
-    const QStringList &names = readProperties();
-    for (qsizetype p = 0; p < best.size(); ++p) {
+    for (int p = 0; p < int(best.size()); ++p) {
         if (best[p].value)
-            out.insert(names[p], *best[p].value);
+            CssDeclarations::assign(out, p, *best[p].value);
     }
     return out;
 }
@@ -1427,48 +1164,5 @@ bool PageStyle::mediaApplies(QStringView queries)
 
 const QStringList &PageStyle::drawnProperties()
 {
-    static const QStringList drawn{
-        QStringLiteral("color"),
-        QStringLiteral("background"),
-        QStringLiteral("background-color"),
-        QStringLiteral("background-image"),
-        QStringLiteral("font"),
-        QStringLiteral("font-family"),
-        QStringLiteral("font-size"),
-        QStringLiteral("font-style"),
-        QStringLiteral("font-weight"),
-        QStringLiteral("font-variant"),
-        QStringLiteral("text-decoration"),
-        QStringLiteral("text-indent"),
-        QStringLiteral("text-align"),
-        QStringLiteral("text-transform"),
-        QStringLiteral("vertical-align"),
-        QStringLiteral("white-space"),
-        QStringLiteral("line-height"),
-        QStringLiteral("word-spacing"),
-        QStringLiteral("letter-spacing"),
-        QStringLiteral("margin"),
-        QStringLiteral("margin-top"),
-        QStringLiteral("margin-right"),
-        QStringLiteral("margin-bottom"),
-        QStringLiteral("margin-left"),
-        QStringLiteral("padding"),
-        QStringLiteral("padding-top"),
-        QStringLiteral("padding-right"),
-        QStringLiteral("padding-bottom"),
-        QStringLiteral("padding-left"),
-        QStringLiteral("border"),
-        QStringLiteral("border-width"),
-        QStringLiteral("border-style"),
-        QStringLiteral("border-color"),
-        QStringLiteral("border-collapse"),
-        QStringLiteral("width"),
-        QStringLiteral("height"),
-        QStringLiteral("list-style"),
-        QStringLiteral("list-style-type"),
-        QStringLiteral("float"),
-        QStringLiteral("page-break-before"),
-        QStringLiteral("page-break-after"),
-    };
-    return drawn;
+    return CssDeclarations::drawnProperties();
 }

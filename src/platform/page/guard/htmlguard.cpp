@@ -1,4 +1,4 @@
-#include "platform/ui/htmlguard.h"
+#include "platform/page/guard/htmlguard.h"
 
 #include <cstring>
 #include <string_view>

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <initializer_list>
 #include <utility>
 
 // CSS text as a browser's tokenizer reads it (CSS Syntax Level 3): comments gone, strings
@@ -86,6 +87,11 @@ public:
         return QStringView(m_text).mid(t.from, t.to - t.from);
     }
 
+    // Where the at-rule at `i` ends (after its ';' or its block), looking no further than
+    // `end`; `block`, when given, gets the index of its block's '{' (it is left as it was for
+    // an at-rule without one).
+    int afterAtRule(int i, int end, int *block = nullptr) const;
+
     // The component values from `begin` to `end`, written again: white space as one space,
     // names and strings escaped only where they must be, blocks left open closed.
     QString serialized(int begin, int end) const;
@@ -100,5 +106,7 @@ QString serializedIdent(QStringView s);
 // ASCII lower case (CSS keywords and names are ASCII case-insensitive).
 QString asciiLower(QStringView s);
 bool equalsAscii(QStringView s, QLatin1StringView keyword); // ASCII case-insensitively
+// Whether `t` is an ident of one of `words` (ASCII case-insensitively).
+bool isIdent(const Token &t, std::initializer_list<const char *> words);
 
 } // namespace CssTokens

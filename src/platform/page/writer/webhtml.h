@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/htmltree.h"
+#include "platform/page/tree/htmltree.h"
 
 #include <QHash>
 #include <QString>

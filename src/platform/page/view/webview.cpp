@@ -1,4 +1,4 @@
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include "platform/kits/boundedimage.h"
 #include "platform/kits/picturedecoder.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/glide.h"
 #include "platform/ui/viewcontroller.h"
-#include "platform/ui/webhtml.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

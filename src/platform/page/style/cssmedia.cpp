@@ -1,6 +1,6 @@
-#include "platform/ui/cssmedia.h"
+#include "platform/page/style/cssmedia.h"
 
-#include "platform/ui/csstokens.h"
+#include "platform/page/style/csstokens.h"
 
 #include <QVarLengthArray>
 

@@ -1,6 +1,6 @@
-#include "platform/ui/htmltree.h"
+#include "platform/page/tree/htmltree.h"
 
-#include "platform/ui/htmlguard.h"
+#include "platform/page/guard/htmlguard.h"
 
 #include <gumbo.h>
 

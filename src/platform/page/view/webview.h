@@ -3,7 +3,7 @@
 #include "platform/kits/boundedimage.h"
 #include "platform/net/boundedget.h"
 #include "platform/ui/animation.h"
-#include "platform/ui/webhtml.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QHash>
 #include <QImage>

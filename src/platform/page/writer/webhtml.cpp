@@ -1,6 +1,6 @@
-#include "platform/ui/webhtml.h"
+#include "platform/page/writer/webhtml.h"
 
-#include "platform/ui/pagestyle.h"
+#include "platform/page/style/pagestyle.h"
 
 #include <QRegularExpression>
 #include <QTextImageFormat>

@@ -1,4 +1,4 @@
-#include "platform/ui/csstokens.h"
+#include "platform/page/style/csstokens.h"
 
 #include <QVarLengthArray>
 
@@ -799,6 +799,31 @@ bool equalsAscii(QStringView s, QLatin1StringView keyword)
             return false;
     }
     return true;
+}
+
+int List::afterAtRule(int i, int end, int *block) const
+{
+    for (int j = i + 1; j < end; j = after(j)) {
+        if (at(j).type == Type::Semicolon)
+            return j + 1;
+        if (at(j).type == Type::OpenCurly) {
+            if (block)
+                *block = j;
+            return after(j);
+        }
+    }
+    return end;
+}
+
+bool isIdent(const Token &t, std::initializer_list<const char *> words)
+{
+    if (t.type != Type::Ident)
+        return false;
+    for (const char *word : words) {
+        if (equalsAscii(t.value, QLatin1StringView(word)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace CssTokens

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/page/style/declarations.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,9 +32,8 @@ class PageStyle
 public:
     static constexpr int MaxSelectors = 4096;
 
-    // Each property once (in lower case), with the value that applies: escapes decoded,
-    // comments gone, white space as single spaces.
-    using Computed = QHash<QString, QString>;
+    // Each property once, with the value that applies (CssDeclarations).
+    using Computed = CssDeclarations::Computed;
 
     PageStyle();
     PageStyle(const PageStyle &other);
