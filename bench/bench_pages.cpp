@@ -9,7 +9,7 @@
 #include "frametimes.h"
 #include "testenvironment.h"
 
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "articles.h"
 #include "frametimes.h"
 
-#include "platform/ui/webhtml.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QCoreApplication>
 #include <QStringList>

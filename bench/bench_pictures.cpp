@@ -19,7 +19,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include <QApplication>
 #include <QBuffer>

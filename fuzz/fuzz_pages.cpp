@@ -4,9 +4,9 @@
 // or holds more nodes than its length can give: a tag the bound failed to follow.
 #include "fuzzsupport.h"
 
-#include "platform/ui/htmlguard.h"
-#include "platform/ui/htmltree.h"
-#include "platform/ui/webhtml.h"
+#include "platform/page/guard/htmlguard.h"
+#include "platform/page/tree/htmltree.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include "guide/zndetailscontroller.h"
 #include "platform/system/screenregistry.h"
 #include "platform/ui/table/tableview.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 #include "widgets/borderedbutton.h"
 #include "widgets/captiondetailcell.h"
 #include "widgets/emptystatelabel.h"

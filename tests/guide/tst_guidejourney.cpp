@@ -18,7 +18,7 @@
 #include "platform/system/screenregistry.h"
 #include "platform/ui/navigationcontroller.h"
 #include "platform/ui/table/tableview.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 #include "query/deptpicklist.h"
 #include "query/switchcityviewcontroller.h"
 #include "widgets/borderedbutton.h"

@@ -6,7 +6,7 @@
 #include "home/rollingdetailsviewcontroller.h"
 #include "home/rollingnewscell.h"
 #include "home/rollingnewsviewcontroller.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

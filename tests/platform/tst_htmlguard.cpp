@@ -1,7 +1,7 @@
 #include "testmain.h"
 
-#include "platform/ui/htmlguard.h"
-#include "platform/ui/htmltree.h"
+#include "platform/page/guard/htmlguard.h"
+#include "platform/page/tree/htmltree.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

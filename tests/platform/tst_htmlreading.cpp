@@ -2,9 +2,9 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
-#include "platform/ui/htmlguard.h"
-#include "platform/ui/htmltree.h"
-#include "platform/ui/webview.h"
+#include "platform/page/guard/htmlguard.h"
+#include "platform/page/tree/htmltree.h"
+#include "platform/page/view/webview.h"
 
 #include <QTest>
 #include <QTextBrowser>

@@ -1,8 +1,8 @@
 #include "testmain.h"
 
-#include "platform/ui/htmltree.h"
-#include "platform/ui/pagestyle.h"
-#include "platform/ui/webhtml.h"
+#include "platform/page/tree/htmltree.h"
+#include "platform/page/style/pagestyle.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QTest>
 

@@ -13,7 +13,7 @@
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/viewhelpers.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -12,8 +12,8 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/htmlescape.h"
 #include "platform/ui/viewcontroller.h"
-#include "platform/ui/webhtml.h"
-#include "platform/ui/webview.h"
+#include "platform/page/writer/webhtml.h"
+#include "platform/page/view/webview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "core/servicecall.h"
 #include "core/startup.h"
 #include "platform/kits/imageloader.h"
-#include "platform/ui/webview.h"
+#include "platform/page/view/webview.h"
 
 #include <QImage>
 #include <QTest>
