@@ -23,6 +23,10 @@ bool isEditMenuKey(QKeyEvent *event);
 std::optional<QKeyCombination> movingKey(QKeyEvent *event);
 // Whether the key moves the cursor (Left, End, Ctrl+Right), ending a selection.
 bool isMoveKey(QKeyEvent *event);
+// Backspace and Delete as they take one character, before or after the cursor (not a word, nor
+// an undo); None for any other key.
+enum class CharacterDeletion { None, Before, After };
+CharacterDeletion characterDeletion(QKeyEvent *event);
 
 // A one-line text field as the phone has it: no edit menu (no cut, copy or paste), views on
 // the left and right, secure entry, keyboard kinds as input rules, a maximum length, and an
@@ -152,8 +156,12 @@ private:
     bool drawsBullets() const;
     Bullets layBullets() const;
     QChar bulletCharacter(const QStyleOptionFrame &panel) const;
-    // The keys that move or delete in a secure field, bullet by bullet; false for the others.
+    // The keys that move in a secure field bullet by bullet, and delete a word (the whole
+    // password); false for the others.
     bool keyStepsBullets(QKeyEvent *event);
+    // Backspace and Delete, which take the whole character before or after the cursor; false
+    // for the other keys.
+    bool deletesWholeCharacter(QKeyEvent *event);
     // Moves the cursor, extending the selection from its anchor when `mark` is set.
     void moveCursorTo(int position, bool mark);
     // The end of the selection the cursor is not at; the cursor without one.

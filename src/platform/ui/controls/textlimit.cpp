@@ -27,6 +27,47 @@ qsizetype startBefore(QStringView text, qsizetype end, qsizetype count)
     return start;
 }
 
+// Whether `text`, a form's own cut of `edited` (the user's edit of `was`), ends where the
+// character begins that the edit joined (an accent typed after a letter): the cut would take
+// that character, which stood before the edit, with the part that no longer fits.
+bool cutsTheJoinedCharacter(const QString &was, const QString &edited, const QString &text)
+{
+    const qsizetype shorter = qMin(was.size(), edited.size());
+    qsizetype start = 0; // where the edit put its text in
+    while (start < shorter && was.at(start) == edited.at(start))
+        ++start;
+    const Graphemes graphemes(edited);
+    if (start == 0 || graphemes.isBoundary(start))
+        return false;
+    const qsizetype joined = graphemes.previous(start);
+    return characterCount(text) == characterCount(QStringView(edited).left(joined));
+}
+
+// Puts `text` into `field` in place of what it shows, as one edit, the cursor at `cursor`.
+void putIn(QLineEdit *field, const QString &text, qsizetype cursor)
+{
+    const QString from = field->text();
+    // Only the part that differs is put in; neither end cuts a character in two.
+    const qsizetype shorter = qMin(from.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && from.at(head) == text.at(head))
+        ++head;
+    if (insidePair(from, head) || insidePair(text, head))
+        --head;
+    qsizetype tail = 0;
+    while (tail < shorter - head
+           && from.at(from.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    if (insidePair(from, from.size() - tail) || insidePair(text, text.size() - tail))
+        --tail;
+    field->setSelection(int(head), int(from.size() - head - tail));
+    field->insert(text.mid(head, text.size() - head - tail));
+    // A validator or mask of the field may refuse the edit: the text is set as code sets it.
+    if (field->text() != text)
+        field->setText(text);
+    field->setCursorPosition(int(cursor));
+}
+
 } // namespace
 
 qsizetype characterCount(QStringView text)
@@ -74,22 +115,19 @@ Excess excessBefore(const QString &text, qsizetype cursor, qsizetype limit)
     return {start, end};
 }
 
-Fit fit(const QString &before, const QString &entry, const QString &after, qsizetype limit)
+qsizetype fit(const QString &before, const QString &entry, const QString &after, qsizetype limit)
 {
     const qsizetype room = limit - characterCount(before) - characterCount(after);
     if (limit <= 0 || characterCount(entry) <= room)
-        return {entry.size(), 0};
+        return entry.size();
+    if (room <= 0)
+        return 0;
     // The code points that fit, back to the last place between two characters: judged with
     // what stands before the entry, which its first code point may join.
-    const QString text = before + entry;
-    const Graphemes graphemes(text);
-    const qsizetype end = before.size() + (room > 0 ? left(entry, room).size() : 0);
+    const Graphemes graphemes(before + entry);
+    const qsizetype end = before.size() + left(entry, room).size();
     const qsizetype kept = graphemes.isBoundary(end) ? end : graphemes.previous(end);
-    if (kept > before.size())
-        return {kept - before.size(), 0};
-    const qsizetype first
-        = graphemes.isBoundary(before.size()) ? before.size() : graphemes.previous(before.size());
-    return {0, before.size() - first};
+    return qMax(kept - before.size(), qsizetype(0));
 }
 
 void Refusal::refused(const QString &text, qsizetype at, const QString &refused)
@@ -141,26 +179,9 @@ void replaceText(QLineEdit *field, const QString &text)
         // handler would only change again.
         if (field->isUndoAvailable())
             field->undo();
-        const QString from = field->text();
-        // Only the part that differs is put in; neither end cuts a character in two.
-        const qsizetype shorter = qMin(from.size(), text.size());
-        qsizetype head = 0;
-        while (head < shorter && from.at(head) == text.at(head))
-            ++head;
-        if (insidePair(from, head) || insidePair(text, head))
-            --head;
-        qsizetype tail = 0;
-        while (tail < shorter - head
-               && from.at(from.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-            ++tail;
-        if (insidePair(from, from.size() - tail) || insidePair(text, text.size() - tail))
-            --tail;
-        field->setSelection(int(head), int(from.size() - head - tail));
-        field->insert(text.mid(head, text.size() - head - tail));
-        // A validator or mask of the field may refuse the edit: the text is set as code sets it.
-        if (field->text() != text)
-            field->setText(text);
-        field->setCursorPosition(int(cursor));
+        // Nothing that stood before the edit goes with it: the edit stays taken back instead.
+        if (!cutsTheJoinedCharacter(field->text(), old, text))
+            putIn(field, text, cursor);
     }
     Q_EMIT field->textChanged(field->text());
 }

@@ -42,6 +42,9 @@ protected:
 
 private:
     void selectByMouseHere();
+    // Backspace and Delete, which take the whole character before or after the cursor; false
+    // for the other keys.
+    bool deletesWholeCharacter(QKeyEvent *event);
     void holdMaximumLength();
     int m_maxLength = 0;
     bool m_cutting = false;
