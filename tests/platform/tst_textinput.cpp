@@ -416,9 +416,8 @@ void TestTextInput::replacedTextIsUndoneWithTheTyping()
     });
     QTest::keyClicks(&field, QStringLiteral("ab"));
     QCOMPARE(field.text(), QStringLiteral("京AB"));
-    QTest::keyClicks(&field, QStringLiteral("cdefg"));
+    QTest::keyClicks(&field, QStringLiteral("cdef"));
     QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
-    QCOMPARE(field.cursorPosition(), field.text().size());
     // An accent at the end would join the last letter, which the cut would take with it: it
     // is refused, and the letter stays; the rest of that character typed after it too.
     typeKeys(&field, QStringLiteral("\u0301\u0302"));
@@ -427,6 +426,10 @@ void TestTextInput::replacedTextIsUndoneWithTheTyping()
     // Redone, it is refused again.
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    // A letter of its own is cut off at the end.
+    QTest::keyClicks(&field, QStringLiteral("g"));
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    QCOMPARE(field.cursorPosition(), field.text().size());
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field.text(), QStringLiteral("京"));
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

@@ -324,6 +324,7 @@ void TextField::enter(const QString &entry, const std::function<void(const QStri
     }
     if (maximumLength() <= 0) {
         edit(rest);
+        keepCharacterJoined(text, from, to, rest);
         // A screen that keeps the start of the text within a limit of its own cuts it as the
         // field says it changed: what it cut off at the end, typed there (or refused whole, as
         // an accent after the last letter of a full field), counts as refused here, so the
@@ -342,6 +343,22 @@ void TextField::enter(const QString &entry, const std::function<void(const QStri
     if (kept > 0)
         refusesOverLimit([&] { edit(rest.left(kept)); });
     m_refusal.refused(this->text(), cursorPosition(), rest.mid(kept));
+}
+
+void TextField::keepCharacterJoined(const QString &was, int from, int to, const QString &entry)
+{
+    // A screen's cut ends between two characters: where the entry joined the character before
+    // it and no longer fits, the cut takes that character too, which stood in the field
+    // before. The field goes back to what it held, and the entry is refused.
+    const QString entered = was.left(from) + entry + was.mid(to);
+    const Graphemes graphemes(entered);
+    if (from == 0 || graphemes.isBoundary(from) || text() == was)
+        return;
+    const QStringView joined = QStringView(entered).left(graphemes.previous(from));
+    if (TextLimit::characterCount(text()) != TextLimit::characterCount(joined))
+        return;
+    TextLimit::replaceText(this, was);
+    setSelection(from, to - from);
 }
 
 bool TextField::refusesOverLimit(const std::function<void()> &edit)

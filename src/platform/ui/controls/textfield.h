@@ -178,6 +178,10 @@ private:
     // Puts in `entry`, typed or committed by the user, by `edit` (the key or commit that
     // carries the text given): within the maximum length, whole characters only.
     void enter(const QString &entry, const std::function<void(const QString &)> &edit);
+    // After the user's `entry` went in between `from` and `to` of `was` (the text before it),
+    // in a field that a screen keeps within a limit of its own: puts `was` back where the
+    // screen's cut took the character that the entry joined.
+    void keepCharacterJoined(const QString &was, int from, int to, const QString &entry);
     // Runs the user's `edit`, refused whole if it would pass the maximum length; whether it
     // was.
     bool refusesOverLimit(const std::function<void()> &edit);

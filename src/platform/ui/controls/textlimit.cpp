@@ -27,47 +27,6 @@ qsizetype startBefore(QStringView text, qsizetype end, qsizetype count)
     return start;
 }
 
-// Whether `text`, a form's own cut of `edited` (the user's edit of `was`), ends where the
-// character begins that the edit joined (an accent typed after a letter): the cut would take
-// that character, which stood before the edit, with the part that no longer fits.
-bool cutsTheJoinedCharacter(const QString &was, const QString &edited, const QString &text)
-{
-    const qsizetype shorter = qMin(was.size(), edited.size());
-    qsizetype start = 0; // where the edit put its text in
-    while (start < shorter && was.at(start) == edited.at(start))
-        ++start;
-    const Graphemes graphemes(edited);
-    if (start == 0 || graphemes.isBoundary(start))
-        return false;
-    const qsizetype joined = graphemes.previous(start);
-    return characterCount(text) == characterCount(QStringView(edited).left(joined));
-}
-
-// Puts `text` into `field` in place of what it shows, as one edit, the cursor at `cursor`.
-void putIn(QLineEdit *field, const QString &text, qsizetype cursor)
-{
-    const QString from = field->text();
-    // Only the part that differs is put in; neither end cuts a character in two.
-    const qsizetype shorter = qMin(from.size(), text.size());
-    qsizetype head = 0;
-    while (head < shorter && from.at(head) == text.at(head))
-        ++head;
-    if (insidePair(from, head) || insidePair(text, head))
-        --head;
-    qsizetype tail = 0;
-    while (tail < shorter - head
-           && from.at(from.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-        ++tail;
-    if (insidePair(from, from.size() - tail) || insidePair(text, text.size() - tail))
-        --tail;
-    field->setSelection(int(head), int(from.size() - head - tail));
-    field->insert(text.mid(head, text.size() - head - tail));
-    // A validator or mask of the field may refuse the edit: the text is set as code sets it.
-    if (field->text() != text)
-        field->setText(text);
-    field->setCursorPosition(int(cursor));
-}
-
 } // namespace
 
 qsizetype characterCount(QStringView text)
@@ -179,9 +138,26 @@ void replaceText(QLineEdit *field, const QString &text)
         // handler would only change again.
         if (field->isUndoAvailable())
             field->undo();
-        // Nothing that stood before the edit goes with it: the edit stays taken back instead.
-        if (!cutsTheJoinedCharacter(field->text(), old, text))
-            putIn(field, text, cursor);
+        const QString from = field->text();
+        // Only the part that differs is put in; neither end cuts a character in two.
+        const qsizetype shorter = qMin(from.size(), text.size());
+        qsizetype head = 0;
+        while (head < shorter && from.at(head) == text.at(head))
+            ++head;
+        if (insidePair(from, head) || insidePair(text, head))
+            --head;
+        qsizetype tail = 0;
+        while (tail < shorter - head
+               && from.at(from.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+            ++tail;
+        if (insidePair(from, from.size() - tail) || insidePair(text, text.size() - tail))
+            --tail;
+        field->setSelection(int(head), int(from.size() - head - tail));
+        field->insert(text.mid(head, text.size() - head - tail));
+        // A validator or mask of the field may refuse the edit: the text is set as code sets it.
+        if (field->text() != text)
+            field->setText(text);
+        field->setCursorPosition(int(cursor));
     }
     Q_EMIT field->textChanged(field->text());
 }
