@@ -35,6 +35,7 @@ CharacterDeletion characterDeletion(QKeyEvent *event);
 //
 // A selection stays in the field: it shows, and typing or Backspace replaces it, but no key
 // offers it to other programs (X11's primary selection, which the middle button pastes).
+// Backspace and Delete take the whole character (grapheme) before or after the cursor.
 //
 // A secure field draws one bullet for each character a user counts (a grapheme: 👍🏽 is one),
 // and its cursor, selection, keys and taps step whole bullets. The bullets carry no
