@@ -284,17 +284,27 @@ void TestTextInput::characterOfSeveralGoesInWhole_data()
         {"family", QStringLiteral("👨\u200d👩\u200d👧")},
         {"accent", QStringLiteral("e\u0301")},
     };
+    // Typed a code point a key, each piece of a character goes in while there is room, a
+    // character of its own as it comes; what no longer fits is refused, and what went in
+    // stays.
+    const auto typed = [](const QString &entry, int room) {
+        qsizetype end = 0;
+        for (; room > 0 && end < entry.size(); --room)
+            end += entry.at(end).isHighSurrogate() ? 2 : 1;
+        return entry.left(end);
+    };
     for (const char *input : {"field", "view"}) {
         for (const char *way : {"keys", "commit", "code"}) {
+            const bool keys = qstrcmp(way, "keys") == 0;
             const auto row
                 = [&](const QString &name, const QString &entry, int room, const QString &kept) {
                       QTest::addRow("%s, %s: %s, room for %d", input, way, qPrintable(name), room)
                           << QString::fromLatin1(input) << QString::fromLatin1(way) << entry << room
-                          << kept;
+                          << (keys ? typed(entry, room) : kept);
                   };
             for (const Character &c : characters) {
                 const int size = int(TextLimit::characterCount(c.text));
-                // No room for all of it: none of it goes in, however little is missing.
+                // No room for all of it: none of it goes in at once, however little is missing.
                 row(c.name, c.text, 1, QString());
                 if (size > 2)
                     row(c.name, c.text, size - 1, QString());
@@ -406,7 +416,18 @@ void TestTextInput::replacedTextIsUndoneWithTheTyping()
     });
     QTest::keyClicks(&field, QStringLiteral("ab"));
     QCOMPARE(field.text(), QStringLiteral("京AB"));
-    QTest::keyClicks(&field, QStringLiteral("cdefg"));
+    QTest::keyClicks(&field, QStringLiteral("cdef"));
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    // An accent at the end would join the last letter, which the cut would take with it: it
+    // is refused, and the letter stays; the rest of that character typed after it too.
+    typeKeys(&field, QStringLiteral("\u0301\u0302"));
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    QCOMPARE(field.cursorPosition(), field.text().size());
+    // Redone, it is refused again.
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
+    // A letter of its own is cut off at the end.
+    QTest::keyClicks(&field, QStringLiteral("g"));
     QCOMPARE(field.text(), QStringLiteral("京ABCDEF"));
     QCOMPARE(field.cursorPosition(), field.text().size());
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);

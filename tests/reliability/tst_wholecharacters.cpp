@@ -300,6 +300,8 @@ class TestWholeCharacters : public QObject
 private Q_SLOTS:
     void emojiAtTheLimit_data();
     void emojiAtTheLimit();
+    void markAtAFullField_data();
+    void markAtAFullField();
 };
 
 void TestWholeCharacters::emojiAtTheLimit_data()
@@ -355,6 +357,41 @@ void TestWholeCharacters::emojiAtTheLimit()
     const QString value = sent.info.value(opened.key).toString();
     QVERIFY2(!holdsHalfACharacter(value), qPrintable(value));
     QVERIFY2(value.endsWith(kept), qPrintable(value));
+}
+
+void TestWholeCharacters::markAtAFullField_data()
+{
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < forms().size(); ++i) {
+        // (The digits' keyboard takes no accent.)
+        if (!forms().at(i).digitsOnly)
+            QTest::addRow("%s", forms().at(i).name) << i;
+    }
+}
+
+// An accent typed into a full field would join its last character: it is refused, and the
+// character stays as it was, as does the field after the key that follows.
+void TestWholeCharacters::markAtAFullField()
+{
+    QFETCH(int, form);
+    Stage stage;
+    const Opened opened = forms().at(form).open(stage);
+    QVERIFY(opened.field);
+    const QString full = digits(forms().at(form).limit);
+    typeText(opened.field, full);
+    QCOMPARE(textOf(opened.field), full);
+    // Typed on, after what is in the field.
+    const auto key = [&opened](const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(opened.field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(opened.field, &release);
+    };
+    key(QStringLiteral("\u0301"));
+    QCOMPARE(textOf(opened.field), full);
+    key(QStringLiteral("x"));
+    QCOMPARE(textOf(opened.field), full);
+    QCOMPARE(cursorOf(opened.field), int(full.size()));
 }
 
 ZOR_TEST_MAIN(TestWholeCharacters)

@@ -120,7 +120,25 @@ bool isMoveKey(QKeyEvent *event)
     return false;
 }
 
+CharacterDeletion characterDeletion(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Backspace
+        && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return CharacterDeletion::Before;
+    if (event->matches(QKeySequence::Delete))
+        return CharacterDeletion::After;
+    return CharacterDeletion::None;
+}
+
 namespace {
+// Whether the key types the text it carries (a letter, an accent, a joiner). Backspace,
+// Delete, Return, Escape and Ctrl with a letter carry a control character, which is no entry.
+bool typesText(QKeyEvent *event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).category() != QChar::Other_Control;
+}
+
 // How far a touch may move and still be a tap: as far as a drag moves before it scrolls.
 constexpr qreal TapSlop = 10;
 // The room the line edit keeps around its line of text.
@@ -167,6 +185,10 @@ TextField::TextField(QWidget *parent)
     // edit's is.
     connect(this, &QLineEdit::cursorPositionChanged, this, &TextField::restartBlink);
     connect(this, &QLineEdit::textChanged, this, &TextField::restartBlink);
+    // What is typed after a move or a change is judged on its own (the field notes a refusal
+    // after the edit that led to it).
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { m_refusal.clear(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { m_refusal.clear(); });
 }
 
 TextField::~TextField()
@@ -203,8 +225,14 @@ void TextField::keyPressEvent(QKeyEvent *event)
     }
     if (isSecureTextEntry() && keyStepsBullets(event))
         return;
+    if (deletesWholeCharacter(event))
+        return;
     if (keepsSelectionIn(event))
         return;
+    if (!typesText(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     enter(event->text(), [this, event](const QString &text) {
         if (text == event->text()) {
             QLineEdit::keyPressEvent(event);
@@ -296,9 +324,11 @@ void TextField::enter(const QString &entry, const std::function<void(const QStri
     }
     if (maximumLength() <= 0) {
         edit(rest);
+        keepCharacterJoined(text, from, to, rest);
         // A screen that keeps the start of the text within a limit of its own cuts it as the
-        // field says it changed: what it cut off at the end, typed there, counts as refused
-        // here, so the rest of that character typed after it is refused too.
+        // field says it changed: what it cut off at the end, typed there (or refused whole, as
+        // an accent after the last letter of a full field), counts as refused here, so the
+        // rest of that character typed after it is refused too.
         const qsizetype entered = text.size() - (to - from) + rest.size();
         if (to == text.size() && this->text().size() < entered)
             m_refusal.refused(this->text(),
@@ -308,14 +338,27 @@ void TextField::enter(const QString &entry, const std::function<void(const QStri
     }
     if (!refusesOverLimit([&] { edit(rest); }))
         return;
-    const TextLimit::Fit fit = TextLimit::fit(text.left(from), rest, text.mid(to), maximumLength());
-    if (fit.kept > 0)
-        refusesOverLimit([&] { edit(rest.left(fit.kept)); });
-    else if (fit.dropped > 0)
-        deleteText(int(from - fit.dropped), from);
-    m_refusal.refused(this->text(),
-                      cursorPosition(),
-                      text.mid(from - fit.dropped, fit.dropped) + rest.mid(fit.kept));
+    // What fits of it goes in, whole characters; nothing that stood before it goes.
+    const qsizetype kept = TextLimit::fit(text.left(from), rest, text.mid(to), maximumLength());
+    if (kept > 0)
+        refusesOverLimit([&] { edit(rest.left(kept)); });
+    m_refusal.refused(this->text(), cursorPosition(), rest.mid(kept));
+}
+
+void TextField::keepCharacterJoined(const QString &was, int from, int to, const QString &entry)
+{
+    // A screen's cut ends between two characters: where the entry joined the character before
+    // it and no longer fits, the cut takes that character too, which stood in the field
+    // before. The field goes back to what it held, and the entry is refused.
+    const QString entered = was.left(from) + entry + was.mid(to);
+    const Graphemes graphemes(entered);
+    if (from == 0 || graphemes.isBoundary(from) || text() == was)
+        return;
+    const QStringView joined = QStringView(entered).left(graphemes.previous(from));
+    if (TextLimit::characterCount(text()) != TextLimit::characterCount(joined))
+        return;
+    TextLimit::replaceText(this, was);
+    setSelection(from, to - from);
 }
 
 bool TextField::refusesOverLimit(const std::function<void()> &edit)
@@ -398,12 +441,26 @@ bool TextField::keyStepsBullets(QKeyEvent *event)
         deleteText(0, cursor);
     else if (is(QKeySequence::DeleteEndOfWord))
         deleteText(cursor, end);
-    else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier))
-        deleteText(int(graphemes.previous(cursor)), cursor);
-    else if (is(QKeySequence::Delete))
-        deleteText(cursor, int(graphemes.next(cursor)));
     else
         return false;
+    event->accept();
+    return true;
+}
+
+bool TextField::deletesWholeCharacter(QKeyEvent *event)
+{
+    // The line edit's Backspace takes one code point: a flag's second letter, a skin tone, an
+    // accent, and leaves the rest of the character. (A selection is the line edit's to
+    // delete: it holds whole characters.)
+    const CharacterDeletion deletion = characterDeletion(event);
+    if (deletion == CharacterDeletion::None || isReadOnly() || hasSelectedText())
+        return false;
+    const Graphemes graphemes(text());
+    const int cursor = cursorPosition();
+    if (deletion == CharacterDeletion::Before)
+        deleteText(int(graphemes.previous(cursor)), cursor);
+    else
+        deleteText(cursor, int(graphemes.next(cursor)));
     event->accept();
     return true;
 }

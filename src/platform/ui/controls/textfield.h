@@ -23,6 +23,10 @@ bool isEditMenuKey(QKeyEvent *event);
 std::optional<QKeyCombination> movingKey(QKeyEvent *event);
 // Whether the key moves the cursor (Left, End, Ctrl+Right), ending a selection.
 bool isMoveKey(QKeyEvent *event);
+// Backspace and Delete as they take one character, before or after the cursor (not a word, nor
+// an undo); None for any other key.
+enum class CharacterDeletion { None, Before, After };
+CharacterDeletion characterDeletion(QKeyEvent *event);
 
 // A one-line text field as the phone has it: no edit menu (no cut, copy or paste), views on
 // the left and right, secure entry, keyboard kinds as input rules, a maximum length, and an
@@ -31,6 +35,7 @@ bool isMoveKey(QKeyEvent *event);
 //
 // A selection stays in the field: it shows, and typing or Backspace replaces it, but no key
 // offers it to other programs (X11's primary selection, which the middle button pastes).
+// Backspace and Delete take the whole character (grapheme) before or after the cursor.
 //
 // A secure field draws one bullet for each character a user counts (a grapheme: 👍🏽 is one),
 // and its cursor, selection, keys and taps step whole bullets. The bullets carry no
@@ -152,8 +157,12 @@ private:
     bool drawsBullets() const;
     Bullets layBullets() const;
     QChar bulletCharacter(const QStyleOptionFrame &panel) const;
-    // The keys that move or delete in a secure field, bullet by bullet; false for the others.
+    // The keys that move in a secure field bullet by bullet, and delete a word (the whole
+    // password); false for the others.
     bool keyStepsBullets(QKeyEvent *event);
+    // Backspace and Delete, which take the whole character before or after the cursor; false
+    // for the other keys.
+    bool deletesWholeCharacter(QKeyEvent *event);
     // Moves the cursor, extending the selection from its anchor when `mark` is set.
     void moveCursorTo(int position, bool mark);
     // The end of the selection the cursor is not at; the cursor without one.
@@ -170,6 +179,10 @@ private:
     // Puts in `entry`, typed or committed by the user, by `edit` (the key or commit that
     // carries the text given): within the maximum length, whole characters only.
     void enter(const QString &entry, const std::function<void(const QString &)> &edit);
+    // After the user's `entry` went in between `from` and `to` of `was` (the text before it),
+    // in a field that a screen keeps within a limit of its own: puts `was` back where the
+    // screen's cut took the character that the entry joined.
+    void keepCharacterJoined(const QString &was, int from, int to, const QString &entry);
     // Runs the user's `edit`, refused whole if it would pass the maximum length; whether it
     // was.
     bool refusesOverLimit(const std::function<void()> &edit);

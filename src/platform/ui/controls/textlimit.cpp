@@ -74,22 +74,19 @@ Excess excessBefore(const QString &text, qsizetype cursor, qsizetype limit)
     return {start, end};
 }
 
-Fit fit(const QString &before, const QString &entry, const QString &after, qsizetype limit)
+qsizetype fit(const QString &before, const QString &entry, const QString &after, qsizetype limit)
 {
     const qsizetype room = limit - characterCount(before) - characterCount(after);
     if (limit <= 0 || characterCount(entry) <= room)
-        return {entry.size(), 0};
+        return entry.size();
+    if (room <= 0)
+        return 0;
     // The code points that fit, back to the last place between two characters: judged with
     // what stands before the entry, which its first code point may join.
-    const QString text = before + entry;
-    const Graphemes graphemes(text);
-    const qsizetype end = before.size() + (room > 0 ? left(entry, room).size() : 0);
+    const Graphemes graphemes(before + entry);
+    const qsizetype end = before.size() + left(entry, room).size();
     const qsizetype kept = graphemes.isBoundary(end) ? end : graphemes.previous(end);
-    if (kept > before.size())
-        return {kept - before.size(), 0};
-    const qsizetype first
-        = graphemes.isBoundary(before.size()) ? before.size() : graphemes.previous(before.size());
-    return {0, before.size() - first};
+    return qMax(kept - before.size(), qsizetype(0));
 }
 
 void Refusal::refused(const QString &text, qsizetype at, const QString &refused)

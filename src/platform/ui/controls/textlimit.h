@@ -34,16 +34,11 @@ struct Excess
 Excess excessBefore(const QString &text, qsizetype cursor, qsizetype limit);
 
 // What an input limited to `limit` code points takes of the user's `entry`, going in between
-// `before` and `after`: its longest start that ends between two characters and fits, in UTF-16
-// units. Where not even its first character fits and that character began in `before` (the
-// second letter of a flag typed key by key, an accent after its letter), the part of it there
-// goes too (`dropped` units before the entry): the character is left out whole.
-struct Fit
-{
-    qsizetype kept = 0;
-    qsizetype dropped = 0;
-};
-Fit fit(const QString &before, const QString &entry, const QString &after, qsizetype limit);
+// `before` and `after`: its longest start that fits and ends between two characters, in UTF-16
+// units. Nothing of it where not even its first character fits: also where that character
+// began in `before` (an accent after its letter, a joiner or a skin tone after an emoji, the
+// second letter of a flag), which then stays as it stood.
+qsizetype fit(const QString &before, const QString &entry, const QString &after, qsizetype limit);
 
 // The characters an input refused last at its limit, as far as they were typed. What is typed
 // next at the same place and only carries one of them on (the members of a family typed key by
@@ -61,10 +56,10 @@ public:
     // cursor).
     qsizetype carriedOn(const QString &text, qsizetype at, const QString &entry);
     bool isEmpty() const { return m_at < 0; }
-
-private:
+    // The cursor moved or the text changed: what is typed next is judged on its own.
     void clear();
 
+private:
     QString m_text;
     qsizetype m_at = -1;
     QString m_refused;

@@ -15,6 +15,12 @@ TextView::TextView(QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     selectByMouseHere();
     connect(this, &QPlainTextEdit::textChanged, this, &TextView::holdMaximumLength);
+    // What is typed after a move is judged on its own. (Typing moves the cursor too: that
+    // entry is judged as the text changes, and a refusal noted then.)
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_typing && !m_cutting)
+            m_refusal.clear();
+    });
 }
 
 void TextView::setMaximumLength(int length)
@@ -90,9 +96,33 @@ void TextView::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    m_typing = true;
+    if (deletesWholeCharacter(event))
+        return;
+    // A key that carries no text (an arrow, Home) types nothing: a move it makes ends what the
+    // view remembers of a refusal.
+    m_typing = !event->text().isEmpty();
     QPlainTextEdit::keyPressEvent(event);
     m_typing = false;
+}
+
+bool TextView::deletesWholeCharacter(QKeyEvent *event)
+{
+    // The text edit's Backspace takes one code point: a flag's second letter, a skin tone, an
+    // accent, and leaves the rest of the character. Backspace takes what the left arrow steps
+    // over, and Delete what the right arrow does (a line's end joins the next line).
+    const CharacterDeletion deletion = characterDeletion(event);
+    if (deletion == CharacterDeletion::None || isReadOnly())
+        return false;
+    event->accept();
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        cursor.movePosition(deletion == CharacterDeletion::Before ? QTextCursor::PreviousCharacter
+                                                                  : QTextCursor::NextCharacter,
+                            QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
@@ -229,27 +259,24 @@ void TextView::holdMaximumLength()
     // What only carries on the character refused here last is refused with it.
     const qsizetype carried = m_refusal.carriedOn(text.left(from) + text.mid(end), from, entry);
     const QString rest = entry.mid(carried);
-    const TextLimit::Fit fit = TextLimit::fit(text.left(from), rest, text.mid(end), m_maxLength);
-    if (carried == 0 && fit.kept == rest.size())
+    const qsizetype kept = TextLimit::fit(text.left(from), rest, text.mid(end), m_maxLength);
+    if (carried == 0 && kept == rest.size())
         return;
-    // What came in last goes, and the start of a character it would have finished.
+    // What came in last goes, whole characters; nothing that stood before it goes.
     m_cutting = true;
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    cursor.setPosition(int(from + carried + fit.kept));
+    cursor.setPosition(int(from + carried + kept));
     cursor.setPosition(int(end), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.setPosition(int(from - fit.dropped));
+    cursor.setPosition(int(from));
     cursor.setPosition(int(from + carried), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
-    cursor.setPosition(int(from - fit.dropped + fit.kept));
+    cursor.setPosition(int(from + kept));
     setTextCursor(cursor);
     m_cutting = false;
     m_held = toPlainText();
-    if (fit.dropped > 0 || fit.kept < rest.size()) {
-        m_refusal.refused(m_held,
-                          cursor.position(),
-                          text.mid(from - fit.dropped, fit.dropped) + rest.mid(fit.kept));
-    }
+    if (kept < rest.size())
+        m_refusal.refused(m_held, cursor.position(), rest.mid(kept));
 }

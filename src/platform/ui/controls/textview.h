@@ -14,6 +14,7 @@
 // A selection stays in the view: keys and the mouse select (a drag, a double click a word, a
 // triple click a line), and typing or Backspace replaces it, but nothing offers it to other
 // programs, neither X11's primary selection (which the middle button pastes) nor a drag.
+// Backspace and Delete take the whole character (grapheme) before or after the cursor.
 class TextView : public QPlainTextEdit
 {
     Q_OBJECT
@@ -42,6 +43,9 @@ protected:
 
 private:
     void selectByMouseHere();
+    // Backspace and Delete, which take the whole character before or after the cursor; false
+    // for the other keys.
+    bool deletesWholeCharacter(QKeyEvent *event);
     void holdMaximumLength();
     int m_maxLength = 0;
     bool m_cutting = false;
