@@ -34,17 +34,25 @@ die() {
     exit 1
 }
 
+# ensure_deps [LIST...]: installs the missing packages of the lists named (files of scripts/,
+# one package a line): scripts/deps when none is named. The run needs deps; the tests need
+# deps and deps-test.
 ensure_deps() {
     local missing=()
-    local pkg
-    while read -r pkg; do
-        pkg="${pkg%%#*}"
-        pkg="$(echo "$pkg" | tr -d '[:space:]')"
-        [ -n "$pkg" ] || continue
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
-    done < "$ROOT/scripts/deps"
+    local pkg list
+    local lists=("$@")
+    [ ${#lists[@]} -gt 0 ] || lists=(deps)
+    for list in "${lists[@]}"; do
+        [ -f "$ROOT/scripts/$list" ] || die "no package list scripts/$list"
+        while read -r pkg; do
+            pkg="${pkg%%#*}"
+            pkg="$(echo "$pkg" | tr -d '[:space:]')"
+            [ -n "$pkg" ] || continue
+            if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+                missing+=("$pkg")
+            fi
+        done < "$ROOT/scripts/$list"
+    done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     local sudo=""

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void styleSheetLinkHidesNothing();
     void failedLoadAlertsAndFreesThePage();
     void pageFollowsADrag();
+    void overlayGoesOnceTheTextShows();
     void replaceDomain_data();
     void replaceDomain();
     void noticeTemplate();
@@ -114,8 +115,9 @@ void TestNewsPages::pageShowsTheBodyWithItsPictures()
     QVERIFY(w->analytics->pagesBegun().contains("NewsDetailsView"));
     QCOMPARE(page->webView()->geometry(), page->view()->rect());
     QCOMPARE(m_overlaysAtStart, QStringList{"正在加载..."});
-    // The overlay goes once the service's picture is in.
+    // The overlay goes once the text shows; the pictures come after.
     QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    QTRY_VERIFY(!page->webView()->isLoading());
     QVERIFY(page->webView()->toPlainText().contains(QStringLiteral("澜禾省公安厅召开会议")));
     // Decoded as wide as a line of the page, so that drawing it needs no scaling.
     QTextDocument *doc = page->webView()->textBrowser()->document();
@@ -240,6 +242,7 @@ void TestNewsPages::pageFollowsADrag()
     }
     NewsDetailsViewController *page = openPage(QStringLiteral("冬季出行提示"), body);
     QTRY_VERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    QTRY_VERIFY(!page->webView()->isLoading());
     w->settle(1000);
     QTextBrowser *browser = page->webView()->textBrowser();
     QScrollBar *bar = browser->verticalScrollBar();
@@ -259,6 +262,57 @@ void TestNewsPages::pageFollowsADrag()
     QCOMPARE(w->nav->topViewController(), page);
     QVERIFY(!browser->textCursor().hasSelection());
     saveScreenshot(Application::shared().window(), QStringLiteral("news-page-dragged"));
+}
+
+void TestNewsPages::overlayGoesOnceTheTextShows()
+{
+    // The article's sheet is slow to come.
+    const QString call = QStringLiteral("newsSheet");
+    w->server().addRoute("/zor/sheets/", call, [](const RouteRequest &, DevServer &) {
+        CallReply reply;
+        reply.contentType = "text/css";
+        reply.body = ".ad { display: none } p { color: #cc0000 }";
+        return reply;
+    });
+    w->server().hold(call);
+    QString body = QStringLiteral("<link rel=\"stylesheet\" href=\"%1/zor/sheets/news.css\">"
+                                  "<p class=\"ad\">广告</p>")
+                       .arg(w->server().baseUrl().toString());
+    for (int i = 1; i <= 40; ++i)
+        body
+            += QStringLiteral("<p>第%1段：澜州市公安局提醒广大驾驶人合理安排出行时间。</p>").arg(i);
+    NewsDetailsViewController *page = openPage(QStringLiteral("冬季出行提示"), body);
+    QCOMPARE(m_overlaysAtStart, QStringList{"正在加载..."});
+    QTRY_COMPARE(w->server().heldCount(call), 1);
+
+    // The text shows within the wait for the sheet, and the overlay goes with it.
+    w->settle(WebView::SheetWaitMs);
+    w->settle(1000);
+    QVERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    WebView *web = page->webView();
+    QVERIFY(web->toPlainText().contains(QStringLiteral("第40段")));
+    QVERIFY(web->isLoading());
+    saveScreenshot(Application::shared().window(), QStringLiteral("news-page-sheet-on-its-way"));
+
+    // The page follows a drag meanwhile.
+    QTextBrowser *browser = web->textBrowser();
+    QScrollBar *bar = browser->verticalScrollBar();
+    w->env->drag(browser->viewport(), {160, 400}, {160, 100}, 30, 40);
+    w->settle(1000);
+    const int place = bar->value();
+    QVERIFY(place > 200);
+
+    // The sheet comes after a minute: applied there, and the overlay stays away.
+    w->settle(60'000);
+    QCOMPARE(w->server().heldCount(call), 1);
+    w->server().release(call);
+    QTRY_VERIFY(!web->isLoading());
+    QVERIFY(!web->toPlainText().contains(QStringLiteral("广告")));
+    QCOMPARE(bar->value(), place);
+    QCOMPARE(browser->cursorForPosition(QPoint(100, 10)).charFormat().foreground().color(),
+             QColor("#cc0000"));
+    QVERIFY(ProgressOverlay::overlaysOn(page->view()).isEmpty());
+    QCOMPARE(m_overlaysAtStart, QStringList{"正在加载..."});
 }
 
 void TestNewsPages::replaceDomain_data()

@@ -21,8 +21,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -106,22 +104,6 @@ void turnPageWheel(QWidget *w, int degrees)
                       Qt::NoScrollPhase,
                       false);
     QApplication::sendEvent(w, &wheel);
-}
-
-QRect scrollBarHandle(QScrollBar *bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(
-        QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
 }
 
 struct WebRecorder : WebViewDelegate
@@ -260,7 +242,7 @@ private Q_SLOTS:
     void dragScrollsAndGlides();
     void linksAnswerTapsNotDrags_data();
     void linksAnswerTapsNotDrags();
-    void wheelAndScrollBarStillScroll();
+    void wheelStillScrolls();
     void glideEndsWithItsPageAndView();
 
 private:
@@ -368,8 +350,9 @@ void TestWebView::onlyWebResourcesAreFetched()
                             .arg(localPath),
                         QUrl::fromLocalFile(m_env->root() + "/"));
     m_env->advance(0);
-    // The page finishes once its pictures and style sheet are in.
+    // The page finishes once its text shows; its pictures and style sheet come.
     QTRY_COMPARE(rec.events, (QStringList{"start", "finish"}));
+    QTRY_VERIFY(!view.isLoading());
     for (const QUrl &url : std::as_const(m_net->requested))
         QVERIFY2(WebView::isWebUrl(url), qPrintable(url.toString()));
     QCOMPARE(m_net->requested.size(), 2);
@@ -617,15 +600,18 @@ void TestWebView::pageAndPicturesTimeOutOnTheClock()
     m_env->advance(0);
     QCOMPARE(events, QStringList{"fail"});
 
-    // A picture that does not come is given up, and the page finishes without it.
+    // A picture that does not come is given up; the page finished as its text showed.
     events.clear();
     view.loadRequest(QUrl("https://flow.example/slow.html"));
     m_env->advance(0);
     m_net->release(); // the page comes; its picture is asked for, and held
     QTRY_COMPARE(m_net->held.size(), 1);
     QCOMPARE(m_net->requested.last(), QUrl("https://flow.example/slow.png"));
-    QVERIFY(events.isEmpty());
-    m_env->advance(15000);
+    QCOMPARE(events, QStringList{"finish"});
+    m_env->advance(14999);
+    QVERIFY(view.isLoading());
+    m_env->advance(1);
+    QVERIFY(!view.isLoading());
     QCOMPARE(events, QStringList{"finish"});
     QVERIFY(view.toPlainText().contains(QStringLiteral("慢")));
 }
@@ -659,7 +645,10 @@ void TestWebView::picturesAndLinksGoOnlyToPublicHosts()
         m_net->serve(url, "image/png", pngBytes(4));
         html += QStringLiteral("<p><img src=\"%1\" width=\"200\" height=\"100\"></p>").arg(url);
     }
+    // Shown, so that the page has its width: the pictures fit it.
     WebView view;
+    view.resize(320, 480);
+    view.show();
     view.loadHTMLString(html, QUrl());
     m_env->advance(0);
     QTRY_VERIFY(!view.isLoading());
@@ -733,7 +722,7 @@ void TestWebView::picturesAreDecodedOnceWithinTheirBudget()
     // A few at a time: each is asked for once the ones before it are in.
     QTRY_COMPARE(m_net->held.size(), qMin(fit + 3, WebView::MaxPicturesAtOnce));
     // Each held picture is let go as it is asked for; the decodes run on their workers.
-    QTRY_VERIFY((m_net->release(), finished > 0));
+    QTRY_VERIFY((m_net->release(), !view.isLoading()));
     QCOMPARE(finished, 1);
     QCOMPARE(doc->begin().userState(), 42);
 
@@ -841,11 +830,13 @@ void TestWebView::picturesComeAFewAtATimeAndGoWithTheirPage()
     m_env->runQueued();
     QCOMPARE(m_net->requested.size(), WebView::MaxPicturesAtOnce);
     m_net->release();
-    // The next ones are asked for as these are placed; the page is done once all are.
+    // The next ones are asked for as these are placed; the page is done once all are (it
+    // finished as its text showed).
     QTRY_COMPARE(m_net->held.size(), 10 - WebView::MaxPicturesAtOnce);
-    QCOMPARE(finished, 0);
+    QVERIFY(view->isLoading());
     m_net->release();
-    QTRY_COMPARE(finished, 1);
+    QTRY_VERIFY(!view->isLoading());
+    QCOMPARE(finished, 1);
     QCOMPARE(m_net->requested.size(), 10);
     QVERIFY(!shownPicture(view.get(), "http://img.example/p9.png").isNull());
 
@@ -1205,9 +1196,11 @@ void TestWebView::linkedStyleSheetsHideWhenTheyCome()
     m_env->advance(1);
     QCOMPARE(view.writings(), 1);
     QVERIFY(view.toPlainText().contains(QStringLiteral("广告")));
-    QCOMPARE(finished, 0);
+    // The text shows: the load has finished, while the sheet still comes.
+    QCOMPARE(finished, 1);
     m_net->release();
-    QTRY_COMPARE(finished, 1);
+    QTRY_VERIFY(!view.isLoading());
+    QCOMPARE(finished, 1);
     QCOMPARE(view.toPlainText(), QStringLiteral("正文"));
     QCOMPARE(view.writings(), 2);
 }
@@ -1561,12 +1554,11 @@ void TestWebView::linksAnswerTapsNotDrags()
     const QUrl next("http://news.example/next.html");
     QCOMPARE(rec.events, follows ? QStringList{"link " + next.toString()} : QStringList());
     QCOMPARE(m_opened, follows ? QList<QUrl>{next} : QList<QUrl>());
-    // A drag marks no text (a tapped link is marked as the one followed).
-    if (!follows)
-        QVERIFY(!browser->textCursor().hasSelection());
+    // Neither marks any text.
+    QVERIFY(!browser->textCursor().hasSelection());
 }
 
-void TestWebView::wheelAndScrollBarStillScroll()
+void TestWebView::wheelStillScrolls()
 {
     const std::unique_ptr<WebView> view = showLongPage();
     QVERIFY(view);
@@ -1583,15 +1575,6 @@ void TestWebView::wheelAndScrollBarStillScroll()
     const int wheeled = bar->value();
     m_env->advance(1000);
     QCOMPARE(bar->value(), wheeled);
-
-    // The handle dragged 40 points down moves the page as far as the bar stands for: many
-    // times that.
-    bar->setValue(0);
-    const QRect handle = scrollBarHandle(bar);
-    QVERIFY(handle.height() > 0);
-    m_env->drag(bar, handle.center(), handle.center() + QPoint(0, 40), 4, 16);
-    m_env->advance(1000);
-    QVERIFY2(bar->value() > 200, qPrintable(QString::number(bar->value())));
 }
 
 void TestWebView::glideEndsWithItsPageAndView()

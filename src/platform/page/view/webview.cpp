@@ -1,15 +1,17 @@
 #include "platform/page/view/webview.h"
 
+#include "platform/page/view/scrollindicator.h"
+
 #include "platform/kits/boundedimage.h"
 #include "platform/kits/picturedecoder.h"
 #include "platform/net/webaddresspolicy.h"
+#include "platform/page/writer/webhtml.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/gesturerecognizer.h"
 #include "platform/ui/glide.h"
 #include "platform/ui/viewcontroller.h"
-#include "platform/page/writer/webhtml.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -30,6 +32,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -164,7 +167,14 @@ WebView::WebView(QWidget *parent)
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar keeps the page's place but never shows: the indicator draws it while it moves.
+    m_browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_browser->setGeometry(rect());
+    m_indicator = new ScrollIndicator(m_browser->verticalScrollBar(), this);
+    connect(m_browser->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] {
+        if (!m_rewriting)
+            m_indicator->flash();
+    });
     m_pictureHandler = new WebImageHandler(this, m_browser);
     m_browser->document()->documentLayout()->registerHandler(QTextFormat::ImageObject,
                                                              m_pictureHandler);
@@ -173,7 +183,6 @@ WebView::WebView(QWidget *parent)
     // A drag scrolls and a tap follows a link, as on the phone: the mouse selects no text.
     m_browser->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_pan = new PanGestureRecognizer(this);
-    // The scroll bar keeps its own drags.
     m_pan->shouldReceiveTouch = [this](QWidget *target, QPointF) {
         const QWidget *page = m_browser->viewport();
         return target == page || page->isAncestorOf(target);
@@ -185,7 +194,7 @@ WebView::WebView(QWidget *parent)
     };
     m_pan->addAction([this](GestureRecognizer *) { onPan(); });
     m_pan->attach(this);
-    // The wheel or the scroll bar takes the page over from a glide.
+    // The wheel or a key takes the page over from a glide.
     connect(m_browser->verticalScrollBar(),
             &QAbstractSlider::actionTriggered,
             this,
@@ -211,6 +220,7 @@ void WebView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_browser->setGeometry(rect());
+    m_indicator->place();
 }
 
 QString WebView::toPlainText() const
@@ -254,10 +264,13 @@ void WebView::beginLoad()
     m_budget = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     m_awaitingPage = false;
     m_loading = true;
+    m_finished = false;
+    m_pagePicture.clear();
     m_writings = 0;
     m_sheetsUnapplied = false;
     m_sheetWaitMs = SheetWaitMs;
     cancelSheetWait();
+    m_indicator->clear();
 }
 
 void WebView::reportStart()
@@ -321,18 +334,19 @@ void WebView::loadRequest(const QUrl &url)
                 fail(tr("The address is not a public web address."));
                 return;
             }
-            m_page
-                = startTransfer(url, MaxPageBytes, [this, generation](const BoundedGet::Result &r) {
-                      pageArrived(r, generation);
-                  });
+            m_page = startTransfer(
+                url, {.maxBytes = MaxPageBytes}, [this, generation](const BoundedGet::Result &r) {
+                    pageArrived(r, generation);
+                });
         });
     });
 }
 
-BoundedGet *WebView::startTransfer(const QUrl &url, qint64 maxBytes, BoundedGet::Finished finished)
+BoundedGet *WebView::startTransfer(const QUrl &url,
+                                   const BoundedGet::Options &options,
+                                   BoundedGet::Finished finished)
 {
-    BoundedGet *transfer
-        = BoundedGet::start(webRequest(url), {.maxBytes = maxBytes}, this, std::move(finished));
+    BoundedGet *transfer = BoundedGet::start(webRequest(url), options, this, std::move(finished));
     // A redirect may only lead where the page itself could go.
     QPointer<BoundedGet> guard(transfer);
     connect(transfer->reply(), &QNetworkReply::redirected, transfer, [guard](const QUrl &to) {
@@ -386,6 +400,7 @@ void WebView::pageArrived(const BoundedGet::Result &result, quint64 generation)
     const QString &type = result.contentType;
     if (type.startsWith(QLatin1String("image/"))) {
         m_pictureNames.insert(finalUrl);
+        m_pagePicture = finalUrl;
         decodePicture(finalUrl, body);
         m_html = QStringLiteral("<img src=\"%1\">")
                      .arg(finalUrl.toString(QUrl::FullyEncoded).toHtmlEscaped());
@@ -439,8 +454,9 @@ void WebView::waitForSheets()
             return;
         // Those still on their way are waited for longer next time: a page is written only
         // a few times however its sheets trickle in.
-        m_sheetWaitMs = std::min(2 * m_sheetWaitMs, 64 * SheetWaitMs);
+        m_sheetWaitMs = std::min(2 * m_sheetWaitMs, MaxSheetWaitMs);
         render();
+        finishIfDone();
     });
 }
 
@@ -487,13 +503,16 @@ void WebView::render()
     }
     // A page written again (with a sheet that came later) stays where it was scrolled to.
     const bool keepScroll = m_writings > 0;
-    const int scroll = m_browser->verticalScrollBar()->value();
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    const int scroll = bar->value();
+    m_rewriting = true;
     m_browser->setHtml(
         m_parsed->markup(sheets, QFontInfo(m_browser->document()->defaultFont()).pixelSize()));
     ++m_writings;
     m_sheetsUnapplied = false;
     if (keepScroll)
-        m_browser->verticalScrollBar()->setValue(scroll);
+        bar->setValue(scroll);
+    m_rewriting = false;
     dropLocalBackgrounds();
     requestImages();
 }
@@ -712,9 +731,15 @@ void WebView::startFetch(const QUrl &url)
             }
             return;
         }
-        const qint64 cap = m_pictureNames.contains(url) ? MaxPictureBytes : MaxResourceBytes;
+        const bool picture = m_pictureNames.contains(url);
+        BoundedGet::Options options{.maxBytes = picture ? MaxPictureBytes : MaxResourceBytes};
+        // A sheet is waited for as long as its page shows (it goes with the page): the page
+        // is shown meanwhile, and applies it whenever it comes.
+        if (!picture)
+            options.timeoutMs = std::numeric_limits<int>::max();
         m_pending.insert(
-            url, startTransfer(url, cap, [this, url, generation](const BoundedGet::Result &result) {
+            url,
+            startTransfer(url, options, [this, url, generation](const BoundedGet::Result &result) {
                 resourceArrived(result, url, generation);
             }));
     });
@@ -761,10 +786,16 @@ void WebView::relayoutPicture(const QUrl &url)
 
 void WebView::finishIfDone()
 {
-    if (!m_loading || !m_pending.isEmpty() || !m_queued.isEmpty() || !m_decoding.isEmpty() || m_page
-        || m_awaitingPage)
+    if (!m_loading || m_writings == 0 || m_decoding.contains(m_pagePicture))
         return;
-    m_loading = false;
+    if (m_pending.isEmpty() && m_queued.isEmpty() && m_decoding.isEmpty() && !m_page
+        && !m_awaitingPage)
+        m_loading = false;
+    if (m_finished)
+        return;
+    // The page's text shows: the owner's overlay goes, and the page takes touches while its
+    // pictures and late sheets come.
+    m_finished = true;
     QPointer<WebView> self(this);
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(this);
@@ -842,6 +873,12 @@ void WebView::stopGlide()
 
 void WebView::activateLink(const QUrl &href)
 {
+    // A tapped link keeps no mark (the rich text would frame it as the one followed).
+    QTextCursor cursor = m_browser->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.clearSelection();
+        m_browser->setTextCursor(cursor);
+    }
     // A jump within the page stays in the page.
     if (href.isRelative() && href.path().isEmpty() && href.hasFragment()) {
         m_browser->scrollToAnchor(href.fragment());

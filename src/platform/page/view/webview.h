@@ -2,8 +2,8 @@
 
 #include "platform/kits/boundedimage.h"
 #include "platform/net/boundedget.h"
-#include "platform/ui/animation.h"
 #include "platform/page/writer/webhtml.h"
+#include "platform/ui/animation.h"
 
 #include <QHash>
 #include <QImage>
@@ -18,6 +18,7 @@
 
 class PanGestureRecognizer;
 class QTextBrowser;
+class ScrollIndicator;
 class WebDocument;
 class WebImageHandler;
 class WebView;
@@ -60,10 +61,14 @@ public:
 //
 // The page scrolls as the lists do: a vertical drag moves it with the finger and a release
 // glides on (Glide); a drag selects no text and activates no link. Sideways drags are left to
-// the views around it; the wheel and the scroll bar scroll it too.
+// the views around it; the wheel and the keys scroll it too. As on the phone it shows no
+// scroll bar: a thin indicator while it moves (ScrollIndicator), and no mark on a tapped link.
 //
 // Every load reports start, then finish or failure, on the scheduler (never inside the call
-// that started it), so an owner can finish its own set-up first.
+// that started it), so an owner can finish its own set-up first. Finish comes once the page's
+// text is first shown (a page that is one picture: once that is decoded or left out); its
+// pictures and late sheets may come after it (isLoading()). A linked sheet is waited for as
+// long as its page is shown: one that comes at any time is applied, in one writing.
 class WebView : public QWidget
 {
     Q_OBJECT
@@ -89,6 +94,10 @@ public:
     static constexpr int PageMargin = 8;
     // How long the page waits for its style sheets before it is written with those it has.
     static constexpr int SheetWaitMs = 500;
+    // The longest wait, once the page shows, for sheets on their way before those that came
+    // are applied: the wait doubles each time up to it, so a page is written only a few times
+    // however its sheets trickle in.
+    static constexpr int MaxSheetWaitMs = 64 * SheetWaitMs;
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
@@ -107,6 +116,7 @@ public:
     // GETs the page (http and https only) and shows it; other schemes fail the load.
     void loadRequest(const QUrl &url);
     void stopLoading();
+    // Whether the page, or any picture or sheet of it, is still on its way.
     bool isLoading() const { return m_loading; }
     QUrl baseUrl() const { return m_baseUrl; }
     // The address of the page shown (empty for an HTML string).
@@ -120,6 +130,7 @@ public:
 
     QString toPlainText() const;
     QTextBrowser *textBrowser() const { return m_browser; }
+    ScrollIndicator *scrollIndicator() const { return m_indicator; }
     // A tap on a link with this href, as the user would make it.
     void activateLink(const QUrl &href);
 
@@ -150,7 +161,9 @@ private:
     // Starts the pictures waiting for their turn, as far as their share allows.
     void fetchNext();
     int picturesAtOnce() const;
-    BoundedGet *startTransfer(const QUrl &url, qint64 maxBytes, BoundedGet::Finished finished);
+    BoundedGet *startTransfer(const QUrl &url,
+                              const BoundedGet::Options &options,
+                              BoundedGet::Finished finished);
     // The largest a picture is kept at: as wide as the page shows it on this screen.
     QSize pictureBound() const;
     // Decodes a picture of the page on a worker; it is placed once decoded.
@@ -177,6 +190,7 @@ private:
     void resourceLost(const QUrl &url);
     void requestImages();
     void dropLocalBackgrounds();
+    // Reports finish once the page shows, and ends the load once nothing is on its way.
     void finishIfDone();
     void fail(const QString &error);
     void abortReplies();
@@ -189,7 +203,9 @@ private:
     WebViewDelegate *m_delegate = nullptr;
     QTextBrowser *m_browser = nullptr;
     PanGestureRecognizer *m_pan = nullptr;
-    int m_dragStart = 0; // the scroll bar's value where the drag began
+    ScrollIndicator *m_indicator = nullptr;
+    bool m_rewriting = false; // the page is written again where it stood: it does not move
+    int m_dragStart = 0;      // the scroll bar's value where the drag began
     Animator::Id m_glide = 0;
     WebDocument *m_document = nullptr;
     WebImageHandler *m_pictureHandler = nullptr;
@@ -215,6 +231,8 @@ private:
         = std::make_shared<BoundedImage::PixelBudget>(MaxPagePixels);
     bool m_awaitingPage = false; // its address is being checked
     int m_writings = 0;
+    bool m_finished = false;        // finish was reported for this load
+    QUrl m_pagePicture;             // the page is this picture alone
     bool m_sheetsUnapplied = false; // a sheet came since the page was last written
     int m_sheetWaitMs = SheetWaitMs;
     quint64 m_sheetTimer = 0; // the wait for the sheets on their way
