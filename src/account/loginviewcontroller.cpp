@@ -65,8 +65,8 @@ void LoginViewController::viewDidLoad()
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setGeometry((w - 80) / 2, 36, 80, 80);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(ImageUtil::pixmapNamed(QStringLiteral("login_user"))
-                          .scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    avatar->setPixmap(
+        ImageUtil::fitted(ImageUtil::pixmapNamed(QStringLiteral("login_user")), QSize(80, 80)));
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
                               .arg(ColorUtil::randomColor().name()));
 

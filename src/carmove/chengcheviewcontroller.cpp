@@ -383,11 +383,7 @@ void ChengcheViewController::showCarPhoto(const QImage &image)
     const QSize side = m_imageCar->size();
     const QPixmap pixmap = m_showsPhoto ? QPixmap::fromImage(image)
                                         : ImageUtil::pixmapNamed(QStringLiteral("record_car"));
-    // Fitted in the square, at the picture's own pixel density.
-    const qreal ratio = pixmap.devicePixelRatio();
-    QPixmap fitted = pixmap.scaled(side * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    fitted.setDevicePixelRatio(ratio);
-    m_imageCar->setPixmap(fitted);
+    m_imageCar->setPixmap(ImageUtil::fitted(pixmap, side));
 }
 
 void ChengcheViewController::submitInformation()

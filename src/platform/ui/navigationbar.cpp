@@ -176,7 +176,9 @@ QWidget *NavigationBar::makeItemWidget(BarButtonItem *item)
     button->setEnabled(item->isEnabled());
     if (!item->image().isNull()) {
         button->setIcon(item->image());
-        button->setIconSize(QSize(24, 24));
+        // The bar's pictures are drawn at their own 22 points, as the back arrow. A larger
+        // icon size would stretch them, at a pixel ratio above 1 only.
+        button->setIconSize(QSize(22, 22));
     } else {
         button->setText(item->title());
         button->setFont(item->titleFont(button->font()));

@@ -307,6 +307,15 @@ qreal ImageUtil::screenScale()
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
+QPixmap ImageUtil::fitted(const QPixmap &pixmap, const QSize &points)
+{
+    const qreal ratio = screenScale();
+    QPixmap shown = pixmap.scaled(
+        (QSizeF(points) * ratio).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    return shown;
+}
+
 QImage ImageUtil::imageNamed(const QString &name, qreal scale)
 {
     if (scale <= 0)

@@ -27,6 +27,9 @@ QImage imageNamed(const QString &name, qreal scale = 0);
 QPixmap pixmapNamed(const QString &name, qreal scale = 0);
 // The scale artwork comes at by default: the screens' pixel ratio.
 qreal screenScale();
+// `pixmap` scaled to fit `points` (its aspect kept), drawn at the screens' pixel ratio: a size
+// in points is never a size in pixels.
+QPixmap fitted(const QPixmap &pixmap, const QSize &points);
 // A 30 × 30 image filled with `color`.
 QImage imageWithColor(const QColor &color);
 QImage imageWithColor(const QColor &color, const QSize &size);
