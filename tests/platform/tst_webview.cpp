@@ -1062,26 +1062,30 @@ void TestWebView::longValuesCostTheirLengthOnce_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("unwritten"); // what the markup never holds
+    // Of the first paragraph: as large a line height as the page may take (a browser's is
+    // as large as it may draw), or none.
+    QTest::addColumn<bool>("tall");
     const auto paragraphs = [](const QString &sheet, int count) -> QString {
         return "<style>" + sheet + "</style>" + QStringLiteral("<p>x</p>").repeated(count);
     };
     const QString digits = "1" + QString(9'999, u'0');
     QTest::newRow("a line height of 10,000 digits")
-        << paragraphs("p{line-height:" + digits + "px}", 2'000) << digits.left(20);
+        << paragraphs("p{line-height:" + digits + "px}", 2'000) << digits.left(20) << true;
     const QString more = "1" + QString(99'999, u'0');
     QTest::newRow("a line height of 100,000 digits")
-        << paragraphs("p{line-height:" + more + "px}", 200) << more.left(20);
+        << paragraphs("p{line-height:" + more + "px}", 200) << more.left(20) << true;
     const QString letters = QString(20'000, u'a');
     QTest::newRow("a colour of 20,000 letters")
-        << paragraphs("p{color:" + letters + "}", 2'000) << letters.left(100);
+        << paragraphs("p{color:" + letters + "}", 2'000) << letters.left(100) << false;
     QTest::newRow("a font family of 20,000 letters")
-        << paragraphs("p{font-family:" + letters + "}", 2'000) << letters.left(100);
+        << paragraphs("p{font-family:" + letters + "}", 2'000) << letters.left(100) << false;
 }
 
 void TestWebView::longValuesCostTheirLengthOnce()
 {
     QFETCH(QString, html);
     QFETCH(QString, unwritten);
+    QFETCH(bool, tall);
     // What the rich text reads grows with the page, not with a value times the elements.
     const QString markup = WebHtml::markup(html, 16);
     QVERIFY2(markup.size() < 2 * html.size(), qPrintable(QString::number(markup.size())));
@@ -1092,6 +1096,9 @@ void TestWebView::longValuesCostTheirLengthOnce()
     m_env->advance(0);
     QTextDocument *doc = view.textBrowser()->document();
     QCOMPARE(view.toPlainText().count(u'x'), html.count(QStringLiteral("<p>x")));
+    const QTextBlockFormat first = doc->find(QStringLiteral("x")).blockFormat();
+    QCOMPARE(first.lineHeightType() != QTextBlockFormat::SingleHeight && first.lineHeight() >= 1e6,
+             tall);
     // Laid out to its end, within what the rich text lays out.
     QVERIFY(doc->documentLayout()->documentSize().height() < 8'000'000);
 }
@@ -1179,7 +1186,8 @@ void TestWebView::lengthsInEveryUnitAndSign_data()
     QTest::newRow("an indent in % of the line")
         << "<p style=\"text-indent: 10%\">" + text + "</p>" << first << QList<qreal>{30.4, 0};
     QTest::newRow("Bootstrap's row in its container")
-        << "<style>.container{padding:0 12px}.row{margin:0 -12px}.col{padding:0 12px}</style>"
+        << "<style>.container{padding:0 12px;margin:0 auto}.row{margin:0 -12px}"
+           ".col{padding:0 12px}</style>"
            "<div class=container><div class=row><div class=col>"
                + text + "</div></div></div>"
         << first << QList<qreal>{12, 12};
