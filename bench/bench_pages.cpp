@@ -39,6 +39,27 @@ QString numbered(const QString &pattern, qsizetype length = kLength)
     return html.left(length);
 }
 
+QString zeros(qsizetype count)
+{
+    return QString(count, u'0');
+}
+
+// A style sheet, then paragraphs of a letter up to the page's length.
+QString styledParagraphs(const QString &sheet)
+{
+    const QString head = "<style>" + sheet + "</style>";
+    return head + filled(QStringLiteral("<p>x</p>"), kLength - head.size());
+}
+
+// As many families as a value keeps, each as long as a name is kept.
+QString longFamilies()
+{
+    QStringList names;
+    for (int i = 0; i < 16; ++i)
+        names << QString(60, QChar(u'a' + i));
+    return names.join(u',');
+}
+
 struct Page
 {
     const char *name;
@@ -103,6 +124,21 @@ QList<Page> pages()
          filled(QStringLiteral("<span style=\"visibility:hidden\">隐<b>藏</b></span>字"))},
         {"em sizes deep",
          filled(QStringLiteral("<span style=\"font-size:1.1em;line-height:1.2em\">字"))},
+        // One long value that reaches every element.
+        {"line height of 10,000 digits",
+         styledParagraphs("p{line-height:1" + zeros(9'999) + "px}")},
+        {"line height of 100,000 digits",
+         styledParagraphs("p{line-height:1" + zeros(99'999) + "px}")},
+        {"colour of 20,000 letters", styledParagraphs("p{color:" + QString(20'000, u'a') + "}")},
+        {"font family of 20,000 letters",
+         styledParagraphs("p{font-family:" + QString(20'000, u'a') + "}")},
+        {"font family of 16 long names", styledParagraphs("p{font-family:" + longFamilies() + "}")},
+        {"background of 20,000 characters",
+         styledParagraphs("p{background:url(" + QString(20'000, u'a') + ") red}")},
+        {"background of 2,000 characters",
+         styledParagraphs("p{background:url(" + QString(2'000, u'a') + ") red}")},
+        {"long value in every style attribute",
+         filled("<p style=\"font-family: '" + QString(2'000, u'a') + "'; color: red\">x</p>")},
     };
 }
 

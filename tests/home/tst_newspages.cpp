@@ -532,14 +532,19 @@ void TestNewsPages::noticeBodyIsIndentedInsideItsPadding()
         // Each paragraph's first line stands in by two of its 14-pixel characters, as a
         // browser draws it; text that follows a block (after a stray </p>, moved out of the
         // table, after the table) stands in a block of no element, whose first line a browser
-        // does not indent, nor a table's cell. Their lines are 1.7 apart all the same.
+        // does not indent, nor a table's cell. Their lines are 1.7 times their 14 pixels
+        // apart all the same. A body has no doctype: its table's cell, as a browser's quirks
+        // give it, takes the view's own size and line height instead.
         const bool paragraph = text == paragraphs[0] || text == paragraphs[1];
+        const bool cell = text == paragraphs[5];
         QCOMPARE(format.textIndent(), paragraph ? 28.0 : 0.0);
-        QCOMPARE(format.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
-        QCOMPARE(format.lineHeight(), 170.0);
+        QCOMPARE(format.lineHeightType(),
+                 int(cell ? QTextBlockFormat::SingleHeight : QTextBlockFormat::MinimumHeight));
+        QCOMPARE(format.lineHeight(), cell ? 0.0 : 23.8);
         QTextCursor letter(block);
         letter.movePosition(QTextCursor::NextCharacter);
-        QCOMPARE(QFontInfo(letter.charFormat().font()).pixelSize(), 14);
+        QCOMPARE(QFontInfo(letter.charFormat().font()).pixelSize(),
+                 cell ? QFontInfo(doc->defaultFont()).pixelSize() : 14);
         // Inside the notice's padding of 10 pixels, within the page's own margin of 8.
         const QRectF at = doc->documentLayout()->blockBoundingRect(block);
         QVERIFY2(at.x() + format.leftMargin() >= 18, qPrintable(text));

@@ -1,8 +1,12 @@
 #include "testmain.h"
 
-#include "platform/page/tree/htmltree.h"
+#include "platform/page/style/cssproperty.h"
+#include "platform/page/style/csstokens.h"
 #include "platform/page/style/pagestyle.h"
+#include "platform/page/tree/htmltree.h"
 #include "platform/page/writer/webhtml.h"
+
+#include <QColor>
 
 #include <QTest>
 
@@ -35,6 +39,53 @@ PageStyle::Computed styleOfMarked(const QString &html)
     return style.computed(tree, marked);
 }
 
+// A typed value as a row writes it: "28px", "1.7", "#ff0000", "keyword hidden", "serif, x"…
+QString described(const CssValue *v)
+{
+    if (!v)
+        return kStyleUnset;
+    const auto length = [](const CssValue::Length &l) -> QString {
+        static const char *units[] = {"px", "em", "ex", "rem", "%", "", "medium", "auto", "normal"};
+        if (l.unit == CssValue::Unit::Auto || l.unit == CssValue::Unit::Normal)
+            return QString::fromLatin1(units[int(l.unit)]);
+        return QString::number(l.value) + QLatin1String(units[int(l.unit)]);
+    };
+    static const char *keywords[]
+        = {"other",        "inherit",   "initial",  "unset",      "none",   "auto",     "normal",
+           "visible",      "hidden",    "collapse", "clip",       "scroll", "block",    "inline",
+           "inline-block", "list-item", "contents", "table-part", "static", "relative", "absolute",
+           "fixed",        "sticky",    "left",     "right",      "center", "justify",  "start",
+           "end",          "inside",    "outside"};
+    switch (v->type()) {
+    case CssValue::Type::Keyword:
+        return "keyword " + QLatin1String(keywords[int(v->keyword())]);
+    case CssValue::Type::Length:
+        return length(v->length());
+    case CssValue::Type::Box:
+    case CssValue::Type::Rect: {
+        QStringList sides;
+        for (const CssValue::Length &l : v->sides())
+            sides << length(l);
+        return sides.join(u' ');
+    }
+    case CssValue::Type::Color:
+        return QColor::fromRgba(v->color())
+            .name(qAlpha(v->color()) == 255 ? QColor::HexRgb : QColor::HexArgb);
+    case CssValue::Type::Families:
+        return v->families().join(QStringLiteral(", "));
+    case CssValue::Type::Url:
+        return "url " + v->url();
+    case CssValue::Type::Shape:
+        return v->leavesNothing() ? QStringLiteral("nothing") : QStringLiteral("shape");
+    case CssValue::Type::Text:
+        return v->written();
+    case CssValue::Type::Font:
+    case CssValue::Type::Background:
+        break;
+    }
+    return QStringLiteral("?");
+}
+
 QString classNames(const QString &prefix, int count)
 {
     QStringList names;
@@ -58,6 +109,11 @@ private Q_SLOTS:
     void mediaQueries();
     void hiddenTextIsNotWritten_data();
     void hiddenTextIsNotWritten();
+    void valuesAreReadAsABrowserReadsThem_data();
+    void valuesAreReadAsABrowserReadsThem();
+    void styleAttributesAreReadOnce();
+    void supportsWhatTheViewReads_data();
+    void supportsWhatTheViewReads();
 };
 
 void TestPageStyle::cascade_data()
@@ -525,6 +581,155 @@ void TestPageStyle::hiddenTextIsNotWritten()
     const QString markup = WebHtml::markup(html + QStringLiteral("<p>显示</p>"), 16);
     QVERIFY2(markup.contains(QStringLiteral("显示")), qPrintable(markup));
     QVERIFY2(!markup.contains(QStringLiteral("隐藏")), qPrintable(markup));
+}
+
+void TestPageStyle::valuesAreReadAsABrowserReadsThem_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value"); // described()
+    const auto row = [](const char *name,
+                        const QString &declarations,
+                        const char *property,
+                        const QString &value) {
+        QTest::newRow(name) << "<p data-t style=\"" + declarations + "\">x</p>"
+                            << QString::fromLatin1(property) << value;
+    };
+    // Importance takes its "!".
+    QTest::newRow("important without its ! is no importance")
+        << "<style>.a{display:none important} .a{display:block}</style><p class=a data-t>x</p>"
+        << "display"
+        << "keyword block";
+    QTest::newRow("important without its ! drops the declaration")
+        << "<style>.a{display:none} .a{display:block important}</style><p class=a data-t>x</p>"
+        << "display"
+        << "keyword none";
+    // Lengths in their units, numbers and signs.
+    row("points in pixels", "margin-left: 21pt", "margin-left", "28px");
+    row("a negative side of a margin", "margin: 0 -12px", "margin-left", "-12px");
+    row("em, rem, per cent", "padding: 1em 2rem 3%", "padding-left", "2rem");
+    row("a bare number of a line height", "line-height: 1.7", "line-height", "1.7");
+    row("a negative padding is dropped",
+        "padding-left: 2px; padding-left: -1px",
+        "padding-left",
+        "2px");
+    row("a length of 10,000 digits is kept within bounds",
+        "line-height: 1" + QString(9'999, u'0') + "px",
+        "line-height",
+        "1e+06px");
+    row("a share of opacity", "opacity: 0%", "opacity", "0");
+    // Shorthands set their longhands, which the cascade ranks with the others.
+    QTest::newRow("a later shorthand over an earlier side")
+        << "<style>.a{margin-left:20px} .b{margin:0}</style><p class=\"a b\" data-t>x</p>"
+        << "margin-left"
+        << "0px";
+    row("a font's size, line height and families",
+        "font: italic bold 12px/1.5 Arial, serif",
+        "line-height",
+        "1.5");
+    row("a font's style", "font: italic bold 12px/1.5 Arial, serif", "font-style", "italic");
+    row("a font's families",
+        "font: italic bold 12px/1.5 Arial, serif",
+        "font-family",
+        "Arial, serif");
+    row("a font without a family is dropped", "font: 12px", "font-size", kStyleUnset);
+    row("what a font does not say is normal",
+        "font-weight: bold; font: 12px serif",
+        "font-weight",
+        "normal");
+    row("a background's colour",
+        "background: url(a.png) no-repeat #fff",
+        "background-color",
+        "#ffffff");
+    row("a background's picture",
+        "background: url(a.png) no-repeat #fff",
+        "background-image",
+        "url a.png");
+    row("overflow across and down", "overflow: visible hidden", "overflow-y", "keyword hidden");
+    // Colours.
+    row("a colour's name", "color: RED", "color", "#ff0000");
+    row("a colour of three digits", "color: #abc", "color", "#aabbcc");
+    row("a colour and its alpha", "color: rgb(255 0 0 / 50%)", "color", "#80ff0000");
+    row("a colour no browser knows is dropped", "color: red; color: reddish", "color", "#ff0000");
+    // Long values: no property the view draws needs them.
+    row("a colour of 20,000 letters is dropped",
+        "color: " + QString(20'000, u'a'),
+        "color",
+        kStyleUnset);
+    row("a family's name too long for any font is left out",
+        "font-family: " + QString(20'000, u'a') + ", serif",
+        "font-family",
+        "serif");
+    row("a decoration too long to be one is dropped",
+        "text-decoration: underline; text-decoration: underline " + QString(100, u'x'),
+        "text-decoration",
+        "underline");
+    // What hides from the eye.
+    row("a clip path of nothing", "clip-path: inset(50%)", "clip-path", "nothing");
+    row("a clip path of something", "clip-path: inset(10% 20%)", "clip-path", "shape");
+    row("a clip of a rectangle", "clip: rect(0, 0, 0, 0)", "clip", "0px 0px 0px 0px");
+    row("an inline box of a block", "display: inline-flex", "display", "keyword inline-block");
+    row("an inner display", "display: inline flow-root", "display", "keyword inline-block");
+}
+
+void TestPageStyle::valuesAreReadAsABrowserReadsThem()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    const PageStyle::Computed style = styleOfMarked(html);
+    QCOMPARE(described(style.get(CssProperty::byName(property))), value);
+}
+
+void TestPageStyle::styleAttributesAreReadOnce()
+{
+    // Elements of one style attribute share its values: read once, not for each.
+    const QString attribute = "style=\"font-family: " + QString(5'000, u'a') + "\"";
+    const HtmlTree tree = HtmlTree::parse(
+        QStringLiteral("<p %1>一</p><p %1>二</p><p style=\"color: red\">三</p>").arg(attribute));
+    PageStyle style;
+    QList<const void *> values;
+    for (int i = 0; i < int(tree.nodes().size()); ++i) {
+        if (tree.nodes()[i].name != u"p")
+            continue;
+        const PageStyle::Computed computed = style.computed(tree, i);
+        const CssValue *v = computed.get(CssProperty::FontFamily);
+        values << (v ? v->identity() : nullptr);
+    }
+    QCOMPARE(values.size(), 3);
+    QVERIFY(values[0]);
+    QCOMPARE(values[1], values[0]);
+    QCOMPARE(values[2], nullptr);
+}
+
+void TestPageStyle::supportsWhatTheViewReads_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("a display keyword") << "DISPLAY"
+                                       << "grid" << true;
+    QTest::newRow("a display no browser knows") << "display"
+                                                << "blokc" << false;
+    QTest::newRow("a shorthand") << "margin"
+                                 << "0 auto" << true;
+    QTest::newRow("important") << "color"
+                               << "red !important" << true;
+    QTest::newRow("a property the view does not read") << "transform"
+                                                       << "none" << false;
+    QTest::newRow("a colour of a function") << "color"
+                                            << "rgb(1, 2, 3)" << true;
+    QTest::newRow("no colour") << "color"
+                               << "12px" << false;
+}
+
+void TestPageStyle::supportsWhatTheViewReads()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(bool, supported);
+    const CssTokens::List t(value);
+    QCOMPARE(CssDeclarations::supports(property, t, 0, t.size()), supported);
 }
 
 ZOR_TEST_GUILESS_MAIN(TestPageStyle)

@@ -7,13 +7,13 @@
 
 #include "platform/kits/picturedecoder.h"
 #include "platform/net/webaddresspolicy.h"
+#include "platform/page/view/webview.h"
+#include "platform/page/writer/webhtml.h"
 #include "platform/system/application.h"
 #include "platform/system/environment.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/htmlescape.h"
 #include "platform/ui/viewcontroller.h"
-#include "platform/page/writer/webhtml.h"
-#include "platform/page/view/webview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -178,6 +178,40 @@ Blocks blocksOf(QTextDocument *doc)
     }
     return blocks;
 }
+// Where the lines of the block that holds `text` begin, from the page's left edge: its first
+// line and its second (the first again where it has one line).
+QList<qreal> lineStarts(QTextDocument *doc, const QString &text)
+{
+    const QTextCursor found = doc->find(text);
+    if (found.isNull())
+        return {-1000, -1000};
+    doc->documentLayout()->documentSize();
+    const QTextBlock block = found.block();
+    const qreal left = doc->documentLayout()->blockBoundingRect(block).x() - doc->documentMargin();
+    const QTextLayout *layout = block.layout();
+    const auto start = [&](int line) {
+        // (Rounded: the layout's own units are 64ths of a pixel.)
+        return qRound((left + layout->lineAt(line).naturalTextRect().x()) * 10) / 10.0;
+    };
+    return {start(0), layout->lineCount() > 1 ? start(1) : start(0)};
+}
+
+// How far apart the lines of the block that holds `text` are laid out.
+qreal lineDistance(QTextDocument *doc, const QString &text)
+{
+    const QTextCursor found = doc->find(text);
+    doc->documentLayout()->documentSize();
+    const QTextLayout *layout = found.block().layout();
+    if (found.isNull() || layout->lineCount() < 2)
+        return -1;
+    return qRound((layout->lineAt(1).y() - layout->lineAt(0).y()) * 10) / 10.0;
+}
+
+// A paragraph many lines long.
+QString longText()
+{
+    return QStringLiteral("澜州市公安局提醒市民注意出行安全，").repeated(12);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Drawn)
@@ -238,6 +272,19 @@ private Q_SLOTS:
     void visibilityHiddenHidesItsText();
     void paddingOfABlockReadsAsMargin_data();
     void paddingOfABlockReadsAsMargin();
+    void longValuesCostTheirLengthOnce_data();
+    void longValuesCostTheirLengthOnce();
+    void lineHeightsAreOfTheFont_data();
+    void lineHeightsAreOfTheFont();
+    void lengthsInEveryUnitAndSign_data();
+    void lengthsInEveryUnitAndSign();
+    void hiddenFromTheEyeIsNotShown_data();
+    void hiddenFromTheEyeIsNotShown();
+    void displayMakesTheLines_data();
+    void displayMakesTheLines();
+    void listMarkersStandAtTheLinesStart();
+    void quirksModeTablesTakeThePagesFont_data();
+    void quirksModeTablesTakeThePagesFont();
     void dragScrollsAndGlides_data();
     void dragScrollsAndGlides();
     void linksAnswerTapsNotDrags_data();
@@ -974,16 +1021,18 @@ void TestWebView::paddingOfABlockReadsAsMargin_data()
     QTest::newRow("from the page's style sheet")
         << "<style>.box { padding: 5px }</style><div class=box style='margin-top: 1px'>x</div>"
         << QList<qreal>{6, 5, 5, 5};
-    // Left as they are: no padding, an inline element, and lengths in other units.
+    // Left as they are: no padding, an inline element.
     QTest::newRow("margin alone") << R"(<div style="margin: 3px">x</div>)"
                                   << QList<qreal>{3, 3, 3, 3};
     QTest::newRow("no padding at all")
         << R"(<div style="padding: 0px 0px;">x</div>)" << QList<qreal>{0, 0, 0, 0};
     QTest::newRow("inline") << R"(<span style="padding: 4px">x</span>)" << QList<qreal>{0, 0, 0, 0};
-    QTest::newRow("em") << R"(<div style="padding: 1em">x</div>)" << QList<qreal>{0, 0, 0, 0};
-    // (The rich text reads 5% as 5 pixels.)
+    // Lengths in other units, in pixels.
+    QTest::newRow("em") << R"(<div style="font-size: 10px; padding: 1em">x</div>)"
+                        << QList<qreal>{10, 10, 10, 10};
+    // (Of the width of the lines around it, 304 pixels.)
     QTest::newRow("percent margin")
-        << R"(<div style="padding: 4px; margin: 5%">x</div>)" << QList<qreal>{5, 5, 5, 5};
+        << R"(<div style="padding: 4px; margin: 5%">x</div>)" << QList<qreal>{19, 19, 19, 19};
 }
 
 void TestWebView::paddingOfABlockReadsAsMargin()
@@ -998,6 +1047,312 @@ void TestWebView::paddingOfABlockReadsAsMargin()
     QCOMPARE((QList<qreal>{
                  block.topMargin(), block.rightMargin(), block.bottomMargin(), block.leftMargin()}),
              margins);
+}
+
+void TestWebView::longValuesCostTheirLengthOnce_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("unwritten"); // what the markup never holds
+    // Of the first paragraph: as large a line height as the page may take (a browser's is
+    // as large as it may draw), or none.
+    QTest::addColumn<bool>("tall");
+    const auto paragraphs = [](const QString &sheet, int count) -> QString {
+        return "<style>" + sheet + "</style>" + QStringLiteral("<p>x</p>").repeated(count);
+    };
+    const QString digits = "1" + QString(9'999, u'0');
+    QTest::newRow("a line height of 10,000 digits")
+        << paragraphs("p{line-height:" + digits + "px}", 2'000) << digits.left(20) << true;
+    const QString more = "1" + QString(99'999, u'0');
+    QTest::newRow("a line height of 100,000 digits")
+        << paragraphs("p{line-height:" + more + "px}", 200) << more.left(20) << true;
+    const QString letters = QString(20'000, u'a');
+    QTest::newRow("a colour of 20,000 letters")
+        << paragraphs("p{color:" + letters + "}", 2'000) << letters.left(100) << false;
+    QTest::newRow("a font family of 20,000 letters")
+        << paragraphs("p{font-family:" + letters + "}", 2'000) << letters.left(100) << false;
+}
+
+void TestWebView::longValuesCostTheirLengthOnce()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, unwritten);
+    QFETCH(bool, tall);
+    // What the rich text reads grows with the page, not with a value times the elements.
+    const QString markup = WebHtml::markup(html, 16);
+    QVERIFY2(markup.size() < 2 * html.size(), qPrintable(QString::number(markup.size())));
+    QVERIFY(!markup.contains(unwritten));
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QTextDocument *doc = view.textBrowser()->document();
+    QCOMPARE(view.toPlainText().count(u'x'), html.count(QStringLiteral("<p>x")));
+    const QTextBlockFormat first = doc->find(QStringLiteral("x")).blockFormat();
+    QCOMPARE(first.lineHeightType() != QTextBlockFormat::SingleHeight && first.lineHeight() >= 1e6,
+             tall);
+    // Laid out to its end, within what the rich text lays out.
+    QVERIFY(doc->documentLayout()->documentSize().height() < 8'000'000);
+}
+
+void TestWebView::lineHeightsAreOfTheFont_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("distance"); // between its lines, as a browser draws them
+    QTest::newRow("a bare number at 14 px")
+        << "<div style=\"font-size: 14px; line-height: 1.7\">" + longText() + "</div>"
+        << longText().left(4) << 23.8;
+    // The notice's head and body, as the notices page writes them.
+    QTest::newRow("the notice's own body")
+        << "<div style=\"display: block; font-size: 12px; font-family: 'Microsoft YaHei'; "
+           "padding: 10px 10px; margin: 0px;\"><div style=\"text-align: center; font-weight: "
+           "700; font-size: 18px;\">【通知】标题</div><hr><div style=\"text-indent: 2em; "
+           "font-size: 14px; line-height: 1.7;\">"
+               + longText() + "</div></div>"
+        << longText().left(4) << 23.8;
+    QTest::newRow("a number inherits, of each font")
+        << "<div style=\"font-size: 10px; line-height: 2\"><p style=\"font-size: 15px\">"
+               + longText() + "</p></div>"
+        << longText().left(4) << 30.0;
+    QTest::newRow("a share of the font inherits as pixels")
+        << "<div style=\"font-size: 10px; line-height: 200%\"><p style=\"font-size: 15px\">"
+               + longText() + "</p></div>"
+        << longText().left(4) << 20.0;
+    QTest::newRow("closer than the font's own")
+        << "<p style=\"font-size: 20px; line-height: 1\">" + longText() + "</p>"
+        << longText().left(4) << 20.0;
+}
+
+void TestWebView::lineHeightsAreOfTheFont()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(qreal, distance);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QCOMPARE(lineDistance(view.textBrowser()->document(), text), distance);
+}
+
+void TestWebView::lengthsInEveryUnitAndSign_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    // Where the text's first line begins and its next, from the page's left edge.
+    QTest::addColumn<QList<qreal>>("starts");
+    const QString text = longText();
+    const QString first = text.left(4);
+    QTest::newRow("margin in pt") << "<p style=\"margin-left: 21pt\">" + text + "</p>" << first
+                                  << QList<qreal>{28, 28};
+    QTest::newRow("padding in em")
+        << "<div style=\"font-size: 14px; padding-left: 2em\">" + text + "</div>" << first
+        << QList<qreal>{28, 28};
+    QTest::newRow("margin in rem, of the root's size")
+        << "<html style=\"font-size: 20px\"><body><p style=\"margin-left: 1rem\">" + text
+               + "</p></body></html>"
+        << first << QList<qreal>{20, 20};
+    QTest::newRow("margin in %, of the width around it")
+        << "<div style=\"margin-left: 10%\">" + text + "</div>" << first << QList<qreal>{30, 30};
+    QTest::newRow("a negative margin inside padding")
+        << "<div style=\"padding-left: 20px\"><div style=\"margin-left: -12px\">" + text
+               + "</div></div>"
+        << first << QList<qreal>{8, 8};
+    QTest::newRow("a negative margin keeps the text on the page")
+        << "<div style=\"padding-left: 10px\"><div style=\"margin-left: -30px\">" + text
+               + "</div></div>"
+        << first << QList<qreal>{0, 0};
+    const QString word = "<style>p.MsoListParagraph{margin-left:21.0pt;text-indent:-21.0pt}"
+                         "</style>";
+    QTest::newRow("Word's list paragraph")
+        << word + "<p class=MsoListParagraph>W05 " + text + "</p>" << QStringLiteral("W05")
+        << QList<qreal>{0, 28};
+    QTest::newRow("Word's list paragraph in the notice's padding")
+        << word + "<div style=\"padding: 10px 10px\"><p class=MsoListParagraph>W05 " + text
+               + "</p></div>"
+        << QStringLiteral("W05") << QList<qreal>{10, 38};
+    QTest::newRow("an indent keeps the first line in its block's padding")
+        << "<div style=\"padding-left: 10px\"><p style=\"text-indent: -2em\">" + text + "</p></div>"
+        << first << QList<qreal>{10, 10};
+    QTest::newRow("an indent in % of the line")
+        << "<p style=\"text-indent: 10%\">" + text + "</p>" << first << QList<qreal>{30.4, 0};
+    QTest::newRow("Bootstrap's row in its container")
+        << "<style>.container{padding:0 12px;margin:0 auto}.row{margin:0 -12px}"
+           ".col{padding:0 12px}</style>"
+           "<div class=container><div class=row><div class=col>"
+               + text + "</div></div></div>"
+        << first << QList<qreal>{12, 12};
+}
+
+void TestWebView::lengthsInEveryUnitAndSign()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(QList<qreal>, starts);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QCOMPARE(lineStarts(view.textBrowser()->document(), text), starts);
+}
+
+void TestWebView::hiddenFromTheEyeIsNotShown_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text"); // what shows
+    const QString bootstrap4 = QStringLiteral(
+        "<style>.sr-only{position:absolute;width:1px;height:1px;padding:0;margin:-1px;"
+        "overflow:hidden;clip:rect(0,0,0,0);white-space:nowrap;border:0}</style>");
+    const QString bootstrap5 = QStringLiteral(
+        "<style>.visually-hidden{position:absolute!important;width:1px!important;"
+        "height:1px!important;padding:0!important;margin:-1px!important;"
+        "overflow:hidden!important;clip:rect(0,0,0,0)!important;white-space:nowrap!important;"
+        "border:0!important}</style>");
+    QTest::newRow(".sr-only") << bootstrap4 + "<p>一<span class=sr-only>读屏</span>二</p>"
+                              << "一二";
+    QTest::newRow(".visually-hidden")
+        << bootstrap5 + "<p>一</p><div class=visually-hidden>读屏</div><p>二</p>"
+        << "一\n二";
+    QTest::newRow("placed left of the page")
+        << "<p>一</p><div style=\"position: absolute; left: -9999px\">移开<b>了</b></div>"
+           "<p>二</p>"
+        << "一\n二";
+    QTest::newRow("placed above the page")
+        << "<p>一</p><div style=\"position: absolute; top: -500px; height: 100px\">移开</div>"
+           "<p>二</p>"
+        << "一\n二";
+    QTest::newRow("no room, its overflow hidden")
+        << "<p>一</p><div style=\"height: 0; overflow: hidden\">收起</div><p>二</p>"
+        << "一\n二";
+    QTest::newRow("transparent") << "<p>一</p><p style=\"opacity: 0\">透明<b>的</b></p><p>二</p>"
+                                 << "一\n二";
+    QTest::newRow("clipped to nothing by its path")
+        << "<p>一</p><p style=\"clip-path: inset(50%)\">剪掉</p><p>二</p>"
+        << "一\n二";
+    // What a browser still shows.
+    QTest::newRow("shown: half transparent, room enough, placed on the page, a clip of a "
+                  "box not placed, an inline box")
+        << "<p style=\"opacity: 0.5\">一</p><div style=\"height: 20px; overflow: hidden\">二"
+           "</div><div style=\"position: absolute; left: 10px\">三</div><div style=\"clip: "
+           "rect(0,0,0,0)\">四</div><p>五<span style=\"height: 0; overflow: hidden\">六</span>"
+           "</p>"
+        << "一\n二\n三\n四\n五六";
+}
+
+void TestWebView::hiddenFromTheEyeIsNotShown()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QCOMPARE(view.toPlainText(), text);
+}
+
+void TestWebView::displayMakesTheLines_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("display: block on inline elements")
+        << "<p><span style=\"display: block\">一</span><a href=\"x.html\" style=\"display: "
+           "block\">二</a>三</p>"
+        << QStringList{"一", "二", "三"};
+    QTest::newRow("display: inline on blocks")
+        << "<div style=\"display: inline\">一</div><p style=\"display: inline\">二</p>三"
+        << QStringList{"一二三"};
+    QTest::newRow("a menu of inline-block list items")
+        << "<style>.menu li{display:inline-block}</style><ul class=menu><li>首页</li><li>新闻"
+           "</li><li>通知</li></ul><p>正文</p>"
+        << QStringList{"首页新闻通知", "正文"};
+    QTest::newRow("list items as blocks: no markers")
+        << "<ul><li style=\"display: block\">一</li><li>二</li></ul>" << QStringList{"一", "二"};
+}
+
+void TestWebView::displayMakesTheLines()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, blocks);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(html);
+    m_env->advance(0);
+    QTextDocument *doc = view.textBrowser()->document();
+    QCOMPARE(blocksOf(doc).texts, blocks);
+    // A list item written as a block draws no marker.
+    if (QTest::currentDataTag() == QByteArray("list items as blocks: no markers")) {
+        QVERIFY(!doc->find(QStringLiteral("一")).block().textList());
+        QVERIFY(doc->find(QStringLiteral("二")).block().textList());
+    }
+}
+
+void TestWebView::listMarkersStandAtTheLinesStart()
+{
+    WebView view;
+    view.resize(320, 480);
+    view.show();
+    view.loadHTMLString("<ul style=\"text-align: center\"><li>居中的列表</li><li>二</li></ul>"
+                        "<ol><li style=\"text-align: right\">右边</li></ol>");
+    m_env->advance(0);
+    QTextDocument *doc = view.textBrowser()->document();
+    doc->documentLayout()->documentSize();
+    // Where a marker stands: the rich text's own beside the first line of its item's text;
+    // else the marker's text.
+    const auto markerAt = [doc](const QString &text, const QString &marker) {
+        const QTextBlock block = doc->find(text).block();
+        if (block.textList()) {
+            const qreal left = doc->documentLayout()->blockBoundingRect(block).x();
+            return left + block.layout()->lineAt(0).naturalTextRect().x() - doc->documentMargin()
+                   - 1;
+        }
+        const QTextBlock markerBlock = doc->find(marker).block();
+        return doc->documentLayout()->blockBoundingRect(markerBlock).x()
+               + markerBlock.layout()->lineAt(0).naturalTextRect().right() - doc->documentMargin();
+    };
+    const QList<qreal> centred = lineStarts(doc, QStringLiteral("居中的列表"));
+    QVERIFY2(centred.first() > 100, qPrintable(QString::number(centred.first())));
+    QVERIFY2(markerAt(QStringLiteral("居中的列表"), QStringLiteral("\u2022")) <= 40,
+             qPrintable(QString::number(
+                 markerAt(QStringLiteral("居中的列表"), QStringLiteral("\u2022")))));
+    QVERIFY(markerAt(QStringLiteral("右边"), QStringLiteral("1.")) <= 40);
+    QVERIFY(lineStarts(doc, QStringLiteral("右边")).first() > 200);
+    saveScreenshot(&view, QStringLiteral("webview-list-markers"));
+}
+
+void TestWebView::quirksModeTablesTakeThePagesFont_data()
+{
+    QTest::addColumn<QString>("doctype");
+    QTest::addColumn<int>("px");       // of the cell's text
+    QTest::addColumn<bool>("centred"); // the cell's text
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("quirks mode: the page's size, at the start") << QString() << 0 << false << false;
+    QTest::newRow("standards mode: what is around it")
+        << QStringLiteral("<!DOCTYPE html>") << 20 << true << true;
+}
+
+void TestWebView::quirksModeTablesTakeThePagesFont()
+{
+    QFETCH(QString, doctype);
+    QFETCH(int, px);
+    QFETCH(bool, centred);
+    QFETCH(bool, bold);
+    WebView view;
+    view.resize(320, 480);
+    view.loadHTMLString(doctype
+                        + "<div style=\"font-size: 20px; text-align: center; font-weight: bold;"
+                          " line-height: 3\">居中<table width=\"100%\"><tr><td>格</td></tr>"
+                          "</table></div><div style=\"text-align: center\"><table><tr><td>"
+                          "窄表</td></tr></table></div>");
+    m_env->advance(0);
+    QTextDocument *doc = view.textBrowser()->document();
+    const Drawn cell = drawnAt(doc, QStringLiteral("格"));
+    QCOMPARE(cell.px, px == 0 ? QFontInfo(doc->defaultFont()).pixelSize() : px);
+    QCOMPARE(cell.align == Qt::AlignHCenter, centred);
+    QCOMPARE(cell.bold, bold);
+    QCOMPARE(cell.lineHeight.isEmpty(), !centred);
+    // A table is centred by no alignment of the text around it.
+    QVERIFY2(lineStarts(doc, QStringLiteral("窄表")).first() < 20,
+             qPrintable(QString::number(lineStarts(doc, QStringLiteral("窄表")).first())));
 }
 
 void TestWebView::longPagesAreCut_data()
@@ -1282,14 +1637,14 @@ void TestWebView::inheritedValuesReachEveryBlock_data()
                           const QString &color = QStringLiteral("#000000")) {
         return Drawn{indent, lineHeight, align, px, bold, color};
     };
-    const Drawn body = drawn(28, "170%", 14);
+    const Drawn body = drawn(28, "23.8px", 14);
     // Text after a block stands in a block of no element, whose first line is no element's
     // first line: a browser indents it not.
     QTest::newRow("the notice's body: every block inside it")
         << "<div style=\"text-indent: 2em; font-size: 14px; line-height: 1.7;\"><p>一段</p>"
            "<p>二段</p>三段<div>四段</div><ul><li>五段</li></ul></div>"
         << QStringList{"一段", "二段", "三段", "四段", "五段"}
-        << QList<Drawn>{body, body, drawn(0, "170%", 14), body, body};
+        << QList<Drawn>{body, body, drawn(0, "23.8px", 14), body, body};
     QTest::newRow("a paragraph's own em, of the size it inherits")
         << "<div style=\"font-size: 14px\"><p style=\"text-indent: 2em\">一段</p></div>"
         << QStringList{"一段"} << QList<Drawn>{drawn(28, "", 14)};
@@ -1304,7 +1659,7 @@ void TestWebView::inheritedValuesReachEveryBlock_data()
         << QStringList{"一段", "二段", "三段"}
         << QList<Drawn>{drawn(0, "31.5px", 21, Qt::AlignLeft, false, "#336699"),
                         drawn(0, "31.5px", 11, Qt::AlignLeft, false, "#336699"),
-                        drawn(0, "120%", 28, Qt::AlignLeft, true, "#336699")};
+                        drawn(0, "33.6px", 28, Qt::AlignLeft, true, "#336699")};
     QTest::newRow("headings and small print inside sized blocks")
         << "<div style=\"font-size: 14px\"><h2>标题<span style=\"font-size: 10px\">小</span></h2>"
            "<p style=\"font-size: 20px\"><small>小号</small></p><h3 style=\"font-size: 16px\">"
@@ -1314,15 +1669,22 @@ void TestWebView::inheritedValuesReachEveryBlock_data()
                         drawn(0, "", 10, Qt::AlignLeft, true),
                         drawn(0, "", 17),
                         drawn(0, "", 16, Qt::AlignLeft, true)};
+    // (In standards mode: in quirks mode a table takes what the page's body has.)
     QTest::newRow("alignment into a table's cells")
-        << "<div style=\"text-align: center; line-height: 2\"><table><tr><td>格</td></tr>"
-           "</table><p>段</p></div><div align=\"right\"><table><tr><th>头</th><td>右</td></tr>"
-           "</table></div>"
+        << "<!DOCTYPE html><div style=\"text-align: center; line-height: 2; font-size: 10px\">"
+           "<table><tr><td>格</td></tr></table><p>段</p></div><div align=\"right\"><table><tr>"
+           "<th>头</th><td>右</td></tr></table></div>"
         << QStringList{"格", "段", "头", "右"}
-        << QList<Drawn>{drawn(0, "200%", 0, Qt::AlignHCenter),
-                        drawn(0, "200%", 0, Qt::AlignHCenter),
+        << QList<Drawn>{drawn(0, "20px", 10, Qt::AlignHCenter),
+                        drawn(0, "20px", 10, Qt::AlignHCenter),
                         drawn(0, "", 0, Qt::AlignHCenter, true),
                         drawn(0, "", 0, Qt::AlignRight)};
+    QTest::newRow("a table's cells take no indent from around it")
+        << "<!DOCTYPE html><div style=\"text-indent: 2em; font-size: "
+           "10px\"><table><tr><td>格</td><td "
+           "style=\"text-indent: 1em\">格二</td></tr></table><p>段</p></div>"
+        << QStringList{"格", "格二", "段"}
+        << QList<Drawn>{drawn(0, "", 10), drawn(10, "", 10), drawn(20, "", 10)};
     QTest::newRow("the root's size")
         << "<html style=\"font-size: 20px\"><body><p style=\"font-size: 0.5rem\">一段</p>二段"
            "</body></html>"

@@ -1,8 +1,8 @@
 #include "platform/page/style/declarations.h"
 
+#include "platform/page/style/cssproperty.h"
 #include "platform/page/style/csstokens.h"
 
-#include <QSet>
 #include <QVarLengthArray>
 
 #include <optional>
@@ -13,107 +13,6 @@ using CssTokens::Token;
 using CssTokens::Type;
 
 namespace {
-
-const int kDisplay = int(drawnProperties().size());
-const int kVisibility = kDisplay + 1;
-
-int propertyId(const QString &lowerName)
-{
-    static const QHash<QString, int> ids = [] {
-        QHash<QString, int> map;
-        const QStringList &read = readProperties();
-        for (int i = 0; i < int(read.size()); ++i)
-            map.insert(read[i], i);
-        return map;
-    }();
-    return ids.value(lowerName, -1);
-}
-
-const std::initializer_list<const char *> kGlobalKeywords
-    = {"inherit", "initial", "unset", "revert", "revert-layer"};
-
-// Whether `display` or `visibility` takes the value from `begin` to `end`: a browser drops a
-// declaration of a keyword it does not know, and an earlier one applies instead.
-bool keywordsValid(const CssTokens::List &t, int property, int begin, int end)
-{
-    QVarLengthArray<const Token *, 4> words;
-    for (int i = begin; i < end; ++i) {
-        const Token &token = t.at(i);
-        if (token.type == Type::Whitespace)
-            continue;
-        if (token.type != Type::Ident || words.size() == 3)
-            return false;
-        words.append(&token);
-    }
-    if (words.isEmpty())
-        return false;
-    if (words.size() == 1 && CssTokens::isIdent(*words[0], kGlobalKeywords))
-        return true;
-    if (property == kVisibility)
-        return words.size() == 1
-               && CssTokens::isIdent(*words[0], {"visible", "hidden", "collapse"});
-    if (words.size() == 1) {
-        return CssTokens::isIdent(*words[0],
-                                  {"none",
-                                   "contents",
-                                   "block",
-                                   "inline",
-                                   "inline-block",
-                                   "flow-root",
-                                   "list-item",
-                                   "inline-list-item",
-                                   "run-in",
-                                   "flow",
-                                   "table",
-                                   "inline-table",
-                                   "table-row-group",
-                                   "table-header-group",
-                                   "table-footer-group",
-                                   "table-row",
-                                   "table-cell",
-                                   "table-column-group",
-                                   "table-column",
-                                   "table-caption",
-                                   "flex",
-                                   "inline-flex",
-                                   "grid",
-                                   "inline-grid",
-                                   "ruby",
-                                   "ruby-base",
-                                   "ruby-text",
-                                   "ruby-base-container",
-                                   "ruby-text-container",
-                                   "math",
-                                   "-webkit-box",
-                                   "-webkit-inline-box",
-                                   "-webkit-flex",
-                                   "-webkit-inline-flex",
-                                   "-moz-box",
-                                   "-moz-inline-box",
-                                   "-ms-flexbox",
-                                   "-ms-inline-flexbox",
-                                   "-ms-grid",
-                                   "-ms-inline-grid"});
-    }
-    // Two or three keywords: an outer and an inner display, a list item's.
-    QSet<QString> seen;
-    for (const Token *word : words) {
-        if (!CssTokens::isIdent(*word,
-                                {"block",
-                                 "inline",
-                                 "run-in",
-                                 "flow",
-                                 "flow-root",
-                                 "table",
-                                 "flex",
-                                 "grid",
-                                 "ruby",
-                                 "list-item"}))
-            return false;
-        seen.insert(CssTokens::asciiLower(word->value));
-    }
-    return seen.size() == words.size();
-}
 
 // Whether any property could take the value from `begin` to `end`: none takes a bad string or
 // url, a brace block, a ';' inside brackets, a bracket closing nothing, "<!--", "-->", or a
@@ -153,96 +52,76 @@ bool valueValid(const CssTokens::List &t, int begin, int end)
     return any;
 }
 
+// Where the value from `begin` to `end` ends before a "!important" (white space and comments
+// between allowed); `end` where it has none.
+int importantAt(const CssTokens::List &t, int begin, int end)
+{
+    int last = end - 1;
+    while (last >= begin && t.at(last).type == Type::Whitespace)
+        --last;
+    if (last < begin || !CssTokens::isIdent(t.at(last), {"important"}))
+        return end;
+    int bang = last - 1;
+    while (bang >= begin && t.at(bang).type == Type::Whitespace)
+        --bang;
+    return bang >= begin && t.at(bang).isDelim(u'!') ? bang : end;
+}
+
+// The value of `property` from `begin` to `end`, when it could take it.
+std::optional<Value> valueOf(int property, const CssTokens::List &t, int begin, int end)
+{
+    if (property < 0 || !valueValid(t, begin, end))
+        return std::nullopt;
+    return CssValue::read(property, t, begin, end);
+}
+
 // The declaration named by the ident at `name` with the value from `begin` to `end`, when it
 // is one of the properties the view reads and has a value that property could take.
 std::optional<Declaration> declarationOf(const CssTokens::List &t, int name, int begin, int end)
 {
-    Declaration d;
-    d.property = propertyId(CssTokens::asciiLower(t.at(name).value));
-    if (d.property < 0)
+    const int property = CssProperty::byName(CssTokens::asciiLower(t.at(name).value));
+    if (property < 0)
         return std::nullopt;
-    // "!important" at its end, white space and comments between allowed.
-    int last = end - 1;
-    while (last >= begin && t.at(last).type == Type::Whitespace)
-        --last;
-    if (last >= begin && CssTokens::isIdent(t.at(last), {"important"})) {
-        int bang = last - 1;
-        while (bang >= begin && t.at(bang).type == Type::Whitespace)
-            --bang;
-        if (bang >= begin && t.at(bang).isDelim(u'!')) {
-            d.important = true;
-            end = bang;
-        }
-    }
-    if (!valueValid(t, begin, end))
+    const int valueEnd = importantAt(t, begin, end);
+    std::optional<Value> value = valueOf(property, t, begin, valueEnd);
+    if (!value)
         return std::nullopt;
-    if ((d.property == kDisplay || d.property == kVisibility)
-        && !keywordsValid(t, d.property, begin, end))
-        return std::nullopt;
-    d.value = t.serialized(begin, end);
-    return d;
+    return Declaration{property, valueEnd != end, std::move(*value)};
 }
 
-// The declarations of a block's contents (a rule's, or a style attribute's) from `begin` to
-// `end`, in order, of the properties the view reads. As CSS Syntax reads them: an invalid
-// declaration is dropped up to the next ';' at its level, and a rule nested in the block (which
-// the view does not apply) is skipped whole, with what follows it read.
+// `d`, or the longhands of a shorthand (which the cascade then ranks with those written on
+// their own, in order).
+void appendDeclaration(QList<Declaration> &out, Declaration d)
+{
+    const QList<CssProperty::Id> longhands = CssProperty::longhands(d.property);
+    if (longhands.isEmpty()) {
+        out.append(std::move(d));
+        return;
+    }
+    const QList<CssValue> values = d.value.longhands(d.property);
+    for (qsizetype k = 0; k < values.size(); ++k)
+        out.append(Declaration{longhands[k], d.important, values[k]});
+}
+
+QStringList propertyNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(CssProperty::name(i));
+    return names;
+}
 
 } // namespace
 
 const QStringList &drawnProperties()
 {
-    static const QStringList drawn{
-        QStringLiteral("color"),
-        QStringLiteral("background"),
-        QStringLiteral("background-color"),
-        QStringLiteral("background-image"),
-        QStringLiteral("font"),
-        QStringLiteral("font-family"),
-        QStringLiteral("font-size"),
-        QStringLiteral("font-style"),
-        QStringLiteral("font-weight"),
-        QStringLiteral("font-variant"),
-        QStringLiteral("text-decoration"),
-        QStringLiteral("text-indent"),
-        QStringLiteral("text-align"),
-        QStringLiteral("text-transform"),
-        QStringLiteral("vertical-align"),
-        QStringLiteral("white-space"),
-        QStringLiteral("line-height"),
-        QStringLiteral("word-spacing"),
-        QStringLiteral("letter-spacing"),
-        QStringLiteral("margin"),
-        QStringLiteral("margin-top"),
-        QStringLiteral("margin-right"),
-        QStringLiteral("margin-bottom"),
-        QStringLiteral("margin-left"),
-        QStringLiteral("padding"),
-        QStringLiteral("padding-top"),
-        QStringLiteral("padding-right"),
-        QStringLiteral("padding-bottom"),
-        QStringLiteral("padding-left"),
-        QStringLiteral("border"),
-        QStringLiteral("border-width"),
-        QStringLiteral("border-style"),
-        QStringLiteral("border-color"),
-        QStringLiteral("border-collapse"),
-        QStringLiteral("width"),
-        QStringLiteral("height"),
-        QStringLiteral("list-style"),
-        QStringLiteral("list-style-type"),
-        QStringLiteral("float"),
-        QStringLiteral("page-break-before"),
-        QStringLiteral("page-break-after"),
-    };
+    static const QStringList drawn = propertyNames(CssProperty::DrawnCount);
     return drawn;
 }
 
-// The properties the view reads: what the rich text draws, whether an element shows.
 const QStringList &readProperties()
 {
-    static const QStringList read
-        = drawnProperties() + QStringList{QStringLiteral("display"), QStringLiteral("visibility")};
+    static const QStringList read = propertyNames(CssProperty::Count);
     return read;
 }
 
@@ -281,7 +160,7 @@ QList<Declaration> declarations(const CssTokens::List &t, int begin, int end)
                 // "a:hover { … }".
                 if (!(braces && other)) {
                     if (std::optional<Declaration> d = declarationOf(t, i, j, k))
-                        out.append(std::move(*d));
+                        appendDeclaration(out, std::move(*d));
                     i = k;
                     continue;
                 }
@@ -296,9 +175,15 @@ QList<Declaration> declarations(const CssTokens::List &t, int begin, int end)
     return out;
 }
 
+bool supports(QStringView property, const CssTokens::List &t, int begin, int end)
+{
+    const int id = CssProperty::byName(CssTokens::asciiLower(property));
+    return valueOf(id, t, begin, importantAt(t, begin, end)).has_value();
+}
+
 void assign(Computed &computed, int property, const Value &value)
 {
-    computed.insert(readProperties().at(property), value);
+    computed.set(property, value);
 }
 
 } // namespace CssDeclarations

@@ -1136,10 +1136,8 @@ PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
             best[c.property] = {c.rank, &c.value};
     }
     const QString style = n.attribute(QLatin1StringView("style"));
-    QList<CssDeclarations::Declaration> own;
     if (!style.isEmpty()) {
-        const CssTokens::List t(style);
-        own = CssDeclarations::declarations(t, 0, t.size());
+        const QList<CssDeclarations::Declaration> &own = m_attributes.declarations(style);
         // Over the sheets' normal declarations; under their important ones unless important.
         for (qsizetype k = 0; k < own.size(); ++k) {
             const quint64 rank = quint64(own[k].important) << 63 | quint64(1) << 62 | quint64(k);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/page/style/declarations.h"
+#include "platform/page/style/styleattributes.h"
 
 #include <QHash>
 #include <QString>
@@ -63,4 +64,5 @@ private:
 
     std::unique_ptr<Rules> m_rules;
     mutable std::unique_ptr<Matching> m_matching;
+    mutable StyleAttributes m_attributes; // each distinct style attribute, read once
 };

@@ -75,6 +75,7 @@ HtmlTree HtmlTree::parse(const QString &html)
         unsigned next;
         int index; // the element's node, or -1 for the document
     };
+    tree.m_quirks = output->document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;
     std::vector<Open> open{{&output->document->v.document.children, 0, -1}};
     while (!open.empty()) {
         Open &top = open.back();

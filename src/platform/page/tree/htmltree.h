@@ -43,7 +43,11 @@ public:
     const QList<Node> &nodes() const { return m_nodes; }
     // The deepest an element lies (the document's elements lie at 1).
     int depth() const;
+    // Whether the page is read in quirks mode (no doctype, or an old one): a browser then
+    // lays some things out as old browsers did.
+    bool quirksMode() const { return m_quirks; }
 
 private:
     QList<Node> m_nodes;
+    bool m_quirks = false;
 };
