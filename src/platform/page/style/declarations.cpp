@@ -155,10 +155,11 @@ bool valueValid(const CssTokens::List &t, int begin, int end)
 
 // The declaration named by the ident at `name` with the value from `begin` to `end`, when it
 // is one of the properties the view reads and has a value that property could take.
-std::optional<Declaration> declarationOf(const CssTokens::List &t, int name, int begin, int end)
+std::optional<Declaration>
+declarationOf(const QString &lowerName, const CssTokens::List &t, int begin, int end)
 {
     Declaration d;
-    d.property = propertyId(CssTokens::asciiLower(t.at(name).value));
+    d.property = propertyId(lowerName);
     if (d.property < 0)
         return std::nullopt;
     // "!important" at its end, white space and comments between allowed.
@@ -181,6 +182,11 @@ std::optional<Declaration> declarationOf(const CssTokens::List &t, int name, int
         return std::nullopt;
     d.value = t.serialized(begin, end);
     return d;
+}
+
+std::optional<Declaration> declarationOf(const CssTokens::List &t, int name, int begin, int end)
+{
+    return declarationOf(CssTokens::asciiLower(t.at(name).value), t, begin, end);
 }
 
 // The declarations of a block's contents (a rule's, or a style attribute's) from `begin` to
@@ -294,6 +300,11 @@ QList<Declaration> declarations(const CssTokens::List &t, int begin, int end)
         i = k < end && t.at(k).type == Type::OpenCurly ? t.after(k) : k;
     }
     return out;
+}
+
+bool supports(QStringView property, const CssTokens::List &t, int begin, int end)
+{
+    return declarationOf(CssTokens::asciiLower(property), t, begin, end).has_value();
 }
 
 void assign(Computed &computed, int property, const Value &value)

@@ -39,6 +39,10 @@ const QStringList &readProperties();
 // whole, with what follows it read.
 QList<Declaration> declarations(const CssTokens::List &t, int begin, int end);
 
+// Whether the view reads `property` with the value from `begin` to `end` (a declaration of
+// an @supports condition): a property it reads, with a value that property could take.
+bool supports(QStringView property, const CssTokens::List &t, int begin, int end);
+
 // `computed` with `value` for `property`.
 void assign(Computed &computed, int property, const Value &value);
 
