@@ -759,8 +759,8 @@ void TestPageStyle::tokens_data()
         << "font-family"
         << "\"" + replacement + "\", " + replacement;
     QTest::newRow("a comment left open runs to the end")
-        << "<style>.a{color:red} /* .a{display:none} } \n .a{display:none} * / .a{display:none}"
-           "</style><p class=a data-t>x</p>"
+        << "<style>.a{color:red} /* x } .a{display:none} x * .a{display:none} x / .a{display:none}"
+           " \n .a{display:none}</style><p class=a data-t>x</p>"
         << "display" << kStyleUnset;
     QTest::newRow("--x is a name") << "<style>.--x{display:none}</style><p class=--x data-t>x</p>"
                                    << "display"
