@@ -217,7 +217,9 @@ QString frameworkSheet()
             css += QStringLiteral(".c%1::before{color:red}\n").arg(i);
             break;
         case 5:
-            css += QStringLiteral("[data-c%1], a[href^=\"/c%1/\"]{display:none}\n").arg(i);
+            css += QStringLiteral(
+                       "[data-c%1], [data-role=\"c%1\"], a[href$=\".c%1\"]{display:none}\n")
+                       .arg(i);
             break;
         case 6:
             css += QStringLiteral(".c%1 ~ .d%1, .c%1 + p{color:red}\n").arg(i);
@@ -239,13 +241,13 @@ QString frameworkSheet()
                             "div > p + p{text-indent:2em} h2 ~ p:not(.x){color:#222}\n");
 }
 
-// 4,096 rules of attribute selectors of every operator over chains of 256 nested elements
+// 2,048 rules of attribute selectors of every operator over chains of 256 nested elements
 // that carry such attributes.
 QString attributes()
 {
     Sequence random;
     QStringList selectors;
-    for (int i = 0; i < kSelectors; ++i) {
+    for (int i = 0; i < kSelectors / 2; ++i) {
         const int k = random.next(kDepth);
         switch (i % 6) {
         case 0:
@@ -311,13 +313,13 @@ QString positions()
     return html.left(kLength);
 }
 
-// 4,096 rules of the sibling combinators over runs of 5,000 siblings, and over chains of 256
-// nested elements, each with siblings before it.
+// 2,048 rules of the sibling combinators over a run of 3,000 siblings, and over chains of
+// 256 nested elements, each with siblings before it.
 QString siblings()
 {
     Sequence random;
     QStringList selectors;
-    for (int i = 0; i < kSelectors; ++i) {
+    for (int i = 0; i < kSelectors / 2; ++i) {
         const int a = random.next(512);
         const int b = random.next(512);
         switch (i % 4) {
@@ -338,7 +340,7 @@ QString siblings()
     QString html = sheet(selectors, QStringLiteral("{color:#c00}"));
     Sequence classes;
     html += QStringLiteral("<div>");
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 3000; ++i)
         html += QStringLiteral("<p class=s%1><i>字</i></p>").arg(classes.next(512));
     html += QStringLiteral("</div>");
     return chains(html, kDepth, [&classes](int, int) {
@@ -349,13 +351,13 @@ QString siblings()
     });
 }
 
-// 4,096 rules of :is(), :not() and :where() nested in each other (some 32 deep), over chains
+// 1,024 rules of :is(), :not() and :where() nested in each other (some 32 deep), over chains
 // of 256 nested elements.
 QString logical()
 {
     Sequence random;
     QStringList selectors;
-    for (int i = 0; i < kSelectors; ++i) {
+    for (int i = 0; i < kSelectors / 4; ++i) {
         const int a = random.next(kDepth);
         const int b = random.next(kDepth);
         switch (i % 4) {
@@ -386,7 +388,7 @@ struct Page
 {
     const char *name;
     QString html;
-    QString linked; // a sheet the page links, if any
+    QString linked = {}; // a sheet the page links, if any
 };
 
 } // namespace

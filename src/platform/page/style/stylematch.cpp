@@ -23,6 +23,14 @@ quint64 pair(int a, int b)
     return quint64(quint32(a + 1)) << 32 | quint32(b + 1);
 }
 
+// The key of `name` in `map`, -1 when no selector names it. (Looked up in place: nothing
+// copied.)
+int find(const QHash<QString, int> &map, QStringView name)
+{
+    const auto it = map.constFind(QString::fromRawData(name.data(), name.size()));
+    return it == map.constEnd() ? -1 : *it;
+}
+
 bool isSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
@@ -115,6 +123,9 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
     m_upperNode.resize(nodeCount);
     m_upperKey.fill(false, rules.keyCount);
     m_wideNode.fill(0, nodeCount);
+    m_flagKey.fill(-1, nodeCount);
+    for (auto it = rules.flagKeys.cbegin(); it != rules.flagKeys.cend(); ++it)
+        m_flagKey[it.key()] = it.value();
     for (int n = 0; n < nodeCount; ++n) {
         const StyleRules::Node &node = rules.nodes.at(n);
         bool leads = false;
@@ -122,7 +133,7 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
             leads = leads || !node.children[c].isEmpty();
         m_upperNode[n] = leads || node.flag;
         const StyleRules::Compound &compound = rules.compounds.at(node.compound);
-        m_levels = m_levels || compound.level > 0;
+        m_maxLevel = std::max(m_maxLevel, compound.level);
         if (m_upperNode[n]) {
             for (const int k : compound.keys)
                 m_upperKey[k] = true;
@@ -131,18 +142,25 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
             if (node.children[c].size() <= Narrow)
                 continue;
             m_wideNode[n] |= quint8(1 << c);
-            for (const int child : node.children[c]) {
-                const int key = rules.compounds.at(rules.nodes.at(child).compound).key;
-                bucketAdd(m_wide[c][pair(n, key)], child);
-            }
+            for (const int child : node.children[c])
+                forEachKey(child, [&](int k) { bucketAdd(m_wide[c][pair(n, k)], child); });
         }
     }
+    m_byLevel.resize(m_maxLevel + 1);
     for (auto &wide : m_wide) {
         for (Bucket &b : wide)
             finishBucket(b);
     }
-    for (const int n : rules.roots)
-        bucketAdd(m_roots[rules.compounds.at(rules.nodes.at(n).compound).key], n);
+    m_rootOf.fill(-1, rules.keyCount + 1);
+    for (const int n : rules.roots) {
+        forEachKey(n, [&](int k) {
+            if (m_rootOf.at(k + 1) < 0) {
+                m_rootOf[k + 1] = int(m_roots.size());
+                m_roots.append(Bucket{});
+            }
+            bucketAdd(m_roots[m_rootOf.at(k + 1)], n);
+        });
+    }
     for (Bucket &b : m_roots)
         finishBucket(b);
     for (int t = 0; t < int(rules.tests.size()); ++t) {
@@ -152,6 +170,7 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
                 m_flagTests[f].append(t);
         }
     }
+
     // Positions among siblings, where selectors read them.
     if (rules.structural) {
         m_positions.resize(nodes.size());
@@ -198,6 +217,8 @@ void StyleMatch::pass()
 {
     using namespace StyleMatchParts;
     m_stamp.fill(0, m_rules.nodes.size());
+    m_tested.fill(0, m_rules.nodes.size());
+    m_offered.fill(0, m_rules.nodes.size());
     m_serial = 0;
     const int lists = m_rules.keyCount + 1;
     m_descUpper = QList<QList<int>>(lists);
@@ -210,10 +231,11 @@ void StyleMatch::pass()
     m_setIndex.clear();
     m_chains.clear();
     m_chainCount = 1;
-    m_transitions.clear();
+    // (What gives nothing on, and what applies nothing, are the first of each.)
+    m_transitions = {Transition{}};
     m_transitionMemo.clear();
     m_subjectMemo.clear();
-    m_results.clear();
+    m_results = {QList<Cascaded>{}};
 
     QList<Open> open;
     for (int i = 0; i < int(nodes.size()); ++i) {
@@ -232,8 +254,8 @@ void StyleMatch::pass()
         ++m_serial;
         const Element e = element(i, run);
         const int t = transition(e, descendantChain, childSet, run);
-        m_resultOf[i] = subject(e, descendantChain, childSet, run);
         const Transition &tr = m_transitions.at(t);
+        m_resultOf[i] = subject(e, descendantChain, childSet, run, tr.flags);
 
         // What it gives its later siblings.
         if (!m_flagTests.isEmpty()) {
@@ -248,37 +270,24 @@ void StyleMatch::pass()
             }
         }
         run.nextSet = tr.nextSet;
-        run.subsequentChain = tr.subsequentChain;
+        if (tr.subsequentChain >= 0)
+            run.subsequentChain = tr.subsequentChain;
         for (const int a : tr.subsequent) {
             run.alive.insert(a);
-            if (m_wideNode.at(a) & (1 << kSubsequent)) {
+            if (m_wideNode.at(a) & (1 << kSubsequent))
                 run.wide.append(a);
-                continue;
-            }
-            for (const int c : m_rules.nodes.at(a).children[kSubsequent]) {
-                const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
-                if (m_upperNode.at(c))
-                    run.upper[cc.key].append(c);
-                if (!m_rules.nodes.at(c).outputs.isEmpty())
-                    (cc.keyOnly ? run.keyOnly : run.finals)[cc.key].append(c);
-            }
+            else
+                push(a, kSubsequent, &run);
         }
         // What it gives its subtree.
         for (const int a : tr.descendants) {
             m_descAlive[a] = true;
-            if (m_wideNode.at(a) & (1 << kDescendant)) {
+            if (m_wideNode.at(a) & (1 << kDescendant))
                 m_descWide.append(a);
-                continue;
-            }
-            for (const int c : m_rules.nodes.at(a).children[kDescendant]) {
-                const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
-                if (m_upperNode.at(c))
-                    m_descUpper[cc.key + 1].append(c);
-                if (!m_rules.nodes.at(c).outputs.isEmpty())
-                    (cc.keyOnly ? m_descKeyOnly : m_descFinals)[cc.key + 1].append(c);
-            }
+            else
+                push(a, kDescendant, nullptr);
         }
-        open.append({n.end, t, tr.descendantChain});
+        open.append({n.end, t, tr.descendantChain >= 0 ? tr.descendantChain : descendantChain});
     }
     while (!open.isEmpty()) {
         leave(open.last());
@@ -286,6 +295,48 @@ void StyleMatch::pass()
     }
     for (int d = 0; d < int(m_runs.size()); ++d)
         enterRun(d, -3); // (keeps what each run counted)
+}
+
+// The children of `node` by `combinator` made to wait, by each key they are looked up by: in
+// `run`'s lists (for the later siblings), or in the subtree's.
+void StyleMatch::push(int node, int combinator, Run *run)
+{
+    for (const int c : m_rules.nodes.at(node).children[combinator]) {
+        const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
+        const bool final = !m_rules.nodes.at(c).outputs.isEmpty();
+        for (const int k : cc.lookup) {
+            if (run) {
+                if (m_upperNode.at(c))
+                    run->upper[k].append(c);
+                if (final)
+                    (cc.keyOnly ? run->keyOnly : run->finals)[k].append(c);
+                continue;
+            }
+            if (m_upperNode.at(c))
+                m_descUpper[k + 1].append(c);
+            if (final)
+                (cc.keyOnly ? m_descKeyOnly : m_descFinals)[k + 1].append(c);
+        }
+    }
+}
+
+// Undoes push(node, descendant, nullptr).
+void StyleMatch::pop(int node)
+{
+    using namespace StyleMatchParts;
+    const QList<int> &children = m_rules.nodes.at(node).children[kDescendant];
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+        const int c = children[i];
+        const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
+        const bool final = !m_rules.nodes.at(c).outputs.isEmpty();
+        for (qsizetype k = cc.lookup.size() - 1; k >= 0; --k) {
+            const int key = cc.lookup[k];
+            if (m_upperNode.at(c))
+                m_descUpper[key + 1].removeLast();
+            if (final)
+                (cc.keyOnly ? m_descKeyOnly : m_descFinals)[key + 1].removeLast();
+        }
+    }
 }
 
 void StyleMatch::enterRun(int depth, int parent)
@@ -318,19 +369,10 @@ void StyleMatch::leave(const Open &open)
     for (qsizetype i = added.size() - 1; i >= 0; --i) {
         const int a = added[i];
         m_descAlive[a] = false;
-        if (m_wideNode.at(a) & (1 << kDescendant)) {
+        if (m_wideNode.at(a) & (1 << kDescendant))
             m_descWide.removeLast();
-            continue;
-        }
-        const QList<int> &children = m_rules.nodes.at(a).children[kDescendant];
-        for (qsizetype k = children.size() - 1; k >= 0; --k) {
-            const int c = children[k];
-            const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
-            if (m_upperNode.at(c))
-                m_descUpper[cc.key + 1].removeLast();
-            if (!m_rules.nodes.at(c).outputs.isEmpty())
-                (cc.keyOnly ? m_descKeyOnly : m_descFinals)[cc.key + 1].removeLast();
-        }
+        else
+            pop(a);
     }
 }
 
@@ -339,11 +381,6 @@ StyleMatch::Element StyleMatch::element(int index, const Run &run) const
     using namespace StyleMatchParts;
     const HtmlTree::Node &n = nodes.at(index);
     Element e{index, &n, {}, &run};
-    const auto find = [](const QHash<QString, int> &map, QStringView name) {
-        // (Looked up in place: nothing copied.)
-        const auto it = map.constFind(QString::fromRawData(name.data(), name.size()));
-        return it == map.constEnd() ? -1 : *it;
-    };
     if (const int tag = find(m_rules.tagKeys, n.name); tag >= 0)
         e.keys.append(tag);
     for (const HtmlTree::Attribute &a : n.attributes) {
@@ -367,43 +404,81 @@ StyleMatch::Element StyleMatch::element(int index, const Run &run) const
             if (const int key = find(m_rules.idKeys, a.value); key >= 0)
                 e.keys.append(key);
         }
-        if (const int key = find(m_rules.attributeKeys, a.name); key >= 0)
-            e.keys.append(key);
-        if (m_rules.valueNames.contains(a.name)) {
-            if (const int key = m_rules.valueKeys.value(a.name + QChar(0) + a.value, -1); key >= 0)
-                e.keys.append(key);
-        }
-        if (m_rules.foldedNames.contains(a.name)) {
-            const int key = m_rules.foldedValueKeys.value(
-                a.name + QChar(0) + CssTokens::asciiLower(a.value), -1);
-            if (key >= 0)
-                e.keys.append(key);
-        }
+        if (!m_rules.attributes.isEmpty())
+            attributeKeys(a, e);
     }
     std::sort(e.keys.begin(), e.keys.end());
     e.keys.erase(std::unique(e.keys.begin(), e.keys.end()), e.keys.end());
     return e;
 }
 
-// What of an element the rules read: its keys (those that compounds that lead on name, for
-// `upperOnly`), namespace, the values of attributes that tests read, its position, and what
-// :root, :empty, :link and :defined ask.
-QList<int> StyleMatch::signature(const Element &e, bool upperOnly)
+// The keys of attribute selectors that `a` meets: its name, and its value as each operator
+// reads it (the words of ~=, the prefixes of |= and ^= and the suffixes of $= only in the
+// lengths that selectors' values have).
+void StyleMatch::attributeKeys(const HtmlTree::Attribute &a, Element &e) const
 {
-    QList<int> out;
+    using namespace StyleMatchParts;
+    const auto it = m_rules.attributes.constFind(a.name);
+    if (it == m_rules.attributes.cend())
+        return;
+    const StyleRules::AttributeKeys &keys = *it;
+    if (keys.name >= 0)
+        e.keys.append(keys.name);
+    const auto add = [&e](const QHash<QString, int> &map, QStringView part) {
+        if (const int key = find(map, part); key >= 0)
+            e.keys.append(key);
+    };
+    for (int folded = 0; folded < 2; ++folded) {
+        if (folded && !keys.folded)
+            break;
+        const QString value = folded ? CssTokens::asciiLower(a.value) : a.value;
+        const QStringView v(value);
+        add(keys.values[StyleRules::Equals][folded], v);
+        if (!keys.values[StyleRules::Includes][folded].isEmpty()) {
+            for (qsizetype i = 0; i < v.size();) {
+                while (i < v.size() && isSpace(v[i]))
+                    ++i;
+                qsizetype end = i;
+                while (end < v.size() && !isSpace(v[end]))
+                    ++end;
+                if (end > i)
+                    add(keys.values[StyleRules::Includes][folded], v.mid(i, end - i));
+                i = end;
+            }
+        }
+        for (const int length : keys.lengths[StyleRules::DashMatch][folded]) {
+            if (length == v.size() || (length < v.size() && v[length] == u'-'))
+                add(keys.values[StyleRules::DashMatch][folded], v.left(length));
+        }
+        for (const int length : keys.lengths[StyleRules::Prefix][folded]) {
+            if (length <= v.size())
+                add(keys.values[StyleRules::Prefix][folded], v.left(length));
+        }
+        for (const int length : keys.lengths[StyleRules::Suffix][folded]) {
+            if (length <= v.size())
+                add(keys.values[StyleRules::Suffix][folded], v.right(length));
+        }
+    }
+}
+
+// What of an element the rules read, after `context`: its keys (those that compounds that
+// lead on name, for `upperOnly`), namespace, the values of attributes that tests read, its
+// position, and what :root, :empty, :link and :defined ask. Left in m_key.
+void StyleMatch::signature(const Element &e, bool upperOnly, int chain, int children, int run)
+{
+    m_key.clear();
+    m_key << chain << children << e.run->nextSet << run;
     const HtmlTree::Node &n = *e.node;
-    out.append(int(n.ns));
+    m_key.append(int(n.ns));
     if (m_rules.structural) {
         const Position &p = m_positions.at(e.index);
-        out << p.index << p.count << p.typeIndex << p.typeCount;
-        if (m_rules.siblingsOf)
-            out << e.index; // (counts of siblings before: no two alike)
+        m_key << p.index << p.count << p.typeIndex << p.typeCount;
     }
     if (m_rules.facts) {
         const bool link = (n.name == u"a" || n.name == u"area") && n.ns == HtmlTree::Namespace::Html
                           && n.hasAttribute(QLatin1StringView("href"));
-        out << ((n.parent < 0 ? 1 : 0) | (n.end == e.index + 1 ? 2 : 0) | (link ? 4 : 0)
-                | (n.name.contains(u'-') ? 8 : 0));
+        m_key << ((n.parent < 0 ? 1 : 0) | (n.end == e.index + 1 ? 2 : 0) | (link ? 4 : 0)
+                  | (n.name.contains(u'-') ? 8 : 0));
     }
     if (!m_rules.readValues.isEmpty()) {
         for (const HtmlTree::Attribute &a : n.attributes) {
@@ -413,37 +488,44 @@ QList<int> StyleMatch::signature(const Element &e, bool upperOnly)
                 auto it = m_strings.constFind(s);
                 if (it == m_strings.cend())
                     it = m_strings.insert(s, int(m_strings.size()));
-                out.append(*it);
+                m_key.append(*it);
             }
         }
     }
-    out.append(-1);
+    m_key.append(-1);
     for (const int k : e.keys) {
         if (!upperOnly || m_upperKey.at(k))
-            out.append(k);
+            m_key.append(k);
     }
-    return out;
 }
 
 int StyleMatch::transition(const Element &e, int descendantChain, int childSet, const Run &run)
 {
     using namespace StyleMatchParts;
-    QList<int> memo{descendantChain, childSet, run.nextSet, run.subsequentChain};
-    memo += signature(e, true);
-    if (const auto it = m_transitionMemo.constFind(memo); it != m_transitionMemo.cend()) {
-        for (const int f : m_transitions.at(*it).flags)
-            m_stamp[f] = m_serial;
-        return *it;
+    // (An element whose position among siblings matching a list counts is like no other.)
+    const bool alone = m_rules.siblingsOf;
+    if (!alone) {
+        signature(e, true, descendantChain, childSet, run.subsequentChain);
+        if (const auto it = m_transitionMemo.constFind(m_key); it != m_transitionMemo.cend()) {
+            for (const int f : m_transitions.at(*it).flags)
+                m_stamp[f] = m_serial;
+            return *it;
+        }
     }
-    QVarLengthArray<int, 64> candidates;
-    const auto add = [&candidates](const QList<int> &list) {
-        candidates.append(list.constData(), list.size());
-    };
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
+    // What waits for the key `k`, by level.
     const auto gather = [&](int k) {
-        if (const auto it = m_roots.constFind(k); it != m_roots.cend())
-            add(it->upper);
+        const auto add = [this](const QList<int> &list) {
+            for (const int n : list) {
+                if (m_tested.at(n) != m_serial) {
+                    m_tested[n] = m_serial;
+                    m_byLevel[m_rules.compounds.at(m_rules.nodes.at(n).compound).level].append(n);
+                }
+            }
+        };
+        if (const Bucket *b = root(k))
+            add(b->upper);
         add(m_descUpper.at(k + 1));
         for (const int w : std::as_const(m_descWide)) {
             if (const auto it = m_wide[kDescendant].constFind(pair(w, k));
@@ -469,59 +551,71 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
         if (m_upperKey.at(k))
             gather(k);
     }
-    if (m_levels) {
-        std::stable_sort(candidates.begin(), candidates.end(), [this](int a, int b) {
-            return m_rules.compounds.at(m_rules.nodes.at(a).compound).level
-                   < m_rules.compounds.at(m_rules.nodes.at(b).compound).level;
-        });
-    }
     Transition t;
     QList<int> childNodes;
     QList<int> nextNodes;
-    for (const int n : candidates) {
-        const StyleRules::Node &node = m_rules.nodes.at(n);
-        if (!matches(node.compound, e))
-            continue;
-        if (node.flag) {
-            m_stamp[n] = m_serial;
-            t.flags.append(n);
+    for (int level = 0; level <= m_maxLevel; ++level) {
+        // (Flags found here bring what is known only by them, of higher levels.)
+        for (qsizetype i = 0; i < m_byLevel.at(level).size(); ++i) {
+            const int n = m_byLevel.at(level).at(i);
+            const StyleRules::Node &node = m_rules.nodes.at(n);
+            if (!matches(node.compound, e))
+                continue;
+            if (node.flag) {
+                m_stamp[n] = m_serial;
+                t.flags.append(n);
+                if (const int k = m_flagKey.at(n); k >= 0)
+                    gather(k);
+            }
+            if (!node.children[int(Combinator::Child)].isEmpty())
+                childNodes.append(n);
+            if (!node.children[int(Combinator::Next)].isEmpty())
+                nextNodes.append(n);
+            if (!node.children[kDescendant].isEmpty() && !m_descAlive.at(n))
+                t.descendants.append(n);
+            if (!node.children[kSubsequent].isEmpty() && !run.alive.contains(n))
+                t.subsequent.append(n);
         }
-        if (!node.children[int(Combinator::Child)].isEmpty())
-            childNodes.append(n);
-        if (!node.children[int(Combinator::Next)].isEmpty())
-            nextNodes.append(n);
-        if (!node.children[kDescendant].isEmpty() && !m_descAlive.at(n))
-            t.descendants.append(n);
-        if (!node.children[kSubsequent].isEmpty() && !run.alive.contains(n))
-            t.subsequent.append(n);
+        m_byLevel[level].clear();
     }
     t.childSet = setOf(std::move(childNodes), Combinator::Child);
     t.nextSet = setOf(std::move(nextNodes), Combinator::Next);
     std::sort(t.descendants.begin(), t.descendants.end());
     std::sort(t.subsequent.begin(), t.subsequent.end());
-    t.descendantChain
-        = t.descendants.isEmpty() ? descendantChain : chain(0, descendantChain, t.descendants);
-    t.subsequentChain = t.subsequent.isEmpty() ? run.subsequentChain
-                                               : chain(1, run.subsequentChain, t.subsequent);
-    const int index = int(m_transitions.size());
-    m_transitions.append(std::move(t));
-    m_transitionMemo.insert(memo, index);
+    if (!t.descendants.isEmpty())
+        t.descendantChain = chain(0, descendantChain, t.descendants);
+    if (!t.subsequent.isEmpty())
+        t.subsequentChain = chain(1, run.subsequentChain, t.subsequent);
+    int index = 0;
+    if (t.flags.size() + t.descendants.size() + t.subsequent.size() + t.childSet + t.nextSet > 0) {
+        index = int(m_transitions.size());
+        m_transitions.append(std::move(t));
+    }
+    if (!alone)
+        m_transitionMemo.insert(m_key, index);
     return index;
 }
 
-int StyleMatch::subject(const Element &e, int descendantChain, int childSet, const Run &run)
+int StyleMatch::subject(
+    const Element &e, int descendantChain, int childSet, const Run &run, const QList<int> &flags)
 {
     using namespace StyleMatchParts;
-    QList<int> memo{descendantChain, childSet, run.nextSet, run.subsequentChain};
-    memo += signature(e, false);
-    if (const auto it = m_subjectMemo.constFind(memo); it != m_subjectMemo.cend())
-        return *it;
+    const bool alone = m_rules.siblingsOf;
+    if (!alone) {
+        signature(e, false, descendantChain, childSet, run.subsequentChain);
+        if (const auto it = m_subjectMemo.constFind(m_key); it != m_subjectMemo.cend())
+            return *it;
+    }
     Bests best(CssDeclarations::readProperties().size());
     Touched touched;
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
     const auto test = [&](const QList<int> &list) {
         for (const int n : list) {
+            // (A node looked up by several keys is tested once.)
+            if (m_offered.at(n) == m_serial)
+                continue;
+            m_offered[n] = m_serial;
             if (matches(m_rules.nodes.at(n).compound, e))
                 offer(n, best, touched);
         }
@@ -532,8 +626,8 @@ int StyleMatch::subject(const Element &e, int descendantChain, int childSet, con
         test(b.finals);
     };
     const auto gather = [&](int k) {
-        if (const auto it = m_roots.constFind(k); it != m_roots.cend())
-            bucket(*it);
+        if (const Bucket *b = root(k))
+            bucket(*b);
         for (const int n : m_descKeyOnly.at(k + 1))
             offer(n, best, touched);
         test(m_descFinals.at(k + 1));
@@ -563,9 +657,19 @@ int StyleMatch::subject(const Element &e, int descendantChain, int childSet, con
     gather(-1);
     for (const int k : e.keys)
         gather(k);
-    const int index = int(m_results.size());
-    m_results.append(gathered(best, touched));
-    m_subjectMemo.insert(memo, index);
+    // What is known only by the element's flags (a node under two of them is offered twice,
+    // to the same effect).
+    for (const int f : flags) {
+        if (const int k = m_flagKey.at(f); k >= 0)
+            gather(k);
+    }
+    int index = 0;
+    if (!touched.isEmpty()) {
+        index = int(m_results.size());
+        m_results.append(gathered(best, touched));
+    }
+    if (!alone)
+        m_subjectMemo.insert(m_key, index);
     return index;
 }
 
@@ -653,9 +757,13 @@ bool StyleMatch::holds(int test, const Element &e) const
         return stamped(t.flags)
                && nth(m_previousTotals.value(pair(n.parent, test)) - e.run->matchedOf.value(test));
     case Test::Kind::Is:
-        return stamped(t.flags);
-    case Test::Kind::Not:
-        return !stamped(t.flags);
+    case Test::Kind::Not: {
+        const bool any
+            = stamped(t.flags) || std::any_of(t.compounds.cbegin(), t.compounds.cend(), [&](int c) {
+                  return matches(c, e);
+              });
+        return any == (t.kind == Test::Kind::Is);
+    }
     }
     return false;
 }
@@ -718,7 +826,7 @@ StyleMatch::NodeSet &StyleMatch::set(int id)
         s.indexed = true;
         for (const int n : std::as_const(s.nodes)) {
             for (const int c : m_rules.nodes.at(n).children[int(s.combinator)])
-                bucketAdd(s.byKey[m_rules.compounds.at(m_rules.nodes.at(c).compound).key], c);
+                forEachKey(c, [&](int k) { bucketAdd(s.byKey[k], c); });
         }
         for (Bucket &b : s.byKey)
             finishBucket(b);

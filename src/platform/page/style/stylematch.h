@@ -75,8 +75,10 @@ private:
         QList<int> subsequent;  // … among its later siblings
         int childSet = 0;       // nodes whose child children wait at its children
         int nextSet = 0;        // … at its next sibling
-        int descendantChain = 0;
-        int subsequentChain = 0;
+        // The numbers of what waits in its subtree and among its later siblings, -1 where it
+        // adds nothing.
+        int descendantChain = -1;
+        int subsequentChain = -1;
     };
     // The children of one element, as they are read.
     struct Run
@@ -123,9 +125,15 @@ private:
     void enterRun(int depth, int parent);
     void leave(const Open &open);
     Element element(int index, const Run &run) const;
-    QList<int> signature(const Element &e, bool upperOnly);
+    void attributeKeys(const HtmlTree::Attribute &a, Element &e) const;
+    // The memo key of an element in its context in m_key.
+    void signature(const Element &e, bool upperOnly, int chain, int children, int run);
     int transition(const Element &e, int descendantChain, int childSet, const Run &run);
-    int subject(const Element &e, int descendantChain, int childSet, const Run &run);
+    int subject(const Element &e,
+                int descendantChain,
+                int childSet,
+                const Run &run,
+                const QList<int> &flags);
 
     bool matches(int compound, const Element &e) const;
     bool holds(int test, const Element &e) const;
@@ -134,7 +142,21 @@ private:
     void offer(int node, Bests &best, Touched &touched) const;
     static void offer(const Cascaded &c, Bests &best, Touched &touched);
     static QList<Cascaded> gathered(const Bests &best, const Touched &touched);
+    // Calls `f` with each key `node` is looked up by.
+    template<typename F>
+    void forEachKey(int node, F f) const
+    {
+        for (const int k : m_rules.compounds.at(m_rules.nodes.at(node).compound).lookup)
+            f(k);
+    }
+    void push(int node, int combinator, Run *run);
+    void pop(int node);
     void bucketAdd(Bucket &b, int node) const;
+    const Bucket *root(int key) const
+    {
+        const int at = m_rootOf.at(key + 1);
+        return at < 0 ? nullptr : &m_roots.at(at);
+    }
     void finishBucket(Bucket &b) const;
     NodeSet &set(int id);
     int setOf(QList<int> nodes, StyleRules::Combinator combinator);
@@ -144,13 +166,15 @@ private:
     // Of the rules, for this matching.
     QList<bool> m_upperNode; // it leads on (has children) or flags
     QList<bool> m_upperKey;  // a compound of an upper node names it
-    QHash<int, Bucket> m_roots;
+    QList<int> m_rootOf;     // per key + 1: its bucket in m_roots, or -1
+    QList<Bucket> m_roots;
     QHash<quint64, Bucket> m_wide[StyleRules::Combinators]; // (wide node, key)
     QList<quint8> m_wideNode;                               // bit per combinator
     QHash<int, QList<int>> m_flagTests; // flag node -> the "of S" tests it counts for
+    QList<int> m_flagKey;               // per node: the key it flags by, or -1
     QList<quint64> m_layerNormal;       // per layer, its rank bits
     QList<quint64> m_layerImportant;
-    bool m_levels = false;
+    int m_maxLevel = 0;
 
     // Of the tree.
     QList<Position> m_positions;
@@ -158,7 +182,11 @@ private:
     QList<QList<Cascaded>> m_results;
 
     // While a pass goes.
-    QList<int> m_stamp; // per rule node: the element it flags
+    QList<int> m_stamp;   // per rule node: the element it flags
+    QList<int> m_tested;  // per rule node: the element it was last tested on (leading on)
+    QList<int> m_offered; // … (ending a selector)
+    QList<QList<int>> m_byLevel;
+    QList<int> m_key; // a memo key being made
     int m_serial = 0;
     QList<QList<int>> m_descUpper; // by key + 1
     QList<QList<int>> m_descFinals;

@@ -3,6 +3,7 @@
 #include "platform/page/style/csstokens.h"
 
 #include <algorithm>
+#include <optional>
 
 // (Named, so that the helpers stay apart from other files' when files are compiled together.)
 namespace StyleRulesParts {
@@ -94,14 +95,67 @@ int StyleRules::anonymousLayer(int parent)
     return index;
 }
 
+int StyleRules::newKey()
+{
+    m_keyUse.append(0);
+    return keyCount++;
+}
+
 int StyleRules::key(QHash<QString, int> &map, const QString &name)
 {
     const auto it = map.constFind(name);
     if (it != map.constEnd())
         return *it;
-    map.insert(name, keyCount);
-    m_keyUse.append(0);
-    return keyCount++;
+    const int k = newKey();
+    map.insert(name, k);
+    return k;
+}
+
+std::pair<int, bool> StyleRules::attributeKey(const Test &t)
+{
+    using Op = CssSelectors::Attribute::Op;
+    const CssSelectors::Attribute &a = t.attribute;
+    AttributeKeys &keys = attributes[a.name];
+    const auto nameKey = [&] {
+        if (keys.name < 0)
+            keys.name = newKey();
+        return keys.name;
+    };
+    ValueOp op = Equals;
+    switch (a.op) {
+    case Op::Exists:
+        return {nameKey(), true};
+    case Op::Substring:
+        readValues.insert(a.name);
+        return {nameKey(), false};
+    case Op::Equals:
+        op = Equals;
+        break;
+    case Op::Includes:
+        op = Includes;
+        break;
+    case Op::DashMatch:
+        op = DashMatch;
+        break;
+    case Op::Prefix:
+        op = Prefix;
+        break;
+    case Op::Suffix:
+        op = Suffix;
+        break;
+    }
+    // Values compared regardless of case on HTML elements are found by their folded value,
+    // and told apart by the value as written on others.
+    const bool folded = a.caseInsensitive || t.htmlCaseInsensitive;
+    if (t.htmlCaseInsensitive)
+        readValues.insert(a.name);
+    keys.folded = keys.folded || folded;
+    const QString value = folded ? CssTokens::asciiLower(a.value) : a.value;
+    QList<int> &lengths = keys.lengths[op][folded ? 1 : 0];
+    const auto at = std::lower_bound(lengths.begin(), lengths.end(), int(value.size()));
+    if (at == lengths.end() || *at != value.size())
+        lengths.insert(at, int(value.size()));
+    return {key(keys.values[op][folded ? 1 : 0], value), !t.htmlCaseInsensitive};
 }
 
 int StyleRules::test(Test t, const QString &identity)
@@ -157,7 +211,11 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         candidates.append({k, true});
     parts += int(out.classes.size());
     int level = 0;
-    QString identity;
+    // The keys of the items of a list that every element it matches matches, then (the last
+    // `knownFlags`) the flags of the list's complex items.
+    std::optional<QList<int>> knownBy;
+    qsizetype knownFlags = 0;
+    QList<int> innerKeys; // the keys its lists' items of one compound name
     for (const Attribute &a : c.attributes) {
         using Op = Attribute::Op;
         if (((a.op == Op::Prefix || a.op == Op::Suffix || a.op == Op::Substring)
@@ -168,26 +226,7 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         t.kind = Test::Kind::Attribute;
         t.attribute = a;
         t.htmlCaseInsensitive = !a.caseInsensitive && valueFoldedInHtml(a.name);
-        if (a.op == Op::Exists) {
-            candidates.append({key(attributeKeys, a.name), true});
-        } else if (a.op == Op::Equals && a.caseInsensitive) {
-            candidates.append(
-                {key(foldedValueKeys, a.name + QChar(0) + CssTokens::asciiLower(a.value)), true});
-            foldedNames.insert(a.name);
-        } else if (a.op == Op::Equals && t.htmlCaseInsensitive) {
-            // Found by its folded value, on an element of another namespace told apart by
-            // the value as written.
-            candidates.append(
-                {key(foldedValueKeys, a.name + QChar(0) + CssTokens::asciiLower(a.value)), false});
-            foldedNames.insert(a.name);
-            readValues.insert(a.name);
-        } else if (a.op == Op::Equals) {
-            candidates.append({key(valueKeys, a.name + QChar(0) + a.value), true});
-            valueNames.insert(a.name);
-        } else {
-            candidates.append({key(attributeKeys, a.name), false});
-            readValues.insert(a.name);
-        }
+        candidates.append(attributeKey(t));
         ++parts;
         const QString id = QStringLiteral("a%1%2").arg(int(a.op)).arg(a.caseInsensitive ? 1 : 0)
                            + a.name + QChar(0) + a.value;
@@ -205,8 +244,27 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
             passes = std::max(passes, depth + 1);
         }
         if (withList || p.kind == Pseudo::Kind::Is || p.kind == Pseudo::Kind::Not) {
-            t.flags = flagsOf(p.list, depth);
-            if (t.flags.isEmpty()) {
+            // (An item of one compound is matched in place, where the element stands; "of
+            // S" counts the siblings that match S, which its flags say.)
+            const bool inPlace = t.kind == Test::Kind::Is || t.kind == Test::Kind::Not;
+            QList<CssSelectors::Complex> complexItems;
+            for (const CssSelectors::Complex &item : p.list) {
+                if (!inPlace || item.compounds.size() > 1) {
+                    complexItems.append(item);
+                    continue;
+                }
+                const int inner = compound(item.compounds.first(), depth);
+                if (inner < 0)
+                    continue;
+                t.compounds.append(inner);
+                level = std::max(level, compounds.at(inner).level);
+                innerKeys += compounds.at(inner).keys;
+            }
+            std::sort(t.compounds.begin(), t.compounds.end());
+            t.compounds.erase(std::unique(t.compounds.begin(), t.compounds.end()),
+                              t.compounds.end());
+            t.flags = flagsOf(complexItems, depth);
+            if (t.flags.isEmpty() && t.compounds.isEmpty()) {
                 if (t.kind == Test::Kind::Not)
                     continue; // what matches nothing rules out nothing
                 return -1;
@@ -234,9 +292,28 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
             break;
         }
         QString id = QStringLiteral("p%1|%2|%3").arg(int(t.kind)).arg(t.nth.a).arg(t.nth.b);
+        for (const int c : std::as_const(t.compounds))
+            id += u';' + QString::number(c);
         for (const int f : std::as_const(t.flags))
             id += u',' + QString::number(f);
+        const bool positive = t.kind == Test::Kind::Is || t.kind == Test::Kind::NthChildOf
+                              || t.kind == Test::Kind::NthLastChildOf;
         out.tests.append(test(t, id));
+        if (positive) {
+            // The keys of its items: each element it matches has one of them.
+            QList<int> keys;
+            bool any = false;
+            for (const int inner : std::as_const(t.compounds)) {
+                for (const int k : compounds.at(inner).lookup) {
+                    any = any || k < 0;
+                    keys.append(k);
+                }
+            }
+            if (!any && (!knownBy || keys.size() + t.flags.size() < knownBy->size())) {
+                knownBy = keys + t.flags; // (flags as nodes, made keys below)
+                knownFlags = t.flags.size();
+            }
+        }
         ++parts;
     }
     std::sort(out.tests.begin(), out.tests.end());
@@ -249,17 +326,39 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         return *it;
     // Looked up by the key that the fewest compounds are looked up by yet, so that no key
     // gathers them all.
+    int chosen = -1;
     bool exact = true;
     for (const auto &[k, whole] : candidates) {
         out.keys.append(k);
-        if (out.key < 0 || m_keyUse.at(k) < m_keyUse.at(out.key)) {
-            out.key = k;
+        if (chosen < 0 || m_keyUse.at(k) < m_keyUse.at(chosen)) {
+            chosen = k;
             exact = whole;
         }
     }
-    if (out.key >= 0)
-        ++m_keyUse[out.key];
-    out.keyOnly = out.ns == Namespace::Any && (parts == 0 || (parts == 1 && out.key >= 0 && exact));
+    out.keys += innerKeys;
+    if (chosen >= 0) {
+        ++m_keyUse[chosen];
+        out.lookup.append(chosen);
+    } else if (knownBy) {
+        // Only where an item of its list matches: looked up by each item's key, or flag.
+        for (qsizetype i = 0; i < knownBy->size(); ++i) {
+            if (i < knownBy->size() - knownFlags) {
+                out.lookup.append(knownBy->at(i));
+                continue;
+            }
+            const int f = knownBy->at(i);
+            auto key = flagKeys.constFind(f);
+            if (key == flagKeys.cend())
+                key = flagKeys.insert(f, newKey());
+            out.lookup.append(*key);
+        }
+        std::sort(out.lookup.begin(), out.lookup.end());
+        out.lookup.erase(std::unique(out.lookup.begin(), out.lookup.end()), out.lookup.end());
+    } else {
+        out.lookup.append(-1);
+    }
+    out.keyOnly = out.ns == Namespace::Any && out.lookup.size() == 1
+                  && (parts == 0 || (parts == 1 && chosen >= 0 && exact));
     const int index = int(compounds.size());
     compounds.append(std::move(out));
     m_compoundIndex.insert(row, index);

@@ -65,7 +65,10 @@ public:
         // such as "type" whose values are compared so).
         bool htmlCaseInsensitive = false;
         CssSelectors::Nth nth;
-        QList<int> flags; // sorted
+        // The items of its list: those of one compound matched in place (:is(p, .a)), the
+        // others as the flags of their ends (sorted).
+        QList<int> compounds;
+        QList<int> flags;
     };
 
     struct Compound
@@ -73,11 +76,13 @@ public:
         int tag = -1; // a key; -1 for any
         CssSelectors::Namespace ns = CssSelectors::Namespace::Any;
         int id = -1;
-        QList<int> classes;   // keys, sorted, each once
-        QList<int> tests;     // into tests
-        QList<int> keys;      // every key it names
-        int key = -1;         // what it is looked up by: one of its keys, -1 for none
-        bool keyOnly = false; // it asks nothing but that key
+        QList<int> classes; // keys, sorted, each once
+        QList<int> tests;   // into tests
+        QList<int> keys;    // every key it names
+        // What it is looked up by: one of its keys; or, for one known only by an :is() (or
+        // "of S") list, the keys of the list's flags; -1 for any element.
+        QList<int> lookup;
+        bool keyOnly = false; // it asks nothing but its one key
         // Compounds with flags of other compounds in them come after those (0: none).
         int level = 0;
     };
@@ -99,20 +104,26 @@ public:
     QList<Output> outputs;
     QList<int> roots; // nodes without a parent
 
-    // Keys: tags (lower case), classes, ids, attribute names (lower case), and attribute
-    // names with a value (exact, or in lower case for a match regardless of case), one
-    // numbering for all.
+    // Keys: tags (lower case), classes, ids, attribute selectors, the flags that compounds
+    // known only by an :is() list are looked up by; one numbering for all.
     QHash<QString, int> tagKeys;
     QHash<QString, int> classKeys;
     QHash<QString, int> idKeys;
-    QHash<QString, int> attributeKeys;
-    QHash<QString, int> valueKeys;       // name, U+0000, value
-    QHash<QString, int> foldedValueKeys; // name, U+0000, value in ASCII lower case
+    enum ValueOp { Equals, Includes, DashMatch, Prefix, Suffix, ValueOps };
+    struct AttributeKeys
+    {
+        int name = -1; // [name]; also what a test of a value no key says is looked up by
+        // The values' keys by operator, as written [0] and in ASCII lower case [1].
+        QHash<QString, int> values[ValueOps][2];
+        // The lengths of the values of |=, ^= and $= (sorted, each once): an element's value
+        // is looked up only in those lengths.
+        QList<int> lengths[ValueOps][2];
+        bool folded = false; // a key of a value in lower case
+    };
+    QHash<QString, AttributeKeys> attributes; // by name, in lower case
+    QHash<int, int> flagKeys;                 // flag node -> its key
     int keyCount = 0;
-    // Attribute names with keys of their values (as written, and folded), and those whose
-    // values tests read beyond what the keys say.
-    QSet<QString> valueNames;
-    QSet<QString> foldedNames;
+    // Attribute names whose values tests read beyond what the keys say.
     QSet<QString> readValues;
     bool structural = false; // tests of positions among siblings
     bool facts = false;      // :root, :empty, :link, :defined
@@ -143,6 +154,9 @@ public:
 
 private:
     int key(QHash<QString, int> &map, const QString &name);
+    int newKey();
+    // The key an attribute test is looked up by, and whether it says all the test asks.
+    std::pair<int, bool> attributeKey(const Test &t);
     // The node of the complex selector's end, or -1 when it matches nothing.
     int complex(const CssSelectors::Complex &selector, int lastOfDepth);
     // A compound's index, or -1 when it matches nothing.
@@ -170,3 +184,8 @@ private:
     QHash<Triple, int> m_nodeIndex;   // parent, combinator, compound
     QHash<Triple, int> m_outputIndex; // node, layer, specificity
 };
+
+Q_DECLARE_TYPEINFO(StyleRules::Node, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(StyleRules::Compound, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(StyleRules::Test, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(StyleRules::Output, Q_RELOCATABLE_TYPE);
