@@ -555,6 +555,15 @@ void TestPageStyle::selectors_data()
            "<style>p:not(:is(.a .b)){display:none}</style><div class=a><p data-t>x</p>");
     shown(":not(:is()) nested, ruled out",
           "<style>p:not(:is(.a .p)){display:none}</style><div class=a><p class=p data-t>x</p>");
+    hidden(":is() of :is() of one compound",
+           "<style>:is(:where(:is(.a))) p{display:none}</style><div class=a><p data-t>x</p>");
+    shown(":is() of :is() of one compound, ruled out",
+          "<style>:is(:is(p.b)){display:none}</style><p class=c data-t>y</p>");
+    row(":is() of one compound counts its specificity",
+        "<style>:is(:is(#x)) p{color:red} div.z p.w{color:blue}</style>"
+        "<div id=x class=z><p class=w data-t>x</p>",
+        "color",
+        "red");
     hidden(":is() forgives what it cannot read",
            "<style>:is(.a, %%, ::before){display:none}</style><p class=a data-t>x</p>");
     row(":where() counts nothing",

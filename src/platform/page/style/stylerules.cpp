@@ -188,6 +188,14 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
     using namespace StyleRulesParts;
     if (c.never || c.ns == Namespace::Never)
         return -1;
+    // A compound that is only :is(X) of one compound X is X (its specificity is the
+    // selector's): nesting such as :is(:is(:is(p))) then costs nothing when matched.
+    if (c.tag.isEmpty() && c.ns == Namespace::Any && c.id.isEmpty() && c.classes.isEmpty()
+        && c.attributes.isEmpty() && c.pseudos.size() == 1
+        && c.pseudos.first().kind == Pseudo::Kind::Is && c.pseudos.first().list.size() == 1
+        && c.pseudos.first().list.first().compounds.size() == 1) {
+        return compound(c.pseudos.first().list.first().compounds.first(), lastOfDepth);
+    }
     Compound out;
     out.ns = c.ns;
     // Its keys, and those that say all it asks of that part.
