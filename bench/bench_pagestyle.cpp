@@ -2,11 +2,13 @@
 // page, its style sheets, the cascade of every element, writing the markup), for an ordinary
 // article and for pages whose style is made to be slow: deep nesting under rules of several
 // compounds, many classes on every element, long sheets of escapes and comments, selectors
-// that share their subject, long chains of child combinators. Each hostile page's time is also
-// given as a ratio to the ordinary one's ("ratio"), and the worst as "pagestyle hostile ratio".
-// Each time is the median of several rounds that take the pages in turn, in processor time of
-// the thread, so that other work on the machine weighs less and on all pages alike.
-// Arguments, if any, name the pages to run.
+// that share their subject, long chains of child combinators, a framework's sheet of 20,000
+// rules, and each kind of selector (attributes, positions among siblings, the sibling
+// combinators, :is(), :not() and :where() nested) over deep and wide pages. Each hostile page's
+// time is also given as a ratio to the ordinary one's ("ratio"), and the worst as "pagestyle
+// hostile ratio". Each time is the median of several rounds that take the pages in turn, in
+// processor time of the thread, so that other work on the machine weighs less and on all pages
+// alike. Arguments, if any, name the pages to run.
 #include "articles.h"
 #include "frametimes.h"
 
@@ -179,10 +181,214 @@ QString unselectiveChains()
     return html.left(kLength);
 }
 
+// Elements nested `depth` deep, in chains until the page is full: `open(level, chain)` opens
+// one (with what it holds), the chain is closed at its end.
+template<typename Open>
+QString chains(QString html, int depth, Open open)
+{
+    for (int chain = 0; html.size() < kLength; ++chain) {
+        for (int level = 0; level < depth; ++level)
+            html += open(level, chain);
+        html += QStringLiteral("</div>").repeated(depth);
+    }
+    return html.left(kLength);
+}
+
+// A framework's sheet of 20,000 rules of every kind (linked, as frameworks come), a few of
+// which match, over the ordinary article.
+QString frameworkSheet()
+{
+    QString css;
+    for (int i = 0; i < 20'000; ++i) {
+        switch (i % 10) {
+        case 0:
+            css += QStringLiteral(".c%1{color:#333}\n").arg(i);
+            break;
+        case 1:
+            css += QStringLiteral(".c%1 .d%1{margin:0}\n").arg(i);
+            break;
+        case 2:
+            css += QStringLiteral(".c%1 > p{padding:1px}\n").arg(i);
+            break;
+        case 3:
+            css += QStringLiteral(".c%1:hover, .c%1:focus-visible{color:red}\n").arg(i);
+            break;
+        case 4:
+            css += QStringLiteral(".c%1::before{color:red}\n").arg(i);
+            break;
+        case 5:
+            css += QStringLiteral(
+                       "[data-c%1], [data-role=\"c%1\"], a[href$=\".c%1\"]{display:none}\n")
+                       .arg(i);
+            break;
+        case 6:
+            css += QStringLiteral(".c%1 ~ .d%1, .c%1 + p{color:red}\n").arg(i);
+            break;
+        case 7:
+            css += QStringLiteral(":is(.c%1, .d%1) a:not(.e%1){color:red}\n").arg(i);
+            break;
+        case 8:
+            css += QStringLiteral(".c%1 li:nth-child(2n+1){color:red}\n").arg(i);
+            break;
+        default:
+            css += QStringLiteral("@media (min-width: %1px){.c%1{display:none}}\n").arg(i);
+            break;
+        }
+    }
+    return css
+           + QStringLiteral("p{line-height:1.7} td:first-child{font-weight:bold} "
+                            "tr:nth-child(even){color:#666} a[href^=\"http\"]{color:#06c} "
+                            "div > p + p{text-indent:2em} h2 ~ p:not(.x){color:#222}\n");
+}
+
+// 2,048 rules of attribute selectors of every operator over chains of 256 nested elements
+// that carry such attributes.
+QString attributes()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors / 2; ++i) {
+        const int k = random.next(kDepth);
+        switch (i % 6) {
+        case 0:
+            selectors << QStringLiteral("[data-a%1] p").arg(k);
+            break;
+        case 1:
+            selectors << QStringLiteral("[data-k=\"v%1\"] > p").arg(k);
+            break;
+        case 2:
+            selectors << QStringLiteral("a[href^=\"/s%1/\"]").arg(k);
+            break;
+        case 3:
+            selectors << QStringLiteral("[class~=c%1] [title$=\"t%2\" i]").arg(k).arg(i);
+            break;
+        case 4:
+            selectors << QStringLiteral("[lang|=l%1] [href*=\"%2\"]").arg(k).arg(i);
+            break;
+        default:
+            selectors << QStringLiteral("div[data-a%1][data-k=v%2] p").arg(k).arg(i % kDepth);
+            break;
+        }
+    }
+    return chains(
+        sheet(selectors, QStringLiteral("{color:#c00}")), kDepth, [](int level, int chain) {
+            const int k = (level + chain * 37) % kDepth;
+            return QStringLiteral("<div data-a%1 data-k=v%1 class=\"c%1 x\" lang=l%1-x title=T%1>"
+                                  "<p><a href=\"/s%1/%2\">字</a></p>")
+                .arg(k)
+                .arg(level);
+        });
+}
+
+// Rules of every position among siblings (64 formulas of each) over lists of 2,000 items
+// that nest, each item a list of its own at the depth of 64.
+QString positions()
+{
+    QStringList selectors;
+    for (int i = 0; i < 64; ++i) {
+        selectors << QStringLiteral("li:nth-child(%1n+%2)").arg(i % 8 + 1).arg(i)
+                  << QStringLiteral("li:nth-last-child(%1n-%2)").arg(i % 8 + 2).arg(i)
+                  << QStringLiteral("b:nth-of-type(%1)").arg(i)
+                  << QStringLiteral("b:nth-last-of-type(%1n+1) i:only-child").arg(i)
+                  << QStringLiteral("li:nth-child(%1 of .x%2)").arg(i % 16).arg(i % 4)
+                  << QStringLiteral("li:nth-last-child(%1 of .x%2) > b").arg(i % 16).arg(i % 4);
+    }
+    selectors << "li:first-child"
+              << "li:last-child"
+              << "li:only-child"
+              << "b:first-of-type"
+              << "b:last-of-type"
+              << "ul:empty"
+              << ":root p";
+    QString html = sheet(selectors, QStringLiteral("{color:#c00}"), 8);
+    for (int list = 0; html.size() < kLength; ++list) {
+        html += QStringLiteral("<ul>");
+        for (int item = 0; item < 2000 && html.size() < kLength; ++item) {
+            html += QStringLiteral("<li class=x%1><b>字</b><i>字</i><b>字</b>").arg(item % 5);
+            if (item % 32 == 31)
+                html += QStringLiteral("<ul><li>字</li></ul>");
+        }
+        html += QStringLiteral("</ul>");
+    }
+    return html.left(kLength);
+}
+
+// 2,048 rules of the sibling combinators over a run of 3,000 siblings, and over chains of
+// 256 nested elements, each with siblings before it.
+QString siblings()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors / 2; ++i) {
+        const int a = random.next(512);
+        const int b = random.next(512);
+        switch (i % 4) {
+        case 0:
+            selectors << QStringLiteral(".s%1 ~ .s%2").arg(a).arg(b);
+            break;
+        case 1:
+            selectors << QStringLiteral(".s%1 + .s%2 ~ p").arg(a).arg(b);
+            break;
+        case 2:
+            selectors << QStringLiteral(".s%1 ~ div .s%2").arg(a).arg(b);
+            break;
+        default:
+            selectors << QStringLiteral("p + .s%1 + .s%2 > i").arg(a).arg(b);
+            break;
+        }
+    }
+    QString html = sheet(selectors, QStringLiteral("{color:#c00}"));
+    Sequence classes;
+    html += QStringLiteral("<div>");
+    for (int i = 0; i < 3000; ++i)
+        html += QStringLiteral("<p class=s%1><i>字</i></p>").arg(classes.next(512));
+    html += QStringLiteral("</div>");
+    return chains(html, kDepth, [&classes](int, int) {
+        return QStringLiteral("<p class=s%1>字</p><i class=s%2></i><div class=s%3>")
+            .arg(classes.next(512))
+            .arg(classes.next(512))
+            .arg(classes.next(512));
+    });
+}
+
+// 1,024 rules of :is(), :not() and :where() nested in each other (some 32 deep), over chains
+// of 256 nested elements.
+QString logical()
+{
+    Sequence random;
+    QStringList selectors;
+    for (int i = 0; i < kSelectors / 4; ++i) {
+        const int a = random.next(kDepth);
+        const int b = random.next(kDepth);
+        switch (i % 4) {
+        case 0:
+            selectors
+                << QStringLiteral(":is(.d%1, :not(.d%2)) :where(.d%2 > :is(p, b))").arg(a).arg(b);
+            break;
+        case 1:
+            selectors << QStringLiteral("p:not(:is(.d%1 .d%2, .d%2 ~ *))").arg(a).arg(b);
+            break;
+        case 2:
+            selectors << QStringLiteral(":where(.d%1 :is(.d%2, #x)) :not(div)").arg(a).arg(b);
+            break;
+        default:
+            selectors << QStringLiteral(":is(").repeated(32) + QStringLiteral(".d%1 p").arg(a)
+                             + QStringLiteral(")").repeated(32);
+            break;
+        }
+    }
+    return chains(
+        sheet(selectors, QStringLiteral("{color:#c00}")), kDepth, [](int level, int chain) {
+            return QStringLiteral("<div class=d%1><p>字<b>字</b></p>")
+                .arg((level + chain * 37) % kDepth);
+        });
+}
+
 struct Page
 {
     const char *name;
     QString html;
+    QString linked = {}; // a sheet the page links, if any
 };
 
 } // namespace
@@ -200,6 +406,13 @@ int main(int argc, char **argv)
         {"shared subject", sharedSubject()},
         {"child chains", childChains()},
         {"unselective chains", unselectiveChains()},
+        {"20,000 rules",
+         QStringLiteral("<link rel=stylesheet href=f.css>") + ordinaryArticle(kLength - 40),
+         frameworkSheet()},
+        {"attributes", attributes()},
+        {"positions", positions()},
+        {"siblings", siblings()},
+        {"is not where", logical()},
     };
     QList<const Page *> chosen;
     for (const Page &page : pages) {
@@ -214,7 +427,12 @@ int main(int argc, char **argv)
     for (int run = 0; run <= kRuns; ++run) {
         for (qsizetype k = 0; k < chosen.size(); ++k) {
             const double start = threadCpuMs();
-            written[k] = WebHtml::markup(chosen[k]->html, 16).size();
+            const Page &page = *chosen[k];
+            written[k] = page.linked.isEmpty()
+                             ? WebHtml::markup(page.html, 16).size()
+                             : WebHtml::Page::read(page.html)
+                                   .markup({{QStringLiteral("f.css"), page.linked}}, 16)
+                                   .size();
             if (run > 0)
                 times[k] << threadCpuMs() - start;
         }

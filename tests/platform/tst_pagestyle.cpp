@@ -105,6 +105,14 @@ class TestPageStyle : public QObject
 private Q_SLOTS:
     void cascade_data();
     void cascade();
+    void selectors_data();
+    void selectors();
+    void atRules_data();
+    void atRules();
+    void tokens_data();
+    void tokens();
+    void sheets_data();
+    void sheets();
     void mediaQueries_data();
     void mediaQueries();
     void hiddenTextIsNotWritten_data();
@@ -345,19 +353,10 @@ void TestPageStyle::cascade_data()
         "<p class=a data-t>x</p>",
         "display",
         "none");
-    row("a pseudo-class never matches",
-        "<style>.a:hover{color:red} .a::before{color:red} .a[title]{color:red}</style>"
+    row("a user's action and a pseudo-element never match",
+        "<style>.a:hover{color:red} .a::before{color:red} .a:focus{color:red}</style>"
         "<p class=a title=t data-t>x</p>",
         "color",
-        kStyleUnset);
-    row("a sibling combinator never matches",
-        "<style>i + .a{color:red} i ~ .a{color:red}</style><i></i><p class=a data-t>x</p>",
-        "color",
-        kStyleUnset);
-    row("at most 4,096 selectors are read",
-        "<style>" + classNames(".s", PageStyle::MaxSelectors).replace(u' ', u',')
-            + "{color:red} .a{display:none}</style><p class=a data-t>x</p>",
-        "display",
         kStyleUnset);
 
     // Which declaration applies: importance, the style attribute, specificity, order.
@@ -478,10 +477,6 @@ void TestPageStyle::cascade_data()
         "<p class=a data-t>x</p>",
         "display",
         "none");
-    row("@supports is skipped",
-        "<style>@supports (display:grid){.a{display:none}}</style><p class=a data-t>x</p>",
-        "display",
-        kStyleUnset);
 }
 
 void TestPageStyle::cascade()
@@ -491,6 +486,405 @@ void TestPageStyle::cascade()
     QFETCH(QString, value);
     const PageStyle::Computed style = styleOfMarked(html);
     QCOMPARE(style.value(property, kStyleUnset), value);
+}
+
+// Selectors real sheets use: attributes, positions among siblings, :not(), :is(), :where(),
+// the sibling combinators; which groups a browser drops; any number of rules.
+void TestPageStyle::selectors_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    const auto row
+        = [](const char *name, const QString &html, const char *property, const QString &value) {
+              QTest::newRow(name) << html << QString::fromLatin1(property) << value;
+          };
+    const auto hidden = [&row](const char *name, const QString &html) {
+        row(name, html, "display", "none");
+    };
+    const auto shown = [&row](const char *name, const QString &html) {
+        row(name, html, "display", kStyleUnset);
+    };
+
+    // A framework's sheet, then the site's own rule.
+    QString framework = QStringLiteral("<style>");
+    for (int i = 0; i < 5000; ++i)
+        framework += QStringLiteral(".f%1 .g%1{color:red}\n").arg(i);
+    hidden("the site's rule after 5,000 framework rules",
+           framework + ".ad{display:none}</style><p class=ad data-t>x</p>");
+
+    // Attribute selectors, every operator.
+    row("[hidden]{display:block}",
+        "<style>[hidden]{display:block}</style><p hidden data-t>x</p>",
+        "display",
+        "block");
+    hidden("p[data-ad]", "<style>p[data-ad]{display:none}</style><p data-ad data-t>x</p>");
+    hidden("a[href^=\"javascript\"]",
+           "<style>a[href^=\"javascript\"]{display:none}</style>"
+           "<a href=\"javascript:void(0)\" data-t>x</a>");
+    hidden("[class~=hide]",
+           "<style>[class~=hide]{display:none}</style><p class=\"x hide\" data-t>");
+    shown("[class~=hide], a part of a word",
+          "<style>[class~=hide]{display:none}</style><p class=\"x hidden\" data-t>");
+    hidden("[lang|=zh]", "<style>[lang|=zh]{display:none}</style><p lang=zh-CN data-t>x</p>");
+    shown("[lang|=zh], another language",
+          "<style>[lang|=zh]{display:none}</style><p lang=zhx data-t>x</p>");
+    hidden("[href$=\".pdf\"]",
+           "<style>[href$=\".pdf\"]{display:none}</style><a href=a.pdf data-t>");
+    hidden("[href*=ad]", "<style>[href*=ad]{display:none}</style><a href=/x/ad/1 data-t>x</a>");
+    hidden("[title=Ad]", "<style>[title=Ad]{display:none}</style><p title=Ad data-t>x</p>");
+    shown("[title=Ad] in another case",
+          "<style>[title=Ad]{display:none}</style><p title=aD data-t>x</p>");
+    hidden("[title=Ad i]", "<style>[title=\"Ad\" i]{display:none}</style><p title=aD data-t>x</p>");
+    hidden("[type=TEXT]: HTML compares its values regardless of case",
+           "<style>[type=TEXT]{display:none}</style><p type=text data-t>x</p>");
+    hidden("[DATA-AD]: names in any case",
+           "<style>[DATA-AD]{display:none}</style><p data-ad data-t>x</p>");
+    shown("[data-x^=\"\"] matches nothing",
+          "<style>[data-x^=\"\"],[data-x~=\"\"],[data-x~=\"a b\"]{display:none}</style>"
+          "<p data-x=\"a b\" data-t>x</p>");
+    hidden("an attribute in a compound with a class",
+           "<style>.a[data-x=\"1\"][data-y]{display:none}</style>"
+           "<p class=a data-x=1 data-y data-t>x</p>");
+
+    // Positions among siblings (text between them does not count).
+    const QString three = QStringLiteral("<div>t<p%1>a</p>t<b%2>b</b>t<p%3>c</p>t</div>");
+    hidden(":first-child",
+           "<style>p:first-child{display:none}</style>" + three.arg(" data-t", "", ""));
+    hidden(":last-child",
+           "<style>:last-child{display:none}</style>" + three.arg("", "", " data-t"));
+    shown(":last-child, not the first",
+          "<style>p:last-child{display:none}</style>" + three.arg(" data-t", "", ""));
+    hidden(":nth-child(2n+1)",
+           "<style>:nth-child(2n+1){display:none}</style>" + three.arg("", "", " data-t"));
+    shown(":nth-child(2n+1), the second",
+          "<style>:nth-child(2n+1){display:none}</style>" + three.arg("", " data-t", ""));
+    hidden(":nth-child(even)",
+           "<style>:nth-child(even){display:none}</style>" + three.arg("", " data-t", ""));
+    hidden(":nth-child(-n+1)",
+           "<style>:nth-child(-n+1){display:none}</style>" + three.arg(" data-t", "", ""));
+    hidden(":nth-last-child(3)",
+           "<style>:nth-last-child(3){display:none}</style>" + three.arg(" data-t", "", ""));
+    hidden(":only-child", "<style>b:only-child{display:none}</style><p><b data-t>x</b> y</p>");
+    hidden(":first-of-type",
+           "<style>b:first-of-type{display:none}</style>" + three.arg("", " data-t", ""));
+    hidden(":last-of-type",
+           "<style>p:last-of-type{display:none}</style>" + three.arg("", "", " data-t"));
+    shown(":last-of-type, not the first of two",
+          "<style>p:last-of-type{display:none}</style>" + three.arg(" data-t", "", ""));
+    hidden(":nth-of-type(2)",
+           "<style>p:nth-of-type(2){display:none}</style>" + three.arg("", "", " data-t"));
+    hidden(":nth-last-of-type(2)",
+           "<style>p:nth-last-of-type(2){display:none}</style>" + three.arg(" data-t", "", ""));
+    hidden(":only-of-type",
+           "<style>:only-of-type{display:none}</style>" + three.arg("", " data-t", ""));
+    hidden(":nth-child(2 of .x)",
+           "<style>:nth-child(2 of .x){display:none}</style><div><p class=x>a</p><p>b</p>"
+           "<p class=x data-t>c</p></div>");
+    shown(":nth-child(2 of .x), not of them",
+          "<style>:nth-child(2 of .x){display:none}</style><div><p class=x>a</p>"
+          "<p data-t>b</p><p class=x>c</p></div>");
+    hidden(":nth-last-child(1 of .x)",
+           "<style>:nth-last-child(1 of .x){display:none}</style><div><p class=x>a</p>"
+           "<p class=x data-t>b</p><p>c</p></div>");
+    shown(":nth-last-child(1 of .x), not the last of them",
+          "<style>:nth-last-child(1 of .x){display:none}</style><div><p class=x data-t>a</p>"
+          "<p class=x>b</p><p>c</p></div>");
+    row(":root", "<style>:root{color:red}</style><html data-t><p>x</p>", "color", "red");
+    hidden(":empty", "<style>p:empty{display:none}</style><p data-t></p>");
+    shown(":empty, white space is content", "<style>p:empty{display:none}</style><p data-t> </p>");
+    row(":link", "<style>a:link{color:red}</style><a href=x data-t>x</a>", "color", "red");
+    row(":link, no address",
+        "<style>a:link{color:red}</style><a data-t>x</a>",
+        "color",
+        kStyleUnset);
+
+    // :not(), :is(), :where().
+    hidden(":not()", "<style>p:not(.a){display:none}</style><p class=b data-t>x</p>");
+    shown(":not(), ruled out", "<style>p:not(.a){display:none}</style><p class=a data-t>x</p>");
+    hidden(":not() of a list", "<style>p:not(.a, .b > *){display:none}</style><p class=c data-t>");
+    hidden(":is()", "<style>:is(.a, .b) p{display:none}</style><div class=b><p data-t>x</p>");
+    hidden(":where()", "<style>:where(.a, .b) > p{display:none}</style><div class=a><p data-t>");
+    hidden(":is() of complex selectors",
+           "<style>p:is(.a .b, .c > .d){display:none}</style><div class=c><p class=d data-t>");
+    hidden(":not(:is()) nested",
+           "<style>p:not(:is(.a .b)){display:none}</style><div class=a><p data-t>x</p>");
+    shown(":not(:is()) nested, ruled out",
+          "<style>p:not(:is(.a .p)){display:none}</style><div class=a><p class=p data-t>x</p>");
+    hidden(":is() of :is() of one compound",
+           "<style>:is(:where(:is(.a))) p{display:none}</style><div class=a><p data-t>x</p>");
+    shown(":is() of :is() of one compound, ruled out",
+          "<style>:is(:is(p.b)){display:none}</style><p class=c data-t>y</p>");
+    row(":is() of one compound counts its specificity",
+        "<style>:is(:is(#x)) p{color:red} div.z p.w{color:blue}</style>"
+        "<div id=x class=z><p class=w data-t>x</p>",
+        "color",
+        "red");
+    hidden(":is() forgives what it cannot read",
+           "<style>:is(.a, %%, ::before){display:none}</style><p class=a data-t>x</p>");
+    row(":where() counts nothing",
+        "<style>:where(#x) p{color:red} p{color:blue}</style><div id=x><p data-t>x</p>",
+        "color",
+        "blue");
+    row(":is() counts its most specific",
+        "<style>:is(#x, .y) p{color:red} .z p.w{color:blue}</style>"
+        "<div id=x class=z><p class=w data-t>x</p>",
+        "color",
+        "red");
+    row(":not() counts its most specific",
+        "<style>p:not(#z, .y){color:red} p.a.b{color:blue}</style><p class=\"a b\" data-t>x</p>",
+        "color",
+        "red");
+
+    // Sibling combinators.
+    hidden("+", "<style>h2 + p{display:none}</style><h2>t</h2> text <p data-t>x</p>");
+    shown("+, not past another", "<style>h2 + p{display:none}</style><h2>t</h2><i></i><p data-t>");
+    hidden("~", "<style>h2 ~ p{display:none}</style><h2>t</h2><div></div><p data-t>x</p>");
+    shown("~, not inside a later sibling",
+          "<style>h2 ~ p{display:none}</style><h2>t</h2><div><p data-t>x</p></div>");
+    shown("~, not before", "<style>h2 ~ p{display:none}</style><p data-t>x</p><h2>t</h2>");
+    hidden("~ then a descendant",
+           "<style>.a ~ div .b{display:none}</style><p class=a></p><i></i><div><i><b class=b "
+           "data-t>");
+    hidden("+ then a child",
+           "<style>.a + .b > p{display:none}</style><i class=a></i><div class=b>"
+           "<p data-t>");
+    hidden("siblings inside a descendant",
+           "<style>.box .a ~ p{display:none}</style><div class=box><div><i class=a></i><p data-t>");
+
+    // Which groups a browser drops.
+    hidden("a:-webkit-any-link, .x: a pseudo-class a browser knows",
+           "<style>a:-webkit-any-link, .x {display:none}</style><p class=x data-t>x</p>");
+    shown(".x, a:not(%%)", "<style>.x, a:not(%%){display:none}</style><p class=x data-t>x</p>");
+    shown(".x, ::-moz-selection",
+          "<style>.x, ::-moz-selection{display:none}</style><p class=x data-t>x</p>");
+    shown(".x, svg|a without @namespace",
+          "<style>.x, svg|a{display:none}</style><p class=x data-t>x</p>");
+    hidden("*|p", "<style>*|p{display:none}</style><p data-t>x</p>");
+    shown("|p: no element lies in no namespace", "<style>|p{display:none}</style><p data-t>x</p>");
+    shown(".x, :-webkit-unknown: a pseudo-class no browser knows",
+          "<style>.x, :-webkit-unknown{display:none}</style><p class=x data-t>x</p>");
+    hidden(".x, ::-webkit-unknown: a browser's own pseudo-element",
+           "<style>.x, ::-webkit-unknown{display:none}</style><p class=x data-t>x</p>");
+    shown(".x, [a=b s]: a flag no browser of today reads",
+          "<style>.x, [a=b s]{display:none}</style><p class=x data-t>x</p>");
+    shown(".x, ::before:hover",
+          "<style>.x, ::before:hover{display:none}</style><p class=x data-t>x</p>");
+    shown(".x, :nth-child(2n+-1)",
+          "<style>.x, :nth-child(2n+-1){display:none}</style><p class=x data-t>x</p>");
+    hidden(".x, :lang(zh), valid though never met",
+           "<style>.x, :lang(zh), :has(> a){display:none}</style><p class=x data-t>x</p>");
+    shown(":has() is not met", "<style>p:has(b){display:none}</style><p data-t><b>x</b></p>");
+    hidden("@namespace: svg|text",
+           "<style>@namespace s url(http://www.w3.org/2000/svg); s|text{display:none}</style>"
+           "<svg><text data-t>x</text></svg>");
+    shown("@namespace: the default one",
+          "<style>@namespace url(http://www.w3.org/1999/xhtml); .x{display:none}</style>"
+          "<svg><text class=x data-t>x</text></svg>");
+    shown("@namespace after a rule is ignored",
+          "<style>.a{color:red} @namespace s url(http://www.w3.org/2000/svg); "
+          "s|text{display:none}</style><svg><text data-t>x</text></svg>");
+}
+
+void TestPageStyle::selectors()
+{
+    cascade();
+}
+
+// @supports, @layer, the preludes of rules inside @media.
+void TestPageStyle::atRules_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    const auto row
+        = [](const char *name, const char *css, const char *property, const char *value) {
+              QTest::newRow(name) << QString::fromUtf8(css) + "<p class=a id=i data-t>x</p>"
+                                  << QString::fromLatin1(property) << QString::fromUtf8(value);
+          };
+    const QByteArray unsetBytes = kStyleUnset.toLatin1();
+    const char *unset = unsetBytes.constData();
+
+    row("@supports",
+        "<style>@supports (display:grid){.a{display:none}}</style>",
+        "display",
+        "none");
+    row("@supports of a property the view does not read",
+        "<style>@supports (position:sticky){.a{display:none}}</style>",
+        "display",
+        unset);
+    row("@supports not",
+        "<style>@supports not (display:nosuch){.a{display:none}}</style>",
+        "display",
+        "none");
+    row("@supports and, or",
+        "<style>@supports (display:flex) and ((x:y) or (display:block)){.a{display:none}}</style>",
+        "display",
+        "none");
+    row("@supports and, one false",
+        "<style>@supports (display:flex) and (x:y){.a{display:none}}</style>",
+        "display",
+        unset);
+    row("@supports and and or mixed",
+        "<style>@supports (display:flex) and (x:y) or (color:red){.a{display:none}}</style>",
+        "display",
+        unset);
+    row("@supports without parentheses",
+        "<style>@supports display:grid{.a{display:none}}</style>",
+        "display",
+        unset);
+    row("@supports selector()",
+        "<style>@supports selector(p > .a:first-child){.a{display:none}}</style>",
+        "display",
+        "none");
+    row("@supports selector() of :has()",
+        "<style>@supports selector(:has(a)){.a{display:none}}</style>",
+        "display",
+        unset);
+    row("@supports selector() that forgives",
+        "<style>@supports selector(:is(%%)){.a{display:none}}</style>",
+        "display",
+        unset);
+
+    row("@layer", "<style>@layer x{.a{display:none}}</style>", "display", "none");
+    row("@layer: the order declared first",
+        "<style>@layer a, b; @layer b{.a{color:red}} @layer a{.a{color:blue}}</style>",
+        "color",
+        "red");
+    row("@layer: unlayered over layered",
+        "<style>.a{color:red} @layer x{#i.a{color:blue}}</style>",
+        "color",
+        "red");
+    row("@layer: important layered over important unlayered",
+        "<style>.a{color:red !important} @layer x{.a{color:blue !important}}</style>",
+        "color",
+        "blue");
+    row("@layer: important in the earlier layer",
+        "<style>@layer a{.a{color:red !important}} @layer b{.a{color:blue !important}}</style>",
+        "color",
+        "red");
+    row("@layer: a layer's own rules over its sub-layers",
+        "<style>@layer a{@layer b{#i{color:red}} .a{color:blue}}</style>",
+        "color",
+        "blue");
+    row("@layer: a.b is a sub-layer of a",
+        "<style>@layer a.b{#i{color:red}} @layer a{.a{color:blue}}</style>",
+        "color",
+        "blue");
+    row("@layer: anonymous layers in order",
+        "<style>@layer{#i{color:red}} @layer{.a{color:blue}}</style>",
+        "color",
+        "blue");
+    row("@layer: one declared in @media that does not hold is not declared",
+        "<style>@media print{@layer b{}} @layer a{.a{color:blue}} @layer b{.a{color:red}}</style>",
+        "color",
+        "red");
+    row("@layer: declared by @import",
+        "<style>@import url(x.css) layer(a); @layer b{.a{color:red}} @layer a{.a{color:blue}}"
+        "</style>",
+        "color",
+        "red");
+    row("@layer: across sheets",
+        "<style>@layer a{.a{color:red}}</style><style>@layer b{.a{color:blue}} @layer a{}</style>",
+        "color",
+        "blue");
+    row("@layer: a style attribute over layers",
+        "<style>@layer x{#i{display:none}}</style><p id=i style=\"display:block\" data-t>x</p>",
+        "display",
+        "block");
+
+    row("inside @media, a prelude ends only at {",
+        "<style>@media screen{ a; .a{display:none} }</style>",
+        "display",
+        unset);
+    row("@media without a block ends at its ;",
+        "<style>@media screen; .a{display:none}</style>",
+        "display",
+        "none");
+    row("inside @supports, a prelude ends only at {",
+        "<style>@supports (display:block){ ; .a{display:none} }</style>",
+        "display",
+        unset);
+}
+
+void TestPageStyle::atRules()
+{
+    cascade();
+}
+
+// The tokenizer as CSS Syntax reads: escapes, comments, names, urls.
+void TestPageStyle::tokens_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    const QString replacement(QChar(0xFFFD));
+    QTest::newRow("an escaped surrogate is U+FFFD")
+        << "<p data-t style=\"font-family: '\\D800', \\DFFF\">x</p>"
+        << "font-family"
+        << "\"" + replacement + "\", " + replacement;
+    QTest::newRow("a comment left open runs to the end")
+        << "<style>.a{color:red} /* x } .a{display:none} x * .a{display:none} x / .a{display:none}"
+           " \n .a{display:none}</style><p class=a data-t>x</p>"
+        << "display" << kStyleUnset;
+    QTest::newRow("--x is a name") << "<style>.--x{display:none}</style><p class=--x data-t>x</p>"
+                                   << "display"
+                                   << "none";
+    QTest::newRow("a ( in an unquoted url makes it a bad one")
+        << "<p data-t style=\"background: red; background: url(a(b)\">x</p>"
+        << "background"
+        << "red";
+}
+
+void TestPageStyle::tokens()
+{
+    cascade();
+}
+
+// Which sheets apply: CSS ones of no type or "text/css", no alternate ones, the first set of
+// titled ones, svg's <style>.
+void TestPageStyle::sheets_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("applies");
+    const QString p = QStringLiteral("<p class=x>隐藏</p>");
+    const QString style = QStringLiteral("<style%1>.x{display:none}</style>");
+    const QString link = QStringLiteral("<link rel=\"%1\" href=a.css%2>");
+    QTest::newRow("<style type=\"text/plain\">") << style.arg(" type=\"text/plain\"") + p << false;
+    QTest::newRow("<style type=\"TEXT/CSS\">") << style.arg(" type=\"TEXT/CSS\"") + p << true;
+    QTest::newRow("<style type=\"\">") << style.arg(" type=\"\"") + p << true;
+    QTest::newRow("<style type> with parameters")
+        << style.arg(" type=\"text/css; charset=utf-8\"") + p << false;
+    QTest::newRow("svg <style>") << "<svg>" + style.arg("") + "</svg>" + p << true;
+    QTest::newRow("svg <style type=\"text/plain\">")
+        << "<svg>" + style.arg(" type=text/plain") + "</svg>" + p << false;
+    QTest::newRow("<link rel=stylesheet>") << link.arg("stylesheet", "") + p << true;
+    QTest::newRow("<link rel=\"alternate stylesheet\">")
+        << link.arg("alternate stylesheet", " title=Other") + p << false;
+    QTest::newRow("<link rel=stylesheet disabled>")
+        << link.arg("stylesheet", " disabled") + p << false;
+    QTest::newRow("<link rel=stylesheet type=text/plain>")
+        << link.arg("stylesheet", " type=text/plain") + p << false;
+    QTest::newRow("titled sheets: the first set applies")
+        << style.arg(" title=A").replace(".x", ".y") + style.arg(" title=B") + p << false;
+    QTest::newRow("titled sheets: the first set applies, all of it")
+        << "<style title=A></style>" + style.arg(" title=A") + p << true;
+    QTest::newRow("an untitled sheet beside titled ones")
+        << "<style title=A></style>" + style.arg("") + p << true;
+}
+
+void TestPageStyle::sheets()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, applies);
+    const WebHtml::Page page = WebHtml::Page::read(html + QStringLiteral("<p>显示</p>"));
+    // (A linked sheet is fetched only when it applies.)
+    QHash<QString, QString> linked;
+    for (const QString &href : page.linkedSheets())
+        linked.insert(href, QStringLiteral(".x{display:none}"));
+    const QString markup = page.markup(linked, 16);
+    QVERIFY2(markup.contains(QStringLiteral("显示")), qPrintable(markup));
+    QCOMPARE(!markup.contains(QStringLiteral("隐藏")), applies);
 }
 
 void TestPageStyle::mediaQueries_data()

@@ -583,6 +583,8 @@ void appendString(QString &out, QStringView s)
 List::List(QStringView css)
     : m_text(preprocessed(css))
 {
+    // (Room for a token of every few characters, at once.)
+    m_tokens.reserve(m_text.size() / 3 + 1);
     Tokenizer(m_text, m_tokens).run();
 }
 

@@ -110,3 +110,5 @@ bool equalsAscii(QStringView s, QLatin1StringView keyword); // ASCII case-insens
 bool isIdent(const Token &t, std::initializer_list<const char *> words);
 
 } // namespace CssTokens
+
+Q_DECLARE_TYPEINFO(CssTokens::Token, Q_RELOCATABLE_TYPE);

@@ -11,28 +11,21 @@
 #include <memory>
 
 class HtmlTree;
+class StyleMatch;
+class StyleRules;
 
 // What a page's own style sheets and style attributes say of its elements, as a browser
 // cascades them, for the properties the page view reads. Sheets and style attributes are read
-// by the CSS syntax rules (CssTokens): comments, strings, escapes, sheets cut short. Selectors
-// of tags, classes, ids and the universal selector, in compounds joined by descendant and
-// child combinators, and groups of them, are matched; a valid selector with anything else
-// (attributes, pseudo-classes, sibling combinators, namespaces) matches nothing, and an
-// invalid one drops its whole rule. Rules inside @media apply where the query holds for the
-// screen pages are shown on (CssMedia), @media within @media too; other at-rules (@supports,
-// @import, @font-face …) are skipped whole, as are rules nested in a rule. What applies is
-// decided by importance, a style attribute over the sheets, specificity, then order.
-//
-// The work stays in proportion to the page: equal selectors are merged as they are read and a
-// page keeps at most MaxSelectors. A tree is matched in one pass in document order, where the
-// state of the selectors that began to match above is kept, not looked for again; elements
-// that stand alike (the same tags, classes and ids that selectors name, on them and above
-// them) share one answer.
+// by the CSS syntax rules (CssTokens); selectors as a browser judges them (CssSelectors), any
+// number of them, matched against the tree in one pass (StyleMatch). Rules inside @media
+// apply where the query holds for the screen pages are shown on (CssMedia), inside @supports
+// where the view reads what the condition asks (CssSupports), @layer orders the cascade;
+// other at-rules (@import, @font-face …) are skipped whole, as are rules nested in a rule.
+// What applies is decided by importance, a style attribute over the sheets, layers,
+// specificity, then order.
 class PageStyle
 {
 public:
-    static constexpr int MaxSelectors = 4096;
-
     // Each property once, with the value that applies (CssDeclarations).
     using Computed = CssDeclarations::Computed;
 
@@ -59,10 +52,8 @@ public:
     static const QStringList &drawnProperties();
 
 private:
-    struct Rules;    // the selectors and declarations read from the sheets
-    struct Matching; // what the rules give the elements of one tree
-
-    std::unique_ptr<Rules> m_rules;
-    mutable std::unique_ptr<Matching> m_matching;
+    std::unique_ptr<StyleRules> m_rules;
+    // What the rules give the elements of the tree asked last.
+    mutable std::unique_ptr<StyleMatch> m_matching;
     mutable StyleAttributes m_attributes; // each distinct style attribute, read once
 };

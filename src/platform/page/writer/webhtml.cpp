@@ -15,9 +15,44 @@ using Node = HtmlTree::Node;
 // for n percent. (Qt marks a width it cannot read as -2.)
 constexpr qreal kPercentBase = 1000;
 
-// Whether a <style> or a linked sheet applies on a screen.
-bool forScreen(const Node &n)
+// Whether `n` is a style sheet that applies, as a browser picks them: a <style> (also in
+// svg) or a <link rel="stylesheet"> with an address, of no type or CSS, for the screen;
+// neither an alternate or disabled sheet nor a titled one of another set than the first
+// titled sheet (`preferred`, set by it).
+bool isAppliedSheet(const Node &n, QString &preferred)
 {
+    const bool style = n.name == u"style"
+                       && (n.ns == HtmlTree::Namespace::Html || n.ns == HtmlTree::Namespace::Svg);
+    bool alternate = false;
+    if (!style) {
+        if (n.name != u"link" || n.ns != HtmlTree::Namespace::Html
+            || !n.hasAttribute(QLatin1StringView("href"))
+            || n.hasAttribute(QLatin1StringView("disabled")))
+            return false;
+        // (The rel's keywords, split at ASCII white space.)
+        QString words = n.attribute(QLatin1StringView("rel")).toLower();
+        for (QChar &c : words) {
+            if (c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r')
+                c = u' ';
+        }
+        const QStringList rel = words.split(u' ', Qt::SkipEmptyParts);
+        if (!rel.contains(u"stylesheet"))
+            return false;
+        alternate = rel.contains(u"alternate");
+    }
+    const QString type = n.attribute(QLatin1StringView("type"));
+    // (Compared regardless of ASCII case only.)
+    if (!type.isEmpty() && type.toLatin1().toLower() != "text/css")
+        return false;
+    if (alternate)
+        return false;
+    const QString title = n.attribute(QLatin1StringView("title"));
+    if (!title.isEmpty()) {
+        if (preferred.isNull())
+            preferred = title;
+        if (title != preferred)
+            return false;
+    }
     return PageStyle::mediaApplies(n.attribute(QLatin1StringView("media")));
 }
 
@@ -29,20 +64,17 @@ Page Page::read(const QString &html)
     page.m_tree = HtmlTree::parse(html);
     page.m_length = html.size();
     const QList<Node> &nodes = page.m_tree.nodes();
+    QString preferred;
     for (int i = 0; i < int(nodes.size()); ++i) {
         const Node &n = nodes[i];
-        if (n.ns != HtmlTree::Namespace::Html || !forScreen(n))
+        if (n.isText() || !isAppliedSheet(n, preferred))
             continue;
         if (n.name == u"style") {
             Sheet sheet;
             for (int k = i + 1; k < n.end; ++k)
                 sheet.text += nodes[k].text;
             page.m_sheets.append(sheet);
-        } else if (n.name == u"link" && n.hasAttribute(QLatin1StringView("href"))
-                   && n.attribute(QLatin1StringView("rel"))
-                          .toLower()
-                          .split(u' ', Qt::SkipEmptyParts)
-                          .contains(u"stylesheet")) {
+        } else {
             page.m_sheets.append({QString(), n.attribute(QLatin1StringView("href"))});
         }
     }
