@@ -41,6 +41,7 @@ private Q_SLOTS:
     void answeredAlertGivesTheFocusBack();
     void refusedRecheckKeepsItsField();
     void revealedAlertTakesItsFieldBack();
+    void alertKeepsItsFieldThroughAMinimise();
     void threeStackedModalsGiveEachItsFieldBack();
     void alertStaysAboveAScreenPresentedUnderIt();
     void sheetSlidingOutLeavesTheKeysToThePicker();
@@ -231,6 +232,31 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
     m_world->settle(0);
     type(QStringLiteral("d"));
     QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("d"));
+}
+
+// Minimised, the window hides every view in it as the window system's doing: the open
+// alert's field still has the keys once the window is back.
+void TestModalFocus::alertKeepsItsFieldThroughAMinimise()
+{
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    TextField *field = nullptr;
+    QPointer<AlertView> alert = formAlert(screen, &field);
+    m_world->settle(0);
+    click(field);
+    QVERIFY(field->hasFocus());
+    type(QStringLiteral("ab"));
+
+    window()->showMinimized();
+    m_world->settle(0);
+    QVERIFY(window()->isMinimized());
+    window()->showNormal();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    m_world->settle(0);
+    type(QStringLiteral("c"));
+    QCOMPARE(field->text(), QStringLiteral("abc"));
+    QVERIFY(alert && alert->isOpen());
 }
 
 // Two alerts with fields and a sheet over them: each that shows again takes back its own
