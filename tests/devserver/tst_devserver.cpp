@@ -1,4 +1,5 @@
 #include "devserver.h"
+#include "devservertesting.h"
 #include "handlers_account.h"
 #include "multipart.h"
 #include "platform/kits/map/mapgeometry.h"
@@ -11,9 +12,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -59,14 +58,10 @@ struct Reply
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
 
+// The whole reply, or the error that ended it.
 Reply wait(QNetworkReply *reply)
 {
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    DevServerTesting::waitUntil([reply] { return reply->isFinished(); });
     Reply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -339,7 +334,12 @@ void TestDevServer::heldRepliesGoToTheirOwnRequests()
     };
     QNetworkReply *wrongPassword = login(QStringLiteral("13900000001"), QStringLiteral("wrong"));
     QNetworkReply *unknown = login(QStringLiteral("13000000000"), QStringLiteral("x"));
-    QTRY_COMPARE(server.heldCount(QStringLiteral("user_login")), 2);
+    // Until both are held, or one is answered at once.
+    DevServerTesting::waitUntil([&] {
+        return server.heldCount(QStringLiteral("user_login")) == 2 || wrongPassword->isFinished()
+               || unknown->isFinished();
+    });
+    QCOMPARE(server.heldCount(QStringLiteral("user_login")), 2);
     QCOMPARE(server.heldCount(QStringLiteral("user_register")), 0);
 
     // Another call is answered meanwhile.

@@ -1,3 +1,4 @@
+#include "devservertesting.h"
 #include "testmain.h"
 
 #include <QImage>
@@ -37,9 +38,12 @@ void TestDevServerProgram::initTestCase()
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zor-devserver"),
                     {QStringLiteral("--port"), QStringLiteral("0")});
-    QVERIFY(m_program.waitForStarted());
+    QVERIFY(m_program.waitForStarted(-1));
     static const QRegularExpression address(QStringLiteral("http://\\S+"));
-    QVERIFY(QTest::qWaitFor([this] { return m_program.canReadLine(); }, 30000));
+    // Its first line names its address, however long a loaded machine takes to start it.
+    DevServerTesting::waitUntil(
+        [this] { return m_program.canReadLine() || m_program.state() == QProcess::NotRunning; });
+    QVERIFY(m_program.canReadLine());
     m_url = address.match(QString::fromUtf8(m_program.readLine())).captured();
     QVERIFY(!m_url.isEmpty());
 }
@@ -70,7 +74,7 @@ void TestDevServerProgram::answersAndStays()
     QFETCH(QSize, picture);
     std::unique_ptr<QNetworkReply> reply(
         m_network.get(QNetworkRequest(QUrl(m_url + path, QUrl::StrictMode))));
-    QVERIFY(QTest::qWaitFor([&reply] { return reply->isFinished(); }, 30000));
+    DevServerTesting::waitUntil([&reply] { return reply->isFinished(); });
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     if (picture.isValid())
         QCOMPARE(QImage::fromData(reply->readAll()).size(), picture);

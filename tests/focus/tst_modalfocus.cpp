@@ -41,6 +41,7 @@ private Q_SLOTS:
     void answeredAlertGivesTheFocusBack();
     void refusedRecheckKeepsItsField();
     void revealedAlertTakesItsFieldBack();
+    void alertKeepsItsFieldThroughAMinimise();
     void threeStackedModalsGiveEachItsFieldBack();
     void alertStaysAboveAScreenPresentedUnderIt();
     void sheetSlidingOutLeavesTheKeysToThePicker();
@@ -51,6 +52,8 @@ private Q_SLOTS:
 private:
     // An alert with a field of its own and a "确定" button, shown over `screen`.
     static AlertView *formAlert(ViewController *screen, TextField **field);
+    // formAlert(), come in, with `text` typed into its field.
+    AlertView *typedFormAlert(ViewController *screen, TextField **field, const QString &text);
     // Shows `screen` on the front navigation in an active window.
     bool show(ViewController *screen);
     QWidget *window() const;
@@ -124,6 +127,16 @@ AlertView *TestModalFocus::formAlert(ViewController *screen, TextField **field)
     alert->setContentView(content);
     alert->addButton(QStringLiteral("确定"), AlertView::ButtonType::Default);
     alert->show(screen->view());
+    return alert;
+}
+
+AlertView *
+TestModalFocus::typedFormAlert(ViewController *screen, TextField **field, const QString &text)
+{
+    AlertView *alert = formAlert(screen, field);
+    m_world->settle(0);
+    click(*field);
+    type(text);
     return alert;
 }
 
@@ -207,11 +220,8 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
     const QString email = screen->tfEmail()->text();
 
     TextField *field = nullptr;
-    QPointer<AlertView> alert = formAlert(screen, &field);
-    m_world->settle(0);
-    click(field);
-    QVERIFY(field->hasFocus());
-    type(QStringLiteral("ab"));
+    QPointer<AlertView> alert = typedFormAlert(screen, &field, QStringLiteral("ab"));
+    QCOMPARE(field->text(), QStringLiteral("ab"));
 
     m_world->env->reachability().setStatus(Reachability::NotReachable);
     m_world->env->advance(2000);
@@ -233,6 +243,28 @@ void TestModalFocus::revealedAlertTakesItsFieldBack()
     QCOMPARE(screen->tfEmail()->text(), email + QStringLiteral("d"));
 }
 
+// Minimised, the window hides every view in it as the window system's doing: the open
+// alert's field still has the keys once the window is back.
+void TestModalFocus::alertKeepsItsFieldThroughAMinimise()
+{
+    auto *screen = new ZORFeedbackViewController;
+    QVERIFY(show(screen));
+    TextField *field = nullptr;
+    QPointer<AlertView> alert = typedFormAlert(screen, &field, QStringLiteral("ab"));
+    QCOMPARE(field->text(), QStringLiteral("ab"));
+
+    window()->showMinimized();
+    m_world->settle(0);
+    QVERIFY(window()->isMinimized());
+    window()->showNormal();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    m_world->settle(0);
+    type(QStringLiteral("c"));
+    QCOMPARE(field->text(), QStringLiteral("abc"));
+    QVERIFY(alert && alert->isOpen());
+}
+
 // Two alerts with fields and a sheet over them: each that shows again takes back its own
 // field, and the field a reply focused beneath them all while they showed has the keys once
 // they are answered.
@@ -244,15 +276,9 @@ void TestModalFocus::threeStackedModalsGiveEachItsFieldBack()
     const QString email = screen->tfEmail()->text();
     TextView *content = screen->tfContent();
     TextField *first = nullptr;
-    QPointer<AlertView> firstAlert = formAlert(screen, &first);
-    m_world->settle(0);
-    click(first);
-    type(QStringLiteral("1"));
+    QPointer<AlertView> firstAlert = typedFormAlert(screen, &first, QStringLiteral("1"));
     TextField *second = nullptr;
-    QPointer<AlertView> secondAlert = formAlert(screen, &second);
-    m_world->settle(0);
-    click(second);
-    type(QStringLiteral("2"));
+    QPointer<AlertView> secondAlert = typedFormAlert(screen, &second, QStringLiteral("2"));
     QPointer<ActionSheet> sheet
         = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
     sheet->show(screen->view());

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void modalTakesNoClickAsItComesIn();
     void answeredModalTakesTheClicksOfItsGoing_data();
     void answeredModalTakesTheClicksOfItsGoing();
+    void coveredModalClosedByTheProgramHoldsNoClick_data();
+    void coveredModalClosedByTheProgramHoldsNoClick();
     void refusedClickMakesNoDoubleClick();
     void clockSetBackMakesNothingJustNow_data();
     void clockSetBackMakesNothingJustNow();
@@ -614,6 +616,66 @@ void TestFeedback::answeredModalTakesTheClicksOfItsGoing()
     user.click(at);
     QCOMPARE(pressed, 1);
     QCOMPARE(answers.size(), answered ? 1 : 0);
+}
+
+void TestFeedback::coveredModalClosedByTheProgramHoldsNoClick_data()
+{
+    // An alert or a sheet ("beneath") covered by another ("above"), both in a while; the
+    // program closes the one beneath: an alert's dismiss() ("dismiss"), or deleted ("delete").
+    // Nothing the user saw went: the one above takes the next click at once.
+    QTest::addColumn<QString>("beneath");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("closed");
+    const QList<std::tuple<const char *, QString, QString, QString>> rows{
+        {"alert beneath an alert, dismissed", "alert", "alert", "dismiss"},
+        {"alert beneath an alert, deleted", "alert", "alert", "delete"},
+        {"alert beneath a sheet, dismissed", "alert", "sheet", "dismiss"},
+        {"sheet beneath an alert, deleted", "sheet", "alert", "delete"},
+    };
+    for (const auto &[name, beneath, above, closed] : rows)
+        QTest::newRow(name) << beneath << above << closed;
+}
+
+void TestFeedback::coveredModalClosedByTheProgramHoldsNoClick()
+{
+    QFETCH(QString, beneath);
+    QFETCH(QString, above);
+    QFETCH(QString, closed);
+    QList<int> answers;
+    const auto record = [&answers](int index) {
+        answers << index;
+    };
+    // Shows an alert or a sheet, and the button that answers it with index 0.
+    const auto show = [&](const QString &kind) -> std::pair<QWidget *, QPushButton *> {
+        if (kind == QLatin1String("alert")) {
+            AlertView *alert = AlertView::show(QString(),
+                                               QStringLiteral("确认提交挪车？"),
+                                               QStringLiteral("确定"),
+                                               {},
+                                               record,
+                                               m_window.get());
+            return {alert, alert->button(0)};
+        }
+        auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {"拍照"});
+        sheet->show(m_window.get(), record);
+        return {sheet, sheet->findChildren<QPushButton *>().constFirst()};
+    };
+    QPointer<QWidget> lower = show(beneath).first;
+    letItComeIn();
+    const auto [upper, answer] = show(above);
+    // In, and a sheet slid into place.
+    m_env->advance(700);
+    const QPoint at = answer->mapTo(m_window.get(), answer->rect().center());
+    if (closed == QLatin1String("delete"))
+        delete lower;
+    else
+        qobject_cast<AlertView *>(lower.data())->dismiss();
+    QCOMPARE(ModalStack::open(m_window.get()), QList<QWidget *>{upper});
+
+    m_env->advance(70);
+    mouse().click(at);
+    QCOMPARE(answers, QList<int>{0});
+    QVERIFY(!ModalStack::top(m_window.get()));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/menuslide/menuslidecontroller.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/textview.h"
 #include "platform/ui/navigationcontroller.h"
 
 #include <QTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void panReleaseRules();
     void springStartsAtTheFlicksSpeedAndLastsTheToggleDuration();
     void verticalMovementNeverBecomesAMenuPan();
+    void dragInATextViewSelectsItsText_data();
+    void dragInATextViewSelectsItsText();
     void lookupWalksUpTheParents();
     void restorationRoundTrip();
 
@@ -384,6 +387,44 @@ void TestMenuSlide::verticalMovementNeverBecomesAMenuPan()
     m_env->advance(1000);
     QCOMPARE(m_c->contentView()->frontView()->x(), 0);
     QCOMPARE(m_recorder.log, QStringList());
+}
+
+void TestMenuSlide::dragInATextViewSelectsItsText_data()
+{
+    // A drag from `from` (in the text view, 280 × 90) by dx, dy.
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<bool>("selects");
+    QTest::newRow("left to right") << QPoint(20, 20) << 200 << 0 << true;
+    QTest::newRow("right to left") << QPoint(260, 20) << -200 << 0 << true;
+    QTest::newRow("downwards") << QPoint(20, 20) << 0 << 50 << true;
+    // Below it the menu opens.
+    QTest::newRow("left to right below it") << QPoint(20, 150) << 200 << 0 << false;
+}
+
+// A drag that starts in a text view selects its text, whichever way it goes: the menu's
+// gesture never sees it.
+void TestMenuSlide::dragInATextViewSelectsItsText()
+{
+    QFETCH(QPoint, from);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(bool, selects);
+    build();
+    auto *text = new TextView(m_front->topViewController()->view());
+    text->setGeometry(20, 100, 280, 90);
+    text->setText(QStringLiteral("车辆违章处理意见反馈").repeated(12));
+    text->show();
+    m_env->advance(0);
+    const QPoint at = text->mapTo(Application::shared().window(), from);
+    QCOMPARE(text->isAncestorOf(under(at)), selects);
+
+    drag(at, dx, 20, 200, dy);
+    m_env->advance(1000);
+    QCOMPARE(text->textCursor().hasSelection(), selects);
+    QCOMPARE(m_c->frontViewPosition(), selects ? FrontViewPositionLeft : FrontViewPositionRight);
+    QCOMPARE(m_c->contentView()->frontView()->x(), selects ? 0 : 260);
 }
 
 void TestMenuSlide::lookupWalksUpTheParents()

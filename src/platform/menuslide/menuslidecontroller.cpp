@@ -5,6 +5,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/scheduler.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/controls/textview.h"
 
 #include <QApplication>
 
@@ -382,10 +383,19 @@ TapGestureRecognizer *MenuSlideController::tapGestureRecognizer()
     return m_tapGestureRecognizer;
 }
 
-bool MenuSlideController::gestureShouldReceiveTouch(GestureRecognizer *, QWidget *target, QPointF)
+bool MenuSlideController::gestureShouldReceiveTouch(GestureRecognizer *recognizer,
+                                                    QWidget *target,
+                                                    QPointF)
 {
     qCDebug(lcMenuSlide) << "[touch view]-----"
                          << (target ? target->metaObject()->className() : "none");
+    // A drag in a text view selects its text, whichever way it goes.
+    if (recognizer == m_panGestureRecognizer) {
+        for (const QWidget *w = target; w; w = w->parentWidget()) {
+            if (qobject_cast<const TextView *>(w))
+                return false;
+        }
+    }
     // Map pins, their callout buttons and the map surface keep their touches.
     static const char *const mapClasses[] = {"MapAnnotationView", "MapCalloutButton", "MapView"};
     for (const char *name : mapClasses) {

@@ -203,7 +203,9 @@ protected:
             return true;
         }
         if (type == QEvent::Hide) {
-            if (watched->isWidgetType())
+            // A spontaneous hide is the window system's (the window minimised): the modal stays
+            // open and Qt moves no focus, so it keeps its field for when the window is back.
+            if (watched->isWidgetType() && !event->spontaneous())
                 hides(static_cast<QWidget *>(watched));
             return false;
         }
