@@ -1416,9 +1416,6 @@ void TestPickers::indexedPicturesShowOnlyTheirFilesColours()
     QFETCH(QByteArray, file);
     QFETCH(QImage, shown);
     QFETCH(QString, read);
-    // Scaled as the reader scales what it cannot decode smaller.
-    if (read == QLatin1String("fetched at half size"))
-        shown = shown.scaled(shown.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Read after the heap's free blocks were filled with one pattern, and again with another.
     for (const uchar pattern : {uchar(0x5A), uchar(0xA5)}) {
         const QImage image = readAs(read, file, pattern);
@@ -1428,7 +1425,17 @@ void TestPickers::indexedPicturesShowOnlyTheirFilesColours()
             QCOMPARE(image.colorCount(), 256);
         if (image.depth() == 1)
             QCOMPARE(image.colorCount(), 2);
-        const QString wrong = firstDifference(image, shown);
+        // Scaled as the reader scales what it cannot decode smaller, from the kind of picture
+        // it makes whole (a GIF's or an icon's rounds otherwise).
+        QImage expected = shown;
+        if (read == QLatin1String("fetched at half size")) {
+            const QImage whole = BoundedImage::decode(file, QSize()).image;
+            if (whole.format() != QImage::Format_Indexed8 && whole.depth() != 1)
+                expected = expected.convertToFormat(whole.format());
+            expected = expected.scaled(
+                shown.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        const QString wrong = firstDifference(image, expected);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 }
