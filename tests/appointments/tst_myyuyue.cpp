@@ -4,6 +4,7 @@
 #include "appointments/myyuyuecell.h"
 #include "appointments/myyuyueviewcontroller.h"
 #include "appointments/yuyuedetailsviewcontroller.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/controls/textfield.h"
 #include "platform/ui/controls/textscrollview.h"
 #include "platform/ui/feedback/progressoverlay.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void listAndDetails();
     void emptyListAndRefusals();
     void withoutNetwork();
+    void pullAfterAFailedFirstLoad();
     void sessionWithoutUserId();
     void searchOutcomes_data();
     void searchOutcomes();
@@ -206,6 +208,40 @@ void TestMyYuYue::withoutNetwork()
     search(QStringLiteral("YY202602180001"));
     QVERIFY(AppointmentWorld::toastShown(QStringLiteral("网络不可用，请检查网络连接。")));
     QCOMPARE(w->env->sentCount(Search), 0);
+}
+
+void TestMyYuYue::pullAfterAFailedFirstLoad()
+{
+    // Animations on the clock, as the user sees them.
+    Animator::setInstant(false);
+    w->logIn();
+    w->server().failWithStatus(List, 500);
+    QVERIFY(open());
+    QCOMPARE(m_list->tableview()->numberOfRows(0), 0);
+    w->server().clearOverrides();
+    w->settle(3000);
+
+    // The user pulls the empty list down and lets go; the list comes in.
+    TableView *table = m_list->tableview();
+    w->env->drag(table, {160, 20}, {160, 220}, 8, 16);
+    QVERIFY(m_list->refreshHeader()->isRefreshing());
+    QList<qreal> offsets;
+    QObject watch;
+    connect(table, &ScrollView::didScroll, &watch, [&] { offsets << table->contentOffset().y(); });
+    QVERIFY(w->replies());
+    w->settle();
+    QCOMPARE(table->numberOfRows(0), 2);
+    QVERIFY(!m_list->refreshHeader()->isRefreshing());
+    // From the pull's end the content only rises: to the header's place, then back to the
+    // top, without anything dragging it down on the way.
+    QString seen;
+    QDebug(&seen) << offsets;
+    QVERIFY2(std::is_sorted(offsets.begin(), offsets.end()), qPrintable(seen));
+    // The first row at the table's top, the header out of sight above it.
+    QCOMPARE(table->contentOffset().y(), 0.0);
+    QCOMPARE(table->rectForRow({0, 0}).top(), 1.0);
+    QVERIFY(m_list->refreshHeader()->geometry().bottom() < 0);
+    saveScreenshot(Application::shared().window(), QStringLiteral("appointments-list-pulled"));
 }
 
 void TestMyYuYue::sessionWithoutUserId()

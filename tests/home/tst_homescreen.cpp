@@ -82,6 +82,13 @@ void TestHomeScreen::startsWithTheCityFeeds()
     QCOMPARE(w->strips().size(), 1);
     QVERIFY(!home->rollingNews().isEmpty());
     QVERIFY(w->strips().first()->isVisible());
+    // Each headline takes the strip's whole width, across the window, its text from the edge.
+    const PageLabel *strip = w->strips().first();
+    QCOMPARE(strip->width(), 320);
+    for (const QWidget *line : strip->contentViews()) {
+        QCOMPARE(line->width(), strip->width());
+        QCOMPARE(line->contentsRect(), line->rect());
+    }
     const auto cached = CacheDatabase().readLatest(CacheEntries::homeNews.key);
     QVERIFY(cached);
     QCOMPARE(cached->value("resultData").toArray().size(), 4);

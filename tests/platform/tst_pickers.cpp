@@ -153,22 +153,23 @@ QByteArray bmpOf(const QImage &image, bool coreHeader)
     return bmp;
 }
 // An 8-bit BMP of `indexed` (at most 256 colours) under the core header, which declares no
-// count of colours: all 256 follow it, three bytes each, then its rows bottom-up.
-QByteArray coreBmpOf(const QImage &indexed)
+// count of colours: the reader takes all 256, three bytes each, then the rows bottom-up. The
+// file holds the first `colours` of them, its pixels placed just after.
+QByteArray coreBmpOf(const QImage &indexed, int colours = 256)
 {
     const int row = (indexed.width() + 3) / 4 * 4;
     QByteArray bmp("BM");
-    putLe32(bmp, 14 + 12 + 256 * 3 + row * indexed.height());
+    putLe32(bmp, 14 + 12 + colours * 3 + row * indexed.height());
     putLe32(bmp, 0);
-    putLe32(bmp, 14 + 12 + 256 * 3);
+    putLe32(bmp, 14 + 12 + colours * 3);
     putLe32(bmp, 12);
     putLe16(bmp, indexed.width());
     putLe16(bmp, indexed.height());
     putLe16(bmp, 1); // planes
     putLe16(bmp, 8); // bits a pixel
-    QList<QRgb> colours = indexed.colorTable();
-    colours.resize(256, qRgb(0, 0, 0));
-    for (const QRgb colour : std::as_const(colours))
+    QList<QRgb> table = indexed.colorTable();
+    table.resize(colours, qRgb(0, 0, 0));
+    for (const QRgb colour : std::as_const(table))
         bmp.append(char(qBlue(colour))).append(char(qGreen(colour))).append(char(qRed(colour)));
     for (int y = indexed.height() - 1; y >= 0; --y) {
         const auto *line = reinterpret_cast<const char *>(indexed.constScanLine(y));
@@ -348,6 +349,36 @@ QByteArray bmpRuns(const QImage &indexed, int bitsPerPixel)
     }
     return runs.end().bytes;
 }
+// An icon of one picture, `indexed` at `bitsPerPixel` 8, 4 or 1 with `colours` of its table
+// (declared and held), every pixel opaque: its bitmap's rows bottom-up, then a mask of zeros.
+QByteArray iconOf(const QImage &indexed, int bitsPerPixel, const QList<QRgb> &colours)
+{
+    QByteArray bitmap;
+    putLe32(bitmap, 40);
+    putLe32(bitmap, indexed.width());
+    putLe32(bitmap, 2 * indexed.height()); // with the mask
+    putLe16(bitmap, 1);
+    putLe16(bitmap, bitsPerPixel);
+    putLe32(bitmap, 0); // BI_RGB
+    putLe32(bitmap, 0);
+    putLe32(bitmap, 0); // resolution
+    putLe32(bitmap, 0);
+    putLe32(bitmap, colours.size());
+    putLe32(bitmap, 0);
+    bitmap += bmpColours(colours) + bmpRows(indexed, bitsPerPixel);
+    bitmap += QByteArray((indexed.width() + 31) / 32 * 4 * indexed.height(), '\0');
+    QByteArray icon;
+    putLe16(icon, 0);
+    putLe16(icon, 1); // an icon
+    putLe16(icon, 1); // of one picture
+    icon.append(char(indexed.width())).append(char(indexed.height()));
+    icon.append(char(colours.size() < 256 ? colours.size() : 0)).append('\0');
+    putLe16(icon, 1);
+    putLe16(icon, bitsPerPixel);
+    putLe32(icon, bitmap.size());
+    putLe32(icon, 22);
+    return icon + bitmap;
+}
 // A picture whose pixels index past its colour table, or a run-length one cut inside a code,
 // and the picture it shows: each pixel its file's colour, colour 0 where its index lies past
 // the file's table or the file has ended.
@@ -424,6 +455,72 @@ QList<IndexedFile> indexedFiles()
     files.append(
         {QStringLiteral("1-bit BMP of 1 colour"), file(1, 0, one, bmpRows(bits, 1)), bits, false});
 
+    // Pixels placed inside the colours the reader takes, which no count declares at 8 bits a
+    // pixel (256), nor the core header (256 of three bytes): the file's colours are those
+    // before its pixels.
+    for (const int count : {4, 16}) {
+        const QList<QRgb> colours = distinctColours(count);
+        const QImage shown = picture(colours, byteIndex);
+        QImage held = shown;
+        held.setColorTable(colours);
+        files.append(
+            {QStringLiteral("8-bit BMP declaring no colours, its pixels after %1").arg(count),
+             bmpFile({.size = size,
+                      .bitsPerPixel = 8,
+                      .table = bmpColours(colours),
+                      .pixels = bmpRows(shown, 8)}),
+             shown,
+             false});
+        files.append(
+            {QStringLiteral("8-bit BMP under the core header, its pixels after %1").arg(count),
+             coreBmpOf(held, count),
+             shown,
+             false});
+    }
+    files.append({QStringLiteral("RLE8 BMP declaring no colours, its runs after 4"),
+                  bmpFile({.size = size,
+                           .bitsPerPixel = 8,
+                           .compression = 1,
+                           .table = bmpColours(distinctColours(4)),
+                           .pixels = bmpRuns(picture(distinctColours(4), byteIndex), 8)}),
+                  picture(distinctColours(4), byteIndex),
+                  false});
+    // Qt's GIF reader shows an index past the table white, and transparent where the image
+    // is; its icon reader transparent; its PNG reader index 1 of a palette of one colour white.
+    const QImage fourColours = picture(distinctColours(4), byteIndex);
+    QImage gifPicture = fourColours;
+    gifPicture.setColorTable(distinctColours(4));
+    files.append({QStringLiteral("GIF of 4 colours"), gifOf(gifPicture), fourColours, false});
+    QImage twoOwn = picture(distinctColours(2), byteIndex);
+    QImage gifTwo = twoOwn;
+    gifTwo.setColorTable(distinctColours(2));
+    files.append(
+        {QStringLiteral("GIF with 2 colours of its own"), gifOf(gifTwo, true), twoOwn, false});
+    // Without a table: its flags say none, and its colours are left out.
+    QByteArray noColours = gifOf(gifTwo);
+    noColours[10] = char(noColours[10] & 0x7F);
+    noColours.remove(13, 6);
+    files.append({QStringLiteral("GIF without colours"),
+                  noColours,
+                  picture({qRgb(0, 0, 0)}, byteIndex),
+                  false});
+    files.append({QStringLiteral("8-bit icon of 4 colours"),
+                  iconOf(fourColours, 8, distinctColours(4)),
+                  fourColours,
+                  false});
+    const QImage threeNibbles = picture(distinctColours(3), nibbleIndex);
+    files.append({QStringLiteral("4-bit icon of 3 colours"),
+                  iconOf(threeNibbles, 4, distinctColours(3)),
+                  threeNibbles,
+                  false});
+    QImage mono(size, QImage::Format_Mono);
+    mono.setColorTable(one);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            mono.setPixel(x, y, uint(bitIndex(x, y)));
+    }
+    files.append({QStringLiteral("1-bit PNG of 1 colour"), encodedImage(mono), bits, false});
+
     // Ten rows of one colour each, then a code the file ends inside: the pixels it holds show,
     // the rest colour 0.
     struct Cut
@@ -488,8 +585,9 @@ QByteArray pixelHash(const QImage &image)
 // The first pixel where `got` differs from `want`, as a message; empty where none does.
 QString firstDifference(const QImage &got, const QImage &want)
 {
-    const QImage a = got.convertToFormat(QImage::Format_RGB32);
-    const QImage b = want.convertToFormat(QImage::Format_RGB32);
+    // Transparent where the file says a colour is a difference too.
+    const QImage a = got.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = want.convertToFormat(QImage::Format_ARGB32);
     if (a.size() != b.size())
         return QStringLiteral("size %1 × %2 for %3 × %4")
             .arg(a.width())
@@ -510,7 +608,8 @@ QString firstDifference(const QImage &got, const QImage &want)
         .arg(wrong)
         .arg(first.x())
         .arg(first.y())
-        .arg(QColor(a.pixel(first)).name(), QColor(b.pixel(first)).name());
+        .arg(QColor::fromRgba(a.pixel(first)).name(QColor::HexArgb),
+             QColor::fromRgba(b.pixel(first)).name(QColor::HexArgb));
 }
 } // namespace
 
@@ -531,6 +630,7 @@ private Q_SLOTS:
     void unwrittenPixelsShowColourZero();
     void indexedPicturesShowOnlyTheirFilesColours_data();
     void indexedPicturesShowOnlyTheirFilesColours();
+    void colourTablesOfCutFilesReadOnlyTheirBytes();
     void cutRunsReadAlikeInEveryProcess();
     void desktopPickerLiesInTheWindowAndListsEveryPicture();
     void pickerAnswersLaterWithImageOrCancel();
@@ -840,6 +940,27 @@ void TestPickers::picturesAreWholeOrCutShort_data()
     QTest::newRow("8-bit BMP, core header, pixel offset 0") << core8 << true;
     QTest::newRow("8-bit BMP, core header, pixel offset 0, cut in its last row")
         << core8.chopped(1) << false;
+    // Pixels placed inside the colours the reader takes (256 where none are declared at 8 bits
+    // a pixel, and under the core header): whole as the file holds them, the colours it lacks
+    // completed. Qt alone would take the pixels for colours and run out of rows.
+    const QByteArray fourOfNone
+        = bmpFile({.size = threeColours.size(),
+                   .bitsPerPixel = 8,
+                   .table = bmpColours(threeColours.colorTable() + QList<QRgb>{qRgb(1, 2, 3)}),
+                   .pixels = bmpRows(threeColours, 8)});
+    QVERIFY(!qtReadsWhole(fourOfNone));
+    QTest::newRow("8-bit BMP declaring no colours, its pixels after 4") << fourOfNone << true;
+    QTest::newRow("8-bit BMP declaring no colours, its pixels after 4, cut in its last row")
+        << fourOfNone.chopped(1) << false;
+    QByteArray halfAColour = fourOfNone;
+    setLe32(halfAColour, 10, 54 + 4 * 4 - 2);
+    halfAColour.remove(54 + 4 * 4 - 2, 2);
+    QTest::newRow("8-bit BMP declaring no colours, its pixels after 3½") << halfAColour << true;
+    const QByteArray core16 = coreBmpOf(threeColours, 16);
+    QVERIFY(!qtReadsWhole(core16));
+    QTest::newRow("8-bit BMP, core header, its pixels after 16 colours") << core16 << true;
+    QTest::newRow("8-bit BMP, core header, its pixels after 16 colours, cut in its last row")
+        << core16.chopped(1) << false;
     QByteArray colourless = fourBit;
     setLe32(colourless, 10, 0);
     QTest::newRow("4-bit BMP, pixel offset 0, cut in its colours") << colourless.left(60) << false;
@@ -1089,12 +1210,13 @@ void TestPickers::picturesAreWholeOrCutShort()
     QFETCH(QByteArray, file);
     QFETCH(bool, whole);
     QCOMPARE(PictureStructure::isWhole(file), whole);
-    // The walk guards Qt's BMP reader: it takes as whole what the reader reads whole, and
-    // ends runs of colour where the reader ends them.
+    // The walk guards Qt's BMP reader: it takes as whole what the reader reads whole, its
+    // colours completed, and ends runs of colour where the reader ends them.
+    const QByteArray read = PictureStructure::withWholeColourTables(file);
     if (file.startsWith("BM"))
-        QCOMPARE(qtReadsWhole(file), whole);
+        QCOMPARE(qtReadsWhole(read), whole);
     if (PictureStructure::isRunLengthBmp(file))
-        QCOMPARE(PictureStructure::endOfRuns(file), qtEndOfRuns(file));
+        QCOMPARE(PictureStructure::endOfRuns(read), qtEndOfRuns(read));
 }
 
 void TestPickers::runWalkAgreesWithQtsReaderOnRandomRuns()
@@ -1294,9 +1416,6 @@ void TestPickers::indexedPicturesShowOnlyTheirFilesColours()
     QFETCH(QByteArray, file);
     QFETCH(QImage, shown);
     QFETCH(QString, read);
-    // Scaled as the reader scales what it cannot decode smaller.
-    if (read == QLatin1String("fetched at half size"))
-        shown = shown.scaled(shown.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Read after the heap's free blocks were filled with one pattern, and again with another.
     for (const uchar pattern : {uchar(0x5A), uchar(0xA5)}) {
         const QImage image = readAs(read, file, pattern);
@@ -1306,14 +1425,38 @@ void TestPickers::indexedPicturesShowOnlyTheirFilesColours()
             QCOMPARE(image.colorCount(), 256);
         if (image.depth() == 1)
             QCOMPARE(image.colorCount(), 2);
-        const QString wrong = firstDifference(image, shown);
+        // Scaled as the reader scales what it cannot decode smaller, from the kind of picture
+        // it makes whole (a GIF's or an icon's rounds otherwise).
+        QImage expected = shown;
+        if (read == QLatin1String("fetched at half size")) {
+            const QImage whole = BoundedImage::decode(file, QSize()).image;
+            if (whole.format() != QImage::Format_Indexed8 && whole.depth() != 1)
+                expected = expected.convertToFormat(whole.format());
+            expected = expected.scaled(
+                shown.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        const QString wrong = firstDifference(image, expected);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+}
+
+// Completing the colours of a file cut anywhere reads only the bytes it holds (the address
+// sanitizer holds each copy to its length), and its reader then reads a picture or none.
+void TestPickers::colourTablesOfCutFilesReadOnlyTheirBytes()
+{
+    for (const IndexedFile &indexed : indexedFiles()) {
+        const QByteArray &file = indexed.file;
+        for (qsizetype kept = 0; kept < file.size(); kept += kept < 300 ? 1 : 31) {
+            const QByteArray cut(file.constData(), kept);
+            BoundedImage::decode(cut, QSize());
+        }
     }
 }
 
 QImage TestPickers::readAs(const QString &read, const QByteArray &file, uchar heapPattern)
 {
-    const QString path = m_env->root() + QStringLiteral("/picture.bmp");
+    // Named for no kind: a reader tells the kind by the bytes.
+    const QString path = m_env->root() + QStringLiteral("/picture");
     if (read == QLatin1String("picked") || read == QLatin1String("read back from a file")) {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
@@ -1334,9 +1477,9 @@ QImage TestPickers::readAs(const QString &read, const QByteArray &file, uchar he
         return BoundedImage::decodeFile(path, {}).image;
     }
     // A page's picture, fetched from a public host.
-    const QString url = QStringLiteral("http://img.example/picture.bmp");
+    const QString url = QStringLiteral("http://img.example/picture");
     auto network = std::make_unique<FakeNetwork>();
-    network->serve(url, "image/bmp", file);
+    network->serve(url, "image/x-picture", file);
     m_env->env().setNetwork(std::move(network));
     const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
     m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(

@@ -35,7 +35,6 @@ PageLabel::PageLabel(const QRect &frame,
     for (int k = 0; k < pager.viewCount(); ++k) {
         auto *label = new TruncatingLabel(14, Qt::white);
         label->setText(parameters.at(pager.itemOfView(k)));
-        label->setContentsMargins(6, 0, 6, 0);
         m_Views.append(label);
         views.append(label);
     }

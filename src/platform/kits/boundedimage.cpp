@@ -146,8 +146,8 @@ QSize shownSize(const QSize &declared, const QSize &bound, Fit fit)
 Decoded decode(const QByteArray &bytes, const QSize &bound, PixelBudget *budget, Fit fit)
 {
     QBuffer buffer;
-    // Runs of colour cut inside a code draw nothing from memory.
-    buffer.setData(PictureStructure::withRunsEnded(bytes));
+    // Colours past a table, and runs of colour cut inside a code, draw nothing from memory.
+    buffer.setData(PictureStructure::forReader(bytes));
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
@@ -156,12 +156,11 @@ Decoded decode(const QByteArray &bytes, const QSize &bound, PixelBudget *budget,
 
 Decoded decodeFile(const QString &path, const QSize &bound, Fit fit)
 {
+    // Read from its bytes, as a fetched picture is: its colours completed, its runs ended.
     QFile file(path);
-    // A run-length BMP is read from its bytes, its runs ended after them (decode()).
-    if (file.open(QIODevice::ReadOnly) && PictureStructure::isRunLengthBmp(file.peek(34)))
-        return decode(file.readAll(), bound, nullptr, fit);
-    QImageReader reader(&file);
-    return read(reader, bound, nullptr, fit);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decode(file.readAll(), bound, nullptr, fit);
 }
 
 } // namespace BoundedImage

@@ -62,12 +62,14 @@ struct Decoded
 // less) bounds nothing. With Fit::Cover it is the size the picture covers (both dimensions
 // needed). The picture keeps its proportions and is never made larger.
 // `budget`: what it may have once scaled to `bound` is taken from it (a page's), else it is
-// refused too. A run-length BMP cut inside a code shows the pixels its file holds and colour 0
-// after them (PictureStructure::withRunsEnded()), as other pictures cut short show their part.
+// refused too. The reader is given PictureStructure::forReader() of the bytes: colours past a
+// table show colour 0, and a run-length BMP cut inside a code shows the pixels its file holds
+// and colour 0 after them, as other pictures cut short show their part.
 Decoded decode(const QByteArray &bytes,
                const QSize &bound,
                PixelBudget *budget = nullptr,
                Fit fit = Fit::Within);
+// The picture in the file at `path`, read from its bytes as decode() reads them.
 Decoded decodeFile(const QString &path, const QSize &bound, Fit fit = Fit::Within);
 
 // Reads the picture `reader` holds, as QImageReader::read() does (at its scaled size, if one

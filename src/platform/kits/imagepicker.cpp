@@ -156,7 +156,9 @@ ImagePicker::PickedImage FileDialogImagePicker::readImage(const QString &path)
         qCInfo(lcPicker) << "picked picture is cut short";
         return {};
     }
-    QBuffer buffer(&bytes);
+    // Its colour tables whole, so that no pixel shows what memory held.
+    QBuffer buffer;
+    buffer.setData(PictureStructure::forReader(bytes));
     buffer.open(QIODevice::ReadOnly);
     // The type is told by the content, whatever the file is named.
     QImageReader reader(&buffer);

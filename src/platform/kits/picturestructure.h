@@ -15,11 +15,28 @@ namespace PictureStructure {
 // count), a PNG's chunks from its signature to its end chunk, a GIF's blocks from its screen
 // and colours through its extensions and images to its trailer (bytes after it do not count
 // either); a BMP holds its pixels from where its header places them (never before the end of
-// its headers, masks and colours): every row when uncompressed, runs of colour through every
-// row or to their end code (as Qt's reader follows them), the declared size of an embedded
-// JPEG or PNG (none declared is left to its reader). A file of any other type, or a BMP with
-// a header of a kind not known here, is left to its reader: true.
+// its headers and masks, nor after its colours but where they are cut short so): every row
+// when uncompressed, runs of colour through every row or to their end code (as Qt's reader
+// follows them), the declared size of an embedded JPEG or PNG (none declared is left to its
+// reader). A file of any other type, or a BMP with a header of a kind not known here, is left
+// to its reader: true.
 bool isWhole(QByteArrayView file);
+
+// The bytes to give Qt's reader for `file`, so that every pixel shows what the file says or
+// colour 0 of its colours, never what memory held: its colour tables completed
+// (withWholeColourTables()), then its runs of colour ended (withRunsEnded()).
+QByteArray forReader(const QByteArray &file);
+
+// `file` with every colour table that its pixels can index past made whole, the colours past
+// its own its colour 0 (black where it has none), which Qt's readers show otherwise as white,
+// as transparent or from the pixels: a BMP whose pixels start inside the colours its header
+// makes the reader take (a table of 4 where none is declared at 8 bits a pixel, 16 under the
+// core header) gets the rest before its pixels; every table of a GIF its 256 colours, an
+// image without any a table of black; a PNG's palette of one colour at one bit a pixel its
+// second (at 2, 4 and 8 bits Qt shows an index past the palette as index 0); the first
+// picture of an icon or a cursor, a bitmap read indexed, as many colours as its pixels index
+// (an embedded PNG as a PNG). Any other file is given as it is.
+QByteArray withWholeColourTables(const QByteArray &file);
 
 // Whether `file` is a BMP whose pixels are runs of colour (RLE8 or RLE4), under a header whose
 // compression Qt's reader reads (of 40, 64, 108 or 124 bytes).

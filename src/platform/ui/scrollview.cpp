@@ -228,7 +228,12 @@ void ScrollView::settle(QPointF velocity)
         m_delegate->scrollViewDidEndDragging(this, decelerate);
     if (!self || !decelerate)
         return;
-    // Listeners may have changed the insets (a refresh header holding its place).
+    // A listener that set the content moving itself (a refresh header sliding into view)
+    // decides where it goes: a glide started on top would fight that animation for the offset
+    // and leave it running where nothing stops it, to pull the content back later.
+    if (m_animation)
+        return;
+    // Listeners may have changed the insets (a refresh footer holding its place).
     if (!m_paging)
         target = clamp(Glide::target(m_offset, velocity));
     const QPointF from = m_offset;
