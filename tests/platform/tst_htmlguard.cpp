@@ -456,10 +456,21 @@ void TestHtmlGuard::boundsAsTheReadmeGivesThem()
     QCOMPARE(p->attributes.size(), 64);
     QCOMPARE(p->attributes.last().name, QStringLiteral("a63"));
 
-    // 8 formatting elements open at once: a ninth is left out, with its end tag.
-    const QByteArray eight = numbered("<b class=c%1>", 1, 8);
+    // 8 formatting elements open at once: a ninth is kept while the parser would open it
+    // again at most 8 times, and is left out, with its end tag, when it would do so more often.
+    const QByteArray eight = "<p>" + numbered("<b class=c%1>", 1, 8);
     QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "x")), QByteArray(eight + "x"));
-    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "<i>x</i>y")), QByteArray(eight + "xy"));
+    const QByteArray reopened = QByteArray("<p>x").repeated(HtmlGuard::MaxReopened);
+    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "<i>x" + reopened + "</i>y")),
+             QByteArray(eight + "<i>x" + reopened + "</i>y"));
+    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "<i>x" + reopened + "<p>x</i>y")),
+             QByteArray(eight + "x" + reopened + "<p>x</i>y"));
+    // 16 held at once: a seventeenth is left out.
+    const QByteArray sixteen = numbered("<b class=c%1>", 1, 16);
+    QCOMPARE(HtmlGuard::bounded(QByteArray(sixteen + "<i>x</i>y")), QByteArray(sixteen + "xy"));
+    // Of four equal ones the parser keeps three: the fourth makes room for another.
+    const QByteArray equal = "<b><b><b><b>" + numbered("<i class=c%1>", 1, 12) + "<u>x";
+    QCOMPARE(HtmlGuard::bounded(equal), equal);
 
     // 256 elements open at once.
     const QByteArray deep = QByteArray("<div>").repeated(256);

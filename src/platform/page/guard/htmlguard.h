@@ -17,9 +17,12 @@ namespace HtmlGuard {
 
 // Elements open at once (a browser puts deeper ones beside the last one it keeps).
 constexpr int MaxDepth = 256;
-// Formatting elements (<b>, <font>, <a> …) open at once; the parser copies those left open
-// into each new paragraph.
+// Formatting elements (<b>, <font>, <a> …) open at once: the parser copies those left open
+// into each new paragraph. One past these is kept while the parser would open it again at most
+// MaxReopened times (as a page that only misnests them does), up to MaxFormattingHeld.
 constexpr int MaxFormatting = 8;
+constexpr int MaxReopened = 8;
+constexpr int MaxFormattingHeld = 16;
 // Attributes of one tag: the parser compares each with all the others of its tag.
 constexpr int MaxAttributes = 64;
 

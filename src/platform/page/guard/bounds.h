@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/page/guard/htmlguard.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace HtmlGuard {
+
+class OpenElements;
+struct Tag;
+
+// The bounds the guard keeps on what the parser holds open (MaxDepth, MaxFormatting), and the
+// elements it leaves out for them: each holds its place on the stack of open elements, so that
+// the end tag meant for it finds it, and what it would hold is kept one level up.
+class Bounds
+{
+public:
+    // `reopenedOften` holds the start tags (where they stand in the page) of the formatting
+    // elements to leave out past MaxFormatting: those the parser would open again too often.
+    Bounds(OpenElements &open, const std::unordered_set<qsizetype> &reopenedOften)
+        : m_open(open)
+        , m_reopenedOften(reopenedOften)
+    {}
+
+    // Whether the stack has room for an element (and those the parser implies with it).
+    bool room(int count = 1) const;
+    // Whether the formatting element `tag` would take those open after the last marker past the
+    // bound (one equal to three of them takes the earliest's place).
+    bool formattingFull(const Tag &tag) const;
+    // Leaves out the element `tag` opens; false, for a start tag's answer.
+    bool leaveOut(const Tag &tag, Namespace ns);
+    // Whether the end tag of `name` goes with an element left out past as many left out (no
+    // place is held for those): it is then left out too.
+    bool takesEnd(quint64 name);
+
+private:
+    // Drops the elements left out past as many when the elements around them have closed.
+    void forgetClosed();
+
+    OpenElements &m_open;
+    const std::unordered_set<qsizetype> &m_reopenedOften;
+    // Start tags left out past as many elements left out, by name.
+    std::unordered_map<quint64, int> m_unplaced;
+    size_t m_unplacedAt = 0; // the size of the stack when they started
+};
+
+} // namespace HtmlGuard
