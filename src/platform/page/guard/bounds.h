@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace HtmlGuard {
 
@@ -16,10 +17,11 @@ struct Tag;
 class Bounds
 {
 public:
-    // `reopenedOften` holds the start tags (where they stand in the page) of the formatting
+    // `reopenedOften` holds the start tags (where they stand in `page`) of the formatting
     // elements to leave out past MaxFormatting: those the parser would open again too often.
-    Bounds(OpenElements &open, const std::unordered_set<qsizetype> &reopenedOften)
+    Bounds(OpenElements &open, const char *page, const std::unordered_set<qsizetype> &reopenedOften)
         : m_open(open)
+        , m_page(page)
         , m_reopenedOften(reopenedOften)
     {}
 
@@ -34,14 +36,29 @@ public:
     // place is held for those): it is then left out too.
     bool takesEnd(quint64 name);
 
+    // The elements left out.
+    QList<LeftOut> &leftOut() { return m_leftOut; }
+    // The chain of elements left out around what the current node holds now (a link of
+    // OpenElements::around()), or -1.
+    int coverage();
+
 private:
     // Drops the elements left out past as many when the elements around them have closed.
     void forgetClosed();
 
     OpenElements &m_open;
+    const char *m_page;
     const std::unordered_set<qsizetype> &m_reopenedOften;
-    // Start tags left out past as many elements left out, by name.
-    std::unordered_map<quint64, int> m_unplaced;
+    QList<LeftOut> m_leftOut;
+    // Elements left out past as many elements left out: their links, whether each is open,
+    // and by name, those open.
+    struct Unplaced
+    {
+        int around;
+        bool open;
+    };
+    std::vector<Unplaced> m_unplaced;
+    std::unordered_map<quint64, std::vector<int>> m_unplacedByName;
     size_t m_unplacedAt = 0; // the size of the stack when they started
 };
 

@@ -136,8 +136,11 @@ void OpenElements::removeAt(int index)
     const Open e = m_stack[index];
     m_stack.erase(m_stack.begin() + index);
     m_keptTo.resize(size_t(index));
-    for (size_t k = size_t(index); k < m_stack.size(); ++k)
+    m_leftOutTo.resize(size_t(index));
+    for (size_t k = size_t(index); k < m_stack.size(); ++k) {
         m_keptTo.push_back(keptTo(k));
+        m_leftOutTo.push_back(leftOutTo(k));
+    }
     if (e.ns == Namespace::Html && e.name == kSelect)
         --m_selects;
     if (e.kept) {
@@ -192,7 +195,7 @@ void OpenElements::push(quint64 name,
         int earliest = -1;
         for (int k = int(m_formatting.size()) - 1; k >= from; --k) {
             const Formatted &f = m_formatting[k];
-            if (f.name == name && f.attributes == attributes) {
+            if (f.kept() && f.name == name && f.attributes == attributes) {
                 ++equal;
                 earliest = k;
             }
@@ -204,7 +207,10 @@ void OpenElements::push(quint64 name,
             m_formatting.erase(m_formatting.begin() + earliest);
         }
         e.formatting = ++m_ids;
-        const bool past = int(m_formatting.size()) - from >= MaxFormatting;
+        const bool past = std::count_if(m_formatting.cbegin() + from,
+                                        m_formatting.cend(),
+                                        [](const Formatted &f) { return f.kept(); })
+                          >= MaxFormatting;
         m_formatting.push_back({e.formatting, name, attributes, written, true, at, past});
     }
     if (ns == Namespace::Html && (flags & Marker))
@@ -220,32 +226,74 @@ int OpenElements::keptTo(size_t k) const
     return k == 0 ? -1 : m_keptTo[k - 1];
 }
 
+int OpenElements::leftOutTo(size_t k) const
+{
+    if (!m_stack[k].kept)
+        return int(k);
+    return k == 0 ? -1 : m_leftOutTo[k - 1];
+}
+
 // Every element goes on the stack here: the current node and the selects open are known
 // at once at every tag, however many elements left out lie above them.
 void OpenElements::append(const Open &e)
 {
     m_stack.push_back(e);
     m_keptTo.push_back(keptTo(m_stack.size() - 1));
+    m_leftOutTo.push_back(leftOutTo(m_stack.size() - 1));
     if (e.ns == Namespace::Html && e.name == kSelect)
         ++m_selects;
 }
 
 void OpenElements::reconstruct()
 {
-    if (m_formatting.empty())
-        return;
+    // A browser opens again those after the last one open, of all it holds.
+    int leftOutFrom = int(m_formatting.size());
+    while (leftOutFrom > 0 && m_formatting[leftOutFrom - 1].id != 0
+           && !m_formatting[leftOutFrom - 1].open)
+        --leftOutFrom;
+    // The parser, without those left out.
     int k = int(m_formatting.size()) - 1;
-    if (m_formatting[k].id == 0 || m_formatting[k].open)
-        return;
-    while (k > 0 && m_formatting[k - 1].id != 0 && !m_formatting[k - 1].open)
+    while (k >= 0 && !m_formatting[k].kept())
         --k;
-    for (; k < int(m_formatting.size()); ++k) {
+    if (k >= 0 && m_formatting[k].id != 0 && !m_formatting[k].open) {
+        for (int j = k - 1; j >= 0 && m_formatting[j].id != 0; --j) {
+            if (m_formatting[j].kept()) {
+                if (m_formatting[j].open)
+                    break;
+                k = j;
+            }
+        }
+        for (; k < int(m_formatting.size()); ++k) {
+            Formatted &f = m_formatting[k];
+            if (!f.kept())
+                continue;
+            f.open = true;
+            if (f.past && ++f.reopened == MaxReopened + 1)
+                m_reopenedOften.push_back(f.at);
+            append({f.name, htmlFlags(f.name), Namespace::Html, f.id, true, false, f.written});
+            ++m_depth;
+        }
+    }
+    reopenLeftOut(leftOutFrom);
+}
+
+void OpenElements::reopenLeftOut(int from)
+{
+    for (int k = from; k < int(m_formatting.size()); ++k) {
         Formatted &f = m_formatting[k];
+        if (f.kept())
+            continue;
         f.open = true;
-        if (f.past && ++f.reopened == MaxReopened + 1)
-            m_reopenedOften.push_back(f.at);
-        append({f.name, htmlFlags(f.name), Namespace::Html, f.id, true, false, f.written});
-        ++m_depth;
+        append({f.name,
+                htmlFlags(f.name),
+                Namespace::Html,
+                f.id,
+                false,
+                false,
+                f.written,
+                link(f.leftOut, coverage())});
+        ++m_leftOut;
+        ++m_blocking;
     }
 }
 
@@ -275,12 +323,50 @@ void OpenElements::forgetFormatting(int id)
         m_formatting.erase(m_formatting.begin() + k);
 }
 
-void OpenElements::pushLeftOut(quint64 name, Namespace ns, std::string_view written)
+void OpenElements::pushLeftOut(
+    quint64 name, Namespace ns, std::string_view written, int leftOut, quint64 attributes)
 {
-    append({name, flagsOf(ns, name), ns, 0, false, false, written});
+    const quint32 flags = flagsOf(ns, name);
+    Open e{name, flags, ns, 0, false, false, written, link(leftOut, coverage())};
+    if (ns == Namespace::Html && (flags & Formatting)) {
+        // A browser opens it again where the parser would: as many as the parser holds are
+        // followed, the earliest goes.
+        const int from = lastMarker() + 1;
+        int held = 0;
+        int earliest = -1;
+        for (int k = int(m_formatting.size()) - 1; k >= from; --k) {
+            if (!m_formatting[k].kept()) {
+                ++held;
+                earliest = k;
+            }
+        }
+        if (held >= MaxFormatting) {
+            const int open = stackIndex(m_formatting[earliest].id);
+            if (open >= 0)
+                m_stack[open].formatting = 0;
+            m_formatting.erase(m_formatting.begin() + earliest);
+        }
+        e.formatting = ++m_ids;
+        Formatted f{e.formatting, name, attributes, written, true};
+        f.leftOut = leftOut;
+        m_formatting.push_back(f);
+    }
+    append(e);
     ++m_leftOut;
     if (blocks(m_stack.back()))
         ++m_blocking;
+}
+
+int OpenElements::coverage() const
+{
+    const int k = m_leftOutTo.empty() ? -1 : m_leftOutTo.back();
+    return k < 0 ? -1 : m_stack[size_t(k)].around;
+}
+
+int OpenElements::link(int leftOut, int outer)
+{
+    m_around.append({leftOut, outer});
+    return int(m_around.size()) - 1;
 }
 
 } // namespace HtmlGuard

@@ -2,6 +2,8 @@
 
 #include "platform/page/guard/htmlguard.h"
 
+#include <QList>
+
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct Open
     bool kept;
     bool htmlIntegration;
     std::string_view written; // for the end tag that closes it in its place
+    // For one left out: the elements left out around what it holds (OpenElements::around()).
+    int around = -1;
     // For a template: how the parser reads it, set by the first start tag in it.
     enum Reading : quint8 { Fresh, AsBody, AsTable, AsTableBody, AsRow, AsColumns };
     Reading reading = Fresh;
@@ -35,6 +39,10 @@ struct Formatted
     qsizetype at = -1; // its start tag in the page
     bool past = false; // opened with MaxFormatting others after the last marker
     int reopened = 0;  // how often the parser opened it again
+    // For one whose start tag was left out: the parser does not hold it, but a browser would
+    // open it again, and what it holds then is inside it. Its element left out.
+    int leftOut = -1;
+    bool kept() const { return leftOut < 0; }
 };
 
 enum class Scope { Default, Button, List, Table, Select };
@@ -84,6 +92,14 @@ public:
     // The elements kept from `index` up.
     int keptFrom(int index) const;
 
+    // The chain of the elements left out that hold what the current node holds now: a link of
+    // around(), or -1.
+    int coverage() const;
+    // The links of the chains of elements left out (HtmlGuard::Around).
+    const QList<Around> &around() const { return m_around; }
+    // A new link: `leftOut` in the chain `outer`.
+    int link(int leftOut, int outer);
+
     int formattingIndex(int id) const;
     int stackIndex(int id) const;
     int lastMarker() const;
@@ -98,8 +114,10 @@ public:
               quint64 attributes = 0,
               bool htmlEncoding = false,
               qsizetype at = -1);
-    // Holds the place of an element whose start tag is left out.
-    void pushLeftOut(quint64 name, Namespace ns, std::string_view written);
+    // Holds the place of an element whose start tag is left out, the element `leftOut` of those
+    // left out (formatting ones with their attributes as one number).
+    void pushLeftOut(
+        quint64 name, Namespace ns, std::string_view written, int leftOut, quint64 attributes);
     // Takes the element at `index` off the stack, alone.
     void removeAt(int index);
     void pop();
@@ -114,15 +132,20 @@ public:
 private:
     static bool blocks(const Open &e);
     void clearToMarker();
-    // The topmost element kept at or below `k`, given those below it.
+    // The topmost element kept (or left out) at or below `k`, given those below it.
     int keptTo(size_t k) const;
+    int leftOutTo(size_t k) const;
     void append(const Open &e);
+    // Opens again the formatting elements left out from the entry `from` on.
+    void reopenLeftOut(int from);
 
     std::vector<Open> m_stack;
-    std::vector<int> m_keptTo; // for each element, the topmost kept at or below it
-    int m_selects = 0;         // HTML selects on the stack, kept or left out
+    std::vector<int> m_keptTo;    // for each element, the topmost kept at or below it
+    std::vector<int> m_leftOutTo; // for each element, the topmost left out at or below it
+    int m_selects = 0;            // HTML selects on the stack, kept or left out
     std::vector<Formatted> m_formatting;
     std::vector<qsizetype> m_reopenedOften;
+    QList<Around> m_around;
     int m_depth = 0;   // elements kept on the stack
     int m_leftOut = 0; // elements left out, on the stack
     int m_blocking = 0;

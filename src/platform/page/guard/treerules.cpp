@@ -12,6 +12,19 @@ namespace HtmlGuard {
 bool TreeRules::start(const Tag &tag)
 {
     m_inPlace.clear();
+    const quint64 name = tag.name;
+    const bool tableAlike = (htmlFlags(name) & TablePart) || name == kScript || name == kTemplate
+                            || htmlFlags(name) & RawText || name == kInput || name == kForm;
+    if (!tableAlike && inLeftOutTable()) {
+        // A browser puts it, and what it holds, before the table.
+        m_movesText = true;
+    } else if (tableAlike && m_open.size() > 0 && !m_open.at(m_open.size() - 1).kept
+               && m_open.top() >= 0 && (m_open.at(m_open.top()).flags & TablePart)
+               && m_open.at(m_open.top()).ns == Namespace::Html) {
+        // A browser puts it in the element left out that stands before the table, the parser
+        // in the table.
+        m_movesText = true;
+    }
     return startTag(tag);
 }
 
@@ -46,6 +59,11 @@ bool TreeRules::startTag(const Tag &tag)
         return false;
     if (m_open.inSelect())
         return startInSelect(tag);
+    m_open.setEndView(true);
+    const int leftOutSelect = m_open.inSelect() ? m_open.inScope(kSelect, Scope::Select) : -1;
+    m_open.setEndView(false);
+    if (leftOutSelect >= 0)
+        return startInLeftOutSelect(tag, leftOutSelect);
     const int k = m_open.top();
     if (k >= 0 && m_open.at(k).ns == Namespace::Html && m_open.at(k).name == kTemplate) {
         Open &t = m_open.at(k);
@@ -113,6 +131,39 @@ bool TreeRules::startInSelect(const Tag &tag)
     return true; // the parser ignores the rest inside a select
 }
 
+bool TreeRules::startInLeftOutSelect(const Tag &tag, int select)
+{
+    // A browser reads these in the select, which holds options alone: the parser, without it,
+    // is to read nothing else of them.
+    const quint64 name = tag.name;
+    if (name == kOption || name == kOptgroup)
+        return false; // what they hold flows in their place
+    if (name == kSelect) {
+        closeTo(select);
+        return false;
+    }
+    if (name == kInput || name == kKeygen || name == kTextarea) {
+        closeTo(select);
+        return startTag(tag);
+    }
+    if (name == kScript) {
+        m_raw = Raw::Script;
+        return true;
+    }
+    if (name == kTemplate)
+        return startInBody(tag);
+    const quint32 flags = htmlFlags(name);
+    if ((flags & TablePart) && name != kCol && name != kColgroup) {
+        for (int k = select - 1; k >= 0; --k) {
+            if (m_open.at(k).ns == Namespace::Html && m_open.at(k).name == kTable) {
+                closeTo(select);
+                return startTag(tag);
+            }
+        }
+    }
+    return false;
+}
+
 bool TreeRules::startInBody(const Tag &tag)
 {
     const quint64 name = tag.name;
@@ -168,16 +219,24 @@ bool TreeRules::startInBody(const Tag &tag)
     // An <a> or <nobr> first closes the one still open; that leaves room for it.
     QByteArrayView closesFirst;
     if (name == kA) {
-        for (int k = int(m_open.formatting().size()) - 1; k >= 0 && m_open.formatting()[k].id != 0;
-             --k) {
-            if (m_open.formatting()[k].name != kA)
+        const std::vector<Formatted> &formatting = m_open.formatting();
+        for (int k = int(formatting.size()) - 1; k >= 0 && formatting[k].id != 0; --k) {
+            if (formatting[k].name != kA)
                 continue;
-            const int id = m_open.formatting()[k].id;
+            const int id = formatting[k].id;
+            const int open = m_open.stackIndex(id);
+            if (!formatting[k].kept()) {
+                // One left out: it goes as a browser closes it.
+                m_open.forgetFormatting(id);
+                if (open >= 0)
+                    m_open.removeAt(open);
+                break;
+            }
             endFormatting(kA);
             m_open.forgetFormatting(id);
-            const int open = m_open.stackIndex(id);
-            if (open >= 0)
-                m_open.removeAt(open);
+            const int still = m_open.stackIndex(id);
+            if (still >= 0)
+                m_open.removeAt(still);
             closesFirst = "</a>";
             break;
         }
@@ -375,10 +434,22 @@ TreeRules::Ending TreeRules::end(quint64 name)
     return m_ending;
 }
 
-void TreeRules::text()
+bool TreeRules::inLeftOutTable() const
+{
+    if (m_open.size() == 0)
+        return false;
+    const Open &current = m_open.at(m_open.size() - 1);
+    return !current.kept && current.ns == Namespace::Html && (current.flags & TablePart)
+           && current.name != kTd && current.name != kTh && current.name != kCaption
+           && current.name != kColgroup;
+}
+
+void TreeRules::text(bool shown)
 {
     if (m_plain)
         return;
+    // A browser moves it to stand before the table.
+    m_movesText = m_movesText || (shown && inLeftOutTable());
     if (!m_open.inSelect() && m_open.htmlContent(0))
         m_open.reconstruct();
 }
@@ -434,11 +505,24 @@ void TreeRules::endTag(quint64 name)
         }
         return;
     }
+    if (name == kTemplate) {
+        // Any template open closes, in whatever scope.
+        for (int k = m_open.size() - 1; k >= 0; --k) {
+            const Open &e = m_open.at(k);
+            if (m_open.seen(e) && e.ns == Namespace::Html && e.name == kTemplate) {
+                closeTo(k);
+                return;
+            }
+        }
+        return;
+    }
     if (flags & Special) {
+        // The parser finds an applet, marquee or object to close in table scope (past another
+        // of them), where the standard stops at the first.
         const Scope scope = name == kP            ? Scope::Button
                             : name == kLi         ? Scope::List
                             : (flags & TablePart) ? Scope::Table
-                            : name == kTemplate   ? Scope::Table
+                            : (flags & Marker)    ? Scope::Table
                                                   : Scope::Default;
         const int open = m_open.inScope(name, scope);
         if (open >= 0)
@@ -519,6 +603,14 @@ void TreeRules::endFormatting(quint64 name)
         return;
     }
     const int id = m_open.formatting()[k].id;
+    if (!m_open.formatting()[k].kept()) {
+        // One left out, and closed: a browser no longer opens it again. The parser holds
+        // nothing of it, and the end tag goes.
+        m_open.forgetFormatting(id);
+        m_ending = Ending::InPlace;
+        m_inPlace.clear();
+        return;
+    }
     const int open = m_open.stackIndex(id);
     if (open < 0) {
         m_open.forgetFormatting(id);
@@ -531,7 +623,13 @@ void TreeRules::endFormatting(quint64 name)
     }
     for (int j = open + 1; j < m_open.size(); ++j) {
         if (m_open.seen(m_open.at(j)) && (m_open.at(j).flags & Special)) {
-            // A block inside it: the parser moves it, keeping as many open.
+            // A block inside it: the parser moves it, keeping as many open. A browser moves
+            // one left out too, out of the elements between that it does not open again: the
+            // parser, without it, leaves what it holds inside them.
+            if (!m_open.at(j).kept) {
+                for (int k = open + 1; k < j; ++k)
+                    m_movesText = m_movesText || !m_open.at(k).formatting;
+            }
             m_ending = Ending::Closed;
             return;
         }
@@ -566,14 +664,18 @@ bool TreeRules::endLeftOutFormatting(quint64 name)
             return true; // not in scope: ignored
         block = block || (m_open.at(j).flags & Special);
     }
+    // A browser no longer opens it again.
+    const int id = m_open.at(found).formatting;
     if (!block) {
         closeTo(found);
-        return true;
+    } else {
+        // A block inside it: the parser would move it; left out, it just goes.
+        m_ending = Ending::InPlace;
+        m_inPlace.clear();
+        m_open.removeAt(found);
     }
-    // A block inside it: the parser would move it; left out, it just goes.
-    m_ending = Ending::InPlace;
-    m_inPlace.clear();
-    m_open.removeAt(found);
+    if (id)
+        m_open.forgetFormatting(id);
     return true;
 }
 

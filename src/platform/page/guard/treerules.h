@@ -42,8 +42,8 @@ public:
     bool start(const Tag &tag);
     // Follows an end tag.
     Ending end(quint64 name);
-    // Follows text.
-    void text();
+    // Follows text (`shown`: with more than white space).
+    void text(bool shown);
 
     // The end tags that stand in for a tag left out, or for an end tag meant for one.
     const QByteArray &inPlace() const { return m_inPlace; }
@@ -56,10 +56,15 @@ public:
     }
     // Whether the rest of the page is <plaintext>'s text.
     bool plain() const { return m_plain; }
+    // Whether a browser would have moved some of the page's text out of an element left out
+    // (HtmlGuard::Guarded::moved).
+    bool movesText() const { return m_movesText; }
 
 private:
     bool startTag(const Tag &tag);
     bool startInSelect(const Tag &tag);
+    // In a select whose start tag was left out, at `select` on the stack.
+    bool startInLeftOutSelect(const Tag &tag, int select);
     bool startInBody(const Tag &tag);
     // What a table's part does: it closes the elements from `popTo` up, then opens those the
     // parser implies for it (a body, a row, a column group), then itself (but for a column).
@@ -82,6 +87,9 @@ private:
     void anyOtherEnd(quint64 name);
     // Closes an open <p> in button scope.
     void closeP();
+    // Whether the current node, as a browser holds them, is a table's part left out, one
+    // whose text and elements a browser puts before the table.
+    bool inLeftOutTable() const;
     // Pops the element at `index` and those above it, as its end tag would: it is written in
     // place, should the start tag that closes it be left out.
     void closeInPlace(int index);
@@ -92,6 +100,7 @@ private:
     Ending m_ending = Ending::Ignored;
     Raw m_raw = Raw::None;
     bool m_plain = false;
+    bool m_movesText = false;
     bool m_sawHtml = false;
     bool m_sawBody = false;
 };

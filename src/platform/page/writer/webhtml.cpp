@@ -667,6 +667,48 @@ private:
         return c;
     }
 
+    // Whether an element the guard left out for a bound (HtmlTree::leftOutLinks()) hides node
+    // `i`: by its shape, its `hidden`, or by its style, of its attribute or the page's sheets
+    // (asked of HtmlTree::leftOutTree(), all at once), as display: none or visibility: hidden
+    // would (a visible element inside shows nothing either).
+    bool hiddenByLeftOut(int i)
+    {
+        const QList<HtmlTree::LeftOutLink> &links = m_tree.leftOutLinks();
+        if (links.isEmpty())
+            return false;
+        if (m_leftOutHides.empty()) {
+            const HtmlTree &apart = m_tree.leftOutTree();
+            std::vector<qint8> hides(size_t(apart.nodes().size()), -1);
+            m_leftOutHides.assign(size_t(links.size()), -1);
+            for (const HtmlTree::LeftOutLink &link : links) {
+                if (link.element < 0 || hides[size_t(link.element)] >= 0)
+                    continue;
+                const Node &e = apart.nodes().at(link.element);
+                const PageStyle::Computed style = m_style.computed(apart, link.element);
+                hides[size_t(link.element)]
+                    = (e.ns == HtmlTree::Namespace::Html && shapeOf(e.name).kind == Kind::Hidden)
+                      || isHidden(e, style) || inherit(m_root, e, style).hidden;
+            }
+            for (size_t k = 0; k < size_t(links.size()); ++k) {
+                const int element = links[qsizetype(k)].element;
+                m_elementHides.push_back(element >= 0 && hides[size_t(element)] == 1);
+            }
+        }
+        // Along the chain, as far as it is not known yet.
+        int link = m_nodes[i].leftOut;
+        m_chain.clear();
+        while (link >= 0 && m_leftOutHides[size_t(link)] < 0) {
+            m_chain.push_back(link);
+            link = links[link].outer;
+        }
+        bool hides = link >= 0 && m_leftOutHides[size_t(link)] == 1;
+        for (auto it = m_chain.crbegin(); it != m_chain.crend(); ++it) {
+            hides = hides || m_elementHides[size_t(*it)];
+            m_leftOutHides[size_t(*it)] = hides ? 1 : 0;
+        }
+        return hides;
+    }
+
     static bool isHidden(const Node &n, const PageStyle::Computed &style)
     {
         const auto display = style.constFind(QStringLiteral("display"));
@@ -811,6 +853,8 @@ private:
     void node(int i)
     {
         const Node &n = m_nodes[i];
+        if (hiddenByLeftOut(i))
+            return;
         if (n.isText()) {
             text(n.text, n.parent);
             return;
@@ -1209,6 +1253,10 @@ private:
                 lineBreak();
             }
             const Node &n = m_nodes[k];
+            if (hiddenByLeftOut(k)) {
+                k = n.end;
+                continue;
+            }
             if (n.isText()) {
                 text(n.text, n.parent);
                 ++k;
@@ -1268,6 +1316,10 @@ private:
         int shownUntil = svg ? -1 : m_nodes[i].end;
         for (int k = i; k < m_nodes[i].end;) {
             const Node &n = m_nodes[k];
+            if (hiddenByLeftOut(k)) {
+                k = n.end;
+                continue;
+            }
             if (n.isText()) {
                 if (k < shownUntil)
                     text(n.text, n.parent);
@@ -1454,8 +1506,13 @@ private:
     const QList<Node> &m_nodes;
     const PageStyle &m_style;
     std::vector<Resolved> m_resolved; // by node, as they are asked for
-    Context m_root;                   // what the page's top hands on
-    int m_remPx = 0;                  // the font size of the root element
+    // By link of the chains of elements left out: whether the chain hides what it holds (-1
+    // while not known), and whether its own element does.
+    std::vector<qint8> m_leftOutHides;
+    std::vector<bool> m_elementHides;
+    std::vector<int> m_chain;
+    Context m_root;  // what the page's top hands on
+    int m_remPx = 0; // the font size of the root element
     QString m_out;
     QHash<QLatin1StringView, int> m_bareOpen; // inline elements written without attributes
     std::vector<Frame> m_frames;              // the written elements open now
