@@ -122,6 +122,17 @@ QList<Page> pages()
              + filled(QStringLiteral("<b><i><p>字</p>字</i></b>"))},
         {"hidden",
          filled(QStringLiteral("<span style=\"visibility:hidden\">隐<b>藏</b></span>字"))},
+        // Elements the guard leaves out for its bounds, each asked whether it hides.
+        {"left out hidden",
+         QStringLiteral("<div>").repeated(300)
+             + filled(QStringLiteral("<span hidden>隐</span><b style=\"display:none\">藏</b>字"))},
+        {"left out formatting",
+         "<style>.ad{display:none}</style>"
+             + filled(QStringLiteral("<p><b><b><b><i><i><i><u><u><a class=ad>广告</a>字"))},
+        {"left out with many classes",
+         "<style>.k39 .c7{display:none}</style>" + QStringLiteral("<div>").repeated(300)
+             + numbered(QStringLiteral("<span class=\"c1 c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 "
+                                       "c13 c14 c15 c16 c17 c18 c19 c20 k%1\">字</span>"))},
         {"em sizes deep",
          filled(QStringLiteral("<span style=\"font-size:1.1em;line-height:1.2em\">字"))},
         // One long value that reaches every element.

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const WebHtml::Page page = WebHtml::Page::read(html);
     const HtmlTree &tree = page.tree();
     const int depth = tree.depth();
-    // The parser adds html, body and a table's implied elements; it reopens formatting.
-    if (depth > HtmlGuard::MaxDepth + HtmlGuard::MaxFormatting + 4) {
+    // The parser adds html, body and a table's implied elements; it reopens those it holds.
+    if (depth > HtmlGuard::MaxDepth + HtmlGuard::MaxFormattingHeld + 4) {
         std::fprintf(stderr, "the tree nests %d deep\n", depth);
         std::abort();
     }

@@ -32,6 +32,60 @@ constexpr const char *kForeignTableParts[] = {"tr",
                                               "html",
                                               "frameset"};
 
+// The page written, less the marks where what is read lies in other elements left out.
+QByteArray withoutMarks(const QByteArray &bounded)
+{
+    return QByteArray(bounded).replace("<!---->", "");
+}
+
+// What the soups hide, as a sheet's ".c1 { display: none }" would.
+template<typename Attributes>
+bool hides(const Attributes &attributes)
+{
+    for (const auto &[name, value] : attributes) {
+        if (name == "hidden" || (name == "style" && value == "display:none")
+            || (name == "class" && value == "c1"))
+            return true;
+    }
+    return false;
+}
+
+// The text a tree shows, without spaces: what hidden elements hold left out, as are (and in
+// the tree, for the guard left out none) templates' content.
+QByteArray shownText(const HtmlTree &tree)
+{
+    const auto attributesOf = [](const HtmlTree::Node &n) {
+        std::vector<std::pair<QByteArray, QByteArray>> out;
+        for (const HtmlTree::Attribute &a : n.attributes)
+            out.emplace_back(a.name.toUtf8(), a.value.toUtf8());
+        return out;
+    };
+    // The elements left out that hide what they held, along each chain.
+    const HtmlTree &apart = tree.leftOutTree();
+    std::vector<bool> chainHides;
+    for (const HtmlTree::LeftOutLink &link : tree.leftOutLinks()) {
+        const bool own
+            = link.element >= 0
+              && (hides(attributesOf(apart.nodes().at(link.element)))
+                  || (apart.nodes().at(link.element).name == u"template"
+                      && apart.nodes().at(link.element).ns == HtmlTree::Namespace::Html));
+        chainHides.push_back(own || (link.outer >= 0 && chainHides[size_t(link.outer)]));
+    }
+    QByteArray out;
+    const QList<HtmlTree::Node> &nodes = tree.nodes();
+    for (int i = 0; i < int(nodes.size());) {
+        const HtmlTree::Node &n = nodes[i];
+        if ((n.leftOut >= 0 && chainHides[size_t(n.leftOut)])
+            || (!n.isText() && hides(attributesOf(n)))) {
+            i = n.end;
+            continue;
+        }
+        out += n.text.toUtf8();
+        ++i;
+    }
+    return out.simplified().replace(' ', QByteArray());
+}
+
 QByteArray numbered(const char *pattern, int from, int count)
 {
     QByteArray out;
@@ -86,6 +140,40 @@ public:
         std::sort(rest.begin(), rest.end());
         out += rest;
         return out;
+    }
+
+    // The text it shows without spaces, as shownText() reads a tree.
+    QByteArray shown() const
+    {
+        QByteArray out;
+        struct Level
+        {
+            const GumboVector *children;
+            unsigned next;
+        };
+        std::vector<Level> open{{&m_output->document->v.document.children, 0}};
+        while (!open.empty()) {
+            Level &level = open.back();
+            if (level.next >= level.children->length) {
+                open.pop_back();
+                continue;
+            }
+            const auto *node = static_cast<const GumboNode *>(level.children->data[level.next++]);
+            if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA
+                || node->type == GUMBO_NODE_WHITESPACE)
+                out += node->v.text.text;
+            if (node->type != GUMBO_NODE_ELEMENT)
+                continue;
+            std::vector<std::pair<QByteArray, QByteArray>> attributes;
+            const GumboVector &a = node->v.element.attributes;
+            for (unsigned k = 0; k < a.length; ++k) {
+                const auto *attribute = static_cast<const GumboAttribute *>(a.data[k]);
+                attributes.emplace_back(attribute->name, attribute->value);
+            }
+            if (!hides(attributes))
+                open.push_back({&node->v.element.children, 0});
+        }
+        return out.simplified().replace(' ', QByteArray());
     }
 
     int depth() const
@@ -185,6 +273,20 @@ public:
 
     void word() { write("w" + QByteArray::number(++m_words) + ' '); }
 
+    // 7 to 9 formatting elements opened at once, some of them hiding what they hold, some
+    // holding words.
+    void formattingRun()
+    {
+        static const char *const names[]
+            = {"b", "i", "u", "s", "em", "strong", "small", "big", "code", "tt", "strike", "nobr"};
+        const int count = 7 + pick(3);
+        for (int i = 0; i < count; ++i) {
+            write("<" + QByteArray(pick(names)) + pick(kAttributes) + '>');
+            if (pick(3) == 0)
+                word();
+        }
+    }
+
 private:
     void write(const QByteArray &inPage, const QByteArray &inTwin)
     {
@@ -217,16 +319,6 @@ private:
                "table", "tr",   "td",     "th",     "tbody",    "caption", "li",   "ul",
                "h1",    "h2",   "form",   "object", "template", "body",    "html", "br",
                "svg",   "math", "select", "em",     "strong"};
-        static const char *const attributes[] = {"",
-                                                 "",
-                                                 "",
-                                                 " hidden",
-                                                 " style=\"display:none\"",
-                                                 " class=c1",
-                                                 " class=c2",
-                                                 " color=red",
-                                                 " href=x",
-                                                 " title='a>b'"};
         static const QByteArrayList tableTags = {
             "table", "tr", "td", "th", "tbody", "thead", "caption", "colgroup", "col", "template"};
         switch (pick(14)) {
@@ -236,7 +328,7 @@ private:
         case 3: {
             const QByteArray name = pick(starts);
             if (m_tables || !tableTags.contains(name))
-                write("<" + name + pick(attributes) + '>');
+                write("<" + name + pick(kAttributes) + '>');
             break;
         }
         case 4:
@@ -374,6 +466,17 @@ private:
         }
     }
 
+    static constexpr const char *kAttributes[] = {"",
+                                                  "",
+                                                  "",
+                                                  " hidden",
+                                                  " style=\"display:none\"",
+                                                  " class=c1",
+                                                  " class=c2",
+                                                  " color=red",
+                                                  " href=x",
+                                                  " title='a>b'"};
+
     QRandomGenerator m_random;
     bool m_tables;
     int m_words = 0;
@@ -392,6 +495,7 @@ private Q_SLOTS:
     void boundsAsTheReadmeGivesThem();
     void rulesFollowTheStandard();
     void pagesWithinTheBoundsReadAsWithout();
+    void pagesPastTheBoundsKeepTheirText_data();
     void pagesPastTheBoundsKeepTheirText();
 };
 
@@ -441,7 +545,7 @@ void TestHtmlGuard::leavesOut()
 {
     QFETCH(QByteArray, page);
     QFETCH(QByteArray, bounded);
-    QCOMPARE(HtmlGuard::bounded(page), bounded);
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(page)), bounded);
 }
 
 void TestHtmlGuard::boundsAsTheReadmeGivesThem()
@@ -456,15 +560,28 @@ void TestHtmlGuard::boundsAsTheReadmeGivesThem()
     QCOMPARE(p->attributes.size(), 64);
     QCOMPARE(p->attributes.last().name, QStringLiteral("a63"));
 
-    // 8 formatting elements open at once: a ninth is left out, with its end tag.
-    const QByteArray eight = numbered("<b class=c%1>", 1, 8);
-    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "x")), QByteArray(eight + "x"));
-    QCOMPARE(HtmlGuard::bounded(QByteArray(eight + "<i>x</i>y")), QByteArray(eight + "xy"));
+    // 8 formatting elements open at once: a ninth is kept while the parser would open it
+    // again at most 8 times, and is left out, with its end tag, when it would do so more often.
+    const QByteArray eight = "<p>" + numbered("<b class=c%1>", 1, 8);
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(eight + "x"))), QByteArray(eight + "x"));
+    const QByteArray reopened = QByteArray("<p>x").repeated(HtmlGuard::MaxReopened);
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(eight + "<i>x" + reopened + "</i>y"))),
+             QByteArray(eight + "<i>x" + reopened + "</i>y"));
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(eight + "<i>x" + reopened + "<p>x</i>y"))),
+             QByteArray(eight + "x" + reopened + "<p>xy"));
+    // 16 held at once: a seventeenth is left out.
+    const QByteArray sixteen = numbered("<b class=c%1>", 1, 16);
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(sixteen + "<i>x</i>y"))),
+             QByteArray(sixteen + "xy"));
+    // Of four equal ones the parser keeps three: the fourth makes room for another.
+    const QByteArray equal = "<b><b><b><b>" + numbered("<i class=c%1>", 1, 12) + "<u>x";
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(equal)), equal);
 
     // 256 elements open at once.
     const QByteArray deep = QByteArray("<div>").repeated(256);
-    QCOMPARE(HtmlGuard::bounded(QByteArray(deep + "x")), QByteArray(deep + "x"));
-    QCOMPARE(HtmlGuard::bounded(QByteArray(deep + "<span>x</span>y")), QByteArray(deep + "xy"));
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(deep + "x"))), QByteArray(deep + "x"));
+    QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(deep + "<span>x</span>y"))),
+             QByteArray(deep + "xy"));
 }
 
 void TestHtmlGuard::rulesFollowTheStandard()
@@ -561,17 +678,16 @@ void TestHtmlGuard::rulesFollowTheStandard()
 
 void TestHtmlGuard::pagesWithinTheBoundsReadAsWithout()
 {
-    // Small pages: fewer tags than any bound allows.
-    static const QRegularExpression formatting(
-        QStringLiteral("<(a|b|big|code|em|font|i|nobr|s|small|strike|strong|tt|u)[ >/]"),
-        QRegularExpression::CaseInsensitiveOption);
+    // Small pages, with 7 to 9 formatting elements open at once among the rest: within every
+    // bound.
     for (quint32 seed = 1; seed <= 400; ++seed) {
         Soup soup(seed, seed % 2 == 0);
-        soup.pieces(24);
+        soup.pieces(int(seed % 12));
+        soup.formattingRun();
+        soup.pieces(24 - int(seed % 12));
         soup.word();
-        if (int(QString::fromUtf8(soup.page).count(formatting)) > HtmlGuard::MaxFormatting)
-            continue;
-        const QByteArray bounded = HtmlGuard::bounded(soup.page);
+        // (But for the marks of the table parts left out inside svg and MathML.)
+        const QByteArray bounded = withoutMarks(HtmlGuard::bounded(soup.page));
         const QByteArray got = Parsed(bounded).tree();
         const QByteArray want = Parsed(soup.twin).tree();
         if (got != want) {
@@ -584,44 +700,67 @@ void TestHtmlGuard::pagesWithinTheBoundsReadAsWithout()
     }
 }
 
+void TestHtmlGuard::pagesPastTheBoundsKeepTheirText_data()
+{
+    QTest::addColumn<bool>("tables");
+    // Text the parser moves out of a table to stand before it stays in its place when the
+    // table is left out (see the README): with tables, the text shown is compared as a whole,
+    // without, in its order.
+    QTest::newRow("without tables") << false;
+    QTest::newRow("with tables") << true;
+}
+
 void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
 {
+    QFETCH(bool, tables);
     for (quint32 seed = 1; seed <= 24; ++seed) {
-        Soup soup(seed * 7919);
-        // Deep, and with many formatting elements open, in turns with the soup.
+        Soup soup(seed * 7919, tables);
+        // Deep, and with many formatting elements open, in turns with the soup; each past the
+        // bounds with an element that hides what it holds.
         for (int round = 0; round < 6; ++round) {
             soup.pieces(60);
             switch ((seed + round) % 3) {
             case 0:
                 soup.write(QByteArray("<div><span>").repeated(100 + int(seed)));
+                soup.write("<div class=c1>");
+                soup.word();
+                soup.write("</div>");
                 break;
             case 1:
                 soup.write(numbered("<p><b class=c%1>", 0, 20) + "<svg><g>");
                 soup.word();
                 soup.write("<em>");
+                soup.formattingRun();
+                soup.word();
                 break;
             default:
-                soup.write(QByteArray("<table><tr><td><div>").repeated(80));
+                soup.write(tables ? QByteArray("<table><tr><td><div>").repeated(80)
+                                  : QByteArray("<ul><li><em>").repeated(90));
+                soup.write("<span hidden>");
+                soup.word();
                 break;
             }
             soup.word();
         }
-        const QByteArray bounded = HtmlGuard::bounded(soup.page);
-        const Parsed guarded(bounded);
-        const QByteArrayList got = guarded.words();
-        const QByteArrayList want = Parsed(soup.twin).words();
+        const HtmlGuard::Guarded written = HtmlGuard::guarded(soup.page);
+        const Parsed guarded(written.page);
+        QByteArray got = shownText(HtmlTree::parse(QString::fromUtf8(soup.page)));
+        QByteArray want = Parsed(soup.twin).shown();
+        if (tables && written.moved) {
+            // Text a browser moves out of a table part left out may show otherwise: the
+            // words read are compared, shown or not.
+            got = guarded.words().join();
+            want = Parsed(soup.twin).words().join();
+        } else if (tables) {
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+        }
         if (got != want) {
-            QByteArrayList lost;
-            std::set_symmetric_difference(
-                want.cbegin(), want.cend(), got.cbegin(), got.cend(), std::back_inserter(lost));
             qWarning().noquote() << "page:" << soup.page << "\ntwin:" << soup.twin
-                                 << "\ndiffering:" << lost.join(' ');
+                                 << "\nshown:" << got << "\nwanted:" << want;
             QFAIL(qPrintable(QStringLiteral("seed %1").arg(seed)));
         }
-        if (guarded.depth() > HtmlGuard::MaxDepth + HtmlGuard::MaxFormatting + 4)
-            qWarning().noquote() << "page:" << soup.page << "\ntwin:" << soup.twin
-                                 << "\ndiffering:";
-        QVERIFY2(guarded.depth() <= HtmlGuard::MaxDepth + HtmlGuard::MaxFormatting + 4,
+        QVERIFY2(guarded.depth() <= HtmlGuard::MaxDepth + HtmlGuard::MaxFormattingHeld + 4,
                  qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(guarded.depth())));
     }
 }

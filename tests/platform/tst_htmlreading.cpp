@@ -2,6 +2,7 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "platform/net/webaddresspolicy.h"
 #include "platform/page/guard/htmlguard.h"
 #include "platform/page/tree/htmltree.h"
 #include "platform/page/view/webview.h"
@@ -28,6 +29,9 @@ private Q_SLOTS:
     void hostilePagesStayShallow();
     void boundsChangeNothingElse_data();
     void boundsChangeNothingElse();
+    void boundsKeepHiding_data();
+    void boundsKeepHiding();
+    void leftOutHiddenBySheetsThatComeLater();
     void markupInTextCountsForNothing_data();
     void markupInTextCountsForNothing();
     void ordinaryPagesPassWhole();
@@ -35,13 +39,16 @@ private Q_SLOTS:
 private:
     QString shown(const QString &html);
     std::unique_ptr<TestEnvironment> m_env;
+    FakeNetwork *m_net = nullptr;
 };
 
 void TestHtmlReading::init()
 {
     m_env = std::make_unique<TestEnvironment>(
         TestEnvironment::Options{.startServer = false, .networkUp = false});
-    m_env->env().setNetwork(std::make_unique<FakeNetwork>());
+    auto network = std::make_unique<FakeNetwork>();
+    m_net = network.get();
+    m_env->env().setNetwork(std::move(network));
 }
 
 void TestHtmlReading::cleanup()
@@ -257,6 +264,87 @@ void TestHtmlReading::boundsChangeNothingElse()
     QFETCH(QString, html);
     QFETCH(QString, text);
     QCOMPARE(shown(html), text);
+}
+
+void TestHtmlReading::boundsKeepHiding_data()
+{
+    // An element left out for a bound still hides what it holds, as its attributes and the
+    // page's style say; past the bounds the text keeps the parser's order.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    const QString divs = QStringLiteral("<div>").repeated(300);
+    const QString sheet = QStringLiteral("<style>.ad{display:none}</style>");
+    QString sixteen;
+    for (int i = 1; i <= HtmlGuard::MaxFormattingHeld; ++i)
+        sixteen += QStringLiteral("<b class=c%1>").arg(i);
+    const QString eight = QStringLiteral("<p><b><i><u><s><em><strong><small>");
+    const auto row = [](const char *name, const QString &html, const QString &text) {
+        QTest::newRow(name) << html << text;
+    };
+    row("a ninth formatting element's style",
+        "<p><b><i><u><s><em><strong><small><big><font style=\"display:none\">secret</font> shown",
+        "shown");
+    row("a ninth's class, by the page's sheet",
+        sheet + "<p><b><b><b><i><i><i><u><u><a class=ad href=x>advert</a> text",
+        "text");
+    row("a ninth's hidden", "<p><b><b><b><i><i><i><u><u><b hidden>secret</b>text", "text");
+    row("deeper than 256", divs + "<div style=\"display:none\">secret</div><p>shown</p>", "shown");
+    row("the parser's order, misnested past eight",
+        "<font><nobr><i><i><s><strong><u><code><small><nobr></small><dd></i>< 60 &copy;</em>"
+        "</dd></strong>&notit;",
+        "¬it;\n< 60 ©");
+    row("what a span past eight holds",
+        "<code><u><em><code><3 <strong><span style=\"display: none\"><small><p><strong><nobr>"
+        "<h2><b>price: 5 </b></strong>",
+        "<3 ");
+    // Left out: what the parser would open again in every paragraph, what is past sixteen, or
+    // past 512 deep.
+    row("opened again in each paragraph",
+        eight + "<b hidden>secret" + QStringLiteral("<p>more").repeated(10) + "</b><p>shown",
+        "shown");
+    row("a seventeenth's class", sheet + sixteen + "<a class=ad>advert</a>text", "text");
+    row("deeper than 512",
+        QStringLiteral("<div>").repeated(600) + "<div hidden>secret</div>shown",
+        "shown");
+    row("inside one left out", divs + sheet + "<div class=ad><p>secret</p></div>shown", "shown");
+    row("by a sheet's rule for the elements around it",
+        "<style>.box .ad{display:none}</style><div class=box>" + divs
+            + "<div class=ad>secret</div>shown",
+        "shown");
+    row("hidden from the eye",
+        divs + "<div style=\"visibility:hidden\">secret</div>shown",
+        "shown");
+    row("a template", divs + "<template><p>secret</p></template>shown", "shown");
+    row("shown when its style shows it",
+        divs + "<style>[hidden]{}.x{display:block}</style><div hidden class=x>shown</div>",
+        "shown");
+}
+
+void TestHtmlReading::boundsKeepHiding()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(shown(html), text);
+}
+
+void TestHtmlReading::leftOutHiddenBySheetsThatComeLater()
+{
+    // A sheet that comes after the page was first shown hides an element left out too.
+    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
+        QHash<QString, QList<QHostAddress>>{{"news.example", {QHostAddress("93.184.216.34")}}}));
+    m_net->serve("https://news.example/news/page.css", "text/css", ".ad { display: none }");
+    m_net->hold = true;
+    WebView view;
+    view.loadHTMLString(QStringLiteral("<link rel=stylesheet href=page.css>")
+                            + QStringLiteral("<div>").repeated(300)
+                            + QStringLiteral("<div class=ad>广告</div>正文"),
+                        QUrl("https://news.example/news/"));
+    m_env->advance(0);
+    QTRY_COMPARE(m_net->held.size(), 1);
+    m_env->advance(WebView::SheetWaitMs);
+    QCOMPARE(view.toPlainText(), QStringLiteral("广告正文"));
+    m_net->release();
+    QTRY_COMPARE(view.toPlainText(), QStringLiteral("正文"));
 }
 
 void TestHtmlReading::markupInTextCountsForNothing_data()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QtGlobal>
 
 // What a page may make the HTML parser hold at once, bounded before the parser reads it. The
@@ -17,17 +18,67 @@ namespace HtmlGuard {
 
 // Elements open at once (a browser puts deeper ones beside the last one it keeps).
 constexpr int MaxDepth = 256;
-// Formatting elements (<b>, <font>, <a> …) open at once; the parser copies those left open
-// into each new paragraph.
+// Formatting elements (<b>, <font>, <a> …) open at once: the parser copies those left open
+// into each new paragraph. One past these is kept while the parser would open it again at most
+// MaxReopened times (as a page that only misnests them does), up to MaxFormattingHeld.
 constexpr int MaxFormatting = 8;
+constexpr int MaxReopened = 8;
+constexpr int MaxFormattingHeld = 16;
 // Attributes of one tag: the parser compares each with all the others of its tag.
 constexpr int MaxAttributes = 64;
 
-// `page` (UTF-8) with the tags left out that would take the parser past the bounds. Also left
-// out: a second <html> or <body> (the parser merges their attributes into the first),
-// <frameset> (frames are never shown; a frameset would hide the rest of the page), a tag the
-// page ends in (the parser drops it too), and in svg and MathML the start tags that the parser
-// takes by their name alone for a table's or a document's parts (see ByNameAlone).
+enum class Namespace : quint8 { Html, Svg, MathMl };
+
+// An element whose start tag the guard left out. What it holds stays in the page, and whether
+// that shows is still for the page's style to say of it (by `hidden`, its style attribute, the
+// sheets' rules for its name, classes and id).
+struct LeftOut
+{
+    // Where it stood: an empty comment in the page written, one the parser puts where it would
+    // have put the element.
+    qsizetype at = -1;
+    QByteArray tag; // its start tag as written (less the attributes past the bound)
+    Namespace ns = Namespace::Html;
+};
+
+// A link of a chain of elements left out, from the innermost: `leftOut` is one of them, and
+// `outer` the link of those around it (-1 when none is).
+struct Around
+{
+    int leftOut;
+    int outer;
+};
+
+// From `from` on in the page written, what the parser reads lies inside the elements left out
+// of the chain `around` (-1 when in none), as a browser holds them: as long as one is open, and
+// where it opens a formatting one again.
+struct Span
+{
+    qsizetype from;
+    int around;
+};
+
+struct Guarded
+{
+    QByteArray page; // the page written, for the parser
+    QList<LeftOut> leftOut;
+    QList<Around> around;
+    QList<Span> spans; // in the order of the page
+    // Whether a browser would move some of the text out of an element left out, where the
+    // parser, without it, leaves it in its place, and so shows it in another order (or hides it
+    // otherwise): text of a table left out (a browser puts it before the table), a block left
+    // out inside misnested formatting (a browser moves it out of the formatting).
+    bool moved = false;
+};
+
+// `page` (UTF-8) with the tags left out that would take the parser past the bounds, and what
+// they were. So are, in svg and MathML, the start tags that the parser takes by their name alone
+// for a table's or a document's parts (see ByNameAlone). Also left out, with nothing kept of
+// them: a second <html> or <body> (the parser merges their attributes into the first),
+// <frameset> (frames are never shown; a frameset would hide the rest of the page), and a tag the
+// page ends in (the parser drops it too).
+Guarded guarded(QByteArrayView page);
+// The page written alone.
 QByteArray bounded(QByteArrayView page);
 
 // How the guard takes an element, as the HTML standard's parsing rules class it.
@@ -52,8 +103,6 @@ enum Rule : quint32 {
     HtmlIntegration = 1u << 15, // svg or MathML content in which HTML is read again
     MathText = 1u << 16,
 };
-
-enum class Namespace : quint8 { Html, Svg, MathMl };
 
 // The rules the guard follows for an element of that name (in lower case).
 quint32 rules(QByteArrayView name, Namespace ns = Namespace::Html);

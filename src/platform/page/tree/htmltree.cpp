@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -40,6 +41,66 @@ HtmlTree::Namespace gumboNamespace(GumboNamespaceEnum ns)
     return HtmlTree::Namespace::Html;
 }
 
+// The chain of elements left out around what stands at `offset` of the page written.
+int leftOutAt(const QList<HtmlGuard::Span> &spans, qsizetype offset)
+{
+    const auto after = std::upper_bound(
+        spans.cbegin(), spans.cend(), offset, [](qsizetype at, const HtmlGuard::Span &s) {
+            return at < s.from;
+        });
+    return after == spans.cbegin() ? -1 : std::prev(after)->around;
+}
+
+// The name of a start tag as the parser gives it.
+QString leftOutName(const QByteArray &tag)
+{
+    qsizetype end = 1;
+    while (end < tag.size() && !QByteArrayView(" \t\n\f\r/>").contains(tag[end]))
+        ++end;
+    return QString::fromUtf8(tag.mid(1, end - 1)).toLower();
+}
+
+// The attributes of start tags, read by the parser, each tag's as it reads them.
+QList<QList<HtmlTree::Attribute>> leftOutAttributes(const QList<HtmlGuard::LeftOut> &leftOut)
+{
+    // As those of pictures, which open nothing: one reading for them all.
+    QByteArray page = "<body>";
+    for (const HtmlGuard::LeftOut &l : leftOut) {
+        qsizetype name = 1;
+        while (name < l.tag.size() && !QByteArrayView(" \t\n\f\r/>").contains(l.tag[name]))
+            ++name;
+        page += "<img" + l.tag.mid(name);
+    }
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
+    QList<QList<HtmlTree::Attribute>> out;
+    out.reserve(leftOut.size());
+    const GumboVector &children = output->root->v.element.children;
+    for (unsigned k = 0; k < children.length; ++k) {
+        const auto *body = static_cast<const GumboNode *>(children.data[k]);
+        if (body->type != GUMBO_NODE_ELEMENT || body->v.element.tag != GUMBO_TAG_BODY)
+            continue;
+        const GumboVector &images = body->v.element.children;
+        for (unsigned i = 0; i < images.length; ++i) {
+            const auto *image = static_cast<const GumboNode *>(images.data[i]);
+            if (image->type != GUMBO_NODE_ELEMENT)
+                continue;
+            QList<HtmlTree::Attribute> attributes;
+            const GumboVector &a = image->v.element.attributes;
+            for (unsigned j = 0; j < a.length; ++j) {
+                const auto *attribute = static_cast<const GumboAttribute *>(a.data[j]);
+                attributes.append(
+                    {QString::fromUtf8(attribute->name), QString::fromUtf8(attribute->value)});
+            }
+            out.append(std::move(attributes));
+        }
+    }
+    gumbo_destroy_output(&options, output);
+    out.resize(leftOut.size()); // (one tag each: the page written holds nothing else)
+    return out;
+}
+
 } // namespace
 
 QString HtmlTree::Node::attribute(QLatin1StringView attributeName) const
@@ -62,13 +123,15 @@ bool HtmlTree::Node::hasAttribute(QLatin1StringView attributeName) const
 
 HtmlTree HtmlTree::parse(const QString &html)
 {
-    const QByteArray page = HtmlGuard::bounded(html.toUtf8());
+    const HtmlGuard::Guarded page = HtmlGuard::guarded(html.toUtf8());
     GumboOptions options = kGumboDefaultOptions;
     // Each error the parser keeps holds a copy of its open elements: none are kept.
     options.max_errors = 0;
-    GumboOutput *output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
+    GumboOutput *output
+        = gumbo_parse_with_options(&options, page.page.constData(), size_t(page.page.size()));
 
     HtmlTree tree;
+    std::vector<LeftOutPlace> places;
     struct Open
     {
         const GumboVector *children;
@@ -94,6 +157,7 @@ HtmlTree HtmlTree::parse(const QString &html)
             text.text = QString::fromUtf8(node->v.text.text);
             text.end = int(tree.m_nodes.size()) + 1;
             text.parent = top.index;
+            text.leftOut = leftOutAt(page.spans, node->v.text.start_pos.offset);
             tree.m_nodes.append(std::move(text));
             break;
         }
@@ -113,19 +177,102 @@ HtmlTree HtmlTree::parse(const QString &html)
             const int index = int(tree.m_nodes.size());
             element.end = index + 1;
             element.parent = top.index;
+            // One the parser opened again stands where its first stood, in the page: it holds
+            // what its children hold, each where it stands.
+            if (!(node->parse_flags
+                  & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT
+                     | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)))
+                element.leftOut = leftOutAt(page.spans, e.start_pos.offset);
             tree.m_nodes.append(std::move(element));
             // What a template holds is no part of the page.
             if (node->type == GUMBO_NODE_ELEMENT)
                 open.push_back({&e.children, 0, index});
             break;
         }
-        case GUMBO_NODE_DOCUMENT:
         case GUMBO_NODE_COMMENT:
+            // The marks where the elements left out stood.
+            for (auto it = std::lower_bound(
+                     page.leftOut.cbegin(),
+                     page.leftOut.cend(),
+                     qsizetype(node->v.text.start_pos.offset),
+                     [](const HtmlGuard::LeftOut &l, qsizetype at) { return l.at < at; });
+                 it != page.leftOut.cend() && it->at == qsizetype(node->v.text.start_pos.offset);
+                 ++it) {
+                places.push_back(
+                    {int(it - page.leftOut.cbegin()), top.index, int(tree.m_nodes.size())});
+            }
+            break;
+        case GUMBO_NODE_DOCUMENT:
             break;
         }
     }
     gumbo_destroy_output(&options, output);
+    if (!page.leftOut.isEmpty())
+        tree.setLeftOut(page, places);
     return tree;
+}
+
+const HtmlTree &HtmlTree::leftOutTree() const
+{
+    static const HtmlTree none;
+    return m_leftOutTree ? *m_leftOutTree : none;
+}
+
+void HtmlTree::setLeftOut(const HtmlGuard::Guarded &page, const std::vector<LeftOutPlace> &places)
+{
+    // Each element left out stands among the elements around its place, those alone.
+    std::vector<bool> around(size_t(m_nodes.size()), false);
+    for (const LeftOutPlace &place : places) {
+        for (int k = place.parent; k >= 0 && !around[size_t(k)]; k = m_nodes[k].parent)
+            around[size_t(k)] = true;
+    }
+    const QList<QList<Attribute>> attributes = leftOutAttributes(page.leftOut);
+    auto apart = std::make_shared<HtmlTree>();
+    QList<Node> &nodes = apart->m_nodes;
+    std::vector<int> placed(size_t(page.leftOut.size()), -1);
+    std::vector<int> apartOf(size_t(m_nodes.size()), -1);
+    std::vector<int> open; // the elements around that are open, by their nodes
+    const auto closeTop = [&] {
+        nodes[apartOf[size_t(open.back())]].end = int(nodes.size());
+        open.pop_back();
+    };
+    size_t next = 0;
+    for (int i = 0; i <= int(m_nodes.size()); ++i) {
+        for (; next < places.size() && places[next].before == i; ++next) {
+            const LeftOutPlace &place = places[next];
+            // Its parent may end where it stands: what ends there and is not its parent has.
+            while (!open.empty() && open.back() != place.parent && m_nodes[open.back()].end <= i)
+                closeTop();
+            const HtmlGuard::LeftOut &l = page.leftOut[place.leftOut];
+            Node element;
+            element.name = leftOutName(l.tag);
+            element.ns = l.ns == HtmlGuard::Namespace::Svg      ? Namespace::Svg
+                         : l.ns == HtmlGuard::Namespace::MathMl ? Namespace::MathMl
+                                                                : Namespace::Html;
+            element.attributes = attributes[place.leftOut];
+            element.parent = place.parent < 0 ? -1 : apartOf[size_t(place.parent)];
+            element.end = int(nodes.size()) + 1;
+            placed[size_t(place.leftOut)] = int(nodes.size());
+            nodes.append(std::move(element));
+        }
+        while (!open.empty() && m_nodes[open.back()].end <= i)
+            closeTop();
+        if (i == int(m_nodes.size()) || !around[size_t(i)])
+            continue;
+        Node element;
+        element.name = m_nodes[i].name;
+        element.ns = m_nodes[i].ns;
+        element.attributes = m_nodes[i].attributes;
+        element.parent = m_nodes[i].parent < 0 ? -1 : apartOf[size_t(m_nodes[i].parent)];
+        element.end = int(nodes.size()) + 1;
+        apartOf[size_t(i)] = int(nodes.size());
+        nodes.append(std::move(element));
+        open.push_back(i);
+    }
+    m_leftOutTree = std::move(apart);
+    m_leftOutLinks.reserve(page.around.size());
+    for (const HtmlGuard::Around &link : page.around)
+        m_leftOutLinks.append({placed[size_t(link.leftOut)], link.outer});
 }
 
 int HtmlTree::depth() const

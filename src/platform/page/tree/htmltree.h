@@ -3,6 +3,13 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+namespace HtmlGuard {
+struct Guarded;
+}
+
 // A page as a browser's HTML5 parser reads it: its elements with their attributes and its
 // text, entities decoded, the parser's repairs made (implied and misnested elements, tables,
 // comments and stray '<' as a browser takes them). Read once; what the page shows is written
@@ -27,12 +34,23 @@ public:
         int end = 0;
         // The index of the element that holds it; -1 at the top of the document.
         int parent = -1;
+        // The innermost of the elements the guard left out around it (a link of
+        // leftOutLinks()), or -1.
+        int leftOut = -1;
         Namespace ns = Namespace::Html;
 
         bool isText() const { return name.isEmpty(); }
         // The attribute's value; null when the element has none of that name.
         QString attribute(QLatin1StringView attributeName) const;
         bool hasAttribute(QLatin1StringView attributeName) const;
+    };
+
+    // A link of a chain of elements the guard left out: `element`, a node of leftOutTree() (-1
+    // for one that stood nowhere the page shows), in the chain `outer` (-1 when none is around).
+    struct LeftOutLink
+    {
+        int element;
+        int outer;
     };
 
     // Reads `html` (what the parser may hold at once bounded first: HtmlGuard). A template's
@@ -47,7 +65,24 @@ public:
     // lays some things out as old browsers did.
     bool quirksMode() const { return m_quirks; }
 
+    // The elements the guard left out for its bounds, each holding nothing, where they stood
+    // among the elements of this tree around them (those alone): what the page's style says of
+    // them, and so whether they hide what they held, is asked of this tree.
+    const HtmlTree &leftOutTree() const;
+    const QList<LeftOutLink> &leftOutLinks() const { return m_leftOutLinks; }
+
 private:
+    // Where the mark of an element left out stood: its parent, and the node it came before.
+    struct LeftOutPlace
+    {
+        int leftOut;
+        int parent;
+        int before;
+    };
+    void setLeftOut(const HtmlGuard::Guarded &page, const std::vector<LeftOutPlace> &places);
+
     QList<Node> m_nodes;
     bool m_quirks = false;
+    QList<LeftOutLink> m_leftOutLinks;
+    std::shared_ptr<const HtmlTree> m_leftOutTree;
 };

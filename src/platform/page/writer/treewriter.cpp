@@ -46,6 +46,7 @@ TreeWriter::TreeWriter(const HtmlTree &tree,
     : m_tree(tree)
     , m_nodes(tree.nodes())
     , m_styles(tree, style, defaultFontPx, pageWidthPx)
+    , m_leftOut(tree, style, defaultFontPx, pageWidthPx)
     , m_flow(m_out, m_styles)
     , m_urlBudget(pageLength)
 {}
@@ -81,6 +82,8 @@ void TreeWriter::text(QStringView text, int owner)
 void TreeWriter::node(int i)
 {
     const Node &n = m_nodes[i];
+    if (m_leftOut.hides(i))
+        return;
     if (n.isText()) {
         text(n.text, n.parent);
         return;
@@ -547,6 +550,10 @@ void TreeWriter::flat(int i)
             m_flow.lineBreak();
         }
         const Node &n = m_nodes[k];
+        if (m_leftOut.hides(k)) {
+            k = n.end;
+            continue;
+        }
         if (n.isText()) {
             text(n.text, n.parent);
             ++k;
@@ -605,6 +612,10 @@ void TreeWriter::foreign(int i)
     int shownUntil = svg ? -1 : m_nodes[i].end;
     for (int k = i; k < m_nodes[i].end;) {
         const Node &n = m_nodes[k];
+        if (m_leftOut.hides(k)) {
+            k = n.end;
+            continue;
+        }
         if (n.isText()) {
             if (k < shownUntil)
                 text(n.text, n.parent);

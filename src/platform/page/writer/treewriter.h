@@ -3,6 +3,7 @@
 #include "platform/page/writer/blockflow.h"
 #include "platform/page/writer/elementshape.h"
 #include "platform/page/writer/elementstyles.h"
+#include "platform/page/writer/leftouthiding.h"
 #include "platform/page/writer/markuptext.h"
 #include "platform/page/writer/writtenstyle.h"
 
@@ -85,6 +86,7 @@ private:
     const HtmlTree &m_tree;
     const QList<HtmlTree::Node> &m_nodes;
     ElementStyles m_styles;
+    LeftOutHiding m_leftOut; // what the guard left out hides
     MarkupText m_out;
     BlockFlow m_flow;
     QHash<QLatin1StringView, int> m_bareOpen; // inline elements written without attributes

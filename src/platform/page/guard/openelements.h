@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/page/guard/htmlguard.h"
+
+#include <QList>
+
+#include <string_view>
+#include <vector>
+
+namespace HtmlGuard {
+
+// An element on the stack of open elements.
+struct Open
+{
+    quint64 name;
+    quint32 flags; // for HTML elements; foreignFlags() for the others
+    Namespace ns;
+    int formatting; // its entry among the formatting elements, or 0
+    // False for one whose start tag was left out: it stays here, as a browser holds it, so
+    // that the end tag meant for it closes it and nothing else.
+    bool kept;
+    bool htmlIntegration;
+    std::string_view written; // for the end tag that closes it in its place
+    // For one left out: the elements left out around what it holds (OpenElements::around()).
+    int around = -1;
+    // For a template: how the parser reads it, set by the first start tag in it.
+    enum Reading : quint8 { Fresh, AsBody, AsTable, AsTableBody, AsRow, AsColumns };
+    Reading reading = Fresh;
+};
+
+// An entry of the list of active formatting elements.
+struct Formatted
+{
+    int id; // 0 for a marker
+    quint64 name;
+    quint64 attributes;
+    std::string_view written;
+    bool open;         // on the stack of open elements
+    qsizetype at = -1; // its start tag in the page
+    bool past = false; // opened with MaxFormatting others after the last marker
+    int reopened = 0;  // how often the parser opened it again
+    // For one whose start tag was left out: the parser does not hold it, but a browser would
+    // open it again, and what it holds then is inside it. Its element left out.
+    int leftOut = -1;
+    bool kept() const { return leftOut < 0; }
+};
+
+enum class Scope { Default, Button, List, Table, Select };
+
+// The parser's stack of open elements and its list of active formatting elements, as the
+// parser will hold them for the page the guard writes, with the elements whose start tags were
+// left out in the places a browser holds them. Those count for end tags alone: every other
+// token is read with the elements kept (see setEndView()).
+class OpenElements
+{
+public:
+    int size() const { return int(m_stack.size()); }
+    const Open &at(int k) const { return m_stack[size_t(k)]; }
+    Open &at(int k) { return m_stack[size_t(k)]; }
+    const std::vector<Formatted> &formatting() const { return m_formatting; }
+
+    // Elements kept, and those left out, on the stack.
+    int depth() const { return m_depth; }
+    int leftOut() const { return m_leftOut; }
+    // Of those left out, the ones that may stop an end tag's search that the parser, without
+    // them, takes further (an svg or MathML element of no meaning stops none).
+    int blocking() const { return m_blocking; }
+    // The fewest elements the stack held since markLowest().
+    size_t lowest() const { return m_lowest; }
+    void markLowest() { m_lowest = m_stack.size(); }
+
+    // While an end tag is read, the elements left out count as the others.
+    void setEndView(bool on) { m_endView = on; }
+    bool endView() const { return m_endView; }
+    bool seen(const Open &e) const { return e.kept || m_endView; }
+
+    // The current node, or -1.
+    int top() const;
+    // Whether a start tag (or text, when `name` is 0) at the current node is read as HTML.
+    bool htmlContent(quint64 name) const;
+    // Whether the current node is an HTML element (or there is none).
+    bool htmlCurrent() const;
+    // Whether the current node is the HTML element `name`.
+    bool currentIs(quint64 name) const;
+    bool inSelect() const;
+    static bool endsScope(const Open &e, Scope scope);
+    // The HTML element `name` nearest the current node, or -1 when a scope ends first.
+    int inScope(quint64 name, Scope scope = Scope::Default) const;
+    // The nearest element of a table's structure (or a template) below `below`, of those kept
+    // or also of those left out.
+    int tableContext(int below, bool leftOutToo = false) const;
+    // The elements kept from `index` up.
+    int keptFrom(int index) const;
+
+    // The chain of the elements left out that hold what the current node holds now: a link of
+    // around(), or -1.
+    int coverage() const;
+    // The links of the chains of elements left out (HtmlGuard::Around).
+    const QList<Around> &around() const { return m_around; }
+    // A new link: `leftOut` in the chain `outer`.
+    int link(int leftOut, int outer);
+
+    int formattingIndex(int id) const;
+    int stackIndex(int id) const;
+    int lastMarker() const;
+    // Takes the entry `id` out of the list of formatting elements, if it is there.
+    void forgetFormatting(int id);
+
+    // Opens an element that is kept (formatting ones with their attributes as one number).
+    // `at` is where its start tag stands in the page.
+    void push(quint64 name,
+              Namespace ns,
+              std::string_view written,
+              quint64 attributes = 0,
+              bool htmlEncoding = false,
+              qsizetype at = -1);
+    // Holds the place of an element whose start tag is left out, the element `leftOut` of those
+    // left out (formatting ones with their attributes as one number).
+    void pushLeftOut(
+        quint64 name, Namespace ns, std::string_view written, int leftOut, quint64 attributes);
+    // Takes the element at `index` off the stack, alone.
+    void removeAt(int index);
+    void pop();
+    // Pops the element at `index` and all above it.
+    void popTo(int index);
+    // Opens again the formatting elements that were closed without their end tag.
+    void reconstruct();
+    // The start tags (where they stand in the page) of the formatting elements past
+    // MaxFormatting that the parser opened again more than MaxReopened times.
+    const std::vector<qsizetype> &reopenedOften() const { return m_reopenedOften; }
+
+private:
+    static bool blocks(const Open &e);
+    void clearToMarker();
+    // The topmost element kept (or left out) at or below `k`, given those below it.
+    int keptTo(size_t k) const;
+    int leftOutTo(size_t k) const;
+    void append(const Open &e);
+    // Opens again the formatting elements left out from the entry `from` on.
+    void reopenLeftOut(int from);
+
+    std::vector<Open> m_stack;
+    std::vector<int> m_keptTo;    // for each element, the topmost kept at or below it
+    std::vector<int> m_leftOutTo; // for each element, the topmost left out at or below it
+    int m_selects = 0;            // HTML selects on the stack, kept or left out
+    std::vector<Formatted> m_formatting;
+    std::vector<qsizetype> m_reopenedOften;
+    QList<Around> m_around;
+    int m_depth = 0;   // elements kept on the stack
+    int m_leftOut = 0; // elements left out, on the stack
+    int m_blocking = 0;
+    int m_ids = 0;
+    size_t m_lowest = 0;
+    bool m_endView = false;
+};
+
+} // namespace HtmlGuard

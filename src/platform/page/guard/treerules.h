@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/page/guard/htmlguard.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+#include <string_view>
+
+namespace HtmlGuard {
+
+class Bounds;
+class OpenElements;
+struct Open;
+struct Tag;
+
+// What each tag does to the parser's open elements, as the HTML standard's tree construction
+// has it (implied end tags, the table, list, select and template rules, the adoption of
+// misnested formatting elements), kept within the bounds: a start tag that would take the
+// parser past them is left out, and an end tag meant for an element left out closes, in its
+// place, what stood inside it.
+class TreeRules
+{
+public:
+    // What an end tag came to.
+    enum class Ending {
+        Ignored, // the parser ignores it
+        Closed,  // it closes what it names
+        InPlace, // it is to be written as inPlace()
+    };
+    // How the text after a start tag is read.
+    enum class Raw { None, Plain, Script };
+
+    TreeRules(OpenElements &open, Bounds &bounds)
+        : m_open(open)
+        , m_bounds(bounds)
+    {}
+
+    // Follows a start tag; false when it is to be left out, with inPlace() written in its
+    // place.
+    bool start(const Tag &tag);
+    // Follows an end tag.
+    Ending end(quint64 name);
+    // Follows text (`shown`: with more than white space).
+    void text(bool shown);
+
+    // The end tags that stand in for a tag left out, or for an end tag meant for one.
+    const QByteArray &inPlace() const { return m_inPlace; }
+    // How the text after the last start tag is read (once).
+    Raw takeRaw()
+    {
+        const Raw raw = m_raw;
+        m_raw = Raw::None;
+        return raw;
+    }
+    // Whether the rest of the page is <plaintext>'s text.
+    bool plain() const { return m_plain; }
+    // Whether a browser would have moved some of the page's text out of an element left out
+    // (HtmlGuard::Guarded::moved).
+    bool movesText() const { return m_movesText; }
+
+private:
+    bool startTag(const Tag &tag);
+    bool startInSelect(const Tag &tag);
+    // In a select whose start tag was left out, at `select` on the stack.
+    bool startInLeftOutSelect(const Tag &tag, int select);
+    bool startInBody(const Tag &tag);
+    // What a table's part does: it closes the elements from `popTo` up, then opens those the
+    // parser implies for it (a body, a row, a column group), then itself (but for a column).
+    struct TablePlan
+    {
+        int popTo;
+        quint64 implied[2];
+        int impliedCount;
+    };
+    bool startTablePart(const Tag &tag);
+    // What the part does, or nothing when the parser ignores it.
+    std::optional<TablePlan> planTablePart(const Tag &tag) const;
+    std::optional<TablePlan> planInTemplate(const Tag &tag, int template_, TablePlan plan) const;
+    void endTag(quint64 name);
+    void endInSelect(quint64 name);
+    void writeEndInPlace(const Open &e);
+    void closeTo(int index);
+    void endFormatting(quint64 name);
+    bool endLeftOutFormatting(quint64 name);
+    void anyOtherEnd(quint64 name);
+    // Closes an open <p> in button scope.
+    void closeP();
+    // Whether the current node, as a browser holds them, is a table's part left out, one
+    // whose text and elements a browser puts before the table.
+    bool inLeftOutTable() const;
+    // Pops the element at `index` and those above it, as its end tag would: it is written in
+    // place, should the start tag that closes it be left out.
+    void closeInPlace(int index);
+
+    OpenElements &m_open;
+    Bounds &m_bounds;
+    QByteArray m_inPlace;
+    Ending m_ending = Ending::Ignored;
+    Raw m_raw = Raw::None;
+    bool m_plain = false;
+    bool m_movesText = false;
+    bool m_sawHtml = false;
+    bool m_sawBody = false;
+};
+
+} // namespace HtmlGuard
