@@ -710,7 +710,7 @@ void TestPageStyle::atRules_data()
         "display",
         "none");
     row("@supports of a property the view does not read",
-        "<style>@supports (position:sticky){.a{display:none}}</style>",
+        "<style>@supports (transform:rotate(1deg)){.a{display:none}}</style>",
         "display",
         unset);
     row("@supports not",

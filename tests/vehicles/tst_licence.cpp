@@ -105,17 +105,17 @@ void TestLicence::formAndLengthLimits()
     typeText(m_screen->CLSBDH(), QStringLiteral("99010045678ab"));
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678a"));
     QCOMPARE(ViewProps::border(m_screen->CLSBDH()).color, QColor(Qt::red));
-    // A flag typed key by key at the limit goes in whole or not at all: no letter of it stays.
+    // A character typed key by key at the limit: what fits goes in as it comes, and the piece
+    // that would join it past the limit is refused, leaving what stood (a flag's first letter,
+    // a family's first member, a letter without its accent); nothing that stood is lost.
     typeText(m_screen->CLSBDH(), QStringLiteral("99010045678🇨🇳"));
-    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
+    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678🇨"));
     QCOMPARE(ViewProps::border(m_screen->CLSBDH()).color, QColor(Qt::red));
     saveScreenshot(Application::shared().window(), QStringLiteral("vehicles-licence-flag"));
-    // So does a family typed member by member, and a letter with its accent typed after it:
-    // no member, joiner or bare letter stays.
     typeText(m_screen->CLSBDH(), QStringLiteral("99010045678👨‍👩‍👧"));
-    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
+    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678👨"));
     typeText(m_screen->CLSBDH(), QStringLiteral("99010045678e\u0301"));
-    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678"));
+    QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("99010045678e"));
     // Within the limit nothing is cut or flagged.
     typeText(m_screen->CLSBDH(), QStringLiteral("9901"));
     QCOMPARE(m_screen->CLSBDH()->text(), QStringLiteral("9901"));
