@@ -51,3 +51,6 @@ private:
     QList<Node> m_nodes;
     bool m_quirks = false;
 };
+
+Q_DECLARE_TYPEINFO(HtmlTree::Attribute, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(HtmlTree::Node, Q_RELOCATABLE_TYPE);
