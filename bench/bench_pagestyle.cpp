@@ -16,6 +16,7 @@
 #include "frametimes.h"
 
 #include "platform/page/writer/webhtml.h"
+#include "platform/system/application.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -399,6 +400,9 @@ struct Page
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The allocator as the application sets it, so that what a page's large blocks cost does
+    // not hang on what the pages before left.
+    Application::useIdleTrimming();
     const QStringList only = app.arguments().mid(1);
     QTextStream out(stdout);
     const QList<Page> pages{
