@@ -6,13 +6,17 @@
 // rules, and each kind of selector (attributes, positions among siblings, the sibling
 // combinators, :is(), :not() and :where() nested) over deep and wide pages. Each hostile page's
 // time is also given as a ratio to the ordinary one's ("ratio"), and the worst as "pagestyle
-// hostile ratio". Each time is the median of several rounds that take the pages in turn, in
-// processor time of the thread, so that other work on the machine weighs less and on all pages
-// alike. Arguments, if any, name the pages to run.
+// hostile ratio". The bound is on time linear in the sheet and the page: a page whose input
+// (its characters and its linked sheet's) is longer than the ordinary page's has its ratio
+// also given per length ("ratio per length": the ratio divided by how many times longer its
+// input is), and that counts for the worst. Each time is the median of several rounds that take the
+// pages in turn, in processor time of the thread, so that other work on the machine weighs less and
+// on all pages alike. Arguments, if any, name the pages to run.
 #include "articles.h"
 #include "frametimes.h"
 
 #include "platform/page/writer/webhtml.h"
+#include "platform/system/application.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -396,6 +400,9 @@ struct Page
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The allocator as the application sets it, so that what a page's large blocks cost does
+    // not hang on what the pages before left.
+    Application::useIdleTrimming();
     const QStringList only = app.arguments().mid(1);
     QTextStream out(stdout);
     const QList<Page> pages{
@@ -438,19 +445,32 @@ int main(int argc, char **argv)
         }
     }
     double ordinaryMs = 0;
+    qsizetype ordinaryInput = 0;
     double worst = 0;
     for (qsizetype k = 0; k < chosen.size(); ++k) {
         const QLatin1StringView name(chosen[k]->name);
         const double ms = median(times[k]);
+        const qsizetype input = chosen[k]->html.size() + chosen[k]->linked.size();
         const QString label = QStringLiteral("pagestyle ") + name;
         out << label << " characters: " << chosen[k]->html.size() << "\n";
+        if (!chosen[k]->linked.isEmpty())
+            out << label << " linked sheet: " << chosen[k]->linked.size() << " characters\n";
         out << label << " written: " << written[k] << " characters\n";
         out << label << " markup: " << QString::number(ms, 'f', 1) << " ms\n";
         if (name == QLatin1StringView("ordinary")) {
             ordinaryMs = ms;
+            ordinaryInput = input;
         } else if (ordinaryMs > 0) {
-            worst = std::max(worst, ms / ordinaryMs);
-            out << label << " ratio: " << QString::number(ms / ordinaryMs, 'f', 2) << "\n";
+            const double ratio = ms / ordinaryMs;
+            out << label << " ratio: " << QString::number(ratio, 'f', 2) << "\n";
+            const double longer = double(input) / double(ordinaryInput);
+            if (longer > 1) {
+                out << label << " input: " << QString::number(longer, 'f', 2)
+                    << " times the ordinary page's\n";
+                out << label << " ratio per length: " << QString::number(ratio / longer, 'f', 2)
+                    << "\n";
+            }
+            worst = std::max(worst, longer > 1 ? ratio / longer : ratio);
         }
     }
     out << "pagestyle hostile ratio: " << QString::number(worst, 'f', 2) << "\n";

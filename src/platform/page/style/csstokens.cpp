@@ -66,6 +66,11 @@ void appendCodePoint(QString &out, char32_t c)
 // The standard's preprocessing of the input stream.
 QString preprocessed(QStringView css)
 {
+    // (Most sheets have nothing to replace: copied at once.)
+    if (std::none_of(css.cbegin(), css.cend(), [](QChar c) {
+            return c == u'\r' || c == u'\f' || c.unicode() == 0;
+        }))
+        return css.toString();
     QString out;
     out.reserve(css.size());
     for (qsizetype i = 0; i < css.size(); ++i) {

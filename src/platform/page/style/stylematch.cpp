@@ -14,6 +14,8 @@ using Namespace = CssSelectors::Namespace;
 // A node with more children than this of a combinator is not listed child by child where it
 // matches: its children are looked up by key.
 constexpr int Narrow = 32;
+// A set of nodes with no more children than this tries each where it waits.
+constexpr qsizetype SmallSet = 8;
 
 constexpr int kDescendant = int(Combinator::Descendant);
 constexpr int kSubsequent = int(Combinator::Subsequent);
@@ -121,6 +123,7 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
 
     const int nodeCount = int(rules.nodes.size());
     m_upperNode.resize(nodeCount);
+    m_downOnly.resize(nodeCount);
     m_upperKey.fill(false, rules.keyCount);
     m_wideNode.fill(0, nodeCount);
     m_flagKey.fill(-1, nodeCount);
@@ -132,13 +135,16 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
         for (int c = 0; c < StyleRules::Combinators; ++c)
             leads = leads || !node.children[c].isEmpty();
         m_upperNode[n] = leads || node.flag;
+        m_downOnly[n] = !node.flag && node.children[int(Combinator::Child)].isEmpty()
+                        && node.children[int(Combinator::Next)].isEmpty()
+                        && node.children[kSubsequent].isEmpty();
         const StyleRules::Compound &compound = rules.compounds.at(node.compound);
         m_maxLevel = std::max(m_maxLevel, compound.level);
         if (m_upperNode[n]) {
             for (const int k : compound.keys)
                 m_upperKey[k] = true;
         }
-        for (const int c : {kDescendant, kSubsequent}) {
+        for (int c = 0; c < StyleRules::Combinators; ++c) {
             if (node.children[c].size() <= Narrow)
                 continue;
             m_wideNode[n] |= quint8(1 << c);
@@ -219,6 +225,8 @@ void StyleMatch::pass()
     m_stamp.fill(0, m_rules.nodes.size());
     m_tested.fill(0, m_rules.nodes.size());
     m_offered.fill(0, m_rules.nodes.size());
+    m_matchedOn.fill(0, m_rules.compounds.size());
+    m_matched.fill(false, m_rules.compounds.size());
     m_serial = 0;
     const int lists = m_rules.keyCount + 1;
     m_descUpper = QList<QList<int>>(lists);
@@ -518,6 +526,10 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     const auto gather = [&](int k) {
         const auto add = [this](const QList<int> &list) {
             for (const int n : list) {
+                // (A node that only leads on to descendants, and waits for them above
+                // already, gives nothing more where it matches again.)
+                if (m_downOnly.at(n) && m_descAlive.at(n))
+                    continue;
                 if (m_tested.at(n) != m_serial) {
                     m_tested[n] = m_serial;
                     m_byLevel[m_rules.compounds.at(m_rules.nodes.at(n).compound).level].append(n);
@@ -537,6 +549,11 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 continue;
             if (const auto it = s->byKey.constFind(k); it != s->byKey.cend())
                 add(it->upper);
+            for (const int w : std::as_const(s->wide)) {
+                const auto &wide = m_wide[int(s->combinator)];
+                if (const auto it = wide.constFind(pair(w, k)); it != wide.cend())
+                    add(it->upper);
+            }
         }
         if (const auto it = run.upper.constFind(k); it != run.upper.cend())
             add(*it);
@@ -550,6 +567,16 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     for (const int k : e.keys) {
         if (m_upperKey.at(k))
             gather(k);
+    }
+    for (NodeSet *s : {children, next}) {
+        if (s) {
+            for (const int c : std::as_const(s->upper)) {
+                if (m_tested.at(c) != m_serial) {
+                    m_tested[c] = m_serial;
+                    m_byLevel[m_rules.compounds.at(m_rules.nodes.at(c).compound).level].append(c);
+                }
+            }
+        }
     }
     Transition t;
     QList<int> childNodes;
@@ -641,6 +668,11 @@ int StyleMatch::subject(
                 continue;
             if (const auto it = s->byKey.constFind(k); it != s->byKey.cend())
                 bucket(*it);
+            for (const int w : std::as_const(s->wide)) {
+                const auto &wide = m_wide[int(s->combinator)];
+                if (const auto it = wide.constFind(pair(w, k)); it != wide.cend())
+                    bucket(*it);
+            }
         }
         if (const auto it = run.keyOnly.constFind(k); it != run.keyOnly.cend()) {
             for (const int n : *it)
@@ -657,6 +689,10 @@ int StyleMatch::subject(
     gather(-1);
     for (const int k : e.keys)
         gather(k);
+    for (NodeSet *s : {children, next}) {
+        if (s)
+            test(s->finals);
+    }
     // What is known only by the element's flags (a node under two of them is offered twice,
     // to the same effect).
     for (const int f : flags) {
@@ -674,6 +710,18 @@ int StyleMatch::subject(
 }
 
 bool StyleMatch::matches(int compound, const Element &e) const
+{
+    // (Compounds are kept once, and what one reads of the element is known before it is
+    // asked: its answer holds for the element.)
+    if (m_matchedOn.at(compound) == m_serial)
+        return m_matched.at(compound);
+    const bool answer = matchesNow(compound, e);
+    m_matchedOn[compound] = m_serial;
+    m_matched[compound] = answer;
+    return answer;
+}
+
+bool StyleMatch::matchesNow(int compound, const Element &e) const
 {
     using namespace StyleMatchParts;
     const StyleRules::Compound &c = m_rules.compounds.at(compound);
@@ -821,16 +869,35 @@ void StyleMatch::finishBucket(Bucket &b) const
 
 StyleMatch::NodeSet &StyleMatch::set(int id)
 {
+    using namespace StyleMatchParts;
     NodeSet &s = m_sets[id];
-    if (!s.indexed) {
-        s.indexed = true;
-        for (const int n : std::as_const(s.nodes)) {
-            for (const int c : m_rules.nodes.at(n).children[int(s.combinator)])
-                forEachKey(c, [&](int k) { bucketAdd(s.byKey[k], c); });
-        }
-        for (Bucket &b : s.byKey)
-            finishBucket(b);
+    if (s.indexed)
+        return s;
+    s.indexed = true;
+    // Members with many children are looked up in their own index (m_wide); the children
+    // of the others, where they are few, are each tried where the set waits, with no index
+    // to make; else indexed by key here.
+    const int combinator = int(s.combinator);
+    QList<int> narrow;
+    for (const int n : std::as_const(s.nodes)) {
+        if (m_wideNode.at(n) & (1 << combinator))
+            s.wide.append(n);
+        else
+            narrow += m_rules.nodes.at(n).children[combinator];
     }
+    if (narrow.size() <= SmallSet) {
+        for (const int c : std::as_const(narrow)) {
+            if (m_upperNode.at(c))
+                s.upper.append(c);
+            if (!m_rules.nodes.at(c).outputs.isEmpty())
+                s.finals.append(c);
+        }
+        return s;
+    }
+    for (const int c : std::as_const(narrow))
+        forEachKey(c, [&](int k) { bucketAdd(s.byKey[k], c); });
+    for (Bucket &b : s.byKey)
+        finishBucket(b);
     return s;
 }
 

@@ -65,7 +65,12 @@ private:
         QList<int> nodes;
         StyleRules::Combinator combinator;
         bool indexed = false;
+        // Its members' children: where few, tried one by one (those that lead on or flag,
+        // those that end selectors); else by key; those of members with many, in m_wide.
+        QList<int> upper;
+        QList<int> finals;
         QHash<int, Bucket> byKey;
+        QList<int> wide;
     };
     // What an element gives on, found from what waits for it and what it is.
     struct Transition
@@ -136,6 +141,7 @@ private:
                 const QList<int> &flags);
 
     bool matches(int compound, const Element &e) const;
+    bool matchesNow(int compound, const Element &e) const;
     bool holds(int test, const Element &e) const;
     bool stamped(const QList<int> &flags) const;
 
@@ -165,6 +171,7 @@ private:
     const StyleRules &m_rules;
     // Of the rules, for this matching.
     QList<bool> m_upperNode; // it leads on (has children) or flags
+    QList<bool> m_downOnly;  // it flags nothing and leads on only to descendants
     QList<bool> m_upperKey;  // a compound of an upper node names it
     QList<int> m_rootOf;     // per key + 1: its bucket in m_roots, or -1
     QList<Bucket> m_roots;
@@ -185,6 +192,9 @@ private:
     QList<int> m_stamp;   // per rule node: the element it flags
     QList<int> m_tested;  // per rule node: the element it was last tested on (leading on)
     QList<int> m_offered; // … (ending a selector)
+    // Per compound: the element it was last matched on, and the answer.
+    mutable QList<int> m_matchedOn;
+    mutable QList<bool> m_matched;
     QList<QList<int>> m_byLevel;
     QList<int> m_key; // a memo key being made
     int m_serial = 0;
