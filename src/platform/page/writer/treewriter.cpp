@@ -174,6 +174,10 @@ void TreeWriter::element(int i, const ElementShape::Shape &shape)
     // An item that is no list item draws no marker.
     if (tag == u"li" && display == BoxDisplay::Block)
         tag = QLatin1StringView("div");
+    // A list none of whose items is a list item draws no marker: a block, whose items stand
+    // where its padding puts them (a browser's own 40 pixels, or the page's).
+    if (isList(tag) && !holdsListItems(i))
+        tag = QLatin1StringView("div");
     if (isList(tag) && markersApart(i)) {
         m_flow.closeAnonymousHere();
         if (TableWriter(*this).list(i, tag))
@@ -310,6 +314,9 @@ BlockFlow::Margins TreeWriter::blockMargins(int i, As as)
     // The rich text keeps a block's margins (and gives them to the blocks inside it) but reads
     // no padding outside a table cell: the padding goes on top of the margins.
     if (as == As::Block) {
+        if ((n.name == u"ul" || n.name == u"ol") && !length(CssProperty::paddingSides[3])
+            && !holdsListItems(i))
+            margins[3] = margins[3].value_or(0) + 40;
         for (size_t k = 0; k < 4; ++k) {
             if (const std::optional<qreal> padding = length(CssProperty::paddingSides[k]);
                 padding && *padding != 0)
@@ -657,6 +664,19 @@ void TreeWriter::select(int i)
         if (m_nodes[k].isText())
             text(m_nodes[k].text, m_nodes[k].parent);
     }
+}
+
+bool TreeWriter::holdsListItems(int i)
+{
+    for (int k = i + 1; k < m_nodes[i].end; k = m_nodes[k].end) {
+        const Node &item = m_nodes[k];
+        if (item.name != u"li" || item.ns != HtmlTree::Namespace::Html || m_styles.isHidden(k))
+            continue;
+        const BoxDisplay display = m_styles.of(k).display;
+        if (display == BoxDisplay::Own || display == BoxDisplay::ListItem)
+            return true;
+    }
+    return false;
 }
 
 bool TreeWriter::markersApart(int i)

@@ -82,6 +82,8 @@ private:
     // Whether the list `i` has an item whose marker would stand elsewhere in the rich text
     // than a browser draws it: beside text that is not at the line's start.
     bool markersApart(int i);
+    // Whether the list `i` holds an item shown as a list item (which draws a marker).
+    bool holdsListItems(int i);
 
     const HtmlTree &m_tree;
     const QList<HtmlTree::Node> &m_nodes;
