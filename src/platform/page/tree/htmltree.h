@@ -86,3 +86,7 @@ private:
     QList<LeftOutLink> m_leftOutLinks;
     std::shared_ptr<const HtmlTree> m_leftOutTree;
 };
+
+// Nodes grow in lists of tens of thousands: moved as bytes.
+Q_DECLARE_TYPEINFO(HtmlTree::Attribute, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(HtmlTree::Node, Q_RELOCATABLE_TYPE);
