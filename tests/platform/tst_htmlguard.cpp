@@ -569,6 +569,11 @@ void TestHtmlGuard::boundsAsTheReadmeGivesThem()
              QByteArray(eight + "<i>x" + reopened + "</i>y"));
     QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(eight + "<i>x" + reopened + "<p>x</i>y"))),
              QByteArray(eight + "x" + reopened + "<p>xy"));
+    // Left open from paragraph to paragraph, none past eight is kept: the parser would open
+    // each again in every paragraph.
+    const QByteArray paragraphs = numbered("<p><b class=c%1>x", 1, 40);
+    QCOMPARE(HtmlTree::parse(QString::fromLatin1(paragraphs)).depth(),
+             3 + HtmlGuard::MaxFormatting);
     // 16 held at once: a seventeenth is left out.
     const QByteArray sixteen = numbered("<b class=c%1>", 1, 16);
     QCOMPARE(withoutMarks(HtmlGuard::bounded(QByteArray(sixteen + "<i>x</i>y"))),

@@ -1,5 +1,6 @@
 #include "platform/page/guard/bounds.h"
 
+#include "platform/page/guard/elementrules.h"
 #include "platform/page/guard/openelements.h"
 #include "platform/page/guard/tagreader.h"
 
@@ -25,8 +26,15 @@ bool Bounds::formattingFull(const Tag &tag) const
     }
     if (equal >= 3)
         return false;
-    return open >= MaxFormattingHeld
-           || (open >= MaxFormatting && m_reopenedOften.count(tag.start) > 0);
+    return open >= MaxFormattingHeld || (open >= MaxFormatting && often(tag));
+}
+
+bool Bounds::often(const Tag &tag) const
+{
+    // Once one past the bound would be opened again often, those past it that follow while it
+    // is in the list are left out too: the page leaves formatting open from paragraph to
+    // paragraph, and each kept would be opened again in every one.
+    return m_reopenedOften.count(tag.start) > 0 || m_open.holdsOften();
 }
 
 bool Bounds::leaveOut(const Tag &tag, Namespace ns)
@@ -49,7 +57,8 @@ bool Bounds::leaveOut(const Tag &tag, Namespace ns)
         m_unplaced.push_back({m_open.link(leftOut, coverage()), true});
         return false;
     }
-    m_open.pushLeftOut(tag.name, ns, tag.written, leftOut, tag.attributes);
+    const bool often = (flagsOf(ns, tag.name) & Formatting) && this->often(tag);
+    m_open.pushLeftOut(tag.name, ns, tag.written, leftOut, tag.attributes, often);
     return false;
 }
 

@@ -43,6 +43,9 @@ public:
     int coverage();
 
 private:
+    // Whether the formatting element `tag`, past MaxFormatting, is one the parser would open
+    // again often.
+    bool often(const Tag &tag) const;
     // Drops the elements left out past as many when the elements around them have closed.
     void forgetClosed();
 

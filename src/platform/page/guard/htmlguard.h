@@ -108,3 +108,5 @@ enum Rule : quint32 {
 quint32 rules(QByteArrayView name, Namespace ns = Namespace::Html);
 
 } // namespace HtmlGuard
+
+Q_DECLARE_TYPEINFO(HtmlGuard::LeftOut, Q_RELOCATABLE_TYPE);

@@ -323,8 +323,12 @@ void OpenElements::forgetFormatting(int id)
         m_formatting.erase(m_formatting.begin() + k);
 }
 
-void OpenElements::pushLeftOut(
-    quint64 name, Namespace ns, std::string_view written, int leftOut, quint64 attributes)
+void OpenElements::pushLeftOut(quint64 name,
+                               Namespace ns,
+                               std::string_view written,
+                               int leftOut,
+                               quint64 attributes,
+                               bool often)
 {
     const quint32 flags = flagsOf(ns, name);
     Open e{name, flags, ns, 0, false, false, written, link(leftOut, coverage())};
@@ -349,12 +353,22 @@ void OpenElements::pushLeftOut(
         e.formatting = ++m_ids;
         Formatted f{e.formatting, name, attributes, written, true};
         f.leftOut = leftOut;
+        f.often = often;
         m_formatting.push_back(f);
     }
     append(e);
     ++m_leftOut;
     if (blocks(m_stack.back()))
         ++m_blocking;
+}
+
+bool OpenElements::holdsOften() const
+{
+    for (int k = int(m_formatting.size()) - 1; k >= 0 && m_formatting[k].id != 0; --k) {
+        if (m_formatting[k].often)
+            return true;
+    }
+    return false;
 }
 
 int OpenElements::coverage() const

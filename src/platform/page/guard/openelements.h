@@ -42,6 +42,9 @@ struct Formatted
     // For one whose start tag was left out: the parser does not hold it, but a browser would
     // open it again, and what it holds then is inside it. Its element left out.
     int leftOut = -1;
+    // For one left out: it was past MaxFormatting and the parser would open it again often (or
+    // it was left out for one such in the list before it).
+    bool often = false;
     bool kept() const { return leftOut < 0; }
 };
 
@@ -115,9 +118,17 @@ public:
               bool htmlEncoding = false,
               qsizetype at = -1);
     // Holds the place of an element whose start tag is left out, the element `leftOut` of those
-    // left out (formatting ones with their attributes as one number).
-    void pushLeftOut(
-        quint64 name, Namespace ns, std::string_view written, int leftOut, quint64 attributes);
+    // left out (formatting ones with their attributes as one number, and whether it is `often`,
+    // as Formatted says).
+    void pushLeftOut(quint64 name,
+                     Namespace ns,
+                     std::string_view written,
+                     int leftOut,
+                     quint64 attributes,
+                     bool often = false);
+    // Whether the list of formatting elements holds, after the last marker, one left out that
+    // is `often`.
+    bool holdsOften() const;
     // Takes the element at `index` off the stack, alone.
     void removeAt(int index);
     void pop();

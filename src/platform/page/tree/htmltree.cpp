@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -140,6 +142,15 @@ HtmlTree HtmlTree::parse(const QString &html)
     };
     tree.m_quirks = output->document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;
     std::vector<Open> open{{&output->document->v.document.children, 0, -1}};
+    // Attribute names and values, each made once: the parser repeats them in the elements it
+    // opens again.
+    std::unordered_map<std::string_view, QString> strings;
+    const auto shared = [&strings](const char *s) {
+        const auto [it, added] = strings.try_emplace(std::string_view(s));
+        if (added)
+            it->second = QString::fromUtf8(s);
+        return it->second;
+    };
     while (!open.empty()) {
         Open &top = open.back();
         if (top.next >= top.children->length) {
@@ -171,8 +182,7 @@ HtmlTree HtmlTree::parse(const QString &html)
             for (unsigned k = 0; k < e.attributes.length; ++k) {
                 const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[k]);
                 // (The parser gives HTML's names in lower case.)
-                element.attributes.append(
-                    {QString::fromUtf8(a->name), QString::fromUtf8(a->value)});
+                element.attributes.append({shared(a->name), shared(a->value)});
             }
             const int index = int(tree.m_nodes.size());
             element.end = index + 1;

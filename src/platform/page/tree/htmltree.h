@@ -87,5 +87,6 @@ private:
     std::shared_ptr<const HtmlTree> m_leftOutTree;
 };
 
+// Nodes grow in lists of tens of thousands: moved as bytes.
 Q_DECLARE_TYPEINFO(HtmlTree::Attribute, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(HtmlTree::Node, Q_RELOCATABLE_TYPE);

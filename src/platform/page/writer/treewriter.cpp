@@ -4,6 +4,7 @@
 #include "platform/page/writer/tablewriter.h"
 #include "platform/page/writer/webhtml.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -479,6 +480,9 @@ void TreeWriter::attributes(const Node &n,
             continue;
         // Font sizes are written in pixels.
         if (tag == u"font" && a.name == u"size")
+            continue;
+        // A colour Qt cannot read it drops, with a warning for each element.
+        if (tag == u"font" && a.name == u"color" && !QColor::isValidColorName(a.value))
             continue;
         // A jump within the page goes to an <a name>.
         const QString name
