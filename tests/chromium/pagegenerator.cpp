@@ -17,6 +17,11 @@ const Decision Decisions[] = {
     {"long-run", "Length: a run of letters without a place to break gets one every 100 characters"},
     {"percent-indent", "What inherits: an indent in per cent is drawn as none"},
     {"indent-around-table", "What inherits: a table's cells take no indent from around the table"},
+    {"into-the-page-margin",
+     "Lengths: a negative margin takes a block no further left than the page's lines, where "
+     "Chromium would draw its text in the page's margin or off the page"},
+    {"inline-block-margins",
+     "Display: an inline block's margins above and below make its line no taller"},
     {"font-size-steps",
      "What inherits: <font size> and the named sizes are a browser's steps of the view's own "
      "size"},
@@ -57,35 +62,33 @@ PageGenerator::PageGenerator(quint32 seed)
 
 const QList<PageGenerator::Feature> &PageGenerator::features()
 {
-    // What the base of this branch reads as a browser does is built; the rest is being built
-    // on the other branches of the same issue.
     static const QList<Feature> list{
-        {QStringLiteral("text"), true},
-        {QStringLiteral("hidden"), true},
-        {QStringLiteral("tables"), true},
-        {QStringLiteral("selectors: tags, classes, ids, descendant, child"), true},
-        {QStringLiteral("selectors: attributes"), true},
-        {QStringLiteral("selectors: :not :is :where"), true},
-        {QStringLiteral("selectors: structural"), true},
-        {QStringLiteral("selectors: siblings"), true},
-        {QStringLiteral("selectors: validity"), true},
-        {QStringLiteral("at-rules: @media"), true},
-        {QStringLiteral("at-rules: rules inside @media"), true},
-        {QStringLiteral("at-rules: @supports"), true},
-        {QStringLiteral("at-rules: @layer"), true},
-        {QStringLiteral("sheets: style and link"), true},
-        {QStringLiteral("sheets: types"), true},
-        {QStringLiteral("sheets: alternate"), true},
-        {QStringLiteral("sheets: svg style"), true},
-        {QStringLiteral("lengths: text-indent"), true},
-        {QStringLiteral("lengths: margins and padding"), true},
-        {QStringLiteral("line heights"), true},
-        {QStringLiteral("hidden from the eye"), true},
-        {QStringLiteral("display: block on inlines"), true},
-        {QStringLiteral("display: inline on blocks"), true},
-        {QStringLiteral("lists"), true},
-        {QStringLiteral("quirks tables"), true},
-        {QStringLiteral("bounds keep hiding"), true},
+        {QStringLiteral("text")},
+        {QStringLiteral("hidden")},
+        {QStringLiteral("tables")},
+        {QStringLiteral("selectors: tags, classes, ids, descendant, child")},
+        {QStringLiteral("selectors: attributes")},
+        {QStringLiteral("selectors: :not :is :where")},
+        {QStringLiteral("selectors: structural")},
+        {QStringLiteral("selectors: siblings")},
+        {QStringLiteral("selectors: validity")},
+        {QStringLiteral("at-rules: @media")},
+        {QStringLiteral("at-rules: rules inside @media")},
+        {QStringLiteral("at-rules: @supports")},
+        {QStringLiteral("at-rules: @layer")},
+        {QStringLiteral("sheets: style and link")},
+        {QStringLiteral("sheets: types")},
+        {QStringLiteral("sheets: alternate")},
+        {QStringLiteral("sheets: svg style")},
+        {QStringLiteral("lengths: text-indent")},
+        {QStringLiteral("lengths: margins and padding")},
+        {QStringLiteral("line heights")},
+        {QStringLiteral("hidden from the eye")},
+        {QStringLiteral("display: block on inlines")},
+        {QStringLiteral("display: inline on blocks")},
+        {QStringLiteral("lists")},
+        {QStringLiteral("quirks tables")},
+        {QStringLiteral("bounds keep hiding")},
     };
     return list;
 }
@@ -463,7 +466,18 @@ QString PageGenerator::body(const QString &feature)
         // A grid row as frameworks write it: pulled out by as much as its columns pad.
         html += QStringLiteral("<div style=\"padding: 0 12px\"><div style=\"margin: 0 -12px\">")
                 + paragraph() + QStringLiteral("</div></div>\n");
-        html += paragraph(QStringLiteral("style=\"margin-left: -%1\"").arg(length(4, 20)));
+        // Pulled out into the room of the block around it; now and then into the body's own
+        // margin, which the view keeps its text out of.
+        const int pull = 4 + pick(17);
+        if (chance(25)) {
+            m_traits.insert(QStringLiteral("into-the-page-margin"));
+            html += paragraph(QStringLiteral("style=\"margin-left: -%1\"").arg(length(pull, pull)));
+        } else {
+            html
+                += QStringLiteral("<div style=\"padding-left: 24px\">")
+                   + paragraph(QStringLiteral("style=\"margin-left: -%1\"").arg(length(pull, pull)))
+                   + QStringLiteral("</div>\n");
+        }
     } else if (feature == QLatin1String("line heights")) {
         const QStringList heights{QStringLiteral("1.7"),
                                   QStringLiteral("2"),
@@ -514,8 +528,16 @@ QString PageGenerator::body(const QString &feature)
         for (int i = 0, n = 2 + pick(3); i < n; ++i)
             html += QStringLiteral("<li>%1</li>").arg(words(1, 2));
         html += QStringLiteral("</ul>\n");
-        html += QStringLiteral("<div>%1<p style=\"display: %2\">%3</p>%4</div>\n")
-                    .arg(words(2, 4), display, words(2, 4), words(2, 4));
+        // A paragraph's own margins stay with it as an inline block, and make its line taller.
+        QString style = QStringLiteral("display: ") + display;
+        if (display == QLatin1String("inline-block")) {
+            if (chance(50))
+                style += QStringLiteral("; margin: 0");
+            else
+                m_traits.insert(QStringLiteral("inline-block-margins"));
+        }
+        html += QStringLiteral("<div>%1<p style=\"%2\">%3</p>%4</div>\n")
+                    .arg(words(2, 4), style, words(2, 4), words(2, 4));
     } else if (feature == QLatin1String("lists")) {
         const QString list = chance(50) ? QStringLiteral("ul") : QStringLiteral("ol");
         html += paragraph();

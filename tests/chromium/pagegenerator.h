@@ -22,9 +22,6 @@ public:
     struct Feature
     {
         QString name;
-        // Built on this branch: a page of it that differs is a failure. The others are
-        // expected to differ until their branches land.
-        bool built = true;
     };
 
     struct Page

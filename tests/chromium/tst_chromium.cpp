@@ -19,8 +19,8 @@
 // Seeded generated pages, each exercising one feature of how pages are read, laid out by the
 // reference browser and by the view at the same width in the same font: the words a reader's
 // eye finds, the lines they break into, where each block's first line starts and how far
-// apart its lines stand must agree (PageLines). One row a feature: features still being built
-// on other branches are expected to fail; their rows say which pages differ, and how.
+// apart its lines stand must agree (PageLines). One row a feature, naming the pages that
+// differ, and how.
 class TestChromium : public QObject
 {
     Q_OBJECT
@@ -91,6 +91,11 @@ void TestChromium::initTestCase()
     // The application's window brings its screens' font, which the view draws with.
     Application::shared().window();
     WebView view;
+    // The size a page's "medium" comes to (what a quirks-mode table takes): Chromium's 16
+    // pixels, where the view's own is the screens' font's.
+    QFont medium = view.textBrowser()->document()->defaultFont();
+    medium.setPixelSize(16);
+    view.textBrowser()->document()->setDefaultFont(medium);
     view.resize(ReferenceBrowser::Width, ReferenceBrowser::Height);
     view.show();
     for (qsizetype i = 0; i < m_pages.size(); ++i) {
@@ -110,15 +115,13 @@ void TestChromium::cleanupTestCase()
 void TestChromium::feature_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("built");
     for (const PageGenerator::Feature &f : PageGenerator::features())
-        QTest::newRow(qPrintable(f.name)) << f.name << f.built;
+        QTest::newRow(qPrintable(f.name)) << f.name;
 }
 
 void TestChromium::feature()
 {
     QFETCH(QString, name);
-    QFETCH(bool, built);
     // Pages that differ are written out for a look when ZOR_CHROMIUM_PAGES names a folder.
     const QString folder = qEnvironmentVariable("ZOR_CHROMIUM_PAGES");
     QStringList differing;
@@ -138,13 +141,6 @@ void TestChromium::feature()
         }
     }
     QVERIFY(pages > 0);
-    if (!built) {
-        // Said here too: an expected failure's message is not shown.
-        if (!differing.isEmpty())
-            qInfo().noquote() << differing.size() << "of" << pages
-                              << "pages differ:\n  " + differing.join(QStringLiteral("\n  "));
-        QEXPECT_FAIL("", "the feature is being built on another branch", Continue);
-    }
     QVERIFY2(differing.isEmpty(),
              qPrintable(QStringLiteral("%1 of %2 pages differ:\n  %3")
                             .arg(differing.size())
