@@ -86,8 +86,7 @@ void TestChromium::initTestCase()
             net->serve(pageFolder(i).resolved(QUrl(it.key())).toString(), "text/css", it.value());
     }
     env.env().setNetwork(std::move(net));
-    env.env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
-        QHash<QString, QList<QHostAddress>>{{PagesHost.host(), {QHostAddress("93.184.216.34")}}}));
+    env.answerPublicHosts({PagesHost.host()});
     // The application's window brings its screens' font, which the view draws with.
     Application::shared().window();
     WebView view;

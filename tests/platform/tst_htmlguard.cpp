@@ -146,33 +146,23 @@ public:
     QByteArray shown() const
     {
         QByteArray out;
-        struct Level
-        {
-            const GumboVector *children;
-            unsigned next;
-        };
-        std::vector<Level> open{{&m_output->document->v.document.children, 0}};
-        while (!open.empty()) {
-            Level &level = open.back();
-            if (level.next >= level.children->length) {
-                open.pop_back();
-                continue;
-            }
-            const auto *node = static_cast<const GumboNode *>(level.children->data[level.next++]);
-            if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA
-                || node->type == GUMBO_NODE_WHITESPACE)
-                out += node->v.text.text;
-            if (node->type != GUMBO_NODE_ELEMENT)
-                continue;
-            std::vector<std::pair<QByteArray, QByteArray>> attributes;
-            const GumboVector &a = node->v.element.attributes;
-            for (unsigned k = 0; k < a.length; ++k) {
-                const auto *attribute = static_cast<const GumboAttribute *>(a.data[k]);
-                attributes.emplace_back(attribute->name, attribute->value);
-            }
-            if (!hides(attributes))
-                open.push_back({&node->v.element.children, 0});
-        }
+        walk(
+            [&out](const GumboNode *node, int) {
+                if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA
+                    || node->type == GUMBO_NODE_WHITESPACE)
+                    out += node->v.text.text;
+            },
+            [](const GumboNode *node) {
+                if (node->type != GUMBO_NODE_ELEMENT)
+                    return false;
+                std::vector<std::pair<QByteArray, QByteArray>> attributes;
+                const GumboVector &a = node->v.element.attributes;
+                for (unsigned k = 0; k < a.length; ++k) {
+                    const auto *attribute = static_cast<const GumboAttribute *>(a.data[k]);
+                    attributes.emplace_back(attribute->name, attribute->value);
+                }
+                return !hides(attributes);
+            });
         return out.simplified().replace(' ', QByteArray());
     }
 
@@ -219,8 +209,16 @@ private:
         return {};
     }
 
+    // Every node in document order with its depth, and an element's children where `into`
+    // says so.
     template<typename Visit>
     void walk(Visit visit) const
+    {
+        walk(visit, [](const GumboNode *) { return true; });
+    }
+
+    template<typename Visit, typename Into>
+    void walk(Visit visit, Into into) const
     {
         struct Level
         {
@@ -236,7 +234,8 @@ private:
             }
             const auto *node = static_cast<const GumboNode *>(level.children->data[level.next++]);
             visit(node, int(open.size()));
-            if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
+            if ((node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
+                && into(node))
                 open.push_back({&node->v.element.children, 0});
         }
     }

@@ -330,8 +330,7 @@ void TestHtmlReading::boundsKeepHiding()
 void TestHtmlReading::leftOutHiddenBySheetsThatComeLater()
 {
     // A sheet that comes after the page was first shown hides an element left out too.
-    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
-        QHash<QString, QList<QHostAddress>>{{"news.example", {QHostAddress("93.184.216.34")}}}));
+    m_env->answerPublicHosts({"news.example"});
     m_net->serve("https://news.example/news/page.css", "text/css", ".ad { display: none }");
     m_net->hold = true;
     WebView view;

@@ -8,12 +8,12 @@
 #include "platform/kits/imagepicker.h"
 #include "platform/kits/picturestructure.h"
 #include "platform/net/webaddresspolicy.h"
+#include "platform/page/view/webview.h"
 #include "platform/system/application.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/imagecropper.h"
 #include "platform/ui/viewcontroller.h"
 #include "platform/ui/viewhelpers.h"
-#include "platform/page/view/webview.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -1481,9 +1481,7 @@ QImage TestPickers::readAs(const QString &read, const QByteArray &file, uchar he
     auto network = std::make_unique<FakeNetwork>();
     network->serve(url, "image/x-picture", file);
     m_env->env().setNetwork(std::move(network));
-    const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
-    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
-        QHash<QString, QList<QHostAddress>>{{QStringLiteral("img.example"), publicAddress}}));
+    m_env->answerPublicHosts({QStringLiteral("img.example")});
     WebView view;
     view.resize(320, 480);
     view.show();

@@ -308,11 +308,7 @@ void TestWebView::init()
     m_net = net.get();
     m_env->env().setNetwork(std::move(net));
     // The pages' hosts are on the public internet; no name is looked up for real.
-    const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
-    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
-        QHash<QString, QList<QHostAddress>>{{"img.example", publicAddress},
-                                            {"news.example", publicAddress},
-                                            {"flow.example", publicAddress}}));
+    m_env->answerPublicHosts({"img.example", "news.example", "flow.example"});
     m_opened.clear();
     Application::shared().setUrlOpener([this](const QUrl &url) {
         m_opened << url;

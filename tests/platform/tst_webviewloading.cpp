@@ -92,9 +92,7 @@ void TestWebViewLoading::init()
     auto net = std::make_unique<FakeNetwork>();
     m_net = net.get();
     m_env->env().setNetwork(std::move(net));
-    const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
-    m_env->env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(
-        QHash<QString, QList<QHostAddress>>{{"news.example", publicAddress}}));
+    m_env->answerPublicHosts({"news.example"});
     m_opened.clear();
     Application::shared().setUrlOpener([this](const QUrl &url) {
         m_opened << url;
@@ -227,8 +225,7 @@ void TestWebViewLoading::lateSheetKeepsThePlaceScrolledTo()
     QTextBrowser *browser = view.textBrowser();
     QScrollBar *bar = browser->verticalScrollBar();
     const auto laidOut = [&] {
-        const int end = qCeil(browser->document()->size().height())
-                        - browser->viewport()->height();
+        const int end = qCeil(browser->document()->size().height()) - browser->viewport()->height();
         return bar->maximum() > 10000 && bar->maximum() == end;
     };
     QVERIFY(QTest::qWaitFor(laidOut));

@@ -146,6 +146,15 @@ SentRequest TestEnvironment::lastSent(const QString &call) const
     return {};
 }
 
+void TestEnvironment::answerPublicHosts(const QStringList &hosts)
+{
+    const QList<QHostAddress> publicAddress{QHostAddress(QStringLiteral("93.184.216.34"))};
+    QHash<QString, QList<QHostAddress>> addresses;
+    for (const QString &host : hosts)
+        addresses.insert(host, publicAddress);
+    env().setKit<HostLookup>(std::make_unique<FixedHostLookup>(addresses));
+}
+
 void TestEnvironment::clearSent()
 {
     recorder().clear();

@@ -66,6 +66,9 @@ public:
     int sentCount(const QString &call) const;
     SentRequest lastSent(const QString &call) const;
     void clearSent();
+    // The tests' name lookups answer these hosts (names on the public internet) with a public
+    // address; every other name still leads nowhere.
+    void answerPublicHosts(const QStringList &hosts);
     // Waits, at most `timeoutMs`, until every reply the client asked for has arrived and the
     // pictures among them are decoded and placed (false if one has not, for instance because
     // the service holds it). Not a clock: it ends as soon as the replies are in.
