@@ -1,5 +1,8 @@
 #include "platform/kits/picturestructure.h"
 
+#include <QList>
+#include <QString>
+
 namespace PictureStructure {
 
 namespace {
