@@ -4,17 +4,26 @@
 // hostile page's time is also given as a ratio to the ordinary one's ("ratio"), and the
 // worst of them as "pages hostile ratio". Each time is the median of a few runs.
 // Arguments, if any, name the pages to run.
+//
+// What the rich text alone takes of that is given too: the written markup handed to a
+// document of the view's font and width and laid out to its end, as it is ("rich text") and
+// with every style attribute taken out ("rich text unstyled", as a ratio to the ordinary
+// page's shown time: "unstyled ratio"). A page of many small blocks costs the rich text the
+// same per block whatever we write, so that ratio is the least such a page can take here.
 #include "articles.h"
 #include "fakenetwork.h"
 #include "frametimes.h"
 #include "testenvironment.h"
 
 #include "platform/page/view/webview.h"
+#include "platform/page/writer/webhtml.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextStream>
@@ -157,7 +166,24 @@ struct Times
 {
     double finishedMs = 0;
     double shownMs = 0;
+    double richTextMs = 0;
+    double unstyledMs = 0;
 };
+
+// The time the rich text takes to read `markup` and lay it out to its end in a document like
+// `like`.
+double richText(const QTextDocument &like, const QString &markup)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument document;
+    document.setDefaultFont(like.defaultFont());
+    document.setDocumentMargin(like.documentMargin());
+    document.setTextWidth(like.textWidth());
+    document.setHtml(markup);
+    document.documentLayout()->documentSize();
+    return msSince(timer);
+}
 
 Times load(TestEnvironment &env, const QString &html)
 {
@@ -180,6 +206,12 @@ Times load(TestEnvironment &env, const QString &html)
     QImage canvas(browser->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     browser->viewport()->render(&canvas);
     times.shownMs = msSince(timer);
+
+    const QTextDocument &document = *browser->document();
+    const QString markup = WebHtml::markup(html, QFontInfo(document.defaultFont()).pixelSize());
+    times.richTextMs = richText(document, markup);
+    static const QRegularExpression style(QStringLiteral(" style=\"[^\"]*\""));
+    times.unstyledMs = richText(document, QString(markup).remove(style));
     return times;
 }
 
@@ -203,21 +235,30 @@ int main(int argc, char **argv)
             continue;
         QList<double> finished;
         QList<double> shown;
+        QList<double> richTexts;
+        QList<double> unstyled;
         for (int run = 0; run < kRuns; ++run) {
             const Times t = load(env, page.html);
             finished << t.finishedMs;
             shown << t.shownMs;
+            richTexts << t.richTextMs;
+            unstyled << t.unstyledMs;
         }
         const QString name = QStringLiteral("pages ") + QLatin1String(page.name);
         out << name << " characters: " << page.html.size() << "\n";
         out << name << " finished: " << QString::number(median(finished), 'f', 1) << " ms\n";
         out << name << " shown: " << QString::number(median(shown), 'f', 1) << " ms\n";
+        out << name << " rich text: " << QString::number(median(richTexts), 'f', 1) << " ms\n";
+        out << name << " rich text unstyled: " << QString::number(median(unstyled), 'f', 1)
+            << " ms\n";
         if (QLatin1String(page.name) == QLatin1String("ordinary")) {
             ordinaryMs = median(shown);
         } else if (ordinaryMs > 0) {
             const double ratio = median(shown) / ordinaryMs;
             worstRatio = std::max(worstRatio, ratio);
             out << name << " ratio: " << QString::number(ratio, 'f', 2) << "\n";
+            out << name << " unstyled ratio: "
+                << QString::number(median(unstyled) / ordinaryMs, 'f', 2) << "\n";
         }
         out.flush();
     }
