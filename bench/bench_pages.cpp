@@ -257,8 +257,9 @@ int main(int argc, char **argv)
             const double ratio = median(shown) / ordinaryMs;
             worstRatio = std::max(worstRatio, ratio);
             out << name << " ratio: " << QString::number(ratio, 'f', 2) << "\n";
-            out << name << " unstyled ratio: "
-                << QString::number(median(unstyled) / ordinaryMs, 'f', 2) << "\n";
+            out << name
+                << " unstyled ratio: " << QString::number(median(unstyled) / ordinaryMs, 'f', 2)
+                << "\n";
         }
         out.flush();
     }
