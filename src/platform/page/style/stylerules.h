@@ -151,9 +151,11 @@ public:
              const QList<CssDeclarations::Declaration> &block,
              quint32 firstOrder);
     bool isEmpty() const { return outputs.isEmpty(); }
+    // Room for the rules of a sheet of `count` rules more, made once.
+    void reserve(qsizetype count);
 
 private:
-    int key(QHash<QString, int> &map, const QString &name);
+    int key(QHash<QString, int> &map, QStringView name);
     int newKey();
     // The key an attribute test is looked up by, and whether it says all the test asks.
     std::pair<int, bool> attributeKey(const Test &t);
@@ -163,7 +165,7 @@ private:
     int compound(const CssSelectors::Compound &c, int lastOfDepth);
     // The ends of a list's selectors that can match (sorted, each once).
     QList<int> flagsOf(const QList<CssSelectors::Complex> &list, int lastOfDepth);
-    int test(Test t, const QString &identity);
+    int test(Test t);
     int node(int parent, Combinator combinator, int compound);
 
     struct Triple
@@ -179,8 +181,9 @@ private:
     };
 
     QList<int> m_keyUse; // per key: the compounds looked up by it
-    QHash<QList<int>, int> m_compoundIndex;
-    QHash<QString, int> m_testIndex;
+    // Compounds and tests by a hash of what they ask (sameAsks() tells those of one apart).
+    QMultiHash<size_t, int> m_compoundIndex;
+    QMultiHash<size_t, int> m_testIndex;
     QHash<Triple, int> m_nodeIndex;   // parent, combinator, compound
     QHash<Triple, int> m_outputIndex; // node, layer, specificity
 };
