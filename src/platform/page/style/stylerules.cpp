@@ -122,6 +122,7 @@ void StyleRules::reserve(qsizetype count)
     nodes.reserve(nodes.size() + 2 * count);
     compounds.reserve(compounds.size() + 2 * count);
     outputs.reserve(outputs.size() + count);
+    tests.reserve(tests.size() + count);
     m_keyUse.reserve(m_keyUse.size() + 2 * count);
     m_nodeIndex.reserve(m_nodeIndex.size() + 2 * count);
     m_outputIndex.reserve(m_outputIndex.size() + count);

@@ -71,31 +71,33 @@ public:
         QList<int> flags;
     };
 
+    // (The small members first: a sheet of many rules makes many, each written to new
+    // memory.)
     struct Compound
     {
         int tag = -1; // a key; -1 for any
-        CssSelectors::Namespace ns = CssSelectors::Namespace::Any;
         int id = -1;
-        QList<int> classes; // keys, sorted, each once
-        QList<int> tests;   // into tests
-        QList<int> keys;    // every key it names
+        // Compounds with flags of other compounds in them come after those (0: none).
+        int level = 0;
+        CssSelectors::Namespace ns = CssSelectors::Namespace::Any;
+        bool keyOnly = false; // it asks nothing but its one key
+        QList<int> classes;   // keys, sorted, each once
+        QList<int> tests;     // into tests
+        QList<int> keys;      // every key it names
         // What it is looked up by: one of its keys; or, for one known only by an :is() (or
         // "of S") list, the keys of the list's flags; -1 for any element.
         QList<int> lookup;
-        bool keyOnly = false; // it asks nothing but its one key
-        // Compounds with flags of other compounds in them come after those (0: none).
-        int level = 0;
     };
 
     struct Node
     {
         int parent = -1; // -1: a selector's first compound
+        int compound = -1;
         // How it stands to the element its parent matched (for a child, unused at the top).
         Combinator combinator = Combinator::Descendant;
-        int compound = -1;
+        bool flag = false; // the end of a selector in a list of :is(), :not(), "of S"
         QList<int> children[Combinators]; // by the combinator to them
         QList<int> outputs;
-        bool flag = false; // the end of a selector in a list of :is(), :not(), "of S"
     };
 
     QList<Node> nodes;
