@@ -386,17 +386,23 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
     // gathers them all.
     int chosen = -1;
     bool exact = true;
+    QVarLengthArray<int, 8> keys;
     for (const auto &[k, whole] : candidates) {
-        out.keys.append(k);
+        keys.append(k);
         if (chosen < 0 || m_keyUse.at(k) < m_keyUse.at(chosen)) {
             chosen = k;
             exact = whole;
         }
     }
-    out.keys += innerKeys;
+    keys.append(innerKeys.constData(), innerKeys.size());
+    // (A list equal to one made already shares its data: a sheet of many rules makes many
+    // compounds, most of one class.)
+    out.keys = std::equal(keys.cbegin(), keys.cend(), out.classes.cbegin(), out.classes.cend())
+                   ? out.classes
+                   : QList<int>(keys.cbegin(), keys.cend());
     if (chosen >= 0) {
         ++m_keyUse[chosen];
-        out.lookup.append(chosen);
+        out.lookup = out.keys.size() == 1 ? out.keys : QList<int>{chosen};
     } else if (knownBy) {
         // Only where an item of its list matches: looked up by each item's key, or flag.
         for (qsizetype i = 0; i < knownBy->size(); ++i) {
@@ -413,7 +419,8 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         std::sort(out.lookup.begin(), out.lookup.end());
         out.lookup.erase(std::unique(out.lookup.begin(), out.lookup.end()), out.lookup.end());
     } else {
-        out.lookup.append(-1);
+        static const QList<int> any{-1};
+        out.lookup = any;
     }
     out.keyOnly = out.ns == Namespace::Any && out.lookup.size() == 1
                   && (parts == 0 || (parts == 1 && chosen >= 0 && exact));
@@ -474,6 +481,7 @@ void StyleRules::add(const CssSelectors::Complex &selector,
     if (index < 0) {
         index = int(outputs.size());
         outputs.append({selector.specificity, layer, {}});
+        outputs.last().declarations.reserve(block.size());
         nodes[end].outputs.append(index);
         m_outputIndex.insert(k, index);
     }
