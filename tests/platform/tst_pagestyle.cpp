@@ -844,7 +844,7 @@ void TestPageStyle::tokens_data()
         << "display"
         << "none";
     QTest::newRow("an escaped name is kept once its part is read")
-        << "<style>.\\61 b{display:none} i{color:red} b{color:blue}</style>"
+        << "<style>.\\61 b{display:none} .\\78 y{color:red} .\\7A z{color:blue}</style>"
            "<p class=ab data-t>x</p>"
         << "display"
         << "none";
