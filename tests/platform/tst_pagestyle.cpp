@@ -834,6 +834,20 @@ void TestPageStyle::tokens_data()
         << "<p data-t style=\"background: red; background: url(a(b)\">x</p>"
         << "background"
         << "red";
+    // A sheet is read a part at a time, each ending with a block closed at its top level.
+    QTest::newRow("a } inside parentheses closes no block: the rest is declarations")
+        << "<style>.x{color:(}.a{display:none}</style><p class=a data-t>x</p>"
+        << "display" << kStyleUnset;
+    QTest::newRow("parentheses and brackets closed at the top level end no rule")
+        << "<style>@media (min-width: 1px) and (max-width: 2000px) {p[data-t] {color:red}}"
+           " a {color:blue} [data-t] {display:none}</style><p data-t>x</p>"
+        << "display"
+        << "none";
+    QTest::newRow("an escaped name is kept once its part is read")
+        << "<style>.\\61 b{display:none} .\\78 y{color:red} .\\7A z{color:blue}</style>"
+           "<p class=ab data-t>x</p>"
+        << "display"
+        << "none";
 }
 
 void TestPageStyle::tokens()

@@ -63,14 +63,14 @@ void appendCodePoint(QString &out, char32_t c)
     }
 }
 
-// The standard's preprocessing of the input stream.
-QString preprocessed(QStringView css)
+// The standard's preprocessing of the input stream; `whole`, when given, is `css` as a string.
+QString preprocessed(QStringView css, const QString *whole = nullptr)
 {
-    // (Most sheets have nothing to replace: copied at once.)
+    // (Most sheets have nothing to replace: kept as they are, or copied at once.)
     if (std::none_of(css.cbegin(), css.cend(), [](QChar c) {
             return c == u'\r' || c == u'\f' || c.unicode() == 0;
         }))
-        return css.toString();
+        return whole ? *whole : css.toString();
     QString out;
     out.reserve(css.size());
     for (qsizetype i = 0; i < css.size(); ++i) {
@@ -93,12 +93,16 @@ QString preprocessed(QStringView css)
 class Tokenizer
 {
 public:
-    Tokenizer(const QString &text, QList<Token> &out)
+    Tokenizer(const QString &text, QList<Token> &out, QList<QString> &decoded, qsizetype from = 0)
         : m_s(text)
         , m_out(out)
+        , m_decoded(decoded)
+        , m_i(from)
     {}
 
-    void run()
+    // Tokenizes to the end, or with `part`, to the end of the first block that closes at the
+    // top level. Returns where it stopped.
+    qsizetype run(bool part = false)
     {
         // Open blocks and functions, by index, to match each with its end.
         QList<int> open;
@@ -124,6 +128,10 @@ public:
                 if (!open.isEmpty() && closes(m_out[open.last()].type, t.type)) {
                     m_out[open.last()].match = index;
                     open.removeLast();
+                    if (part && open.isEmpty() && t.type == Type::CloseCurly) {
+                        m_out.append(std::move(t));
+                        return m_i;
+                    }
                 }
                 break;
             default:
@@ -133,6 +141,7 @@ public:
         }
         for (const int index : std::as_const(open))
             m_out[index].match = int(m_out.size());
+        return m_i;
     }
 
 private:
@@ -216,13 +225,20 @@ private:
         return c;
     }
 
-    QString name()
+    // `value` kept where tokens can refer to it.
+    QStringView keep(QString value)
+    {
+        m_decoded.append(std::move(value));
+        return m_decoded.last();
+    }
+
+    QStringView name()
     {
         const qsizetype start = m_i;
         while (!atEnd() && isName(peek()))
             ++m_i;
         if (!validEscape(0))
-            return m_s.mid(start, m_i - start);
+            return QStringView(m_s).mid(start, m_i - start);
         QString out = m_s.mid(start, m_i - start);
         while (!atEnd()) {
             if (isName(peek())) {
@@ -235,7 +251,7 @@ private:
                 break;
             }
         }
-        return out;
+        return keep(std::move(out));
     }
 
     Token numeric()
@@ -277,7 +293,21 @@ private:
         Token t;
         t.type = Type::String;
         ++m_i;
-        QString value;
+        // (Most strings have no escape: their value is their text.)
+        const qsizetype start = m_i;
+        while (!atEnd() && peek() != quote && peek() != u'\\' && !isNewline(peek()))
+            ++m_i;
+        if (atEnd() || peek() != u'\\') {
+            t.value = QStringView(m_s).mid(start, m_i - start);
+            if (atEnd())
+                return t;
+            if (peek() == quote)
+                ++m_i;
+            else
+                t.type = Type::BadString; // the newline follows it
+            return t;
+        }
+        QString value = m_s.mid(start, m_i - start);
         while (!atEnd()) {
             const char16_t c = peek();
             if (c == quote) {
@@ -301,7 +331,7 @@ private:
             }
             value += QChar(c);
         }
-        t.value = value;
+        t.value = keep(std::move(value));
         return t;
     }
 
@@ -366,7 +396,7 @@ private:
             ++m_i;
         }
         if (t.type == Type::Url)
-            t.value = value;
+            t.value = keep(std::move(value));
         return t;
     }
 
@@ -516,7 +546,8 @@ private:
 
     const QString &m_s;
     QList<Token> &m_out;
-    qsizetype m_i = 0;
+    QList<QString> &m_decoded;
+    qsizetype m_i;
 };
 
 // Whether two tokens written one after the other would read as one (or as other tokens):
@@ -588,9 +619,36 @@ void appendString(QString &out, QStringView s)
 List::List(QStringView css)
     : m_text(preprocessed(css))
 {
-    // (Room for a token of every few characters, at once.)
-    m_tokens.reserve(m_text.size() / 3 + 1);
-    Tokenizer(m_text, m_tokens).run();
+    tokenize();
+}
+
+List::List(const QString &css)
+    : m_text(preprocessed(css, &css))
+{
+    tokenize();
+}
+
+void List::tokenize()
+{
+    // Room for the most tokens the text can hold (one a character), made at once: a list
+    // that grew would be copied to new pages, and what is never written takes no page.
+    m_tokens.reserve(m_text.size() + 1);
+    Tokenizer(m_text, m_tokens, m_decoded).run();
+}
+
+Parts::Parts(const QString &css)
+    : m_text(preprocessed(css, &css))
+{}
+
+bool Parts::next(List &part)
+{
+    part.m_text = m_text;
+    part.m_tokens.clear(); // (keeping its room: each part is written where the last was)
+    part.m_decoded.clear();
+    if (m_at >= m_text.size())
+        return false;
+    m_at = Tokenizer(m_text, part.m_tokens, part.m_decoded, m_at).run(true);
+    return !part.m_tokens.isEmpty();
 }
 
 int List::after(int i) const
@@ -662,7 +720,7 @@ QString List::serialized(int begin, int end) const
                     if (isName(c.unicode()))
                         out += c;
                     else
-                        out += serializedIdent(QString(c));
+                        out += serializedIdent(QStringView(&c, 1));
                 }
             }
             break;
@@ -789,6 +847,14 @@ QString asciiLower(QStringView s)
         out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
     }
     return out;
+}
+
+QStringView asciiLower(QStringView s, QString &buffer)
+{
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        return s;
+    buffer = asciiLower(s);
+    return buffer;
 }
 
 bool equalsAscii(QStringView s, QLatin1StringView keyword)

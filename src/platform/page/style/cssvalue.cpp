@@ -265,7 +265,7 @@ std::optional<QRgb> colorOf(const CssTokens::List &t, int i)
 {
     const Token &token = t.at(i);
     if (token.type == TokenType::Hash) {
-        const QString &h = token.value;
+        const QStringView h = token.value;
         if (h.size() != 3 && h.size() != 4 && h.size() != 6 && h.size() != 8)
             return std::nullopt;
         int v[8];
@@ -341,7 +341,7 @@ std::optional<QStringList> familiesOf(const CssTokens::List &t, int begin, int e
             return std::nullopt;
         QString name;
         if (parts.size() == 1 && t.at(parts[0]).type == TokenType::String) {
-            name = t.at(parts[0]).value;
+            name = t.at(parts[0]).value.toString();
         } else {
             for (const int p : parts) {
                 const Token &word = t.at(p);
@@ -671,12 +671,12 @@ std::optional<CssValue> CssValue::read(int property, const CssTokens::List &t, i
                 data->color = *c;
                 data->hasColor = true;
             } else if (token.type == TokenType::Url) {
-                data->written = token.value.size() <= MaxUrl ? token.value : QString();
+                data->written = token.value.size() <= MaxUrl ? token.value.toString() : QString();
             } else if (token.type == TokenType::Function
                        && CssTokens::equalsAscii(token.value, QLatin1StringView("url"))) {
                 const Parts args = t.significant(p + 1, std::min(token.match, t.size()));
                 if (args.size() == 1 && t.at(args[0]).type == TokenType::String)
-                    data->written = t.at(args[0]).value.left(MaxUrl + 1);
+                    data->written = t.at(args[0]).value.left(MaxUrl + 1).toString();
                 if (data->written.size() > MaxUrl)
                     data->written.clear();
             }
@@ -686,7 +686,7 @@ std::optional<CssValue> CssValue::read(int property, const CssTokens::List &t, i
         data->type = Type::Url;
         ok = one;
         if (ok && first.type == TokenType::Url && first.value.size() <= MaxUrl)
-            data->written = first.value;
+            data->written = first.value.toString();
         break;
     case CssProperty::Font:
         if (const std::optional<FontParts> font = fontOf(t, parts)) {

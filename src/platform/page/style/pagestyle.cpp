@@ -32,7 +32,7 @@ std::optional<QStringList> layerName(const CssTokens::List &t, int begin, int en
         const Token &name = t.at(i);
         if (name.type != Type::Ident)
             return std::nullopt;
-        parts.append(name.value);
+        parts.append(name.value.toString());
         if (i + 1 < end && (!t.at(i + 1).isDelim(u'.') || i + 2 >= end))
             return std::nullopt;
     }
@@ -41,20 +41,31 @@ std::optional<QStringList> layerName(const CssTokens::List &t, int begin, int en
     return parts;
 }
 
-// The style sheet of `t` read into `rules`: its rules, inside the @media, @supports and
-// @layer blocks that hold, and the layers and namespaces it declares.
+// A style sheet read into `rules`: its rules, inside the @media, @supports and @layer blocks
+// that hold, and the layers and namespaces it declares. It is read a part at a time
+// (CssTokens::Parts): each rule and at-rule lies whole in one.
 class SheetReader
 {
 public:
-    SheetReader(const CssTokens::List &t, StyleRules &rules)
-        : m_t(t)
+    SheetReader(const QString &css, StyleRules &rules)
+        : m_parts(css)
         , m_rules(rules)
     {}
 
     void read()
     {
-        // The rule lists being read: the sheet's, and those of the blocks that hold within
-        // it. Each ends at the index of its closing brace.
+        // Room for its rules at once (a rule has a block).
+        const QString &text = m_parts.text();
+        m_rules.reserve(std::count(text.begin(), text.end(), u'{'));
+        while (m_parts.next(m_t))
+            readPart();
+    }
+
+private:
+    void readPart()
+    {
+        // The rule lists being read: the part's top level, and those of the blocks that hold
+        // within it. Each ends at the index of its closing brace.
         struct List
         {
             int end;
@@ -103,8 +114,7 @@ public:
             if (!selectors)
                 continue;
             m_allowed = Allowed::Rules;
-            const QList<CssDeclarations::Declaration> block
-                = CssDeclarations::declarations(m_t, j + 1, std::min(m_t.at(j).match, m_t.size()));
+            const QList<CssDeclarations::Declaration> block = declarations(j);
             if (block.isEmpty())
                 continue;
             for (const CssSelectors::Complex &s : *selectors)
@@ -113,7 +123,6 @@ public:
         }
     }
 
-private:
     // What comes first in a sheet: @import, then @namespace, then the rest (@layer
     // statements anywhere).
     enum class Allowed { Imports, Namespaces, Rules };
@@ -178,6 +187,23 @@ private:
         return -1;
     }
 
+    // The declarations of the block at `open`. A block reads as its text does: the same text
+    // is read once (frameworks repeat a few blocks over thousands of rules).
+    QList<CssDeclarations::Declaration> declarations(int open)
+    {
+        const int close = std::min(m_t.at(open).match, m_t.size());
+        const int from = m_t.at(open).to;
+        const int to = close < m_t.size() ? m_t.at(close).from : m_t.textSize();
+        const QStringView text = m_t.text().mid(from, to - from);
+        const auto known = m_blocks.constFind(text);
+        if (known != m_blocks.cend())
+            return *known;
+        const QList<CssDeclarations::Declaration> block
+            = CssDeclarations::declarations(m_t, open + 1, close);
+        m_blocks.insert(text, block);
+        return block;
+    }
+
     int declare(int parent, const QStringList &parts)
     {
         int layer = parent;
@@ -191,12 +217,12 @@ private:
     {
         const Token &t = m_t.at(i);
         if (t.type == Type::String || t.type == Type::Url)
-            return t.value;
+            return t.value.toString();
         if (t.type == Type::Function && CssTokens::equalsAscii(t.value, QLatin1StringView("url"))) {
             const QVarLengthArray<int, 16> it
                 = m_t.significant(i + 1, std::min(t.match, m_t.size()));
             if (it.size() == 1 && m_t.at(it[0]).type == Type::String)
-                return m_t.at(it[0]).value;
+                return m_t.at(it[0]).value.toString();
         }
         return std::nullopt;
     }
@@ -213,7 +239,7 @@ private:
         if (it.size() == 2) {
             if (m_t.at(it[0]).type != Type::Ident)
                 return;
-            m_context.prefixes.insert(m_t.at(it[0]).value, ns);
+            m_context.prefixes.insert(m_t.at(it[0]).value.toString(), ns);
         } else {
             m_context.defaultNamespace = ns;
         }
@@ -234,10 +260,12 @@ private:
         }
     }
 
-    const CssTokens::List &m_t;
+    CssTokens::Parts m_parts;
+    CssTokens::List m_t; // the part being read
     StyleRules &m_rules;
     CssSelectors::Context m_context;
     Allowed m_allowed = Allowed::Imports;
+    QHash<QStringView, QList<CssDeclarations::Declaration>> m_blocks; // by their text
 };
 
 } // namespace PageStyleSheets
@@ -273,12 +301,16 @@ bool PageStyle::isEmpty() const
 
 void PageStyle::addSheet(QStringView css)
 {
+    addSheet(css.toString());
+}
+
+void PageStyle::addSheet(const QString &css)
+{
     using namespace PageStyleSheets;
     if (!m_rules)
         m_rules = std::make_unique<StyleRules>();
     m_matching.reset();
-    const CssTokens::List t(css);
-    SheetReader(t, *m_rules).read();
+    SheetReader(css, *m_rules).read();
 }
 
 PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const

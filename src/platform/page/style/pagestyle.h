@@ -38,6 +38,7 @@ public:
 
     // Adds the rules of a style sheet after those added before.
     void addSheet(QStringView css);
+    void addSheet(const QString &css); // (read without a copy)
     bool isEmpty() const;
 
     // What applies to the element at `index` of `tree`: the rules whose selectors match it

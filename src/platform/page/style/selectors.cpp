@@ -326,7 +326,7 @@ private:
         const int start = i;
         const auto typeName = [&](int at) {
             if (m_t.at(at).type == Type::Ident) {
-                c.tag = CssTokens::asciiLower(m_t.at(at).value);
+                c.tag = m_t.at(at).value;
                 ++s.types;
             }
         };
@@ -343,7 +343,7 @@ private:
                 if (!isTypeName(i + 2, end))
                     return -1;
                 if (m_t.at(i).type == Type::Ident) {
-                    const auto prefix = m_context.prefixes.constFind(m_t.at(i).value);
+                    const auto prefix = m_context.prefixes.constFind(m_t.at(i).value.toString());
                     if (prefix == m_context.prefixes.cend())
                         return -1; // a prefix no @namespace declared
                     c.ns = *prefix;
@@ -424,7 +424,7 @@ private:
                    && at(1).isDelim(u'|') && adjacent(1) && adjacent(2)
                    && at(2).type == Type::Ident) {
             if (at(0).type == Type::Ident) {
-                if (!m_context.prefixes.contains(at(0).value))
+                if (!m_context.prefixes.contains(at(0).value.toString()))
                     return false;
                 never = true; // no attribute of a page lies in a namespace
             }
@@ -465,7 +465,7 @@ private:
             }
             if (k >= it.size() || (at(k).type != Type::Ident && at(k).type != Type::String))
                 return false;
-            a.value = at(k).value;
+            a.value = at(k).value.toString();
             ++k;
             if (k < it.size()) {
                 // (A browser of today reads "i" and drops the rule of an "s".)

@@ -78,12 +78,13 @@ struct Pseudo
     QList<Complex> list;
 };
 
+// (Its names refer to the text of the tokens it was read from: it is read while they live.)
 struct Compound
 {
-    QString tag; // in lower case; empty for any
+    QStringView tag; // as written (ASCII case-insensitive); empty for any
     Namespace ns = Namespace::Any;
-    QString id; // empty for none
-    QStringList classes;
+    QStringView id; // empty for none
+    QList<QStringView> classes;
     QList<Attribute> attributes;
     QList<Pseudo> pseudos;
     // A part no element of the view meets: the compound matches nothing.
@@ -109,7 +110,7 @@ struct Context
 Namespace namespaceOf(QStringView uri);
 
 // The selector list from `begin` to `end` (a rule's prelude), or nothing when it is invalid:
-// a browser then drops the whole rule.
+// a browser then drops the whole rule. Its names refer to `t`'s text.
 std::optional<QList<Complex>>
 list(const CssTokens::List &t, int begin, int end, const Context &context);
 

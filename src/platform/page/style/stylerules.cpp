@@ -76,7 +76,58 @@ StyleRules::Test::Kind testKind(Pseudo::Kind kind, bool withList)
     return K::Root;
 }
 
+size_t hashOf(const StyleRules::Test &t)
+{
+    const CssSelectors::Attribute &a = t.attribute;
+    return qHashMulti(qHashRange(t.compounds.cbegin(), t.compounds.cend()),
+                      qHashRange(t.flags.cbegin(), t.flags.cend()),
+                      int(t.kind),
+                      a.name,
+                      int(a.op),
+                      a.value,
+                      a.caseInsensitive,
+                      t.nth.a,
+                      t.nth.b);
+}
+
+// (What a test's kind and the rest say; whether its value is compared regardless of case
+// follows from its name.)
+bool sameAsks(const StyleRules::Test &a, const StyleRules::Test &b)
+{
+    return a.kind == b.kind && a.attribute == b.attribute && a.nth == b.nth
+           && a.compounds == b.compounds && a.flags == b.flags;
+}
+
+size_t hashOf(const StyleRules::Compound &c)
+{
+    return qHashMulti(qHashRange(c.classes.cbegin(), c.classes.cend()),
+                      qHashRange(c.tests.cbegin(), c.tests.cend()),
+                      c.tag,
+                      int(c.ns),
+                      c.id);
+}
+
+bool sameAsks(const StyleRules::Compound &a, const StyleRules::Compound &b)
+{
+    return a.tag == b.tag && a.ns == b.ns && a.id == b.id && a.classes == b.classes
+           && a.tests == b.tests;
+}
+
 } // namespace StyleRulesParts
+
+void StyleRules::reserve(qsizetype count)
+{
+    // (A rule makes a node or two, a compound or two and an output; room that is never
+    // used costs no page.)
+    nodes.reserve(nodes.size() + 2 * count);
+    compounds.reserve(compounds.size() + 2 * count);
+    outputs.reserve(outputs.size() + count);
+    tests.reserve(tests.size() + count);
+    m_keyUse.reserve(m_keyUse.size() + 2 * count);
+    m_nodeIndex.reserve(m_nodeIndex.size() + 2 * count);
+    m_outputIndex.reserve(m_outputIndex.size() + count);
+    m_compoundIndex.reserve(m_compoundIndex.size() + 2 * count);
+}
 
 int StyleRules::layer(int parent, const QString &name)
 {
@@ -101,13 +152,14 @@ int StyleRules::newKey()
     return keyCount++;
 }
 
-int StyleRules::key(QHash<QString, int> &map, const QString &name)
+int StyleRules::key(QHash<QString, int> &map, QStringView name)
 {
-    const auto it = map.constFind(name);
+    // (Looked up without a copy; copied when it is new, as the text it refers to goes.)
+    const auto it = map.constFind(QString::fromRawData(name.data(), name.size()));
     if (it != map.constEnd())
         return *it;
     const int k = newKey();
-    map.insert(name, k);
+    map.insert(name.toString(), k);
     return k;
 }
 
@@ -158,13 +210,17 @@ std::pair<int, bool> StyleRules::attributeKey(const Test &t)
     return {key(keys.values[op][folded ? 1 : 0], value), !t.htmlCaseInsensitive};
 }
 
-int StyleRules::test(Test t, const QString &identity)
+int StyleRules::test(Test t)
 {
-    if (const auto it = m_testIndex.constFind(identity); it != m_testIndex.cend())
-        return *it;
+    using namespace StyleRulesParts;
+    const size_t hash = hashOf(t);
+    for (auto [it, end] = m_testIndex.equal_range(hash); it != end; ++it) {
+        if (sameAsks(tests.at(*it), t))
+            return *it;
+    }
     const int index = int(tests.size());
     tests.append(std::move(t));
-    m_testIndex.insert(identity, index);
+    m_testIndex.insert(hash, index);
     return index;
 }
 
@@ -202,7 +258,8 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
     QVarLengthArray<std::pair<int, bool>, 8> candidates;
     int parts = 0;
     if (!c.tag.isEmpty()) {
-        out.tag = key(tagKeys, c.tag);
+        QString lower;
+        out.tag = key(tagKeys, CssTokens::asciiLower(c.tag, lower));
         candidates.append({out.tag, true});
         ++parts;
     }
@@ -211,7 +268,7 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         candidates.append({out.id, true});
         ++parts;
     }
-    for (const QString &name : c.classes)
+    for (const QStringView name : c.classes)
         out.classes.append(key(classKeys, name));
     std::sort(out.classes.begin(), out.classes.end());
     out.classes.erase(std::unique(out.classes.begin(), out.classes.end()), out.classes.end());
@@ -236,9 +293,7 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         t.htmlCaseInsensitive = !a.caseInsensitive && valueFoldedInHtml(a.name);
         candidates.append(attributeKey(t));
         ++parts;
-        const QString id = QStringLiteral("a%1%2").arg(int(a.op)).arg(a.caseInsensitive ? 1 : 0)
-                           + a.name + QChar(0) + a.value;
-        out.tests.append(test(t, id));
+        out.tests.append(test(t));
     }
     for (const Pseudo &p : c.pseudos) {
         Test t;
@@ -299,14 +354,9 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
             structural = true;
             break;
         }
-        QString id = QStringLiteral("p%1|%2|%3").arg(int(t.kind)).arg(t.nth.a).arg(t.nth.b);
-        for (const int c : std::as_const(t.compounds))
-            id += u';' + QString::number(c);
-        for (const int f : std::as_const(t.flags))
-            id += u',' + QString::number(f);
         const bool positive = t.kind == Test::Kind::Is || t.kind == Test::Kind::NthChildOf
                               || t.kind == Test::Kind::NthLastChildOf;
-        out.tests.append(test(t, id));
+        out.tests.append(test(t));
         if (positive) {
             // The keys of its items: each element it matches has one of them.
             QList<int> keys;
@@ -327,26 +377,32 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
     std::sort(out.tests.begin(), out.tests.end());
     out.tests.erase(std::unique(out.tests.begin(), out.tests.end()), out.tests.end());
     out.level = level;
-    QList<int> row{out.tag, int(out.ns), out.id, int(out.classes.size())};
-    row += out.classes;
-    row += out.tests;
-    if (const auto it = m_compoundIndex.constFind(row); it != m_compoundIndex.cend())
-        return *it;
+    const size_t hash = hashOf(out);
+    for (auto [it, end] = m_compoundIndex.equal_range(hash); it != end; ++it) {
+        if (sameAsks(compounds.at(*it), out))
+            return *it;
+    }
     // Looked up by the key that the fewest compounds are looked up by yet, so that no key
     // gathers them all.
     int chosen = -1;
     bool exact = true;
+    QVarLengthArray<int, 8> keys;
     for (const auto &[k, whole] : candidates) {
-        out.keys.append(k);
+        keys.append(k);
         if (chosen < 0 || m_keyUse.at(k) < m_keyUse.at(chosen)) {
             chosen = k;
             exact = whole;
         }
     }
-    out.keys += innerKeys;
+    keys.append(innerKeys.constData(), innerKeys.size());
+    // (A list equal to one made already shares its data: a sheet of many rules makes many
+    // compounds, most of one class.)
+    out.keys = std::equal(keys.cbegin(), keys.cend(), out.classes.cbegin(), out.classes.cend())
+                   ? out.classes
+                   : QList<int>(keys.cbegin(), keys.cend());
     if (chosen >= 0) {
         ++m_keyUse[chosen];
-        out.lookup.append(chosen);
+        out.lookup = out.keys.size() == 1 ? out.keys : QList<int>{chosen};
     } else if (knownBy) {
         // Only where an item of its list matches: looked up by each item's key, or flag.
         for (qsizetype i = 0; i < knownBy->size(); ++i) {
@@ -363,13 +419,14 @@ int StyleRules::compound(const CssSelectors::Compound &c, int lastOfDepth)
         std::sort(out.lookup.begin(), out.lookup.end());
         out.lookup.erase(std::unique(out.lookup.begin(), out.lookup.end()), out.lookup.end());
     } else {
-        out.lookup.append(-1);
+        static const QList<int> any{-1};
+        out.lookup = any;
     }
     out.keyOnly = out.ns == Namespace::Any && out.lookup.size() == 1
                   && (parts == 0 || (parts == 1 && chosen >= 0 && exact));
     const int index = int(compounds.size());
     compounds.append(std::move(out));
-    m_compoundIndex.insert(row, index);
+    m_compoundIndex.insert(hash, index);
     return index;
 }
 
@@ -424,6 +481,7 @@ void StyleRules::add(const CssSelectors::Complex &selector,
     if (index < 0) {
         index = int(outputs.size());
         outputs.append({selector.specificity, layer, {}});
+        outputs.last().declarations.reserve(block.size());
         nodes[end].outputs.append(index);
         m_outputIndex.insert(k, index);
     }

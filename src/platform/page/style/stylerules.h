@@ -71,31 +71,33 @@ public:
         QList<int> flags;
     };
 
+    // (The small members first: a sheet of many rules makes many, each written to new
+    // memory.)
     struct Compound
     {
         int tag = -1; // a key; -1 for any
-        CssSelectors::Namespace ns = CssSelectors::Namespace::Any;
         int id = -1;
-        QList<int> classes; // keys, sorted, each once
-        QList<int> tests;   // into tests
-        QList<int> keys;    // every key it names
+        // Compounds with flags of other compounds in them come after those (0: none).
+        int level = 0;
+        CssSelectors::Namespace ns = CssSelectors::Namespace::Any;
+        bool keyOnly = false; // it asks nothing but its one key
+        QList<int> classes;   // keys, sorted, each once
+        QList<int> tests;     // into tests
+        QList<int> keys;      // every key it names
         // What it is looked up by: one of its keys; or, for one known only by an :is() (or
         // "of S") list, the keys of the list's flags; -1 for any element.
         QList<int> lookup;
-        bool keyOnly = false; // it asks nothing but its one key
-        // Compounds with flags of other compounds in them come after those (0: none).
-        int level = 0;
     };
 
     struct Node
     {
         int parent = -1; // -1: a selector's first compound
+        int compound = -1;
         // How it stands to the element its parent matched (for a child, unused at the top).
         Combinator combinator = Combinator::Descendant;
-        int compound = -1;
+        bool flag = false; // the end of a selector in a list of :is(), :not(), "of S"
         QList<int> children[Combinators]; // by the combinator to them
         QList<int> outputs;
-        bool flag = false; // the end of a selector in a list of :is(), :not(), "of S"
     };
 
     QList<Node> nodes;
@@ -151,9 +153,11 @@ public:
              const QList<CssDeclarations::Declaration> &block,
              quint32 firstOrder);
     bool isEmpty() const { return outputs.isEmpty(); }
+    // Room for the rules of a sheet of `count` rules more, made once.
+    void reserve(qsizetype count);
 
 private:
-    int key(QHash<QString, int> &map, const QString &name);
+    int key(QHash<QString, int> &map, QStringView name);
     int newKey();
     // The key an attribute test is looked up by, and whether it says all the test asks.
     std::pair<int, bool> attributeKey(const Test &t);
@@ -163,7 +167,7 @@ private:
     int compound(const CssSelectors::Compound &c, int lastOfDepth);
     // The ends of a list's selectors that can match (sorted, each once).
     QList<int> flagsOf(const QList<CssSelectors::Complex> &list, int lastOfDepth);
-    int test(Test t, const QString &identity);
+    int test(Test t);
     int node(int parent, Combinator combinator, int compound);
 
     struct Triple
@@ -179,8 +183,9 @@ private:
     };
 
     QList<int> m_keyUse; // per key: the compounds looked up by it
-    QHash<QList<int>, int> m_compoundIndex;
-    QHash<QString, int> m_testIndex;
+    // Compounds and tests by a hash of what they ask (sameAsks() tells those of one apart).
+    QMultiHash<size_t, int> m_compoundIndex;
+    QMultiHash<size_t, int> m_testIndex;
     QHash<Triple, int> m_nodeIndex;   // parent, combinator, compound
     QHash<Triple, int> m_outputIndex; // node, layer, specificity
 };
