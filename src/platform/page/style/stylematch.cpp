@@ -590,9 +590,10 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     }
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
+    int tried = 0;
     // What waits for the key `k`, by level.
     const auto gather = [&](int k) {
-        const auto add = [this](const QList<int> &list, qsizetype from = 0) {
+        const auto add = [this, &tried](const QList<int> &list, qsizetype from = 0) {
             for (qsizetype i = from; i < list.size(); ++i) {
                 const int n = list.at(i);
                 // (A node that only leads on to descendants, and waits for them above
@@ -601,6 +602,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                     continue;
                 if (m_tested.at(n) != m_serial) {
                     m_tested[n] = m_serial;
+                    ++tried;
                     m_byLevel[m_rules.compounds.at(m_rules.nodes.at(n).compound).level].append(n);
                 }
             }
@@ -704,7 +706,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
         m_transitions.append(t);
     }
     if (!alone)
-        m_transitionMemo.offer(m_key, m_keyHash, index);
+        m_transitionMemo.offer(m_key, m_keyHash, index, tried);
     return index;
 }
 
@@ -720,6 +722,7 @@ int StyleMatch::subject(
     }
     Bests best(CssDeclarations::readProperties().size());
     Touched touched;
+    int tried = 0;
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
     const auto test = [&](const QList<int> &list) {
@@ -728,6 +731,7 @@ int StyleMatch::subject(
             if (m_offered.at(n) == m_serial)
                 continue;
             m_offered[n] = m_serial;
+            ++tried;
             if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
                 offer(n, best, touched);
         }
@@ -743,6 +747,7 @@ int StyleMatch::subject(
             if (held(b.left.at(i), m_topRank.at(n), best))
                 break;
             m_offered[n] = m_serial;
+            ++tried;
             if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
                 offer(n, best, touched);
         }
@@ -800,7 +805,7 @@ int StyleMatch::subject(
         m_results.append(gathered(best, touched));
     }
     if (!alone)
-        m_subjectMemo.offer(m_key, m_keyHash, index);
+        m_subjectMemo.offer(m_key, m_keyHash, index, tried);
     return index;
 }
 
@@ -1166,8 +1171,13 @@ void StyleMatch::Memo::place(const Slot &slot)
     ++used;
 }
 
-void StyleMatch::Memo::offer(const QList<int> &key, quint64 hash, int value)
+void StyleMatch::Memo::offer(const QList<int> &key, quint64 hash, int value, int cost)
 {
+    // (An answer that took many rules to find is kept at once.)
+    if (cost > 32) {
+        insert(key, hash, value);
+        return;
+    }
     const quint64 bit = hash >> 32;
     quint64 &word = seen[qsizetype(bit >> 6) & (seen.size() - 1)];
     if (word & (quint64(1) << (bit & 63)))

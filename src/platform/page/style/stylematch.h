@@ -147,8 +147,9 @@ private:
         // The answer for `key`, or -1.
         int find(const QList<int> &key, quint64 hash) const;
         void insert(const QList<int> &key, quint64 hash, int value);
-        // Inserts it if its hash was seen before; else notes it.
-        void offer(const QList<int> &key, quint64 hash, int value);
+        // Inserts it if it took more than a few rules to find (`cost`) or its hash was seen
+        // before; else notes it.
+        void offer(const QList<int> &key, quint64 hash, int value, int cost);
         void place(const Slot &slot);
         void clear(qsizetype seenBits = 0);
     };
