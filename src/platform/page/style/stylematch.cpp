@@ -930,8 +930,8 @@ void StyleMatch::prepareOffers()
     m_offersAt.resize(nodeCount + 1);
     m_topRank.resize(nodeCount);
     m_finalKind.fill(-1, nodeCount);
-    QHash<QList<quint64>, int> kinds;
-    QList<quint64> kind;
+    Memo kinds;
+    int kindCount = 0;
     for (int n = 0; n < nodeCount; ++n) {
         m_offersAt[n] = int(m_offers.size());
         Rank top;
@@ -948,19 +948,22 @@ void StyleMatch::prepareOffers()
         m_topRank[n] = top;
         if (m_offersAt[n] == m_offers.size())
             continue;
-        kind = {quint64(m_rules.nodes.at(n).compound)};
+        m_list = {m_rules.nodes.at(n).compound};
         for (qsizetype i = m_offersAt[n]; i < m_offers.size(); ++i) {
             const Cascaded &c = m_offers.at(i);
             // (A declaration is known by its property and rank: its order is its own.)
-            kind << quint64(c.property) << c.rank.high << c.rank.order;
+            m_list << c.property << int(c.rank.high >> 32) << int(c.rank.high) << int(c.rank.order);
         }
-        auto it = kinds.constFind(kind);
-        if (it == kinds.cend())
-            it = kinds.insert(kind, int(kinds.size()));
-        m_finalKind[n] = *it;
+        const quint64 hash = Memo::hashOf(m_list);
+        int kind = kinds.find(m_list, hash);
+        if (kind < 0) {
+            kind = kindCount++;
+            kinds.insert(m_list, hash, kind);
+        }
+        m_finalKind[n] = kind;
     }
     m_offersAt[nodeCount] = int(m_offers.size());
-    m_descFinalKinds.fill(0, kinds.size());
+    m_descFinalKinds.fill(0, kindCount);
 }
 
 void StyleMatch::offer(int node, Bests &best, Touched &touched) const
