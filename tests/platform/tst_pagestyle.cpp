@@ -546,6 +546,49 @@ void TestPageStyle::selectors_data()
     hidden("an attribute in a compound with a class",
            "<style>.a[data-x=\"1\"][data-y]{display:none}</style>"
            "<p class=a data-x=1 data-y data-t>x</p>");
+    hidden("every operator regardless of case (i)",
+           "<style>p[a|=zh i][b^=ad i][c$=\".pdf\" i][d~=hide i][e*=ad i]{display:none}</style>"
+           "<p a=ZH-cn b=ADx c=X.PDF d=\"x HIDE\" e=xAdx data-t>x</p>");
+    shown("|= in another case, without i",
+          "<style>p[a|=zh]{display:none}</style><p a=ZH-cn data-t>x</p>");
+
+    // Rules of one element tested from the highest rank down: a lower one still applies where
+    // the higher does not match, or gives a property the higher ones do not.
+    row("a lower rule where the higher does not match",
+        "<style>p:not(.a){color:#00f} p:not(.b){color:#0f0}</style><p class=b data-t>x</p>",
+        "color",
+        "#00f");
+    row("a lower rule's other property",
+        "<style>p:not(.a){color:#00f;display:block} p:not(.b){color:#0f0}</style><p data-t>x</p>",
+        "display",
+        "block");
+    row("an earlier important rule",
+        "<style>p:not(.a){color:#00f!important} p:not(.b){color:#0f0}</style><p data-t>x</p>",
+        "color",
+        "#00f");
+    // Alike rules that wait in a subtree once: the one below goes, the one above stays.
+    row("alike rules under two ancestors",
+        "<style>.a p, .b p{color:#f00} .c p{} .c p{color:#0f0}</style>"
+        "<div class=a><div class=b><p>1</p></div><p data-t>2</p></div>",
+        "color",
+        "#f00");
+    row("an empty rule under an ancestor",
+        "<style>.c p{} .c p{color:#0f0}</style><div class=c><div class=c><p>1</p></div>"
+        "<p data-t>2</p></div>",
+        "color",
+        "#0f0");
+    // Elements alike but for how many siblings before or after them match the list; a list
+    // alike comes three times, so that an answer shared in error would show.
+    const QString twoX = QStringLiteral("<ul><li class=x>a</li><li class=x%1>b</li></ul>");
+    const QString oneX = QStringLiteral("<ul><li>a</li><li class=x>b</li></ul>");
+    hidden(":nth-child(2 of .x), lists alike but for the count before",
+           "<style>li:nth-child(2 of .x){display:none}</style>" + twoX.arg("") + oneX + oneX
+               + twoX.arg(" data-t"));
+    const QString xFirst = QStringLiteral("<ul><li class=x%1>a</li><li>b</li></ul>");
+    const QString xBoth = QStringLiteral("<ul><li class=x>a</li><li class=x>b</li></ul>");
+    hidden(":nth-last-child(1 of .x), lists alike but for the count after",
+           "<style>li:nth-last-child(1 of .x){display:none}</style>" + xFirst.arg("") + xBoth
+               + xBoth + xFirst.arg(" data-t"));
 
     // Positions among siblings (text between them does not count).
     const QString three = QStringLiteral("<div>t<p%1>a</p>t<b%2>b</b>t<p%3>c</p>t</div>");

@@ -1,8 +1,13 @@
 #include "platform/page/style/stylematch.h"
 
+#include "platform/page/style/cssproperty.h"
 #include "platform/page/style/csstokens.h"
 
 #include <algorithm>
+#include <bit>
+
+// (The properties a bucket's rules give are kept as bits of one number.)
+static_assert(CssProperty::Count <= 64);
 
 // (Named, so that the helpers stay apart from other files' when files are compiled together.)
 namespace StyleMatchParts {
@@ -51,16 +56,35 @@ Namespace namespaceOf(HtmlTree::Namespace ns)
     return Namespace::Never;
 }
 
-bool attributeHolds(const CssSelectors::Attribute &a, QStringView value, bool folded)
+QChar asciiLower(QChar c)
+{
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
+// Whether `a` and `b` are equal, without regard to ASCII case where `folded` (compared in
+// place: nothing copied).
+bool same(QStringView a, QStringView b, bool folded)
+{
+    if (a.size() != b.size())
+        return false;
+    if (!folded)
+        return a == b;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool attributeHolds(const CssSelectors::Attribute &a, QStringView v, bool folded)
 {
     using Op = CssSelectors::Attribute::Op;
-    const QString v = folded ? CssTokens::asciiLower(value) : value.toString();
-    const QString w = folded ? CssTokens::asciiLower(a.value) : a.value;
+    const QStringView w(a.value);
     switch (a.op) {
     case Op::Exists:
         return true;
     case Op::Equals:
-        return v == w;
+        return same(v, w, folded);
     case Op::Includes:
         for (qsizetype i = 0; i < v.size();) {
             while (i < v.size() && isSpace(v[i]))
@@ -68,19 +92,22 @@ bool attributeHolds(const CssSelectors::Attribute &a, QStringView value, bool fo
             qsizetype end = i;
             while (end < v.size() && !isSpace(v[end]))
                 ++end;
-            if (end > i && QStringView(v).mid(i, end - i) == w)
+            if (end > i && same(v.mid(i, end - i), w, folded))
                 return true;
             i = end;
         }
         return false;
     case Op::DashMatch:
-        return v == w || (v.startsWith(w) && v.size() > w.size() && v[w.size()] == u'-');
+        return v.size() >= w.size() && same(v.left(w.size()), w, folded)
+               && (v.size() == w.size() || v[w.size()] == u'-');
     case Op::Prefix:
-        return v.startsWith(w);
+        return v.size() >= w.size() && same(v.left(w.size()), w, folded);
     case Op::Suffix:
-        return v.endsWith(w);
+        return v.size() >= w.size() && same(v.right(w.size()), w, folded);
     case Op::Substring:
-        return v.contains(w);
+        // (Folded copies, so that the search stays linear in the value.)
+        return folded ? CssTokens::asciiLower(v).contains(CssTokens::asciiLower(a.value))
+                      : v.contains(w);
     }
     return false;
 }
@@ -121,6 +148,7 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
         }
     }
 
+    prepareOffers();
     const int nodeCount = int(rules.nodes.size());
     m_upperNode.resize(nodeCount);
     m_downOnly.resize(nodeCount);
@@ -222,6 +250,8 @@ const QList<StyleMatch::Cascaded> &StyleMatch::cascade(int index) const
 void StyleMatch::pass()
 {
     using namespace StyleMatchParts;
+    if (m_waitsAt.isEmpty())
+        prepareWaits();
     m_stamp.fill(0, m_rules.nodes.size());
     m_tested.fill(0, m_rules.nodes.size());
     m_offered.fill(0, m_rules.nodes.size());
@@ -234,15 +264,20 @@ void StyleMatch::pass()
     m_descKeyOnly = QList<QList<int>>(lists);
     m_descWide.clear();
     m_descAlive.fill(false, m_rules.nodes.size());
+    m_rootsAlive.fill(0, m_roots.size());
+    m_descFinalKinds.fill(0);
     m_runs.clear();
+    m_previousCounted = std::move(m_counted);
+    m_counted.fill(false, nodes.size() + 1);
     m_sets = {NodeSet{}};
     m_setIndex.clear();
     m_chains.clear();
     m_chainCount = 1;
     // (What gives nothing on, and what applies nothing, are the first of each.)
     m_transitions = {Transition{}};
-    m_transitionMemo.clear();
-    m_subjectMemo.clear();
+    m_transitionItems.clear();
+    m_transitionMemo.clear(16 * nodes.size());
+    m_subjectMemo.clear(16 * nodes.size());
     m_results = {QList<Cascaded>{}};
 
     QList<Open> open;
@@ -263,12 +298,12 @@ void StyleMatch::pass()
         const Element e = element(i, run);
         const int t = transition(e, descendantChain, childSet, run);
         const Transition &tr = m_transitions.at(t);
-        m_resultOf[i] = subject(e, descendantChain, childSet, run, tr.flags);
+        m_resultOf[i] = subject(e, descendantChain, childSet, run, flagsOf(tr));
 
         // What it gives its later siblings.
         if (!m_flagTests.isEmpty()) {
             QVarLengthArray<int, 8> counted;
-            for (const int f : tr.flags) {
+            for (const int f : flagsOf(tr)) {
                 for (const int test : m_flagTests.value(f)) {
                     if (!counted.contains(test)) {
                         counted.append(test);
@@ -280,7 +315,7 @@ void StyleMatch::pass()
         run.nextSet = tr.nextSet;
         if (tr.subsequentChain >= 0)
             run.subsequentChain = tr.subsequentChain;
-        for (const int a : tr.subsequent) {
+        for (const int a : subsequentOf(tr)) {
             run.alive.insert(a);
             if (m_wideNode.at(a) & (1 << kSubsequent))
                 run.wide.append(a);
@@ -288,8 +323,9 @@ void StyleMatch::pass()
                 push(a, kSubsequent, &run);
         }
         // What it gives its subtree.
-        for (const int a : tr.descendants) {
+        for (const int a : descendantsOf(tr)) {
             m_descAlive[a] = true;
+            rootAlive(a, 1);
             if (m_wideNode.at(a) & (1 << kDescendant))
                 m_descWide.append(a);
             else
@@ -309,21 +345,29 @@ void StyleMatch::pass()
 // `run`'s lists (for the later siblings), or in the subtree's.
 void StyleMatch::push(int node, int combinator, Run *run)
 {
+    if (!run) {
+        bool first = true;
+        for (int i = m_waitsAt.at(node), end = m_waitsAt.at(node + 1); i < end; ++i) {
+            const Wait &w = m_waits.at(i);
+            // (One of a kind is enough where the subtree's wait: pop() takes it out with
+            // the last.)
+            if (w.firstKey && w.kind >= 0)
+                first = m_descFinalKinds[w.kind]++ == 0;
+            if (w.upper)
+                m_descUpper[w.list].append(w.child);
+            if (w.kind >= 0 && first)
+                (w.keyOnly ? m_descKeyOnly : m_descFinals)[w.list].append(w.child);
+        }
+        return;
+    }
     for (const int c : m_rules.nodes.at(node).children[combinator]) {
         const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
         const bool final = !m_rules.nodes.at(c).outputs.isEmpty();
         for (const int k : cc.lookup) {
-            if (run) {
-                if (m_upperNode.at(c))
-                    run->upper[k].append(c);
-                if (final)
-                    (cc.keyOnly ? run->keyOnly : run->finals)[k].append(c);
-                continue;
-            }
             if (m_upperNode.at(c))
-                m_descUpper[k + 1].append(c);
+                run->upper[k].append(c);
             if (final)
-                (cc.keyOnly ? m_descKeyOnly : m_descFinals)[k + 1].append(c);
+                (cc.keyOnly ? run->keyOnly : run->finals)[k].append(c);
         }
     }
 }
@@ -331,20 +375,41 @@ void StyleMatch::push(int node, int combinator, Run *run)
 // Undoes push(node, descendant, nullptr).
 void StyleMatch::pop(int node)
 {
+    bool last = true;
+    for (int i = m_waitsAt.at(node + 1) - 1, begin = m_waitsAt.at(node); i >= begin; --i) {
+        const Wait &w = m_waits.at(i);
+        if (w.lastKey && w.kind >= 0)
+            last = --m_descFinalKinds[w.kind] == 0;
+        if (w.upper)
+            m_descUpper[w.list].removeLast();
+        if (w.kind >= 0 && last)
+            (w.keyOnly ? m_descKeyOnly : m_descFinals)[w.list].removeLast();
+    }
+}
+
+// The descendant children of each node, by each key they are looked up by, as push() and
+// pop() read them.
+void StyleMatch::prepareWaits()
+{
     using namespace StyleMatchParts;
-    const QList<int> &children = m_rules.nodes.at(node).children[kDescendant];
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        const int c = children[i];
-        const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
-        const bool final = !m_rules.nodes.at(c).outputs.isEmpty();
-        for (qsizetype k = cc.lookup.size() - 1; k >= 0; --k) {
-            const int key = cc.lookup[k];
-            if (m_upperNode.at(c))
-                m_descUpper[key + 1].removeLast();
-            if (final)
-                (cc.keyOnly ? m_descKeyOnly : m_descFinals)[key + 1].removeLast();
+    const int nodeCount = int(m_rules.nodes.size());
+    m_waitsAt.resize(nodeCount + 1);
+    for (int n = 0; n < nodeCount; ++n) {
+        m_waitsAt[n] = int(m_waits.size());
+        for (const int c : m_rules.nodes.at(n).children[kDescendant]) {
+            const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
+            for (qsizetype k = 0; k < cc.lookup.size(); ++k) {
+                m_waits.append({c,
+                                cc.lookup.at(k) + 1,
+                                m_finalKind.at(c),
+                                m_upperNode.at(c),
+                                cc.keyOnly,
+                                k == 0,
+                                k == cc.lookup.size() - 1});
+            }
         }
     }
+    m_waitsAt[nodeCount] = int(m_waits.size());
 }
 
 void StyleMatch::enterRun(int depth, int parent)
@@ -357,6 +422,8 @@ void StyleMatch::enterRun(int depth, int parent)
         return;
     for (auto it = run.matchedOf.cbegin(); it != run.matchedOf.cend(); ++it)
         m_totals.insert(pair(run.parent, it.key()), it.value());
+    if (!run.matchedOf.isEmpty() && run.parent >= -1)
+        m_counted[run.parent + 1] = true;
     run.parent = parent;
     run.subsequentChain = 0;
     run.nextSet = 0;
@@ -373,10 +440,11 @@ void StyleMatch::enterRun(int depth, int parent)
 void StyleMatch::leave(const Open &open)
 {
     using namespace StyleMatchParts;
-    const QList<int> &added = m_transitions.at(open.transition).descendants;
+    const std::span<const int> added = descendantsOf(m_transitions.at(open.transition));
     for (qsizetype i = added.size() - 1; i >= 0; --i) {
         const int a = added[i];
         m_descAlive[a] = false;
+        rootAlive(a, -1);
         if (m_wideNode.at(a) & (1 << kDescendant))
             m_descWide.removeLast();
         else
@@ -505,39 +573,46 @@ void StyleMatch::signature(const Element &e, bool upperOnly, int chain, int chil
         if (!upperOnly || m_upperKey.at(k))
             m_key.append(k);
     }
+    m_keyHash = Memo::hashOf(m_key);
 }
 
 int StyleMatch::transition(const Element &e, int descendantChain, int childSet, const Run &run)
 {
     using namespace StyleMatchParts;
-    // (An element whose position among siblings matching a list counts is like no other.)
-    const bool alone = m_rules.siblingsOf;
+    const bool alone = counted(e);
     if (!alone) {
         signature(e, true, descendantChain, childSet, run.subsequentChain);
-        if (const auto it = m_transitionMemo.constFind(m_key); it != m_transitionMemo.cend()) {
-            for (const int f : m_transitions.at(*it).flags)
+        if (const int known = m_transitionMemo.find(m_key, m_keyHash); known >= 0) {
+            for (const int f : flagsOf(m_transitions.at(known)))
                 m_stamp[f] = m_serial;
-            return *it;
+            return known;
         }
     }
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
+    int tried = 0;
     // What waits for the key `k`, by level.
     const auto gather = [&](int k) {
-        const auto add = [this](const QList<int> &list) {
-            for (const int n : list) {
+        const auto add = [this, &tried](const QList<int> &list, qsizetype from = 0) {
+            for (qsizetype i = from; i < list.size(); ++i) {
+                const int n = list.at(i);
                 // (A node that only leads on to descendants, and waits for them above
                 // already, gives nothing more where it matches again.)
                 if (m_downOnly.at(n) && m_descAlive.at(n))
                     continue;
                 if (m_tested.at(n) != m_serial) {
                     m_tested[n] = m_serial;
+                    ++tried;
                     m_byLevel[m_rules.compounds.at(m_rules.nodes.at(n).compound).level].append(n);
                 }
             }
         };
-        if (const Bucket *b = root(k))
-            add(b->upper);
+        if (const int at = m_rootOf.at(k + 1); at >= 0) {
+            // (Its roots that only lead on to descendants come first: where all of them
+            // wait above already, none is looked at.)
+            const Bucket &b = m_roots.at(at);
+            add(b.upper, m_rootsAlive.at(at) == b.downOnly ? b.downOnly : 0);
+        }
         add(m_descUpper.at(k + 1));
         for (const int w : std::as_const(m_descWide)) {
             if (const auto it = m_wide[kDescendant].constFind(pair(w, k));
@@ -579,6 +654,9 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
         }
     }
     Transition t;
+    m_newFlags.clear();
+    m_newDescendants.clear();
+    m_newSubsequent.clear();
     QList<int> childNodes;
     QList<int> nextNodes;
     for (int level = 0; level <= m_maxLevel; ++level) {
@@ -590,7 +668,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 continue;
             if (node.flag) {
                 m_stamp[n] = m_serial;
-                t.flags.append(n);
+                m_newFlags.append(n);
                 if (const int k = m_flagKey.at(n); k >= 0)
                     gather(k);
             }
@@ -599,42 +677,52 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
             if (!node.children[int(Combinator::Next)].isEmpty())
                 nextNodes.append(n);
             if (!node.children[kDescendant].isEmpty() && !m_descAlive.at(n))
-                t.descendants.append(n);
+                m_newDescendants.append(n);
             if (!node.children[kSubsequent].isEmpty() && !run.alive.contains(n))
-                t.subsequent.append(n);
+                m_newSubsequent.append(n);
         }
         m_byLevel[level].clear();
     }
     t.childSet = setOf(std::move(childNodes), Combinator::Child);
     t.nextSet = setOf(std::move(nextNodes), Combinator::Next);
-    std::sort(t.descendants.begin(), t.descendants.end());
-    std::sort(t.subsequent.begin(), t.subsequent.end());
-    if (!t.descendants.isEmpty())
-        t.descendantChain = chain(0, descendantChain, t.descendants);
-    if (!t.subsequent.isEmpty())
-        t.subsequentChain = chain(1, run.subsequentChain, t.subsequent);
+    std::sort(m_newDescendants.begin(), m_newDescendants.end());
+    std::sort(m_newSubsequent.begin(), m_newSubsequent.end());
+    if (!m_newDescendants.isEmpty())
+        t.descendantChain = chain(0, descendantChain, m_newDescendants);
+    if (!m_newSubsequent.isEmpty())
+        t.subsequentChain = chain(1, run.subsequentChain, m_newSubsequent);
     int index = 0;
-    if (t.flags.size() + t.descendants.size() + t.subsequent.size() + t.childSet + t.nextSet > 0) {
+    if (m_newFlags.size() + m_newDescendants.size() + m_newSubsequent.size() + t.childSet
+            + t.nextSet
+        > 0) {
+        t.flags = int(m_transitionItems.size());
+        m_transitionItems.append(m_newFlags);
+        t.descendants = int(m_transitionItems.size());
+        m_transitionItems.append(m_newDescendants);
+        t.subsequent = int(m_transitionItems.size());
+        m_transitionItems.append(m_newSubsequent);
+        t.end = int(m_transitionItems.size());
         index = int(m_transitions.size());
-        m_transitions.append(std::move(t));
+        m_transitions.append(t);
     }
     if (!alone)
-        m_transitionMemo.insert(m_key, index);
+        m_transitionMemo.offer(m_key, m_keyHash, index, tried);
     return index;
 }
 
 int StyleMatch::subject(
-    const Element &e, int descendantChain, int childSet, const Run &run, const QList<int> &flags)
+    const Element &e, int descendantChain, int childSet, const Run &run, std::span<const int> flags)
 {
     using namespace StyleMatchParts;
-    const bool alone = m_rules.siblingsOf;
+    const bool alone = counted(e);
     if (!alone) {
         signature(e, false, descendantChain, childSet, run.subsequentChain);
-        if (const auto it = m_subjectMemo.constFind(m_key); it != m_subjectMemo.cend())
-            return *it;
+        if (const int known = m_subjectMemo.find(m_key, m_keyHash); known >= 0)
+            return known;
     }
     Bests best(CssDeclarations::readProperties().size());
     Touched touched;
+    int tried = 0;
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
     const auto test = [&](const QList<int> &list) {
@@ -643,14 +731,26 @@ int StyleMatch::subject(
             if (m_offered.at(n) == m_serial)
                 continue;
             m_offered[n] = m_serial;
-            if (matches(m_rules.nodes.at(n).compound, e))
+            ++tried;
+            if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
                 offer(n, best, touched);
         }
     };
     const auto bucket = [&](const Bucket &b) {
         for (const Cascaded &c : b.keyOnly)
             offer(c, best, touched);
-        test(b.finals);
+        for (qsizetype i = 0; i < b.finals.size(); ++i) {
+            const int n = b.finals.at(i);
+            if (m_offered.at(n) == m_serial)
+                continue;
+            // (What is left ranks below what is held of each property it gives.)
+            if (held(b.left.at(i), m_topRank.at(n), best))
+                break;
+            m_offered[n] = m_serial;
+            ++tried;
+            if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
+                offer(n, best, touched);
+        }
     };
     const auto gather = [&](int k) {
         if (const Bucket *b = root(k))
@@ -705,8 +805,16 @@ int StyleMatch::subject(
         m_results.append(gathered(best, touched));
     }
     if (!alone)
-        m_subjectMemo.insert(m_key, index);
+        m_subjectMemo.offer(m_key, m_keyHash, index, tried);
     return index;
+}
+
+bool StyleMatch::counted(const Element &e) const
+{
+    const int parent = e.node->parent + 1;
+    return m_rules.siblingsOf
+           && (!e.run->matchedOf.isEmpty()
+               || (parent < m_previousCounted.size() && m_previousCounted.at(parent)));
 }
 
 bool StyleMatch::matches(int compound, const Element &e) const
@@ -816,16 +924,74 @@ bool StyleMatch::holds(int test, const Element &e) const
     return false;
 }
 
+void StyleMatch::prepareOffers()
+{
+    const int nodeCount = int(m_rules.nodes.size());
+    m_offersAt.resize(nodeCount + 1);
+    m_topRank.resize(nodeCount);
+    m_finalKind.fill(-1, nodeCount);
+    Memo kinds;
+    int kindCount = 0;
+    for (int n = 0; n < nodeCount; ++n) {
+        m_offersAt[n] = int(m_offers.size());
+        Rank top;
+        for (const int o : m_rules.nodes.at(n).outputs) {
+            const StyleRules::Output &out = m_rules.outputs.at(o);
+            for (const StyleRules::Applied &a : out.declarations) {
+                const quint64 high = a.important ? Important | m_layerImportant.at(out.layer)
+                                                 : m_layerNormal.at(out.layer);
+                const Rank rank{high | out.specificity, a.order};
+                top = std::max(top, rank);
+                m_offers.append({a.property, rank, &a.value});
+            }
+        }
+        m_topRank[n] = top;
+        if (m_offersAt[n] == m_offers.size())
+            continue;
+        m_list = {m_rules.nodes.at(n).compound};
+        for (qsizetype i = m_offersAt[n]; i < m_offers.size(); ++i) {
+            const Cascaded &c = m_offers.at(i);
+            // (A declaration is known by its property and rank: its order is its own.)
+            m_list << c.property << int(c.rank.high >> 32) << int(c.rank.high) << int(c.rank.order);
+        }
+        const quint64 hash = Memo::hashOf(m_list);
+        int kind = kinds.find(m_list, hash);
+        if (kind < 0) {
+            kind = kindCount++;
+            kinds.insert(m_list, hash, kind);
+        }
+        m_finalKind[n] = kind;
+    }
+    m_offersAt[nodeCount] = int(m_offers.size());
+    m_descFinalKinds.fill(0, kindCount);
+}
+
 void StyleMatch::offer(int node, Bests &best, Touched &touched) const
 {
-    for (const int o : m_rules.nodes.at(node).outputs) {
-        const StyleRules::Output &out = m_rules.outputs.at(o);
-        for (const StyleRules::Applied &a : out.declarations) {
-            const quint64 high = a.important ? Important | m_layerImportant.at(out.layer)
-                                             : m_layerNormal.at(out.layer);
-            offer({a.property, {high | out.specificity, a.order}, &a.value}, best, touched);
-        }
+    const Cascaded *c = m_offers.constData();
+    for (int i = m_offersAt.at(node), end = m_offersAt.at(node + 1); i < end; ++i)
+        offer(c[i], best, touched);
+}
+
+bool StyleMatch::outranked(int node, const Bests &best) const
+{
+    const Cascaded *c = m_offers.constData();
+    for (int i = m_offersAt.at(node), end = m_offersAt.at(node + 1); i < end; ++i) {
+        const Best &b = best[c[i].property];
+        if (!b.value || b.rank < c[i].rank)
+            return false;
     }
+    return true;
+}
+
+bool StyleMatch::held(quint64 properties, Rank rank, const Bests &best)
+{
+    for (; properties; properties &= properties - 1) {
+        const Best &b = best[std::countr_zero(properties)];
+        if (!b.value || b.rank < rank)
+            return false;
+    }
+    return true;
 }
 
 void StyleMatch::offer(const Cascaded &c, Bests &best, Touched &touched)
@@ -856,8 +1022,30 @@ void StyleMatch::bucketAdd(Bucket &b, int node) const
         (m_rules.compounds.at(n.compound).keyOnly ? b.keyOnlyNodes : b.finals).append(node);
 }
 
+void StyleMatch::rootAlive(int node, int change)
+{
+    if (m_rules.nodes.at(node).parent < 0 && m_downOnly.at(node)) {
+        forEachKey(node, [&](int k) { m_rootsAlive[m_rootOf.at(k + 1)] += change; });
+    }
+}
+
 void StyleMatch::finishBucket(Bucket &b) const
 {
+    b.downOnly = std::stable_partition(
+                     b.upper.begin(), b.upper.end(), [this](int n) { return m_downOnly.at(n); })
+                 - b.upper.begin();
+    // (The highest first: what ranks below all that is held already is not tested.)
+    std::stable_sort(b.finals.begin(), b.finals.end(), [this](int x, int y) {
+        return m_topRank.at(y) < m_topRank.at(x);
+    });
+    b.left.resize(b.finals.size());
+    quint64 left = 0;
+    for (qsizetype i = b.finals.size() - 1; i >= 0; --i) {
+        const int n = b.finals.at(i);
+        for (int o = m_offersAt.at(n); o < m_offersAt.at(n + 1); ++o)
+            left |= quint64(1) << m_offers.at(o).property;
+        b.left[i] = left;
+    }
     if (b.keyOnlyNodes.isEmpty())
         return;
     Bests best(CssDeclarations::readProperties().size());
@@ -901,30 +1089,113 @@ StyleMatch::NodeSet &StyleMatch::set(int id)
     return s;
 }
 
-int StyleMatch::setOf(QList<int> members, StyleRules::Combinator combinator)
+int StyleMatch::setOf(const QList<int> &members, StyleRules::Combinator combinator)
 {
     if (members.isEmpty())
         return 0;
-    std::sort(members.begin(), members.end());
-    members.prepend(int(combinator));
-    if (const auto it = m_setIndex.constFind(members); it != m_setIndex.cend())
-        return *it;
+    m_list.clear();
+    m_list.append(int(combinator));
+    m_list.append(members);
+    std::sort(m_list.begin() + 1, m_list.end());
+    const quint64 hash = Memo::hashOf(m_list);
+    if (const int known = m_setIndex.find(m_list, hash); known >= 0)
+        return known;
     const int id = int(m_sets.size());
     NodeSet s;
-    s.nodes = members.mid(1);
+    s.nodes = m_list.mid(1);
     s.combinator = combinator;
     m_sets.append(std::move(s));
-    m_setIndex.insert(members, id);
+    m_setIndex.insert(m_list, hash, id);
     return id;
 }
 
-int StyleMatch::chain(int kind, int parent, QList<int> added)
+int StyleMatch::chain(int kind, int parent, const QList<int> &added)
 {
-    added.prepend(parent);
-    added.prepend(kind);
-    if (const auto it = m_chains.constFind(added); it != m_chains.cend())
-        return *it;
+    m_list.clear();
+    m_list << kind << parent;
+    m_list.append(added);
+    const quint64 hash = Memo::hashOf(m_list);
+    if (const int known = m_chains.find(m_list, hash); known >= 0)
+        return known;
     const int id = m_chainCount++;
-    m_chains.insert(added, id);
+    m_chains.insert(m_list, hash, id);
     return id;
+}
+
+quint64 StyleMatch::Memo::hashOf(const QList<int> &key)
+{
+    quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(key.size());
+    for (const int v : key) {
+        h ^= quint32(v);
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+int StyleMatch::Memo::find(const QList<int> &key, quint64 hash) const
+{
+    if (slots.isEmpty())
+        return -1;
+    const qsizetype mask = slots.size() - 1;
+    for (qsizetype i = qsizetype(hash) & mask;; i = (i + 1) & mask) {
+        const Slot &s = slots.at(i);
+        if (s.at < 0)
+            return -1;
+        if (s.hash == hash && s.size == key.size()
+            && std::equal(key.cbegin(), key.cend(), store.cbegin() + s.at))
+            return s.value;
+    }
+}
+
+void StyleMatch::Memo::insert(const QList<int> &key, quint64 hash, int value)
+{
+    // (Kept at most half full, so that a search soon meets a free slot.)
+    if (2 * (used + 1) > slots.size()) {
+        QList<Slot> old
+            = std::exchange(slots, QList<Slot>(std::max<qsizetype>(64, 2 * slots.size())));
+        used = 0;
+        for (const Slot &s : std::as_const(old)) {
+            if (s.at >= 0)
+                place(s);
+        }
+    }
+    place({hash, int(store.size()), int(key.size()), value});
+    store.append(key);
+}
+
+void StyleMatch::Memo::place(const Slot &slot)
+{
+    const qsizetype mask = slots.size() - 1;
+    qsizetype i = qsizetype(slot.hash) & mask;
+    while (slots.at(i).at >= 0)
+        i = (i + 1) & mask;
+    slots[i] = slot;
+    ++used;
+}
+
+void StyleMatch::Memo::offer(const QList<int> &key, quint64 hash, int value, int cost)
+{
+    // (An answer that took many rules to find is kept at once.)
+    if (cost > 32) {
+        insert(key, hash, value);
+        return;
+    }
+    const quint64 bit = hash >> 32;
+    quint64 &word = seen[qsizetype(bit >> 6) & (seen.size() - 1)];
+    if (word & (quint64(1) << (bit & 63)))
+        insert(key, hash, value);
+    else
+        word |= quint64(1) << (bit & 63);
+}
+
+void StyleMatch::Memo::clear(qsizetype seenBits)
+{
+    slots.clear();
+    store.clear();
+    used = 0;
+    qsizetype words = 64;
+    while (words * 64 < seenBits)
+        words *= 2;
+    seen.fill(0, words);
 }

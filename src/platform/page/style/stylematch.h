@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <span>
+
 // What the rules of a page's sheets (StyleRules) give each element of one tree, found in one
 // pass over the tree in document order, as an automaton reads it: where an element matches
 // a compound of a selector, the compounds after it wait where their combinator reaches (in
@@ -55,8 +57,10 @@ public:
 private:
     struct Bucket
     {
-        QList<int> upper;  // nodes that lead on or flag
-        QList<int> finals; // nodes that end selectors, to be tested
+        QList<int> upper;       // nodes that lead on or flag
+        qsizetype downOnly = 0; // the first of them lead on only to descendants
+        QList<int> finals;      // nodes that end selectors, to be tested, the highest ranked first
+        QList<quint64> left;    // per final: the properties it and those after it give, a bit each
         QList<int> keyOnlyNodes;
         QList<Cascaded> keyOnly; // what the nodes that ask only the key give, together
     };
@@ -73,13 +77,17 @@ private:
         QList<int> wide;
     };
     // What an element gives on, found from what waits for it and what it is.
+    // Its lists lie end to end in m_transitionItems: the nodes it flags, from `flags`; the
+    // nodes whose descendant children now wait in its subtree, from `descendants`; those
+    // whose subsequent children wait among its later siblings, from `subsequent` to `end`.
     struct Transition
     {
-        QList<int> flags;
-        QList<int> descendants; // nodes whose descendant children now wait in its subtree
-        QList<int> subsequent;  // … among its later siblings
-        int childSet = 0;       // nodes whose child children wait at its children
-        int nextSet = 0;        // … at its next sibling
+        int flags = 0;
+        int descendants = 0;
+        int subsequent = 0;
+        int end = 0;
+        int childSet = 0; // nodes whose child children wait at its children
+        int nextSet = 0;  // … at its next sibling
         // The numbers of what waits in its subtree and among its later siblings, -1 where it
         // adds nothing.
         int descendantChain = -1;
@@ -118,6 +126,33 @@ private:
         QVarLengthArray<int, 16> keys; // sorted
         const Run *run;
     };
+    // Answers by lists of numbers, the lists kept end to end in one array (no list of its
+    // own per key, and no rehash of lists as it grows).
+    struct Memo
+    {
+        struct Slot
+        {
+            quint64 hash = 0;
+            int at = -1; // in store; -1: free
+            int size = 0;
+            int value = 0;
+        };
+        QList<Slot> slots;
+        QList<int> store;
+        qsizetype used = 0;
+        // Where kept only from a key's second sight (most keys of a deep page are seen
+        // once): a bit per hash of the keys seen.
+        QList<quint64> seen;
+        static quint64 hashOf(const QList<int> &key);
+        // The answer for `key`, or -1.
+        int find(const QList<int> &key, quint64 hash) const;
+        void insert(const QList<int> &key, quint64 hash, int value);
+        // Inserts it if it took more than a few rules to find (`cost`) or its hash was seen
+        // before; else notes it.
+        void offer(const QList<int> &key, quint64 hash, int value, int cost);
+        void place(const Slot &slot);
+        void clear(qsizetype seenBits = 0);
+    };
     struct Best
     {
         Rank rank;
@@ -125,6 +160,23 @@ private:
     };
     using Bests = QVarLengthArray<Best, 64>;
     using Touched = QVarLengthArray<int, 64>;
+
+    std::span<const int> items(int from, int to) const
+    {
+        return {m_transitionItems.constData() + from, size_t(to - from)};
+    }
+    std::span<const int> flagsOf(const Transition &t) const
+    {
+        return items(t.flags, t.descendants);
+    }
+    std::span<const int> descendantsOf(const Transition &t) const
+    {
+        return items(t.descendants, t.subsequent);
+    }
+    std::span<const int> subsequentOf(const Transition &t) const
+    {
+        return items(t.subsequent, t.end);
+    }
 
     void pass();
     void enterRun(int depth, int parent);
@@ -138,14 +190,22 @@ private:
                 int descendantChain,
                 int childSet,
                 const Run &run,
-                const QList<int> &flags);
+                std::span<const int> flags);
 
+    // Whether a count of siblings that match a list (:nth-child(… of S)) reads other than
+    // none for the element: then it is like no other.
+    bool counted(const Element &e) const;
     bool matches(int compound, const Element &e) const;
     bool matchesNow(int compound, const Element &e) const;
     bool holds(int test, const Element &e) const;
     bool stamped(const QList<int> &flags) const;
 
     void offer(int node, Bests &best, Touched &touched) const;
+    // Whether every declaration `node` gives is already held at a higher rank.
+    bool outranked(int node, const Bests &best) const;
+    // Whether each of `properties` is held at `rank` or above.
+    static bool held(quint64 properties, Rank rank, const Bests &best);
+    void prepareOffers();
     static void offer(const Cascaded &c, Bests &best, Touched &touched);
     static QList<Cascaded> gathered(const Bests &best, const Touched &touched);
     // Calls `f` with each key `node` is looked up by.
@@ -155,6 +215,18 @@ private:
         for (const int k : m_rules.compounds.at(m_rules.nodes.at(node).compound).lookup)
             f(k);
     }
+    // A descendant child of a rule node, by one key it is looked up by.
+    struct Wait
+    {
+        int child;
+        int list; // the key + 1
+        int kind; // its final kind; -1 where it ends no selector
+        bool upper;
+        bool keyOnly;
+        bool firstKey; // the first of its keys
+        bool lastKey;
+    };
+    void prepareWaits();
     void push(int node, int combinator, Run *run);
     void pop(int node);
     void bucketAdd(Bucket &b, int node) const;
@@ -164,9 +236,11 @@ private:
         return at < 0 ? nullptr : &m_roots.at(at);
     }
     void finishBucket(Bucket &b) const;
+    // Counts the root `node` as waiting above (`change` 1) or no longer (-1) in its buckets.
+    void rootAlive(int node, int change);
     NodeSet &set(int id);
-    int setOf(QList<int> nodes, StyleRules::Combinator combinator);
-    int chain(int kind, int parent, QList<int> added);
+    int setOf(const QList<int> &nodes, StyleRules::Combinator combinator);
+    int chain(int kind, int parent, const QList<int> &added);
 
     const StyleRules &m_rules;
     // Of the rules, for this matching.
@@ -181,6 +255,16 @@ private:
     QList<int> m_flagKey;               // per node: the key it flags by, or -1
     QList<quint64> m_layerNormal;       // per layer, its rank bits
     QList<quint64> m_layerImportant;
+    // Per rule node, what it offers where it ends a selector (from m_offersAt[node] to
+    // m_offersAt[node + 1]), in one array, and the highest rank among it.
+    QList<Cascaded> m_offers;
+    QList<int> m_offersAt;
+    QList<Rank> m_topRank;
+    // Per rule node that ends a selector: its kind, one for nodes of one compound that give
+    // the same declarations, which add nothing to each other where they wait together.
+    QList<int> m_finalKind;
+    QList<Wait> m_waits;  // per rule node, its descendant children's, from m_waitsAt[node]
+    QList<int> m_waitsAt; // to m_waitsAt[node + 1]
     int m_maxLevel = 0;
 
     // Of the tree.
@@ -197,21 +281,31 @@ private:
     mutable QList<bool> m_matched;
     QList<QList<int>> m_byLevel;
     QList<int> m_key; // a memo key being made
+    quint64 m_keyHash = 0;
+    QList<int> m_list; // a set's or chain's key being made
     int m_serial = 0;
     QList<QList<int>> m_descUpper; // by key + 1
     QList<QList<int>> m_descFinals;
     QList<QList<int>> m_descKeyOnly;
     QList<int> m_descWide;
     QList<bool> m_descAlive;
-    QList<Run> m_runs; // by depth
+    QList<int> m_rootsAlive;     // per root bucket: how many of its first (downOnly) wait above
+    QList<int> m_descFinalKinds; // per final kind: how many wait in the subtree
+    QList<Run> m_runs;           // by depth
     QList<NodeSet> m_sets;
-    QHash<QList<int>, int> m_setIndex;
-    QHash<QList<int>, int> m_chains;
+    Memo m_setIndex;
+    Memo m_chains;
     int m_chainCount = 1;
     QList<Transition> m_transitions;
-    QHash<QList<int>, int> m_transitionMemo;
-    QHash<QList<int>, int> m_subjectMemo;
+    QList<int> m_transitionItems;
+    QList<int> m_newFlags; // of a transition being made
+    QList<int> m_newDescendants;
+    QList<int> m_newSubsequent;
+    Memo m_transitionMemo;
+    Memo m_subjectMemo;
     QHash<QString, int> m_strings;        // attribute names and values, numbered
     QHash<quint64, int> m_totals;         // (parent + 1, test): children matching S
     QHash<quint64, int> m_previousTotals; // … as the pass before found them
+    QList<bool> m_counted;                // per parent + 1: some of its children counted
+    QList<bool> m_previousCounted;
 };
