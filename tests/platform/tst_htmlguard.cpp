@@ -496,6 +496,8 @@ private Q_SLOTS:
     void pagesWithinTheBoundsReadAsWithout();
     void pagesPastTheBoundsKeepTheirText_data();
     void pagesPastTheBoundsKeepTheirText();
+    void whatABrowserPutsBeforeATableLeftOut_data();
+    void whatABrowserPutsBeforeATableLeftOut();
 };
 
 void TestHtmlGuard::leavesOut_data()
@@ -767,6 +769,35 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
         QVERIFY2(guarded.depth() <= HtmlGuard::MaxDepth + HtmlGuard::MaxFormattingHeld + 4,
                  qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(guarded.depth())));
     }
+}
+
+void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("shown");
+    // Past the depth bound, each table is left out; a browser puts what one holds outside its
+    // cells before it, out of what hides the table.
+    const QByteArray deep = QByteArray("<div>").repeated(300);
+    const auto row = [&deep](const char *name, const char *page, const char *shown) {
+        QTest::newRow(name) << deep + page << QByteArray(shown);
+    };
+    row("text in a row", "<table><tr><td>A</td></tr>B</table>C", "BAC");
+    row("an element, then a cell", "<table><tr><td>A</td></tr><b>B</b><td>D</table>C", "BADC");
+    row("out of a hidden table, hiding what it holds",
+        "<table class=c1><tr><td>A</td></tr><div>B<span class=c1>x</span></div><td>D</table>C",
+        "BC");
+    row("from a table inside a table",
+        "<table><tr><td>A<table><tr><td>B</td></tr>C</table>D</td></tr>E</table>F",
+        "EACBDF");
+}
+
+void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, shown);
+    // The parser's own tree of the page, without the guard, says what a browser shows.
+    QCOMPARE(Parsed(page).shown(), shown);
+    QCOMPARE(shownText(HtmlTree::parse(QString::fromUtf8(page))), shown);
 }
 
 ZOR_TEST_MAIN(TestHtmlGuard)
