@@ -709,9 +709,10 @@ void TestHtmlGuard::pagesWithinTheBoundsReadAsWithout()
 void TestHtmlGuard::pagesPastTheBoundsKeepTheirText_data()
 {
     QTest::addColumn<bool>("tables");
-    // Text the parser moves out of a table to stand before it stays in its place when the
-    // table is left out (see the README): with tables, the text shown is compared as a whole,
-    // without, in its order.
+    // What the cells of a table left out hold may still show or hide otherwise (see the
+    // README; what a browser moves before the table keeps its order, as the rows of
+    // whatABrowserPutsBeforeATableLeftOut show): with tables, the text shown is compared as a
+    // whole, without, in its order.
     QTest::newRow("without tables") << false;
     QTest::newRow("with tables") << true;
 }
@@ -753,8 +754,8 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
         QByteArray got = shownText(HtmlTree::parse(QString::fromUtf8(soup.page)));
         QByteArray want = Parsed(soup.twin).shown();
         if (tables && written.moved) {
-            // Text a browser moves out of a table part left out may show otherwise: the
-            // words read are compared, shown or not.
+            // Around text a browser moves out of a table left out, what the table holds may
+            // show otherwise: the words read are compared, shown or not.
             got = guarded.words().join();
             want = Parsed(soup.twin).words().join();
         } else if (tables) {
