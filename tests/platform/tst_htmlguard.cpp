@@ -496,6 +496,8 @@ private Q_SLOTS:
     void pagesWithinTheBoundsReadAsWithout();
     void pagesPastTheBoundsKeepTheirText_data();
     void pagesPastTheBoundsKeepTheirText();
+    void whatABrowserPutsBeforeATableLeftOut_data();
+    void whatABrowserPutsBeforeATableLeftOut();
 };
 
 void TestHtmlGuard::leavesOut_data()
@@ -707,9 +709,10 @@ void TestHtmlGuard::pagesWithinTheBoundsReadAsWithout()
 void TestHtmlGuard::pagesPastTheBoundsKeepTheirText_data()
 {
     QTest::addColumn<bool>("tables");
-    // Text the parser moves out of a table to stand before it stays in its place when the
-    // table is left out (see the README): with tables, the text shown is compared as a whole,
-    // without, in its order.
+    // What the cells of a table left out hold may still show or hide otherwise (see the
+    // README; what a browser moves before the table keeps its order, as the rows of
+    // whatABrowserPutsBeforeATableLeftOut show): with tables, the text shown is compared as a
+    // whole, without, in its order.
     QTest::newRow("without tables") << false;
     QTest::newRow("with tables") << true;
 }
@@ -751,8 +754,8 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
         QByteArray got = shownText(HtmlTree::parse(QString::fromUtf8(soup.page)));
         QByteArray want = Parsed(soup.twin).shown();
         if (tables && written.moved) {
-            // Text a browser moves out of a table part left out may show otherwise: the
-            // words read are compared, shown or not.
+            // Around text a browser moves out of a table left out, what the table holds may
+            // show otherwise: the words read are compared, shown or not.
             got = guarded.words().join();
             want = Parsed(soup.twin).words().join();
         } else if (tables) {
@@ -767,6 +770,35 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
         QVERIFY2(guarded.depth() <= HtmlGuard::MaxDepth + HtmlGuard::MaxFormattingHeld + 4,
                  qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(guarded.depth())));
     }
+}
+
+void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("shown");
+    // Past the depth bound, each table is left out; a browser puts what one holds outside its
+    // cells before it, out of what hides the table.
+    const QByteArray deep = QByteArray("<div>").repeated(300);
+    const auto row = [&deep](const char *name, const char *page, const char *shown) {
+        QTest::newRow(name) << deep + page << QByteArray(shown);
+    };
+    row("text in a row", "<table><tr><td>A</td></tr>B</table>C", "BAC");
+    row("an element, then a cell", "<table><tr><td>A</td></tr><b>B</b><td>D</table>C", "BADC");
+    row("out of a hidden table, hiding what it holds",
+        "<table class=c1><tr><td>A</td></tr><div>B<span class=c1>x</span></div><td>D</table>C",
+        "BC");
+    row("from a table inside a table",
+        "<table><tr><td>A<table><tr><td>B</td></tr>C</table>D</td></tr>E</table>F",
+        "EACBDF");
+}
+
+void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, shown);
+    // The parser's own tree of the page, without the guard, says what a browser shows.
+    QCOMPARE(Parsed(page).shown(), shown);
+    QCOMPARE(shownText(HtmlTree::parse(QString::fromUtf8(page))), shown);
 }
 
 ZOR_TEST_MAIN(TestHtmlGuard)

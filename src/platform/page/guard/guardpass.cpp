@@ -1,5 +1,8 @@
 #include "platform/page/guard/guardpass.h"
 
+#include "platform/page/guard/elementrules.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace HtmlGuard {
@@ -10,6 +13,7 @@ GuardPass::GuardPass(QByteArrayView page, const std::unordered_set<qsizetype> &r
     , m_rules(m_open, m_bounds)
 {
     m_out.reserve(page.size());
+    m_stretches.push_back({0, -1, -1});
 }
 
 Guarded GuardPass::run()
@@ -24,7 +28,7 @@ Guarded GuardPass::run()
             markup();
     }
     m_out.append(m_page.data() + m_copied, m_page.size() - m_copied);
-    return {m_out, m_bounds.leftOut(), m_open.around(), m_spans, m_rules.movesText()};
+    return assemble();
 }
 
 void GuardPass::markup()
@@ -36,6 +40,7 @@ void GuardPass::markup()
         return;
     }
     const char c = m_page.at(at + 1);
+    placeFor(at, nullptr);
     if (c == '!') {
         if (m_page.startsWith(at, "<!--")) {
             m_i = m_page.commentEnd(at + 4);
@@ -68,10 +73,12 @@ void GuardPass::markup()
 
 void GuardPass::text(qsizetype at, qsizetype end)
 {
-    const int around = m_bounds.coverage();
     bool shown = end < 0;
     for (qsizetype k = at; k < end && !shown; ++k)
         shown = !isSpace(m_page.at(k));
+    if (shown)
+        placeFor(at, nullptr, true);
+    const int around = m_bounds.coverage();
     m_rules.text(shown);
     markChange(at, around);
 }
@@ -85,17 +92,30 @@ void GuardPass::startTag()
         return;
     }
     m_i = tag.end;
+    placeFor(tag.start, &tag);
     const int around = m_bounds.coverage();
     const qsizetype leftOut = m_bounds.leftOut().size();
     if (!m_rules.start(tag)) {
         // What the parser did before it would have opened the element still happens; then
         // the element's mark stands where the parser would have put it.
         replace(tag.start, tag.end, m_rules.inPlace());
+        writeAt(tag.end, m_open.size() > 0 ? m_open.at(m_open.size() - 1).place : -1);
         const qsizetype mark = markChange(tag.end, around);
-        if (m_bounds.leftOut().size() > leftOut)
-            m_bounds.leftOut().last().at = mark >= 0 ? mark : this->mark(tag.end);
+        if (m_bounds.leftOut().size() > leftOut) {
+            const qsizetype at = mark >= 0 ? mark : this->mark(tag.end);
+            m_bounds.leftOut().last().at = at;
+            // A table left out: what a browser puts before it goes there.
+            Open *table = m_open.size() > 0 ? &m_open.at(m_open.size() - 1) : nullptr;
+            if (table && !table->kept && table->ns == Namespace::Html && table->name == kTable
+                && m_open.around()[table->around].leftOut == int(leftOut)) {
+                table->before = int(m_before.size());
+                m_before.push_back({at, m_place, m_open.around()[table->around].outer});
+            }
+        }
+        m_open.putBefore(-2);
         return;
     }
+    m_open.putBefore(-2);
     markChange(tag.start, around);
     if (tag.cut >= 0)
         replace(tag.cut, tag.end, tag.selfClosing ? "/>" : ">");
@@ -130,6 +150,7 @@ void GuardPass::endTag()
         return;
     }
     m_i = tag.end;
+    placeFor(tag.start, nullptr);
     const int around = m_bounds.coverage();
     if (m_bounds.takesEnd(tag.name)) {
         markChange(tag.start, around);
@@ -162,7 +183,8 @@ qsizetype GuardPass::markChange(qsizetype at, int around)
 qsizetype GuardPass::mark(qsizetype at)
 {
     // Marks with nothing between them are one.
-    if (m_lastMark >= 0 && at == m_copied && m_out.size() == m_lastMark + qsizetype(kMark.size()))
+    if (m_lastMark >= 0 && at == m_copied && m_out.size() == m_lastMark + qsizetype(kMark.size())
+        && m_lastMark >= m_stretches.back().from)
         return m_lastMark;
     replace(at, at);
     m_lastMark = m_out.size();
@@ -175,6 +197,135 @@ void GuardPass::replace(qsizetype from, qsizetype to, QByteArrayView with)
     m_out.append(m_page.data() + m_copied, from - m_copied);
     m_out.append(with);
     m_copied = to;
+}
+
+void GuardPass::placeFor(qsizetype at, const Tag *tag, bool text)
+{
+    m_open.putBefore(-2);
+    if (tag || text) {
+        const int table = m_rules.tableBefore(tag);
+        if (table >= 0 && m_open.at(table).before >= 0) {
+            const Before &before = m_before[size_t(m_open.at(table).before)];
+            writeAt(at, m_open.at(table).before, before.around);
+            m_open.putBefore(before.around);
+            return;
+        }
+    }
+    writeAt(at, m_open.size() > 0 ? m_open.at(m_open.size() - 1).place : -1);
+}
+
+void GuardPass::writeAt(qsizetype at, int place, int cover)
+{
+    m_open.setPlace(place);
+    if (place == m_place)
+        return;
+    replace(at, at);
+    m_place = place;
+    m_stretches.push_back({m_out.size(), place, cover == -2 ? m_bounds.coverage() : cover});
+}
+
+Guarded GuardPass::assemble()
+{
+    Guarded out{{}, m_bounds.leftOut(), m_open.around(), {}, m_rules.movesText()};
+    if (m_stretches.size() == 1) {
+        out.page = m_out;
+        out.spans = m_spans;
+        return out;
+    }
+    // Each place's stretches, in the order written; the places before tables in each.
+    const size_t places = m_before.size() + 1;
+    std::vector<std::vector<size_t>> stretches(places);
+    for (size_t k = 0; k < m_stretches.size(); ++k)
+        stretches[size_t(m_stretches[k].place + 1)].push_back(k);
+    std::vector<std::vector<int>> befores(places);
+    for (size_t k = 0; k < m_before.size(); ++k)
+        befores[size_t(m_before[k].place + 1)].push_back(int(k));
+    // The marks of the elements left out, by where they stand.
+    std::vector<int> byAt(size_t(out.leftOut.size()));
+    for (size_t k = 0; k < byAt.size(); ++k)
+        byAt[k] = int(k);
+    std::stable_sort(byAt.begin(), byAt.end(), [&out](int a, int b) {
+        return out.leftOut[a].at < out.leftOut[b].at;
+    });
+    QList<qsizetype> at(out.leftOut.size(), -1);
+
+    QByteArray page;
+    page.reserve(m_out.size() + qsizetype(m_stretches.size() * kMark.size()));
+    QList<Span> spans;
+    // Copies m_out from `from` to `to`, with the spans and marks that stand there.
+    const auto copy = [&](qsizetype from, qsizetype to, int &around) {
+        const qsizetype shift = page.size() - from;
+        page.append(m_out.constData() + from, to - from);
+        auto s = std::lower_bound(m_spans.cbegin(),
+                                  m_spans.cend(),
+                                  from,
+                                  [](const Span &span, qsizetype x) { return span.from < x; });
+        for (; s != m_spans.cend() && s->from < to; ++s) {
+            spans.append({s->from + shift, s->around});
+            around = s->around;
+        }
+        auto l = std::lower_bound(byAt.cbegin(), byAt.cend(), from, [&out](int k, qsizetype x) {
+            return out.leftOut[k].at < x;
+        });
+        for (; l != byAt.cend() && out.leftOut[*l].at < to; ++l)
+            at[*l] = out.leftOut[*l].at + shift;
+    };
+    struct Frame
+    {
+        size_t place;
+        size_t stretch; // the next of its stretches
+        qsizetype from; // where in it the copy goes on, or -1 at its start
+        size_t before;  // the next of its places before tables
+        int around;
+    };
+    std::vector<Frame> frames{{0, 0, -1, 0, -1}};
+    while (!frames.empty()) {
+        Frame &f = frames.back();
+        const std::vector<size_t> &own = stretches[f.place];
+        const std::vector<int> &inner = befores[f.place];
+        if (f.stretch >= own.size() && f.before < inner.size()) {
+            // (A table left out where its place ends.)
+            const size_t place = size_t(inner[f.before] + 1);
+            ++f.before;
+            frames.push_back({place, 0, -1, 0, -1});
+            continue;
+        }
+        if (f.stretch >= own.size()) {
+            frames.pop_back();
+            if (!frames.empty())
+                spans.append({page.size(), frames.back().around});
+            continue;
+        }
+        const Stretch &s = m_stretches[own[f.stretch]];
+        const qsizetype end = own[f.stretch] + 1 < m_stretches.size()
+                                  ? m_stretches[own[f.stretch] + 1].from
+                                  : m_out.size();
+        if (f.from < 0) {
+            // A mark parts its text from what stands before it.
+            if (!page.isEmpty())
+                page.append(kMark);
+            spans.append({page.size(), s.around});
+            f.around = s.around;
+            f.from = s.from;
+        }
+        if (f.before < inner.size() && m_before[size_t(inner[f.before])].at < end) {
+            const qsizetype to = m_before[size_t(inner[f.before])].at;
+            copy(f.from, to, f.around);
+            f.from = to;
+            const size_t place = size_t(inner[f.before] + 1);
+            ++f.before;
+            frames.push_back({place, 0, -1, 0, -1});
+            continue;
+        }
+        copy(f.from, end, f.around);
+        ++f.stretch;
+        f.from = -1;
+    }
+    for (qsizetype k = 0; k < at.size(); ++k)
+        out.leftOut[k].at = at[k];
+    out.page = page;
+    out.spans = spans;
+    return out;
 }
 
 } // namespace HtmlGuard

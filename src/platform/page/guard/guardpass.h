@@ -40,6 +40,38 @@ private:
     // The page from `from` to `to` written as `with`.
     void replace(qsizetype from, qsizetype to, QByteArrayView with = {});
 
+    // What is read from `at` on is written at `place`: -1, the page's own order, or a place
+    // before a table left out (one of m_before), where a browser puts what the table holds
+    // outside its cells. What lies in the elements left out there starts as `cover` (-2: as
+    // what is read there now).
+    void writeAt(qsizetype at, int place, int cover = -2);
+    // Where what is read now goes: where the current node's content goes, or before the table
+    // left out that holds it outside its cells (text with more than white space, or the start
+    // tag `tag`; neither: anything else).
+    void placeFor(qsizetype at, const Tag *tag, bool text = false);
+    // The page written, each place where it stands.
+    Guarded assemble();
+
+    // A stretch of the page written, from `from` to the next one's start, that stands at
+    // `place`; what it reads starts inside the elements left out of the chain `around`.
+    struct Stretch
+    {
+        qsizetype from;
+        int place;
+        int around;
+    };
+    // A place before a table left out: it stands at `at` (before the table's mark) of what is
+    // written at `place`, inside the elements left out of the chain `around`.
+    struct Before
+    {
+        qsizetype at;
+        int place;
+        int around;
+    };
+    std::vector<Stretch> m_stretches;
+    std::vector<Before> m_before;
+    int m_place = -1;
+
     TagReader m_page;
     OpenElements m_open;
     Bounds m_bounds;

@@ -228,15 +228,18 @@ int OpenElements::keptTo(size_t k) const
 
 int OpenElements::leftOutTo(size_t k) const
 {
-    if (!m_stack[k].kept)
+    if (!m_stack[k].kept || m_stack[k].cover != -2)
         return int(k);
     return k == 0 ? -1 : m_leftOutTo[k - 1];
 }
 
 // Every element goes on the stack here: the current node and the selects open are known
 // at once at every tag, however many elements left out lie above them.
-void OpenElements::append(const Open &e)
+void OpenElements::append(Open e)
 {
+    e.place = m_place;
+    if (e.kept && m_before != -2)
+        e.cover = takeCover();
     m_stack.push_back(e);
     m_keptTo.push_back(keptTo(m_stack.size() - 1));
     m_leftOutTo.push_back(leftOutTo(m_stack.size() - 1));
@@ -291,7 +294,7 @@ void OpenElements::reopenLeftOut(int from)
                 false,
                 false,
                 f.written,
-                link(f.leftOut, coverage())});
+                link(f.leftOut, takeCover())});
         ++m_leftOut;
         ++m_blocking;
     }
@@ -331,7 +334,7 @@ void OpenElements::pushLeftOut(quint64 name,
                                bool often)
 {
     const quint32 flags = flagsOf(ns, name);
-    Open e{name, flags, ns, 0, false, false, written, link(leftOut, coverage())};
+    Open e{name, flags, ns, 0, false, false, written, link(leftOut, takeCover())};
     if (ns == Namespace::Html && (flags & Formatting)) {
         // A browser opens it again where the parser would: as many as the parser holds are
         // followed, the earliest goes.
@@ -374,7 +377,17 @@ bool OpenElements::holdsOften() const
 int OpenElements::coverage() const
 {
     const int k = m_leftOutTo.empty() ? -1 : m_leftOutTo.back();
-    return k < 0 ? -1 : m_stack[size_t(k)].around;
+    if (k < 0)
+        return -1;
+    const Open &e = m_stack[size_t(k)];
+    return e.kept ? e.cover : e.around;
+}
+
+int OpenElements::takeCover()
+{
+    const int cover = m_before;
+    m_before = -2;
+    return cover == -2 ? coverage() : cover;
 }
 
 int OpenElements::link(int leftOut, int outer)

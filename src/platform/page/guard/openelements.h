@@ -26,6 +26,13 @@ struct Open
     // For a template: how the parser reads it, set by the first start tag in it.
     enum Reading : quint8 { Fresh, AsBody, AsTable, AsTableBody, AsRow, AsColumns };
     Reading reading = Fresh;
+    // Where what it holds is written (a place of the page written: GuardPass), and for a table
+    // left out, where what a browser puts before it goes (-1 for none).
+    int place = -1;
+    int before = -1;
+    // For one kept that a browser puts before a table left out: the elements left out around
+    // what it holds (those around the table), or -2 for those of the elements below it.
+    int cover = -2;
 };
 
 // An entry of the list of active formatting elements.
@@ -98,6 +105,12 @@ public:
     // The chain of the elements left out that hold what the current node holds now: a link of
     // around(), or -1.
     int coverage() const;
+    // The next element opened (and the formatting ones opened again before it) stands where a
+    // browser puts what a table holds outside its cells: before the table, inside the elements
+    // left out of the chain `cover` alone.
+    void putBefore(int cover) { m_before = cover; }
+    // Where what is read now is written (a place of GuardPass), for the elements opened.
+    void setPlace(int place) { m_place = place; }
     // The links of the chains of elements left out (HtmlGuard::Around).
     const QList<Around> &around() const { return m_around; }
     // A new link: `leftOut` in the chain `outer`.
@@ -146,14 +159,18 @@ private:
     // The topmost element kept (or left out) at or below `k`, given those below it.
     int keptTo(size_t k) const;
     int leftOutTo(size_t k) const;
-    void append(const Open &e);
+    void append(Open e);
+    // The chain that holds the element opened next (see putBefore()), once.
+    int takeCover();
     // Opens again the formatting elements left out from the entry `from` on.
     void reopenLeftOut(int from);
 
     std::vector<Open> m_stack;
-    std::vector<int> m_keptTo;    // for each element, the topmost kept at or below it
-    std::vector<int> m_leftOutTo; // for each element, the topmost left out at or below it
-    int m_selects = 0;            // HTML selects on the stack, kept or left out
+    std::vector<int> m_keptTo; // for each element, the topmost kept at or below it
+    // For each element, the topmost at or below it that says what holds it: one left out, or
+    // one put before a table.
+    std::vector<int> m_leftOutTo;
+    int m_selects = 0; // HTML selects on the stack, kept or left out
     std::vector<Formatted> m_formatting;
     std::vector<qsizetype> m_reopenedOften;
     QList<Around> m_around;
@@ -163,6 +180,8 @@ private:
     int m_ids = 0;
     size_t m_lowest = 0;
     bool m_endView = false;
+    int m_before = -2;
+    int m_place = -1;
 };
 
 } // namespace HtmlGuard

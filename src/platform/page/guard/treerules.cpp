@@ -9,17 +9,41 @@
 
 namespace HtmlGuard {
 
+namespace {
+
+// Whether a browser reads the start tag `name` in a table as the table's own (else it puts it
+// before the table).
+bool tableAlike(quint64 name)
+{
+    return (htmlFlags(name) & TablePart) || name == kScript || name == kTemplate
+           || htmlFlags(name) & RawText || name == kInput || name == kForm;
+}
+
+} // namespace
+
+int TreeRules::tableBefore(const Tag *tag) const
+{
+    if ((tag && tableAlike(tag->name)) || !inLeftOutTable())
+        return -1;
+    // (The current node is the table, its body or a row: it is at most two below.)
+    for (int k = m_open.size() - 1; k >= 0; --k) {
+        const Open &e = m_open.at(k);
+        if (e.ns == Namespace::Html && e.name == kTable)
+            return e.kept ? -1 : k;
+    }
+    return -1;
+}
+
 bool TreeRules::start(const Tag &tag)
 {
     m_inPlace.clear();
     const quint64 name = tag.name;
-    const bool tableAlike = (htmlFlags(name) & TablePart) || name == kScript || name == kTemplate
-                            || htmlFlags(name) & RawText || name == kInput || name == kForm;
-    if (!tableAlike && inLeftOutTable()) {
+    const bool alike = tableAlike(name);
+    if (!alike && inLeftOutTable()) {
         // A browser puts it, and what it holds, before the table.
         m_movesText = true;
-    } else if (tableAlike && m_open.size() > 0 && !m_open.at(m_open.size() - 1).kept
-               && m_open.top() >= 0 && (m_open.at(m_open.top()).flags & TablePart)
+    } else if (alike && m_open.size() > 0 && !m_open.at(m_open.size() - 1).kept && m_open.top() >= 0
+               && (m_open.at(m_open.top()).flags & TablePart)
                && m_open.at(m_open.top()).ns == Namespace::Html) {
         // A browser puts it in the element left out that stands before the table, the parser
         // in the table.
@@ -294,8 +318,25 @@ bool TreeRules::startTablePart(const Tag &tag)
 {
     // The part of a table left out is left out with it.
     const int own = m_open.tableContext(m_open.size(), true);
-    if (own >= 0 && !m_open.at(own).kept)
+    if (own >= 0 && !m_open.at(own).kept) {
+        const quint64 at = m_open.at(own).name;
+        if (tag.name == kTable && at != kTd && at != kTh && at != kCaption) {
+            // A table in a table's own parts ends that table in a browser, which the rules
+            // here still hold open: from here on, nothing is put before it.
+            for (int k = own; k >= 0; --k) {
+                if (m_open.at(k).ns == Namespace::Html && m_open.at(k).name == kTable) {
+                    m_open.at(k).before = -1;
+                    break;
+                }
+            }
+        } else if (own + 1 < m_open.size() && m_open.at(own + 1).place != m_open.at(own).place) {
+            // What a browser put before the table (what stands right above the part, written
+            // there) it closes first: it is closed where it was written.
+            closeInPlaceTo(own + 1);
+            m_open.setPlace(m_open.at(own).place);
+        }
         return m_bounds.leaveOut(tag, Namespace::Html);
+    }
     const std::optional<TablePlan> plan = planTablePart(tag);
     if (!plan)
         return true; // ignored
@@ -577,6 +618,11 @@ void TreeRules::closeTo(int index)
     }
     m_ending = Ending::InPlace;
     m_inPlace.clear();
+    closeInPlaceTo(index);
+}
+
+void TreeRules::closeInPlaceTo(int index)
+{
     while (m_open.size() > index) {
         const Open &e = m_open.at(m_open.size() - 1);
         if (e.kept) {

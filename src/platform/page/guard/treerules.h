@@ -59,6 +59,10 @@ public:
     // Whether a browser would have moved some of the page's text out of an element left out
     // (HtmlGuard::Guarded::moved).
     bool movesText() const { return m_movesText; }
+    // The table left out (on the stack) before which a browser puts what is read now, as it
+    // puts what a table holds outside its cells: text with more than white space (no `tag`),
+    // or the start tag `tag`; -1 when there is none.
+    int tableBefore(const Tag *tag) const;
 
 private:
     bool startTag(const Tag &tag);
@@ -82,6 +86,8 @@ private:
     void endInSelect(quint64 name);
     void writeEndInPlace(const Open &e);
     void closeTo(int index);
+    // Pops the element at `index` and those above it, the kept ones closed in their place.
+    void closeInPlaceTo(int index);
     void endFormatting(quint64 name);
     bool endLeftOutFormatting(quint64 name);
     void anyOtherEnd(quint64 name);

@@ -134,6 +134,14 @@ HtmlTree HtmlTree::parse(const QString &html)
 
     HtmlTree tree;
     std::vector<LeftOutPlace> places;
+    // The elements left out by where their marks stand (what a browser puts before a table
+    // left out is written before the table, after the marks of elements left out later).
+    std::vector<int> byAt(size_t(page.leftOut.size()));
+    for (size_t k = 0; k < byAt.size(); ++k)
+        byAt[k] = int(k);
+    std::stable_sort(byAt.begin(), byAt.end(), [&page](int a, int b) {
+        return page.leftOut[a].at < page.leftOut[b].at;
+    });
     struct Open
     {
         const GumboVector *children;
@@ -202,14 +210,14 @@ HtmlTree HtmlTree::parse(const QString &html)
         case GUMBO_NODE_COMMENT:
             // The marks where the elements left out stood.
             for (auto it = std::lower_bound(
-                     page.leftOut.cbegin(),
-                     page.leftOut.cend(),
+                     byAt.cbegin(),
+                     byAt.cend(),
                      qsizetype(node->v.text.start_pos.offset),
-                     [](const HtmlGuard::LeftOut &l, qsizetype at) { return l.at < at; });
-                 it != page.leftOut.cend() && it->at == qsizetype(node->v.text.start_pos.offset);
+                     [&page](int k, qsizetype at) { return page.leftOut[k].at < at; });
+                 it != byAt.cend()
+                 && page.leftOut[*it].at == qsizetype(node->v.text.start_pos.offset);
                  ++it) {
-                places.push_back(
-                    {int(it - page.leftOut.cbegin()), top.index, int(tree.m_nodes.size())});
+                places.push_back({*it, top.index, int(tree.m_nodes.size())});
             }
             break;
         case GUMBO_NODE_DOCUMENT:
