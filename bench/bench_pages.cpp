@@ -210,8 +210,9 @@ Times load(TestEnvironment &env, const QString &html)
     const QTextDocument &document = *browser->document();
     const QString markup = WebHtml::markup(html, QFontInfo(document.defaultFont()).pixelSize());
     times.richTextMs = richText(document, markup);
-    static const QRegularExpression style(QStringLiteral(" style=\"[^\"]*\""));
-    times.unstyledMs = richText(document, QString(markup).remove(style));
+    // (In tags only: a page's text may read ` style="…"` too.)
+    static const QRegularExpression style(QStringLiteral("(<[a-z][^<>]*?) style=\"[^\"]*\""));
+    times.unstyledMs = richText(document, QString(markup).replace(style, QStringLiteral("\\1")));
     return times;
 }
 
