@@ -241,12 +241,7 @@ Guarded GuardPass::assemble()
     for (size_t k = 0; k < m_before.size(); ++k)
         befores[size_t(m_before[k].place + 1)].push_back(int(k));
     // The marks of the elements left out, by where they stand.
-    std::vector<int> byAt(size_t(out.leftOut.size()));
-    for (size_t k = 0; k < byAt.size(); ++k)
-        byAt[k] = int(k);
-    std::stable_sort(byAt.begin(), byAt.end(), [&out](int a, int b) {
-        return out.leftOut[a].at < out.leftOut[b].at;
-    });
+    const std::vector<int> byAt = byPlace(out.leftOut);
     QList<qsizetype> at(out.leftOut.size(), -1);
 
     QByteArray page;

@@ -2,6 +2,7 @@
 
 #include "platform/page/guard/guardpass.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace HtmlGuard {
@@ -9,6 +10,17 @@ namespace HtmlGuard {
 QByteArray bounded(QByteArrayView page)
 {
     return guarded(page).page;
+}
+
+std::vector<int> byPlace(const QList<LeftOut> &leftOut)
+{
+    std::vector<int> order(size_t(leftOut.size()));
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = int(k);
+    std::stable_sort(order.begin(), order.end(), [&leftOut](int a, int b) {
+        return leftOut[a].at < leftOut[b].at;
+    });
+    return order;
 }
 
 Guarded guarded(QByteArrayView page)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <vector>
+
 // What a page may make the HTML parser hold at once, bounded before the parser reads it. The
 // parser checks the elements it holds open at every tag, so its time grows with the square of
 // how deep a page nests (tens of thousands of unclosed <b> or <div> take it minutes), and
@@ -71,6 +73,10 @@ struct Guarded
     // leaves it in its place).
     bool moved = false;
 };
+
+// The indices of `leftOut` in the order of where their marks stand (what a browser puts before
+// a table left out is written before the table, after the marks of elements left out later).
+std::vector<int> byPlace(const QList<LeftOut> &leftOut);
 
 // `page` (UTF-8) with the tags left out that would take the parser past the bounds, and what
 // they were. So are, in svg and MathML, the start tags that the parser takes by their name alone

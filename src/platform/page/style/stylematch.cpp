@@ -683,8 +683,8 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
         }
         m_byLevel[level].clear();
     }
-    t.childSet = setOf(std::move(childNodes), Combinator::Child);
-    t.nextSet = setOf(std::move(nextNodes), Combinator::Next);
+    t.childSet = setOf(childNodes, Combinator::Child);
+    t.nextSet = setOf(nextNodes, Combinator::Next);
     std::sort(m_newDescendants.begin(), m_newDescendants.end());
     std::sort(m_newSubsequent.begin(), m_newSubsequent.end());
     if (!m_newDescendants.isEmpty())
@@ -725,15 +725,18 @@ int StyleMatch::subject(
     int tried = 0;
     NodeSet *children = childSet ? &set(childSet) : nullptr;
     NodeSet *next = run.nextSet ? &set(run.nextSet) : nullptr;
+    // Tests `n` once (a node looked up by several keys is tested once), unless all it gives
+    // is held higher already.
+    const auto tryFinal = [&](int n) {
+        m_offered[n] = m_serial;
+        ++tried;
+        if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
+            offer(n, best, touched);
+    };
     const auto test = [&](const QList<int> &list) {
         for (const int n : list) {
-            // (A node looked up by several keys is tested once.)
-            if (m_offered.at(n) == m_serial)
-                continue;
-            m_offered[n] = m_serial;
-            ++tried;
-            if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
-                offer(n, best, touched);
+            if (m_offered.at(n) != m_serial)
+                tryFinal(n);
         }
     };
     const auto bucket = [&](const Bucket &b) {
@@ -746,10 +749,7 @@ int StyleMatch::subject(
             // (What is left ranks below what is held of each property it gives.)
             if (held(b.left.at(i), m_topRank.at(n), best))
                 break;
-            m_offered[n] = m_serial;
-            ++tried;
-            if (!outranked(n, best) && matches(m_rules.nodes.at(n).compound, e))
-                offer(n, best, touched);
+            tryFinal(n);
         }
     };
     const auto gather = [&](int k) {

@@ -134,14 +134,7 @@ HtmlTree HtmlTree::parse(const QString &html)
 
     HtmlTree tree;
     std::vector<LeftOutPlace> places;
-    // The elements left out by where their marks stand (what a browser puts before a table
-    // left out is written before the table, after the marks of elements left out later).
-    std::vector<int> byAt(size_t(page.leftOut.size()));
-    for (size_t k = 0; k < byAt.size(); ++k)
-        byAt[k] = int(k);
-    std::stable_sort(byAt.begin(), byAt.end(), [&page](int a, int b) {
-        return page.leftOut[a].at < page.leftOut[b].at;
-    });
+    const std::vector<int> byAt = HtmlGuard::byPlace(page.leftOut);
     struct Open
     {
         const GumboVector *children;
