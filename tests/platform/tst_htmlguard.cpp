@@ -496,8 +496,8 @@ private Q_SLOTS:
     void pagesWithinTheBoundsReadAsWithout();
     void pagesPastTheBoundsKeepTheirText_data();
     void pagesPastTheBoundsKeepTheirText();
-    void whatABrowserPutsBeforeATableLeftOut_data();
-    void whatABrowserPutsBeforeATableLeftOut();
+    void whatABrowserShowsPastTheBounds_data();
+    void whatABrowserShowsPastTheBounds();
 };
 
 void TestHtmlGuard::leavesOut_data()
@@ -711,7 +711,7 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText_data()
     QTest::addColumn<bool>("tables");
     // What the cells of a table left out hold may still show or hide otherwise (see the
     // README; what a browser moves before the table keeps its order, as the rows of
-    // whatABrowserPutsBeforeATableLeftOut show): with tables, the text shown is compared as a
+    // whatABrowserShowsPastTheBounds show): with tables, the text shown is compared as a
     // whole, without, in its order.
     QTest::newRow("without tables") << false;
     QTest::newRow("with tables") << true;
@@ -772,7 +772,7 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText()
     }
 }
 
-void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut_data()
+void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QByteArray>("shown");
@@ -790,9 +790,27 @@ void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut_data()
     row("from a table inside a table",
         "<table><tr><td>A<table><tr><td>B</td></tr>C</table>D</td></tr>E</table>F",
         "EACBDF");
+    // A cell left out still ends where a browser ends it, and with it what it holds: the
+    // formatting elements opened in it (a browser opens none of them again after the cell),
+    // the cell before it, the column group that holds columns alone; a form in a table's own
+    // parts holds nothing.
+    row("formatting opened in a cell", "<table><tr><td><b class=c1>A</table>B", "B");
+    row("formatting a block closed in a cell", "<table><tr><td><p><b class=c1>A<p>B</table>C", "C");
+    row("a cell ends the one before it", "<table><tr><td><span hidden>A<td>B</table>C", "BC");
+    row("a column group ends at anything else",
+        "<table><colgroup hidden><style>A</style></table>B",
+        "AB");
+    row("a form in a table's body", "<table><tbody class=c1><form>A</table>B", "AB");
+    // What a start tag closes first, a browser closes among the elements left out too, and
+    // it stops where one of them ends the scope.
+    row("a list item closes a paragraph left out", "<p><li><span hidden>A</p>B</span>C", "C");
+    QTest::newRow("a marquee left out keeps a button open")
+        << QByteArray("<div>").repeated(250) + "<button style=\"display:none\">"
+               + QByteArray("<div>").repeated(7) + "<marquee><button>A"
+        << QByteArray();
 }
 
-void TestHtmlGuard::whatABrowserPutsBeforeATableLeftOut()
+void TestHtmlGuard::whatABrowserShowsPastTheBounds()
 {
     QFETCH(QByteArray, page);
     QFETCH(QByteArray, shown);

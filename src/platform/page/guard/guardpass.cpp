@@ -76,8 +76,12 @@ void GuardPass::text(qsizetype at, qsizetype end)
     bool shown = end < 0;
     for (qsizetype k = at; k < end && !shown; ++k)
         shown = !isSpace(m_page.at(k));
-    if (shown)
+    if (shown) {
+        const int before = m_bounds.coverage();
+        m_rules.leaveColumnGroup(nullptr);
+        markChange(at, before);
         placeFor(at, nullptr, true);
+    }
     const int around = m_bounds.coverage();
     m_rules.text(shown);
     markChange(at, around);
@@ -92,13 +96,16 @@ void GuardPass::startTag()
         return;
     }
     m_i = tag.end;
+    const int before = m_bounds.coverage();
+    m_rules.leaveColumnGroup(&tag);
+    markChange(tag.start, before);
     placeFor(tag.start, &tag);
     const int around = m_bounds.coverage();
     const qsizetype leftOut = m_bounds.leftOut().size();
     if (!m_rules.start(tag)) {
         // What the parser did before it would have opened the element still happens; then
         // the element's mark stands where the parser would have put it.
-        replace(tag.start, tag.end, m_rules.inPlace());
+        replace(tag.start, tag.end, QByteArray(m_rules.inPlace() + m_open.takeForgotten()));
         writeAt(tag.end, m_open.size() > 0 ? m_open.at(m_open.size() - 1).place : -1);
         const qsizetype mark = markChange(tag.end, around);
         if (m_bounds.leftOut().size() > leftOut) {
@@ -116,9 +123,13 @@ void GuardPass::startTag()
         return;
     }
     m_open.putBefore(-2);
+    if (const QByteArray first = m_rules.closedFirst() + m_open.takeForgotten(); !first.isEmpty())
+        replace(tag.start, tag.start, first);
     markChange(tag.start, around);
     if (tag.cut >= 0)
         replace(tag.cut, tag.end, tag.selfClosing ? "/>" : ">");
+    if (!m_rules.closedAfter().isEmpty())
+        replace(tag.end, tag.end, m_rules.closedAfter());
     if (const TreeRules::Raw raw = m_rules.takeRaw(); raw != TreeRules::Raw::None) {
         const qsizetype nameAt = tag.start + 1;
         m_i = raw == TreeRules::Raw::Script
@@ -160,13 +171,17 @@ void GuardPass::endTag()
     const bool leftOut = m_open.blocking() > 0;
     const TreeRules::Ending ending = m_rules.end(tag.name);
     markChange(tag.start, around);
+    const QByteArray forgotten = m_open.takeForgotten();
     if (ending == TreeRules::Ending::InPlace) {
-        replace(tag.start, tag.end, m_rules.inPlace());
+        replace(tag.start, tag.end, QByteArray(m_rules.inPlace() + forgotten));
     } else if (ending == TreeRules::Ending::Ignored && leftOut) {
         // With elements left out the parser might find one that a browser would not.
-        replace(tag.start, tag.end);
-    } else if (tag.cut >= 0) {
-        replace(tag.cut, tag.end, ">");
+        replace(tag.start, tag.end, forgotten);
+    } else {
+        if (tag.cut >= 0)
+            replace(tag.cut, tag.end, ">");
+        if (!forgotten.isEmpty())
+            replace(tag.end, tag.end, forgotten);
     }
 }
 

@@ -110,7 +110,7 @@ int OpenElements::stackIndex(int id) const
 int OpenElements::lastMarker() const
 {
     for (int k = int(m_formatting.size()) - 1; k >= 0; --k) {
-        if (m_formatting[k].id == 0)
+        if (m_formatting[k].keptMarker())
             return k;
     }
     return -1;
@@ -119,10 +119,27 @@ int OpenElements::lastMarker() const
 void OpenElements::clearToMarker()
 {
     while (!m_formatting.empty()) {
-        const bool marker = m_formatting.back().id == 0;
+        const bool marker = m_formatting.back().keptMarker();
         m_formatting.pop_back();
         if (marker)
             break;
+    }
+}
+
+void OpenElements::clearToLeftOutMarker()
+{
+    while (!m_formatting.empty()) {
+        const Formatted f = m_formatting.back();
+        m_formatting.pop_back();
+        if (f.id == 0 && !f.kept())
+            break;
+        // Closed by a block, the parser would open it again after the cell: an end tag has it
+        // forget it (the last of its name, as these go from the last).
+        if (f.id != 0 && f.kept() && !f.open) {
+            m_forgotten.append("</");
+            m_forgotten.append(f.written.data(), qsizetype(f.written.size()));
+            m_forgotten.append('>');
+        }
     }
 }
 
@@ -161,8 +178,12 @@ void OpenElements::removeAt(int index)
 void OpenElements::pop()
 {
     const Open &e = m_stack.back();
-    if (e.kept && e.ns == Namespace::Html && (e.flags & Marker))
-        clearToMarker();
+    if (e.ns == Namespace::Html && (e.flags & Marker)) {
+        if (e.kept)
+            clearToMarker();
+        else
+            clearToLeftOutMarker();
+    }
     removeAt(int(m_stack.size()) - 1);
 }
 
@@ -259,7 +280,7 @@ void OpenElements::reconstruct()
     while (k >= 0 && !m_formatting[k].kept())
         --k;
     if (k >= 0 && m_formatting[k].id != 0 && !m_formatting[k].open) {
-        for (int j = k - 1; j >= 0 && m_formatting[j].id != 0; --j) {
+        for (int j = k - 1; j >= 0 && !m_formatting[j].keptMarker(); --j) {
             if (m_formatting[j].kept()) {
                 if (m_formatting[j].open)
                     break;
@@ -284,7 +305,7 @@ void OpenElements::reopenLeftOut(int from)
 {
     for (int k = from; k < int(m_formatting.size()); ++k) {
         Formatted &f = m_formatting[k];
-        if (f.kept())
+        if (f.kept() || f.id == 0)
             continue;
         f.open = true;
         append({f.name,
@@ -359,6 +380,12 @@ void OpenElements::pushLeftOut(quint64 name,
         f.often = often;
         m_formatting.push_back(f);
     }
+    if (ns == Namespace::Html && (flags & Marker)) {
+        // A browser's marker: those a browser opens again stop at it.
+        Formatted marker{0, 0, 0, {}, false};
+        marker.leftOut = leftOut;
+        m_formatting.push_back(marker);
+    }
     append(e);
     ++m_leftOut;
     if (blocks(m_stack.back()))
@@ -367,7 +394,7 @@ void OpenElements::pushLeftOut(quint64 name,
 
 bool OpenElements::holdsOften() const
 {
-    for (int k = int(m_formatting.size()) - 1; k >= 0 && m_formatting[k].id != 0; --k) {
+    for (int k = int(m_formatting.size()) - 1; k >= 0 && !m_formatting[k].keptMarker(); --k) {
         if (m_formatting[k].often)
             return true;
     }

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace HtmlGuard {
@@ -53,6 +54,8 @@ struct Formatted
     // it was left out for one such in the list before it).
     bool often = false;
     bool kept() const { return leftOut < 0; }
+    // A marker the parser holds too (a browser's marker of an element left out is not one).
+    bool keptMarker() const { return id == 0 && kept(); }
 };
 
 enum class Scope { Default, Button, List, Table, Select };
@@ -149,6 +152,9 @@ public:
     void popTo(int index);
     // Opens again the formatting elements that were closed without their end tag.
     void reconstruct();
+    // The end tags that have the parser forget the formatting elements a browser forgot where
+    // a cell (or another marker's element) left out ended (once).
+    QByteArray takeForgotten() { return std::exchange(m_forgotten, {}); }
     // The start tags (where they stand in the page) of the formatting elements past
     // MaxFormatting that the parser opened again more than MaxReopened times.
     const std::vector<qsizetype> &reopenedOften() const { return m_reopenedOften; }
@@ -156,6 +162,9 @@ public:
 private:
     static bool blocks(const Open &e);
     void clearToMarker();
+    // Clears the list to the marker of a cell (or another marker's element) left out, as a
+    // browser does; the parser, which holds no such marker, is told to forget those it holds.
+    void clearToLeftOutMarker();
     // The topmost element kept (or left out) at or below `k`, given those below it.
     int keptTo(size_t k) const;
     int leftOutTo(size_t k) const;
@@ -173,6 +182,7 @@ private:
     int m_selects = 0; // HTML selects on the stack, kept or left out
     std::vector<Formatted> m_formatting;
     std::vector<qsizetype> m_reopenedOften;
+    QByteArray m_forgotten;
     QList<Around> m_around;
     int m_depth = 0;   // elements kept on the stack
     int m_leftOut = 0; // elements left out, on the stack

@@ -37,6 +37,8 @@ int TreeRules::tableBefore(const Tag *tag) const
 bool TreeRules::start(const Tag &tag)
 {
     m_inPlace.clear();
+    m_closedFirst.clear();
+    m_closedAfter = {};
     const quint64 name = tag.name;
     const bool alike = tableAlike(name);
     if (!alike && inLeftOutTable()) {
@@ -206,6 +208,17 @@ bool TreeRules::startInBody(const Tag &tag)
         return true;
     if (flags & TablePart)
         return startTablePart(tag);
+    if (name == kForm && m_open.size() > 0) {
+        // In a table's own parts a form holds nothing: it closes at once. The parser, which
+        // sees no table where the part was left out, is told so.
+        const Open &current = m_open.at(m_open.size() - 1);
+        if (current.ns == Namespace::Html && (current.flags & TablePart) && current.name != kTd
+            && current.name != kTh && current.name != kCaption && current.name != kColgroup) {
+            if (!current.kept)
+                m_closedAfter = "</form>";
+            return true;
+        }
+    }
     if (flags & Void) {
         if (name == kHr)
             closeP();
@@ -275,40 +288,56 @@ bool TreeRules::startInBody(const Tag &tag)
     // What the parser does before it opens the element happens whether it is then kept or
     // left out: for one left out, the end tags that close the same are written in its place.
     const bool block = (flags & ClosesP) || name == kLi || name == kDd || name == kDt;
+    bool parserOnly = false; // the parser would close what a browser keeps open
     if (name == kLi || name == kDd || name == kDt) {
-        for (int k = m_open.size() - 1; k >= 0; --k) {
-            const Open &e = m_open.at(k);
-            if (!e.kept)
-                continue;
-            const bool same = e.ns == Namespace::Html
-                              && (name == kLi ? e.name == kLi : (e.name == kDd || e.name == kDt));
-            if (same) {
-                closeInPlace(k);
-                break;
+        // The parser's own, and a browser's, which stops at a special element left out too.
+        const auto sameBefore = [this, name](bool leftOutToo) {
+            for (int k = m_open.size() - 1; k >= 0; --k) {
+                const Open &e = m_open.at(k);
+                if (!e.kept && !leftOutToo)
+                    continue;
+                if (e.ns == Namespace::Html
+                    && (name == kLi ? e.name == kLi : (e.name == kDd || e.name == kDt)))
+                    return k;
+                if ((e.flags & Special)
+                    && !(e.ns == Namespace::Html
+                         && (e.name == kAddress || e.name == kDiv || e.name == kP)))
+                    return -1;
             }
-            if ((e.flags & Special)
-                && !(e.ns == Namespace::Html
-                     && (e.name == kAddress || e.name == kDiv || e.name == kP)))
-                break;
-        }
-        closeP();
+            return -1;
+        };
+        const int parser = sameBefore(false);
+        const int browser = sameBefore(true);
+        parserOnly = closeAsBoth(parser, browser);
+        parserOnly = closeP() || parserOnly;
     } else if (flags & ClosesP) {
-        closeP();
-        if ((flags & Heading) && m_open.top() >= 0 && m_open.at(m_open.top()).ns == Namespace::Html
-            && isHeading(m_open.at(m_open.top()).name))
-            closeInPlace(m_open.top());
+        parserOnly = closeP();
+        if (flags & Heading) {
+            const int k = m_open.top();
+            const bool parser
+                = k >= 0 && m_open.at(k).ns == Namespace::Html && isHeading(m_open.at(k).name);
+            const Open *current = m_open.size() > 0 ? &m_open.at(m_open.size() - 1) : nullptr;
+            const bool browser
+                = current && current->ns == Namespace::Html && isHeading(current->name);
+            parserOnly
+                = closeAsBoth(parser ? k : -1, browser ? m_open.size() - 1 : -1) || parserOnly;
+        }
     } else if (name == kButton) {
-        const int open = m_open.inScope(kButton);
-        if (open >= 0)
-            closeInPlace(open);
+        const int parser = m_open.inScope(kButton);
+        m_open.setEndView(true);
+        const int browser = m_open.inScope(kButton);
+        m_open.setEndView(false);
+        parserOnly = closeAsBoth(parser, browser);
     } else if (name == kOption || name == kOptgroup) {
-        if (m_open.currentIs(kOption))
-            closeInPlace(m_open.top());
+        const Open *current = m_open.size() > 0 ? &m_open.at(m_open.size() - 1) : nullptr;
+        const bool browser = current && current->ns == Namespace::Html && current->name == kOption;
+        parserOnly = closeAsBoth(m_open.currentIs(kOption) ? m_open.top() : -1,
+                                 browser ? m_open.size() - 1 : -1);
     }
     // An inline element first reopens the formatting elements.
     if (!block)
         m_open.reconstruct();
-    if (!m_bounds.room() || ((flags & Formatting) && m_bounds.formattingFull(tag)))
+    if (parserOnly || !m_bounds.room() || ((flags & Formatting) && m_bounds.formattingFull(tag)))
         return m_bounds.leaveOut(tag, Namespace::Html);
     m_open.push(name, Namespace::Html, tag.written, block ? 0 : tag.attributes, false, tag.start);
     return true;
@@ -329,11 +358,16 @@ bool TreeRules::startTablePart(const Tag &tag)
                     break;
                 }
             }
-        } else if (own + 1 < m_open.size() && m_open.at(own + 1).place != m_open.at(own).place) {
-            // What a browser put before the table (what stands right above the part, written
-            // there) it closes first: it is closed where it was written.
-            closeInPlaceTo(own + 1);
-            m_open.setPlace(m_open.at(own).place);
+        } else {
+            // What it closes in a browser (the cell, the row … it ends, and what a browser put
+            // before the table, written there) is closed where it was written.
+            m_open.setEndView(true);
+            const std::optional<TablePlan> plan = planTablePart(tag);
+            m_open.setEndView(false);
+            if (plan && plan->popTo < m_open.size()) {
+                closeInPlaceTo(plan->popTo);
+                m_open.setPlace(m_open.at(m_open.size() - 1).place);
+            }
         }
         return m_bounds.leaveOut(tag, Namespace::Html);
     }
@@ -740,11 +774,38 @@ void TreeRules::anyOtherEnd(quint64 name)
     }
 }
 
-void TreeRules::closeP()
+void TreeRules::leaveColumnGroup(const Tag *tag)
 {
-    const int p = m_open.inScope(kP, Scope::Button);
-    if (p >= 0)
-        closeInPlace(p);
+    if (m_open.size() == 0)
+        return;
+    const Open &e = m_open.at(m_open.size() - 1);
+    if (!e.kept && e.ns == Namespace::Html && e.name == kColgroup
+        && (!tag || (tag->name != kCol && tag->name != kTemplate)))
+        m_open.popTo(m_open.size() - 1);
+}
+
+bool TreeRules::closeP()
+{
+    const int parser = m_open.inScope(kP, Scope::Button);
+    m_open.setEndView(true);
+    const int browser = m_open.inScope(kP, Scope::Button);
+    m_open.setEndView(false);
+    return closeAsBoth(parser, browser);
+}
+
+bool TreeRules::closeAsBoth(int parser, int browser)
+{
+    if (browser >= 0 && m_open.at(browser).kept) {
+        closeInPlace(browser);
+        return false;
+    }
+    if (browser >= 0) {
+        // One left out: the kept elements above it close with it, before the tag.
+        const qsizetype from = m_inPlace.size();
+        closeInPlaceTo(browser);
+        m_closedFirst.append(m_inPlace.sliced(from));
+    }
+    return parser >= 0;
 }
 
 void TreeRules::closeInPlace(int index)

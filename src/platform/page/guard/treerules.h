@@ -47,6 +47,15 @@ public:
 
     // The end tags that stand in for a tag left out, or for an end tag meant for one.
     const QByteArray &inPlace() const { return m_inPlace; }
+    // What to write after a start tag that is kept: the end tag of an element the parser, for
+    // the table parts left out, would hold open where a browser closes it at once.
+    QByteArrayView closedAfter() const { return m_closedAfter; }
+    // A column group left out holds columns alone: a start tag of anything else (`tag`), or
+    // text (none), closes it first.
+    void leaveColumnGroup(const Tag *tag);
+    // The end tags to write before a start tag that is kept: of the elements a browser closes
+    // with one left out that the tag closes.
+    const QByteArray &closedFirst() const { return m_closedFirst; }
     // How the text after the last start tag is read (once).
     Raw takeRaw()
     {
@@ -91,8 +100,12 @@ private:
     void endFormatting(quint64 name);
     bool endLeftOutFormatting(quint64 name);
     void anyOtherEnd(quint64 name);
-    // Closes an open <p> in button scope.
-    void closeP();
+    // Closes an open <p> in button scope; true when the parser would close one that a browser,
+    // for an element left out, keeps open (the tag is then to be left out).
+    bool closeP();
+    // Closes, for a start tag, what a browser closes (`browser`, or -1) where the parser would
+    // close `parser`: true when the parser would close one that a browser keeps open.
+    bool closeAsBoth(int parser, int browser);
     // Whether the current node, as a browser holds them, is a table's part left out, one
     // whose text and elements a browser puts before the table.
     bool inLeftOutTable() const;
@@ -103,6 +116,8 @@ private:
     OpenElements &m_open;
     Bounds &m_bounds;
     QByteArray m_inPlace;
+    QByteArray m_closedFirst;
+    QByteArrayView m_closedAfter;
     Ending m_ending = Ending::Ignored;
     Raw m_raw = Raw::None;
     bool m_plain = false;
