@@ -801,6 +801,22 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
         "<table><colgroup hidden><style>A</style></table>B",
         "AB");
     row("a form in a table's body", "<table><tbody class=c1><form>A</table>B", "AB");
+    // A table in a table's own parts ends the outer one, with what a browser put before it.
+    row("a table in a table's parts", "<table><tr><td>A</td></tr><menu><table>B</table>C", "ABC");
+    row("a table after a script in a table", "<table><script>A</script><menu><table>B", "AB");
+    // Where svg and MathML read HTML again, what is read there stays in them: the table parts
+    // after it stay parts of no meaning.
+    row("HTML in MathML's annotation",
+        "<table><tr><td><math><annotation-xml encoding=\"text/html\"><b>A</b></annotation-xml>"
+        "<tbody><mi>B</mi></tbody></math>C</table>D",
+        "ABCD");
+    row("HTML in svg's foreign object",
+        "<table><tr><td><svg><foreignObject><p>A</p></foreignObject><tfoot><text>B</text>"
+        "</tfoot></svg>C</table>D",
+        "ABCD");
+    row("HTML in MathML's text",
+        "<table><tr><td><math><mi>A<b>B</b></mi><tr><mi>C</mi></tr></math>D</table>E",
+        "ABCDE");
     // What a start tag closes first, a browser closes among the elements left out too, and
     // it stops where one of them ends the scope.
     row("a list item closes a paragraph left out", "<p><li><span hidden>A</p>B</span>C", "C");

@@ -75,7 +75,14 @@ bool TreeRules::startTag(const Tag &tag)
                 return tag.selfClosing ? false : m_bounds.leaveOut(tag, ns);
             if (tag.selfClosing)
                 return true;
-            if (!m_bounds.room())
+            // Where HTML is read again, left out, the parser would read what it holds as svg
+            // or MathML, and leave them at the first HTML tag: one is kept right past the
+            // bound, as the svg or math around it is.
+            const quint32 flags = flagsOf(ns, name);
+            const bool htmlInside
+                = (flags & (HtmlIntegration | MathText))
+                  || (ns == Namespace::MathMl && name == kAnnotationXml && tag.htmlEncoding);
+            if (!m_bounds.room() && !(htmlInside && m_bounds.room(-1)))
                 return m_bounds.leaveOut(tag, ns);
             m_open.push(name, ns, tag.written, 0, tag.htmlEncoding);
             return true;
@@ -350,11 +357,12 @@ bool TreeRules::startTablePart(const Tag &tag)
     if (own >= 0 && !m_open.at(own).kept) {
         const quint64 at = m_open.at(own).name;
         if (tag.name == kTable && at != kTd && at != kTh && at != kCaption) {
-            // A table in a table's own parts ends that table in a browser, which the rules
-            // here still hold open: from here on, nothing is put before it.
+            // A table in a table's own parts ends that table in a browser, and what stands
+            // above it (what a browser put before it too): they close where they were written.
             for (int k = own; k >= 0; --k) {
                 if (m_open.at(k).ns == Namespace::Html && m_open.at(k).name == kTable) {
-                    m_open.at(k).before = -1;
+                    closeInPlaceTo(k);
+                    m_open.setPlace(k > 0 ? m_open.at(k - 1).place : -1);
                     break;
                 }
             }
