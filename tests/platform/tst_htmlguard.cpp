@@ -801,6 +801,14 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
         "<table><colgroup hidden><style>A</style></table>B",
         "AB");
     row("a form in a table's body", "<table><tbody class=c1><form>A</table>B", "AB");
+    // The page may end in what a browser put before a table: what the table held, written
+    // after it, is not read inside it.
+    row("ending in svg before a table", "<table><script>A<b>B</b></script><svg>", "A<b>B</b>");
+    row("ending in a raw text before a table",
+        "<table><tr><td>A</td></tr><noembed>B<i>C",
+        "B<i>CA");
+    row("the end of a row a browser implied", "<table><td>A</tr>B", "BA");
+    row("the end of a body a browser implied", "<table><td>A</tbody>B", "BA");
     // A table in a table's own parts ends the outer one, with what a browser put before it.
     row("a table in a table's parts", "<table><tr><td>A</td></tr><menu><table>B</table>C", "ABC");
     row("a table after a script in a table", "<table><script>A</script><menu><table>B", "AB");

@@ -29,8 +29,8 @@ constexpr quint64 kA = key("a"), kAnnotationXml = key("annotation-xml"), kAddres
                   kLi = key("li"), kMalignmark = key("malignmark"), kMath = key("math"),
                   kMglyph = key("mglyph"), kNobr = key("nobr"), kOptgroup = key("optgroup"),
                   kOption = key("option"), kP = key("p"), kPlaintext = key("plaintext"),
-                  kScript = key("script"), kSelect = key("select"), kSvg = key("svg"),
-                  kTable = key("table"), kTbody = key("tbody"), kTd = key("td"),
+                  kScript = key("script"), kSelect = key("select"), kStyle = key("style"),
+                  kSvg = key("svg"), kTable = key("table"), kTbody = key("tbody"), kTd = key("td"),
                   kTemplate = key("template"), kTextarea = key("textarea"), kTfoot = key("tfoot"),
                   kTh = key("th"), kThead = key("thead"), kTr = key("tr"), kBr = key("br"),
                   kXmp = key("xmp"), kHr = key("hr");

@@ -28,7 +28,30 @@ Guarded GuardPass::run()
             markup();
     }
     m_out.append(m_page.data() + m_copied, m_page.size() - m_copied);
+    m_copied = m_page.size();
+    if (m_place >= 0)
+        closeBefore();
     return assemble();
+}
+
+void GuardPass::closeBefore()
+{
+    // The page ends in what a browser put before a table: the page written goes on after it
+    // with what the table held, which the parser must not read inside what is still open
+    // here (a raw text, svg, an element that hides).
+    if (!m_rawOpen.empty() && !m_rules.plain()) {
+        m_out.append("</");
+        m_out.append(m_rawOpen.data(), qsizetype(m_rawOpen.size()));
+        m_out.append('>');
+    }
+    for (int k = m_open.size() - 1; k >= 0 && m_open.at(k).place == m_place; --k) {
+        const Open &e = m_open.at(k);
+        if (!e.kept)
+            continue;
+        m_out.append("</");
+        m_out.append(e.written.data(), qsizetype(e.written.size()));
+        m_out.append('>');
+    }
 }
 
 void GuardPass::markup()
@@ -136,6 +159,7 @@ void GuardPass::startTag()
                   ? m_page.scriptEnd(m_i, nameAt)
                   : m_page.rawTextEnd(m_i, nameAt, qsizetype(tag.written.size()));
         // Its end tag closes nothing that the guard keeps.
+        m_rawOpen = m_i < m_page.size() ? std::string_view() : tag.written;
         if (m_i < m_page.size()) {
             const Tag close = m_page.tag(m_i, true);
             if (!close.complete) {

@@ -49,6 +49,8 @@ private:
     // left out that holds it outside its cells (text with more than white space, or the start
     // tag `tag`; neither: anything else).
     void placeFor(qsizetype at, const Tag *tag, bool text = false);
+    // Closes, where the page ends, what is open in the place before a table it ends in.
+    void closeBefore();
     // The page written, each place where it stands.
     Guarded assemble();
 
@@ -81,6 +83,7 @@ private:
     QByteArray m_out;
     QList<Span> m_spans;
     qsizetype m_lastMark = -1;
+    std::string_view m_rawOpen; // the element whose raw text the page ends in
     static constexpr QByteArrayView kMark = "<!---->";
 };
 

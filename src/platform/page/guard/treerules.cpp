@@ -15,8 +15,9 @@ namespace {
 // before the table).
 bool tableAlike(quint64 name)
 {
-    return (htmlFlags(name) & TablePart) || name == kScript || name == kTemplate
-           || htmlFlags(name) & RawText || name == kInput || name == kForm;
+    // (Of the raw texts, a style alone: a browser puts the others before the table too.)
+    return (htmlFlags(name) & TablePart) || name == kScript || name == kTemplate || name == kStyle
+           || name == kInput || name == kForm;
 }
 
 } // namespace
@@ -356,7 +357,7 @@ bool TreeRules::startTablePart(const Tag &tag)
     const int own = m_open.tableContext(m_open.size(), true);
     if (own >= 0 && !m_open.at(own).kept) {
         const quint64 at = m_open.at(own).name;
-        if (tag.name == kTable && at != kTd && at != kTh && at != kCaption) {
+        if (tag.name == kTable && at != kTd && at != kTh && at != kCaption && at != kTemplate) {
             // A table in a table's own parts ends that table in a browser, and what stands
             // above it (what a browser put before it too): they close where they were written.
             for (int k = own; k >= 0; --k) {
@@ -610,9 +611,36 @@ void TreeRules::endTag(quint64 name)
         const int open = m_open.inScope(name, scope);
         if (open >= 0)
             closeTo(open);
+        else if (name == kTr || name == kTbody)
+            closeImpliedPart(name);
         return;
     }
     anyOtherEnd(name);
+}
+
+void TreeRules::closeImpliedPart(quint64 name)
+{
+    // The row or body a browser implies for a part left out is not on the stack: its end tag
+    // closes what stands above the body or table that would hold it.
+    for (int k = m_open.size() - 1; k > 0; --k) {
+        const Open &e = m_open.at(k - 1);
+        if (e.ns != Namespace::Html || !(e.flags & (TablePart | TableScopeEnd)))
+            continue;
+        const quint64 holder = e.name;
+        if (holder == kTd || holder == kTh || (name == kTbody && holder == kTr))
+            continue;
+        const Open &above = m_open.at(k);
+        const bool implied
+            = above.ns == Namespace::Html && !above.kept
+              && (name == kTr ? (above.name == kTd || above.name == kTh)
+                              : (above.name == kTr || above.name == kTd || above.name == kTh));
+        const bool holds = name == kTr ? (holder == kTbody || holder == kThead || holder == kTfoot
+                                          || holder == kTable)
+                                       : holder == kTable;
+        if (implied && holds)
+            closeTo(k);
+        return;
+    }
 }
 
 void TreeRules::endInSelect(quint64 name)

@@ -93,6 +93,8 @@ private:
     std::optional<TablePlan> planInTemplate(const Tag &tag, int template_, TablePlan plan) const;
     void endTag(quint64 name);
     void endInSelect(quint64 name);
+    // The end tag of a row or table body that a browser implied for parts left out.
+    void closeImpliedPart(quint64 name);
     void writeEndInPlace(const Open &e);
     void closeTo(int index);
     // Pops the element at `index` and those above it, the kept ones closed in their place.
