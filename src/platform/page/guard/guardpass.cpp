@@ -106,7 +106,7 @@ void GuardPass::text(qsizetype at, qsizetype end)
         placeFor(at, nullptr, true);
     }
     const int around = m_bounds.coverage();
-    m_rules.text(shown);
+    m_rules.text();
     markChange(at, around);
 }
 
@@ -265,7 +265,7 @@ void GuardPass::writeAt(qsizetype at, int place, int cover)
 
 Guarded GuardPass::assemble()
 {
-    Guarded out{{}, m_bounds.leftOut(), m_open.around(), {}, m_rules.movesText()};
+    Guarded out{{}, m_bounds.leftOut(), m_open.around(), {}};
     if (m_stretches.size() == 1) {
         out.page = m_out;
         out.spans = m_spans;

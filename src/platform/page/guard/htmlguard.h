@@ -66,12 +66,6 @@ struct Guarded
     QList<LeftOut> leftOut;
     QList<Around> around;
     QList<Span> spans; // in the order of the page
-    // Whether a browser would move some of the text out of an element left out: text of a table
-    // left out (a browser puts it before the table, and so does the page written, but what
-    // the table's cells hold may still show or hide otherwise), a block left out inside
-    // misnested formatting (a browser moves it out of the formatting, the parser, without it,
-    // leaves it in its place).
-    bool moved = false;
 };
 
 // The indices of `leftOut` in the order of where their marks stand (what a browser puts before

@@ -40,18 +40,6 @@ bool TreeRules::start(const Tag &tag)
     m_inPlace.clear();
     m_closedFirst.clear();
     m_closedAfter = {};
-    const quint64 name = tag.name;
-    const bool alike = tableAlike(name);
-    if (!alike && inLeftOutTable()) {
-        // A browser puts it, and what it holds, before the table.
-        m_movesText = true;
-    } else if (alike && m_open.size() > 0 && !m_open.at(m_open.size() - 1).kept && m_open.top() >= 0
-               && (m_open.at(m_open.top()).flags & TablePart)
-               && m_open.at(m_open.top()).ns == Namespace::Html) {
-        // A browser puts it in the element left out that stands before the table, the parser
-        // in the table.
-        m_movesText = true;
-    }
     return startTag(tag);
 }
 
@@ -528,12 +516,10 @@ bool TreeRules::inLeftOutTable() const
            && current.name != kColgroup;
 }
 
-void TreeRules::text(bool shown)
+void TreeRules::text()
 {
     if (m_plain)
         return;
-    // A browser moves it to stand before the table.
-    m_movesText = m_movesText || (shown && inLeftOutTable());
     if (!m_open.inSelect() && m_open.htmlContent(0))
         m_open.reconstruct();
 }
@@ -739,13 +725,7 @@ void TreeRules::endFormatting(quint64 name)
     }
     for (int j = open + 1; j < m_open.size(); ++j) {
         if (m_open.seen(m_open.at(j)) && (m_open.at(j).flags & Special)) {
-            // A block inside it: the parser moves it, keeping as many open. A browser moves
-            // one left out too, out of the elements between that it does not open again: the
-            // parser, without it, leaves what it holds inside them.
-            if (!m_open.at(j).kept) {
-                for (int k = open + 1; k < j; ++k)
-                    m_movesText = m_movesText || !m_open.at(k).formatting;
-            }
+            // A block inside it: the parser moves it, keeping as many open.
             m_ending = Ending::Closed;
             return;
         }

@@ -42,8 +42,8 @@ public:
     bool start(const Tag &tag);
     // Follows an end tag.
     Ending end(quint64 name);
-    // Follows text (`shown`: with more than white space).
-    void text(bool shown);
+    // Follows text.
+    void text();
 
     // The end tags that stand in for a tag left out, or for an end tag meant for one.
     const QByteArray &inPlace() const { return m_inPlace; }
@@ -65,9 +65,6 @@ public:
     }
     // Whether the rest of the page is <plaintext>'s text.
     bool plain() const { return m_plain; }
-    // Whether a browser would have moved some of the page's text out of an element left out
-    // (HtmlGuard::Guarded::moved).
-    bool movesText() const { return m_movesText; }
     // The table left out (on the stack) before which a browser puts what is read now, as it
     // puts what a table holds outside its cells: text with more than white space (no `tag`),
     // or the start tag `tag`; -1 when there is none.
@@ -123,7 +120,6 @@ private:
     Ending m_ending = Ending::Ignored;
     Raw m_raw = Raw::None;
     bool m_plain = false;
-    bool m_movesText = false;
     bool m_sawHtml = false;
     bool m_sawBody = false;
 };
