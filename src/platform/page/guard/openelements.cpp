@@ -160,6 +160,8 @@ void OpenElements::removeAt(int index)
     }
     if (e.ns == Namespace::Html && e.name == kSelect)
         --m_selects;
+    if (e.ns == Namespace::Html && e.name == kP)
+        --m_paragraphs;
     if (e.kept) {
         --m_depth;
     } else {
@@ -266,6 +268,8 @@ void OpenElements::append(Open e)
     m_leftOutTo.push_back(leftOutTo(m_stack.size() - 1));
     if (e.ns == Namespace::Html && e.name == kSelect)
         ++m_selects;
+    if (e.ns == Namespace::Html && e.name == kP)
+        ++m_paragraphs;
 }
 
 void OpenElements::reconstruct()

@@ -96,6 +96,8 @@ public:
     // Whether the current node is the HTML element `name`.
     bool currentIs(quint64 name) const;
     bool inSelect() const;
+    // Whether a <p> is open, kept or left out (none: no search for one is needed).
+    bool holdsP() const { return m_paragraphs > 0; }
     static bool endsScope(const Open &e, Scope scope);
     // The HTML element `name` nearest the current node, or -1 when a scope ends first.
     int inScope(quint64 name, Scope scope = Scope::Default) const;
@@ -179,7 +181,8 @@ private:
     // For each element, the topmost at or below it that says what holds it: one left out, or
     // one put before a table.
     std::vector<int> m_leftOutTo;
-    int m_selects = 0; // HTML selects on the stack, kept or left out
+    int m_selects = 0;    // HTML selects on the stack, kept or left out
+    int m_paragraphs = 0; // and paragraphs
     std::vector<Formatted> m_formatting;
     std::vector<qsizetype> m_reopenedOften;
     QByteArray m_forgotten;

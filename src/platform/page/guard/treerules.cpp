@@ -802,6 +802,8 @@ void TreeRules::leaveColumnGroup(const Tag *tag)
 
 bool TreeRules::closeP()
 {
+    if (!m_open.holdsP())
+        return false;
     const int parser = m_open.inScope(kP, Scope::Button);
     m_open.setEndView(true);
     const int browser = m_open.inScope(kP, Scope::Button);
