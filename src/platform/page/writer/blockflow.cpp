@@ -83,7 +83,7 @@ bool BlockFlow::room(int i)
     if (known >= 0)
         return known;
     const ElementStyles::Element &e = m_styles.of(i);
-    const ElementStyles::Inherited &c = e.inherited;
+    const ElementStyles::Inherited &c = *e.inherited;
     qreal vertical = 0;
     for (const int p : {CssProperty::MarginTop,
                         CssProperty::MarginBottom,

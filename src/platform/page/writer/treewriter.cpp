@@ -331,7 +331,7 @@ WrittenStyle TreeWriter::writtenStyle(int i, As as)
 {
     const Node &n = m_nodes[i];
     const ElementStyles::Element &e = m_styles.of(i);
-    const ElementStyles::Inherited &c = e.inherited;
+    const ElementStyles::Inherited &c = *e.inherited;
     WrittenStyle style;
     // Widths and heights are read by the rich text of tables, cells, pictures and rules only.
     const bool sized = as == As::Table || as == As::Cell || n.name == u"img" || n.name == u"hr";
@@ -692,8 +692,8 @@ bool TreeWriter::markersApart(int i)
         const ElementStyles::Element &e = m_styles.of(k);
         if (e.display != BoxDisplay::Own && e.display != BoxDisplay::ListItem)
             continue;
-        const ElementStyles::Align align = e.inherited.align;
-        if (!e.inherited.listInside
+        const ElementStyles::Align align = e.inherited->align;
+        if (!e.inherited->listInside
             && (align == ElementStyles::Align::Center || align == ElementStyles::Align::Right))
             return true;
     }
