@@ -54,7 +54,10 @@ TreeWriter::TreeWriter(const HtmlTree &tree,
 
 QString TreeWriter::write()
 {
-    m_out.reserve(m_nodes.size() * 8);
+    // Pages of small styled blocks write some thirty characters a node: room for that at
+    // once, not grown (each growth a copy into memory written anew); room not written is
+    // never touched.
+    m_out.reserve(m_nodes.size() * 32);
     for (int i = 0; i < int(m_nodes.size()); i = m_nodes[i].end)
         node(i);
     m_flow.closeAnonymousHere();
