@@ -76,6 +76,8 @@ public:
                   const PageStyle &style,
                   qreal defaultFontPx,
                   qreal pageWidthPx);
+    // (Its elements point at what it holds.)
+    Q_DISABLE_COPY_MOVE(ElementStyles)
 
     const Element &of(int i);
     // What the element `i` hands on (the page's top's for -1).
