@@ -127,9 +127,7 @@ void BlockFlow::beginInline(int owner)
     const Frame block = frameFor(margins, frame().fontPx, c.align);
     blockValues(style, c, frame().align, block, owner < 0 || room(owner));
     m_out.append(u"<div");
-    QString attributes;
-    style.writeTo(attributes);
-    m_out.append(attributes);
+    m_out.style(style);
     m_out.append(u'>');
     // Its font is the one around it.
     enter(block);

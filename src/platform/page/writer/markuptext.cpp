@@ -1,5 +1,7 @@
 #include "platform/page/writer/markuptext.h"
 
+#include "platform/page/writer/writtenstyle.h"
+
 namespace {
 
 constexpr QChar kZeroWidthSpace(0x200B);
@@ -20,6 +22,11 @@ void MarkupText::attribute(QStringView name, QStringView value)
     m_out += u"=\"";
     escapeInto(m_out, value);
     m_out += u'"';
+}
+
+void MarkupText::style(const WrittenStyle &style)
+{
+    style.writeTo(m_out);
 }
 
 void MarkupText::appendBreaking(QString &out, QChar c, int &run)

@@ -494,9 +494,7 @@ void TreeWriter::attributes(const Node &n,
                   : a.name;
         m_out.attribute(name, a.value);
     }
-    QString css;
-    style.writeTo(css);
-    m_out.append(css);
+    m_out.style(style);
 }
 
 void TreeWriter::rule(int i)
@@ -509,9 +507,7 @@ void TreeWriter::rule(int i)
     BlockFlow::Margins margins;
     m_flow.place(wrapper, margins, false);
     m_out.append(u"<div");
-    QString css;
-    wrapper.writeTo(css);
-    m_out.append(css);
+    m_out.style(wrapper);
     m_out.append(u"><hr");
     attributes(m_nodes[i], QLatin1StringView("hr"), writtenStyle(i, As::Inline));
     m_out.append(u" /></div>");
