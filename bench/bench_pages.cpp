@@ -5,11 +5,13 @@
 // worst of them as "pages hostile ratio". Each time is the median of a few runs.
 // Arguments, if any, name the pages to run.
 //
-// What the rich text alone takes of that is given too: the written markup handed to a
-// document of the view's font and width and laid out to its end, as it is ("rich text") and
-// with every style attribute taken out ("rich text unstyled", as a ratio to the ordinary
-// page's shown time: "unstyled ratio"). A page of many small blocks costs the rich text the
-// same per block whatever we write, so that ratio is the least such a page can take here.
+// What reading the page and writing its markup take ("markup", in processor time of the
+// thread; "markup ratio" to the ordinary page's) is given too, and what the rich text alone
+// takes of the page: the written markup handed to a document of the view's font and width and
+// laid out to its end, as it is ("rich text") and with every style attribute taken out ("rich
+// text unstyled", as a ratio to the ordinary page's shown time: "unstyled ratio"). A page of
+// many small blocks costs the rich text the same per block whatever we write, so that ratio is
+// the least such a page can take here.
 #include "articles.h"
 #include "fakenetwork.h"
 #include "frametimes.h"
@@ -168,6 +170,7 @@ struct Times
     double shownMs = 0;
     double richTextMs = 0;
     double unstyledMs = 0;
+    double markupMs = 0; // our share: the page read and its markup written
 };
 
 // The time the rich text takes to read `markup` and lay it out to its end in a document like
@@ -208,7 +211,9 @@ Times load(TestEnvironment &env, const QString &html)
     times.shownMs = msSince(timer);
 
     const QTextDocument &document = *browser->document();
+    const double markupStart = threadCpuMs();
     const QString markup = WebHtml::markup(html, QFontInfo(document.defaultFont()).pixelSize());
+    times.markupMs = threadCpuMs() - markupStart;
     times.richTextMs = richText(document, markup);
     // (In tags only: a page's text may read ` style="…"` too.)
     static const QRegularExpression style(QStringLiteral("(<[a-z][^<>]*?) style=\"[^\"]*\""));
@@ -229,6 +234,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     double ordinaryMs = 0;
+    double ordinaryMarkupMs = 0;
     double worstRatio = 0;
     for (const Page &page : pages()) {
         if (!only.isEmpty() && !only.contains(QLatin1String(page.name))
@@ -238,28 +244,35 @@ int main(int argc, char **argv)
         QList<double> shown;
         QList<double> richTexts;
         QList<double> unstyled;
+        QList<double> markups;
         for (int run = 0; run < kRuns; ++run) {
             const Times t = load(env, page.html);
             finished << t.finishedMs;
             shown << t.shownMs;
             richTexts << t.richTextMs;
             unstyled << t.unstyledMs;
+            markups << t.markupMs;
         }
         const QString name = QStringLiteral("pages ") + QLatin1String(page.name);
         out << name << " characters: " << page.html.size() << "\n";
         out << name << " finished: " << QString::number(median(finished), 'f', 1) << " ms\n";
         out << name << " shown: " << QString::number(median(shown), 'f', 1) << " ms\n";
+        out << name << " markup: " << QString::number(median(markups), 'f', 1) << " ms\n";
         out << name << " rich text: " << QString::number(median(richTexts), 'f', 1) << " ms\n";
         out << name << " rich text unstyled: " << QString::number(median(unstyled), 'f', 1)
             << " ms\n";
         if (QLatin1String(page.name) == QLatin1String("ordinary")) {
             ordinaryMs = median(shown);
+            ordinaryMarkupMs = median(markups);
         } else if (ordinaryMs > 0) {
             const double ratio = median(shown) / ordinaryMs;
             worstRatio = std::max(worstRatio, ratio);
             out << name << " ratio: " << QString::number(ratio, 'f', 2) << "\n";
             out << name
                 << " unstyled ratio: " << QString::number(median(unstyled) / ordinaryMs, 'f', 2)
+                << "\n";
+            out << name
+                << " markup ratio: " << QString::number(median(markups) / ordinaryMarkupMs, 'f', 2)
                 << "\n";
         }
         out.flush();

@@ -163,6 +163,14 @@ void TestHtmlReading::referencesInAttributes()
     cursor.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(cursor.charFormat().anchorHref(),
              QStringLiteral("http://news.example/?a=1&copy=2&lt=3&b=4¬c&notd"));
+
+    // What would end the value or the tag as written stays in the value.
+    WebView quoted;
+    quoted.loadHTMLString(QStringLiteral("<a href='q\"1<b>&amp;2\"3'>x</a>"));
+    m_env->advance(0);
+    QTextCursor link(quoted.textBrowser()->document());
+    link.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(link.charFormat().anchorHref(), QStringLiteral("q\"1<b>&2\"3"));
 }
 
 void TestHtmlReading::hostilePagesStayShallow_data()

@@ -2,7 +2,11 @@
 
 #include "platform/page/guard/htmlguard.h"
 
+#include <QStringDecoder>
+
 #include <gumbo.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -103,6 +107,48 @@ QList<QList<HtmlTree::Attribute>> leftOutAttributes(const QList<HtmlGuard::LeftO
     return out;
 }
 
+// How many nodes the tree will hold, and the UTF-8 bytes of their texts (each at least as many
+// as the characters it decodes to), so that what holds them is made once, at its size.
+struct Counts
+{
+    qsizetype nodes = 0;
+    qsizetype textBytes = 0;
+    qsizetype attributes = 0;
+};
+
+Counts counted(const GumboNode *document)
+{
+    Counts counts;
+    std::vector<const GumboVector *> open{&document->v.document.children};
+    while (!open.empty()) {
+        const GumboVector *children = open.back();
+        open.pop_back();
+        for (unsigned k = 0; k < children->length; ++k) {
+            const auto *node = static_cast<const GumboNode *>(children->data[k]);
+            switch (node->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                ++counts.nodes;
+                counts.textBytes += qsizetype(std::strlen(node->v.text.text)) + 1;
+                break;
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE:
+                ++counts.nodes;
+                counts.attributes += node->v.element.attributes.length;
+                // What a template holds is no part of the page.
+                if (node->type == GUMBO_NODE_ELEMENT)
+                    open.push_back(&node->v.element.children);
+                break;
+            case GUMBO_NODE_COMMENT:
+            case GUMBO_NODE_DOCUMENT:
+                break;
+            }
+        }
+    }
+    return counts;
+}
+
 } // namespace
 
 QString HtmlTree::Node::attribute(QLatin1StringView attributeName) const
@@ -142,6 +188,15 @@ HtmlTree HtmlTree::parse(const QString &html)
         int index; // the element's node, or -1 for the document
     };
     tree.m_quirks = output->document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;
+    const Counts counts = counted(output->document);
+    tree.m_nodes.reserve(counts.nodes);
+    tree.m_attributes.reserve(counts.attributes);
+    // Room for every text, never grown (the nodes' views point into it); what is not written
+    // of it is never touched.
+    tree.m_text.resize(counts.textBytes);
+    QChar *textEnd = tree.m_text.data();
+    // As QString::fromUtf8 reads each text on its own.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     std::vector<Open> open{{&output->document->v.document.children, 0, -1}};
     // Attribute names and values, each made once: the parser repeats them in the elements it
     // opens again.
@@ -166,7 +221,9 @@ HtmlTree HtmlTree::parse(const QString &html)
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA: {
             Node text;
-            text.text = QString::fromUtf8(node->v.text.text);
+            QChar *const from = textEnd;
+            textEnd = utf8.appendToBuffer(from, QByteArrayView(node->v.text.text));
+            text.text = QStringView(from, textEnd);
             text.end = int(tree.m_nodes.size()) + 1;
             text.parent = top.index;
             text.leftOut = leftOutAt(page.spans, node->v.text.start_pos.offset);
@@ -179,11 +236,12 @@ HtmlTree HtmlTree::parse(const QString &html)
             Node element;
             element.name = gumboTagName(e);
             element.ns = gumboNamespace(e.tag_namespace);
-            element.attributes.reserve(e.attributes.length);
+            element.attributes.m_first = tree.m_attributes.constData() + tree.m_attributes.size();
+            element.attributes.m_count = int(e.attributes.length);
             for (unsigned k = 0; k < e.attributes.length; ++k) {
                 const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[k]);
                 // (The parser gives HTML's names in lower case.)
-                element.attributes.append({shared(a->name), shared(a->value)});
+                tree.m_attributes.append({shared(a->name), shared(a->value)});
             }
             const int index = int(tree.m_nodes.size());
             element.end = index + 1;
@@ -218,6 +276,8 @@ HtmlTree HtmlTree::parse(const QString &html)
         }
     }
     gumbo_destroy_output(&options, output);
+    Q_ASSERT(tree.m_nodes.size() == counts.nodes && tree.m_attributes.size() == counts.attributes
+             && textEnd <= tree.m_text.constData() + counts.textBytes);
     if (!page.leftOut.isEmpty())
         tree.setLeftOut(page, places);
     return tree;
@@ -239,6 +299,14 @@ void HtmlTree::setLeftOut(const HtmlGuard::Guarded &page, const std::vector<Left
     }
     const QList<QList<Attribute>> attributes = leftOutAttributes(page.leftOut);
     auto apart = std::make_shared<HtmlTree>();
+    qsizetype room = 0;
+    for (const QList<Attribute> &a : attributes)
+        room += a.size();
+    for (int i = 0; i < int(m_nodes.size()); ++i) {
+        if (around[size_t(i)])
+            room += m_nodes[i].attributes.size();
+    }
+    apart->m_attributes.reserve(room);
     QList<Node> &nodes = apart->m_nodes;
     std::vector<int> placed(size_t(page.leftOut.size()), -1);
     std::vector<int> apartOf(size_t(m_nodes.size()), -1);
@@ -260,7 +328,8 @@ void HtmlTree::setLeftOut(const HtmlGuard::Guarded &page, const std::vector<Left
             element.ns = l.ns == HtmlGuard::Namespace::Svg      ? Namespace::Svg
                          : l.ns == HtmlGuard::Namespace::MathMl ? Namespace::MathMl
                                                                 : Namespace::Html;
-            element.attributes = attributes[place.leftOut];
+            const QList<Attribute> &own = attributes[place.leftOut];
+            element.attributes = apart->kept({own.constData(), size_t(own.size())});
             element.parent = place.parent < 0 ? -1 : apartOf[size_t(place.parent)];
             element.end = int(nodes.size()) + 1;
             placed[size_t(place.leftOut)] = int(nodes.size());
@@ -273,7 +342,8 @@ void HtmlTree::setLeftOut(const HtmlGuard::Guarded &page, const std::vector<Left
         Node element;
         element.name = m_nodes[i].name;
         element.ns = m_nodes[i].ns;
-        element.attributes = m_nodes[i].attributes;
+        const Attributes &own = m_nodes[i].attributes;
+        element.attributes = apart->kept({own.begin(), size_t(own.size())});
         element.parent = m_nodes[i].parent < 0 ? -1 : apartOf[size_t(m_nodes[i].parent)];
         element.end = int(nodes.size()) + 1;
         apartOf[size_t(i)] = int(nodes.size());
@@ -284,6 +354,17 @@ void HtmlTree::setLeftOut(const HtmlGuard::Guarded &page, const std::vector<Left
     m_leftOutLinks.reserve(page.around.size());
     for (const HtmlGuard::Around &link : page.around)
         m_leftOutLinks.append({placed[size_t(link.leftOut)], link.outer});
+}
+
+HtmlTree::Attributes HtmlTree::kept(std::span<const Attribute> attributes)
+{
+    Q_ASSERT(m_attributes.size() + qsizetype(attributes.size()) <= m_attributes.capacity());
+    Attributes out;
+    out.m_first = m_attributes.constData() + m_attributes.size();
+    out.m_count = int(attributes.size());
+    for (const Attribute &a : attributes)
+        m_attributes.append(a);
+    return out;
 }
 
 int HtmlTree::depth() const

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace HtmlGuard {
@@ -25,11 +27,29 @@ public:
         QString value;
     };
 
+    // A node's attributes, in order, held by the tree (as long as it lives).
+    class Attributes
+    {
+    public:
+        const Attribute *begin() const { return m_first; }
+        const Attribute *end() const { return m_first + m_count; }
+        const Attribute *cbegin() const { return begin(); }
+        const Attribute *cend() const { return end(); }
+        qsizetype size() const { return m_count; }
+        bool isEmpty() const { return m_count == 0; }
+        const Attribute &last() const { return m_first[m_count - 1]; }
+
+    private:
+        friend class HtmlTree;
+        const Attribute *m_first = nullptr;
+        int m_count = 0;
+    };
+
     struct Node
     {
-        QString name; // an element's, in lower case; empty for text
-        QString text; // a text's characters
-        QList<Attribute> attributes;
+        QString name;     // an element's, in lower case; empty for text
+        QStringView text; // a text's characters (held by the tree, as long as it lives)
+        Attributes attributes;
         // The index after the node's last descendant: a node's descendants follow it.
         int end = 0;
         // The index of the element that holds it; -1 at the top of the document.
@@ -80,8 +100,14 @@ private:
         int before;
     };
     void setLeftOut(const HtmlGuard::Guarded &page, const std::vector<LeftOutPlace> &places);
+    // `attributes` kept in the tree's own list, which has room for them.
+    Attributes kept(std::span<const Attribute> attributes);
 
     QList<Node> m_nodes;
+    // The characters of all the texts, end to end, and all the attributes: one list each, not
+    // one for each node. Made at their size, never grown: the nodes point into them.
+    QString m_text;
+    QList<Attribute> m_attributes;
     bool m_quirks = false;
     QList<LeftOutLink> m_leftOutLinks;
     std::shared_ptr<const HtmlTree> m_leftOutTree;

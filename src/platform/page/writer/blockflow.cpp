@@ -83,7 +83,7 @@ bool BlockFlow::room(int i)
     if (known >= 0)
         return known;
     const ElementStyles::Element &e = m_styles.of(i);
-    const ElementStyles::Inherited &c = e.inherited;
+    const ElementStyles::Inherited &c = *e.inherited;
     qreal vertical = 0;
     for (const int p : {CssProperty::MarginTop,
                         CssProperty::MarginBottom,
@@ -127,9 +127,7 @@ void BlockFlow::beginInline(int owner)
     const Frame block = frameFor(margins, frame().fontPx, c.align);
     blockValues(style, c, frame().align, block, owner < 0 || room(owner));
     m_out.append(u"<div");
-    QString attributes;
-    style.writeTo(attributes);
-    m_out.append(attributes);
+    m_out.style(style);
     m_out.append(u'>');
     // Its font is the one around it.
     enter(block);

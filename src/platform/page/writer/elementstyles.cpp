@@ -63,14 +63,14 @@ const ElementStyles::Element &ElementStyles::of(int i)
         return e;
     const Node &n = m_nodes[i];
     // The parent first: the tree is read from its top, so it is mostly known.
-    const Inherited parent = inheritedOf(n.parent);
+    const Inherited &parent = inheritedOf(n.parent);
     e.known = true;
-    if (n.isText()) {
-        e.inherited = parent;
+    e.inherited = &parent;
+    if (n.isText())
         return e;
-    }
     e.style = m_style.computed(m_tree, i);
-    e.inherited = inherit(parent, n, e.style);
+    if (Inherited own = inherit(parent, n, e.style); !(own == parent))
+        e.inherited = &m_inherited.emplace_back(own);
     switch (keywordOf(e.style, CssProperty::Display)) {
     case Keyword::Block:
         e.display = Display::Block;
@@ -355,7 +355,7 @@ bool ElementStyles::hiddenFromTheEye(int i, const Element &e, const Inherited &p
     const ComputedStyle &style = e.style;
     if (style.isEmpty())
         return false;
-    const int fontPx = e.inherited.fontPx;
+    const int fontPx = e.inherited->fontPx;
     if (const CssValue::Length *opacity = lengthOf(style, CssProperty::Opacity);
         opacity && opacity->value <= 0)
         return true;
@@ -403,7 +403,7 @@ bool ElementStyles::hiddenFromTheEye(int i, const Element &e, const Inherited &p
         }
         if (fromCorner && isSet(lengthOf(style, CssProperty::Top))) {
             const qreal line
-                = lineHeightPx(e.inherited) > 0 ? lineHeightPx(e.inherited) : 1.2 * fontPx;
+                = lineHeightPx(*e.inherited) > 0 ? lineHeightPx(*e.inherited) : 1.2 * fontPx;
             const qreal lines = std::ceil(textWidth(i, fontPx) / std::max<qreal>(boxWidth, 1));
             const qreal boxHeight = isSet(height) && height->unit != Unit::Percent
                                         ? px(*height, fontPx)

@@ -5,6 +5,7 @@
 
 #include <QRgb>
 
+#include <deque>
 #include <vector>
 
 class PageStyle;
@@ -27,6 +28,8 @@ public:
         enum class Kind : quint8 { Normal, Multiple, Px };
         Kind kind = Kind::Normal;
         qreal value = 0;
+
+        bool operator==(const LineHeight &) const = default;
     };
 
     // What an element hands on to what it holds.
@@ -48,12 +51,16 @@ public:
         QRgb color = 0;
         bool hasPageColor = false; // the body's colour, which a table takes in quirks mode
         QRgb pageColor = 0;
+
+        bool operator==(const Inherited &) const = default;
     };
 
+    // One for each node of a page, so kept small: what it hands on mostly equals what its
+    // parent hands on, and is then shared with it.
     struct Element
     {
         ComputedStyle style;
-        Inherited inherited;
+        const Inherited *inherited = nullptr;
         Display display = Display::Own;
         bool blockBox = false; // its box takes a width and a height
         bool hidden = false;   // it shows nothing, nor what it holds
@@ -69,10 +76,12 @@ public:
                   const PageStyle &style,
                   qreal defaultFontPx,
                   qreal pageWidthPx);
+    // (Its elements point at what it holds.)
+    Q_DISABLE_COPY_MOVE(ElementStyles)
 
     const Element &of(int i);
     // What the element `i` hands on (the page's top's for -1).
-    const Inherited &inheritedOf(int i) { return i < 0 ? m_root : of(i).inherited; }
+    const Inherited &inheritedOf(int i) { return i < 0 ? m_root : *of(i).inherited; }
     const ComputedStyle &styleOf(int i) { return of(i).style; }
     bool isHidden(int i) { return of(i).hidden; }
 
@@ -103,6 +112,7 @@ private:
     const QList<HtmlTree::Node> &m_nodes;
     const PageStyle &m_style;
     std::vector<Element> m_elements;   // by node
+    std::deque<Inherited> m_inherited; // what elements hand on that their parents do not
     std::vector<qint64> m_textBefore;  // by node: the characters of the texts before it
     std::vector<int> m_elementsBefore; // by node: the elements before it
     Inherited m_root;

@@ -1,5 +1,7 @@
 #include "platform/page/writer/markuptext.h"
 
+#include "platform/page/writer/writtenstyle.h"
+
 namespace {
 
 constexpr QChar kZeroWidthSpace(0x200B);
@@ -20,6 +22,11 @@ void MarkupText::attribute(QStringView name, QStringView value)
     m_out += u"=\"";
     escapeInto(m_out, value);
     m_out += u'"';
+}
+
+void MarkupText::style(const WrittenStyle &style)
+{
+    style.writeTo(m_out);
 }
 
 void MarkupText::appendBreaking(QString &out, QChar c, int &run)
@@ -55,18 +62,31 @@ void MarkupText::rewind(const Mark &mark)
 
 void MarkupText::escapeInto(QString &out, QStringView text)
 {
-    for (const QChar c : text) {
-        if (c == u'&')
-            out += u"&amp;";
-        else if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'>')
-            out += u"&gt;";
-        else if (c == u'"')
-            out += u"&quot;";
-        else
-            out += c;
+    // What needs no escape is appended a run at a time: most values have nothing to escape.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView escaped;
+        switch (text[i].unicode()) {
+        case u'&':
+            escaped = u"&amp;";
+            break;
+        case u'<':
+            escaped = u"&lt;";
+            break;
+        case u'>':
+            escaped = u"&gt;";
+            break;
+        case u'"':
+            escaped = u"&quot;";
+            break;
+        default:
+            continue;
+        }
+        out += text.sliced(from, i - from);
+        out += escaped;
+        from = i + 1;
     }
+    out += text.sliced(from);
 }
 
 QString MarkupText::withPlacesToBreak(QStringView text)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+class WrittenStyle;
+
 // The markup being written for the rich text: text escaped as it reads it, with places to
 // break in long runs of letters, and marks to go back to.
 class MarkupText
@@ -24,6 +26,8 @@ public:
     void append(QChar c) { m_out += c; }
     // ` name="value"`, escaped.
     void attribute(QStringView name, QStringView value);
+    // ` style="…"`, written in place; nothing when it is empty.
+    void style(const WrittenStyle &style);
 
     // `text`, escaped, with a zero-width space after each LongestRun letters of a run that
     // has no place to break (a run goes on across texts, until a line breaks).

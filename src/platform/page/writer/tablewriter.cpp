@@ -94,9 +94,7 @@ void TableWriter::caption(int i)
     const BlockFlow::Frame frame = flow.frameFor(margins, flow.frame().fontPx, c.align);
     flow.blockValues(style, c, Align::Center, frame, flow.room(i));
     m_w.out().append(u"<div align=\"center\"");
-    QString css;
-    style.writeTo(css);
-    m_w.out().append(css);
+    m_w.out().style(style);
     m_w.out().append(u'>');
     flow.enter(frame);
     flow.blockBegun();
@@ -279,9 +277,7 @@ bool TableWriter::list(int i, QLatin1StringView tag)
         = m_w.openStyle(i, TreeWriter::As::Table, QLatin1StringView("table"), style);
     frame.align = Align::Start;
     out.append(u"<table cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"");
-    QString css;
-    style.writeTo(css);
-    out.append(css);
+    out.style(style);
     out.append(u'>');
     flow.enter(frame);
     flow.enter(frame);
@@ -314,16 +310,12 @@ bool TableWriter::list(int i, QLatin1StringView tag)
         out.append(u"<tr><td width=\"");
         out.append(QString::number(kMarkersWidth));
         out.append(u"\" align=\"right\" valign=\"top\"");
-        css.clear();
-        markerStyle.writeTo(css);
-        out.append(css);
+        out.style(markerStyle);
         out.append(u'>');
         if (!text.isEmpty())
             out.text(QString(text + QChar(0x00A0)));
         out.append(u"</td><td");
-        css.clear();
-        cellStyle.writeTo(css);
-        out.append(css);
+        out.style(cellStyle);
         out.append(u'>');
         if (item) {
             cellContent(k);

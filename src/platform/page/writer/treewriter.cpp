@@ -54,7 +54,10 @@ TreeWriter::TreeWriter(const HtmlTree &tree,
 
 QString TreeWriter::write()
 {
-    m_out.reserve(m_nodes.size() * 8);
+    // Pages of small styled blocks write some thirty characters a node: room for that at
+    // once, not grown (each growth a copy into memory written anew); room not written is
+    // never touched.
+    m_out.reserve(m_nodes.size() * 32);
     for (int i = 0; i < int(m_nodes.size()); i = m_nodes[i].end)
         node(i);
     m_flow.closeAnonymousHere();
@@ -331,7 +334,7 @@ WrittenStyle TreeWriter::writtenStyle(int i, As as)
 {
     const Node &n = m_nodes[i];
     const ElementStyles::Element &e = m_styles.of(i);
-    const ElementStyles::Inherited &c = e.inherited;
+    const ElementStyles::Inherited &c = *e.inherited;
     WrittenStyle style;
     // Widths and heights are read by the rich text of tables, cells, pictures and rules only.
     const bool sized = as == As::Table || as == As::Cell || n.name == u"img" || n.name == u"hr";
@@ -491,9 +494,7 @@ void TreeWriter::attributes(const Node &n,
                   : a.name;
         m_out.attribute(name, a.value);
     }
-    QString css;
-    style.writeTo(css);
-    m_out.append(css);
+    m_out.style(style);
 }
 
 void TreeWriter::rule(int i)
@@ -506,9 +507,7 @@ void TreeWriter::rule(int i)
     BlockFlow::Margins margins;
     m_flow.place(wrapper, margins, false);
     m_out.append(u"<div");
-    QString css;
-    wrapper.writeTo(css);
-    m_out.append(css);
+    m_out.style(wrapper);
     m_out.append(u"><hr");
     attributes(m_nodes[i], QLatin1StringView("hr"), writtenStyle(i, As::Inline));
     m_out.append(u" /></div>");
@@ -692,8 +691,8 @@ bool TreeWriter::markersApart(int i)
         const ElementStyles::Element &e = m_styles.of(k);
         if (e.display != BoxDisplay::Own && e.display != BoxDisplay::ListItem)
             continue;
-        const ElementStyles::Align align = e.inherited.align;
-        if (!e.inherited.listInside
+        const ElementStyles::Align align = e.inherited->align;
+        if (!e.inherited->listInside
             && (align == ElementStyles::Align::Center || align == ElementStyles::Align::Right))
             return true;
     }

@@ -6,6 +6,8 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 const QString *WrittenStyle::get(int property) const
 {
@@ -58,7 +60,19 @@ void WrittenStyle::writeTo(QString &out) const
 
 QString WrittenStyle::pixels(qreal px)
 {
-    return QString::number(px, 'g', 10) + u"px";
+    // The blocks of a page repeat a few lengths, and writing a fraction to ten digits is
+    // slow: the texts of the last lengths written are kept, by their bits.
+    struct Kept
+    {
+        quint64 bits = 0;
+        QString text;
+    };
+    static thread_local std::array<Kept, 16> kept;
+    const quint64 bits = std::bit_cast<quint64>(px);
+    Kept &k = kept[(bits ^ (bits >> 29) ^ (bits >> 47)) % kept.size()];
+    if (k.text.isNull() || k.bits != bits)
+        k = {bits, QString::number(px, 'g', 10) + u"px"};
+    return k.text;
 }
 
 QString WrittenStyle::color(QRgb rgba)
