@@ -551,6 +551,19 @@ void TestPageStyle::selectors_data()
            "<p a=ZH-cn b=ADx c=X.PDF d=\"x HIDE\" e=xAdx data-t>x</p>");
     shown("|= in another case, without i",
           "<style>p[a|=zh]{display:none}</style><p a=ZH-cn data-t>x</p>");
+    // *= values are all found in one reading of the element's value.
+    hidden("*= inside a longer value that breaks off",
+           "<style>[data-x*=abcd]{color:red} [data-x*=bc]{display:none}</style>"
+           "<p data-x=abce data-t>x</p>");
+    hidden("*= after a start that repeats",
+           "<style>[data-x*=aab]{display:none}</style><p data-x=aaab data-t>x</p>");
+    shown("*= in another case, without i",
+          "<style>[title*=Ad]{display:none}</style><p title=xaDx data-t>x</p>");
+    hidden("*= on an attribute HTML compares regardless of case",
+           "<style>[type*=EX]{display:none}</style><p type=TEXT data-t>x</p>");
+    shown("*= inside :not(), elements alike but for the value",
+          "<style>p:not([data-x*=ad]){display:none}</style>"
+          "<p data-x=bd>x</p><p data-x=bd>x</p><p data-x=bad data-t>x</p>");
 
     // Rules of one element tested from the highest rank down: a lower one still applies where
     // the higher does not match, or gives a property the higher ones do not.

@@ -54,9 +54,11 @@ public:
 
     void read()
     {
-        // Room for its rules at once (a rule has a block).
+        // Room for its rules at once (a rule has a block; a selector of a list ends at a
+        // comma or the block).
         const QString &text = m_parts.text();
-        m_rules.reserve(std::count(text.begin(), text.end(), u'{'));
+        const qsizetype blocks = std::count(text.begin(), text.end(), u'{');
+        m_rules.reserve(blocks, blocks + std::count(text.begin(), text.end(), u','));
         while (m_parts.next(m_t))
             readPart();
     }

@@ -149,6 +149,7 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
     }
 
     prepareOffers();
+    prepareSubstrings();
     const int nodeCount = int(rules.nodes.size());
     m_upperNode.resize(nodeCount);
     m_downOnly.resize(nodeCount);
@@ -276,6 +277,8 @@ void StyleMatch::pass()
     // (What gives nothing on, and what applies nothing, are the first of each.)
     m_transitions = {Transition{}};
     m_transitionItems.clear();
+    m_scratch.clear();
+    m_scratchItems.clear();
     m_transitionMemo.clear(16 * nodes.size());
     m_subjectMemo.clear(16 * nodes.size());
     m_results = {QList<Cascaded>{}};
@@ -293,11 +296,11 @@ void StyleMatch::pass()
         enterRun(depth, n.parent);
         Run &run = m_runs[depth];
         const int descendantChain = open.isEmpty() ? 0 : open.last().descendantChain;
-        const int childSet = open.isEmpty() ? 0 : m_transitions.at(open.last().transition).childSet;
+        const int childSet = open.isEmpty() ? 0 : transitionAt(open.last().transition).childSet;
         ++m_serial;
         const Element e = element(i, run);
         const int t = transition(e, descendantChain, childSet, run);
-        const Transition &tr = m_transitions.at(t);
+        const Transition &tr = transitionAt(t);
         m_resultOf[i] = subject(e, descendantChain, childSet, run, flagsOf(tr));
 
         // What it gives its later siblings.
@@ -440,7 +443,8 @@ void StyleMatch::enterRun(int depth, int parent)
 void StyleMatch::leave(const Open &open)
 {
     using namespace StyleMatchParts;
-    const std::span<const int> added = descendantsOf(m_transitions.at(open.transition));
+    const Transition &t = transitionAt(open.transition);
+    const std::span<const int> added = descendantsOf(t);
     for (qsizetype i = added.size() - 1; i >= 0; --i) {
         const int a = added[i];
         m_descAlive[a] = false;
@@ -449,6 +453,12 @@ void StyleMatch::leave(const Open &open)
             m_descWide.removeLast();
         else
             pop(a);
+    }
+    if (open.transition < 0) {
+        // (Those of the elements it held are gone already: it is the last.)
+        Q_ASSERT(-1 - open.transition == m_scratch.size() - 1);
+        m_scratchItems.resize(t.flags);
+        m_scratch.removeLast();
     }
 }
 
@@ -533,6 +543,83 @@ void StyleMatch::attributeKeys(const HtmlTree::Attribute &a, Element &e) const
         for (const int length : keys.lengths[StyleRules::Suffix][folded]) {
             if (length <= v.size())
                 add(keys.values[StyleRules::Suffix][folded], v.right(length));
+        }
+        if (!keys.values[StyleRules::Substring][folded].isEmpty())
+            substringKeys(*m_substrings[folded].constFind(a.name), v, e);
+    }
+}
+
+int StyleMatch::Substrings::step(int state, char16_t c) const
+{
+    for (;;) {
+        if (const auto to = next.constFind(quint64(state) << 16 | c); to != next.cend())
+            return *to;
+        if (state == 0)
+            return 0;
+        state = fail.at(state);
+    }
+}
+
+void StyleMatch::prepareSubstrings()
+{
+    for (auto it = m_rules.attributes.cbegin(); it != m_rules.attributes.cend(); ++it) {
+        for (int folded = 0; folded < 2; ++folded) {
+            const QHash<QString, int> &values = it->values[StyleRules::Substring][folded];
+            if (values.isEmpty())
+                continue;
+            Substrings &s = m_substrings[folded][it.key()];
+            s.fail = {0};
+            s.key = {-1};
+            s.output = {0};
+            QList<QList<std::pair<char16_t, int>>> children(1);
+            for (auto v = values.cbegin(); v != values.cend(); ++v) {
+                int state = 0;
+                for (const QChar c : v.key()) {
+                    const quint64 edge = quint64(state) << 16 | c.unicode();
+                    auto to = s.next.constFind(edge);
+                    if (to == s.next.cend()) {
+                        const int added = int(s.key.size());
+                        s.fail.append(0);
+                        s.key.append(-1);
+                        s.output.append(0);
+                        children.emplaceBack();
+                        children[state].append({c.unicode(), added});
+                        to = s.next.insert(edge, added);
+                    }
+                    state = *to;
+                }
+                s.key[state] = *v;
+            }
+            // (Breadth first: a state's longest proper end is shorter, known already.)
+            QList<int> queue{0};
+            for (qsizetype q = 0; q < queue.size(); ++q) {
+                const int parent = queue.at(q);
+                for (const auto &[c, child] : std::as_const(children.at(parent))) {
+                    queue.append(child);
+                    if (parent == 0)
+                        continue;
+                    const int f = s.step(s.fail.at(parent), c);
+                    s.fail[child] = f;
+                    s.output[child] = s.key.at(f) >= 0 ? f : s.output.at(f);
+                }
+            }
+            s.seenOn.fill(0, s.key.size());
+        }
+    }
+}
+
+void StyleMatch::substringKeys(const Substrings &s, QStringView v, Element &e) const
+{
+    ++m_reading;
+    int state = 0;
+    for (const QChar c : v) {
+        state = s.step(state, c.unicode());
+        // (Where one is found again, so is all that ends it: they were added then.)
+        for (int at = s.key.at(state) >= 0 ? state : s.output.at(state);
+             at > 0 && s.seenOn.at(at) != m_reading;
+             at = s.output.at(at)) {
+            s.seenOn[at] = m_reading;
+            e.keys.append(s.key.at(at));
         }
     }
 }
@@ -657,8 +744,8 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     m_newFlags.clear();
     m_newDescendants.clear();
     m_newSubsequent.clear();
-    QList<int> childNodes;
-    QList<int> nextNodes;
+    m_childNodes.clear();
+    m_nextNodes.clear();
     for (int level = 0; level <= m_maxLevel; ++level) {
         // (Flags found here bring what is known only by them, of higher levels.)
         for (qsizetype i = 0; i < m_byLevel.at(level).size(); ++i) {
@@ -673,9 +760,9 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                     gather(k);
             }
             if (!node.children[int(Combinator::Child)].isEmpty())
-                childNodes.append(n);
+                m_childNodes.append(n);
             if (!node.children[int(Combinator::Next)].isEmpty())
-                nextNodes.append(n);
+                m_nextNodes.append(n);
             if (!node.children[kDescendant].isEmpty() && !m_descAlive.at(n))
                 m_newDescendants.append(n);
             if (!node.children[kSubsequent].isEmpty() && !run.alive.contains(n))
@@ -683,30 +770,40 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
         }
         m_byLevel[level].clear();
     }
-    t.childSet = setOf(childNodes, Combinator::Child);
-    t.nextSet = setOf(nextNodes, Combinator::Next);
+    t.childSet = setOf(m_childNodes, Combinator::Child);
+    t.nextSet = setOf(m_nextNodes, Combinator::Next);
     std::sort(m_newDescendants.begin(), m_newDescendants.end());
     std::sort(m_newSubsequent.begin(), m_newSubsequent.end());
     if (!m_newDescendants.isEmpty())
         t.descendantChain = chain(0, descendantChain, m_newDescendants);
     if (!m_newSubsequent.isEmpty())
         t.subsequentChain = chain(1, run.subsequentChain, m_newSubsequent);
-    int index = 0;
     if (m_newFlags.size() + m_newDescendants.size() + m_newSubsequent.size() + t.childSet
             + t.nextSet
-        > 0) {
-        t.flags = int(m_transitionItems.size());
-        m_transitionItems.append(m_newFlags);
-        t.descendants = int(m_transitionItems.size());
-        m_transitionItems.append(m_newDescendants);
-        t.subsequent = int(m_transitionItems.size());
-        m_transitionItems.append(m_newSubsequent);
-        t.end = int(m_transitionItems.size());
-        index = int(m_transitions.size());
-        m_transitions.append(t);
+        == 0) {
+        if (!alone)
+            m_transitionMemo.offer(m_key, m_keyHash, 0, tried);
+        return 0;
     }
-    if (!alone)
-        m_transitionMemo.offer(m_key, m_keyHash, index, tried);
+    // Kept from the second sight of its key: on a deep page most are asked once, and what
+    // is not kept is let go when its element ends.
+    const bool keep = !alone && m_transitionMemo.seenBefore(m_keyHash);
+    QList<int> &items = keep ? m_transitionItems : m_scratchItems;
+    t.scratch = !keep;
+    t.flags = int(items.size());
+    items.append(m_newFlags);
+    t.descendants = int(items.size());
+    items.append(m_newDescendants);
+    t.subsequent = int(items.size());
+    items.append(m_newSubsequent);
+    t.end = int(items.size());
+    if (!keep) {
+        m_scratch.append(t);
+        return -int(m_scratch.size());
+    }
+    const int index = int(m_transitions.size());
+    m_transitions.append(t);
+    m_transitionMemo.insert(m_key, m_keyHash, index);
     return index;
 }
 
@@ -1177,16 +1274,18 @@ void StyleMatch::Memo::place(const Slot &slot)
 void StyleMatch::Memo::offer(const QList<int> &key, quint64 hash, int value, int cost)
 {
     // (An answer that took many rules to find is kept at once.)
-    if (cost > 32) {
+    if (cost > 32 || seenBefore(hash))
         insert(key, hash, value);
-        return;
-    }
+}
+
+bool StyleMatch::Memo::seenBefore(quint64 hash)
+{
     const quint64 bit = hash >> 32;
     quint64 &word = seen[qsizetype(bit >> 6) & (seen.size() - 1)];
-    if (word & (quint64(1) << (bit & 63)))
-        insert(key, hash, value);
-    else
-        word |= quint64(1) << (bit & 63);
+    const quint64 mask = quint64(1) << (bit & 63);
+    const bool before = word & mask;
+    word |= mask;
+    return before;
 }
 
 void StyleMatch::Memo::clear(qsizetype seenBits)

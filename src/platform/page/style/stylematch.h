@@ -77,9 +77,10 @@ private:
         QList<int> wide;
     };
     // What an element gives on, found from what waits for it and what it is.
-    // Its lists lie end to end in m_transitionItems: the nodes it flags, from `flags`; the
-    // nodes whose descendant children now wait in its subtree, from `descendants`; those
-    // whose subsequent children wait among its later siblings, from `subsequent` to `end`.
+    // Its lists lie end to end in m_transitionItems (in m_scratchItems for one of
+    // m_scratch): the nodes it flags, from `flags`; the nodes whose descendant children now
+    // wait in its subtree, from `descendants`; those whose subsequent children wait among its
+    // later siblings, from `subsequent` to `end`.
     struct Transition
     {
         int flags = 0;
@@ -92,6 +93,7 @@ private:
         // adds nothing.
         int descendantChain = -1;
         int subsequentChain = -1;
+        bool scratch = false;
     };
     // The children of one element, as they are read.
     struct Run
@@ -147,6 +149,8 @@ private:
         // The answer for `key`, or -1.
         int find(const QList<int> &key, quint64 hash) const;
         void insert(const QList<int> &key, quint64 hash, int value);
+        // Whether `hash` was noted before; notes it.
+        bool seenBefore(quint64 hash);
         // Inserts it if it took more than a few rules to find (`cost`) or its hash was seen
         // before; else notes it.
         void offer(const QList<int> &key, quint64 hash, int value, int cost);
@@ -161,22 +165,43 @@ private:
     using Bests = QVarLengthArray<Best, 64>;
     using Touched = QVarLengthArray<int, 64>;
 
-    std::span<const int> items(int from, int to) const
+    // A transition: kept (from 0), or of m_scratch (from -1 down).
+    const Transition &transitionAt(int t) const
     {
-        return {m_transitionItems.constData() + from, size_t(to - from)};
+        return t < 0 ? m_scratch.at(-1 - t) : m_transitions.at(t);
+    }
+    std::span<const int> items(const Transition &t, int from, int to) const
+    {
+        const QList<int> &in = t.scratch ? m_scratchItems : m_transitionItems;
+        return {in.constData() + from, size_t(to - from)};
     }
     std::span<const int> flagsOf(const Transition &t) const
     {
-        return items(t.flags, t.descendants);
+        return items(t, t.flags, t.descendants);
     }
     std::span<const int> descendantsOf(const Transition &t) const
     {
-        return items(t.descendants, t.subsequent);
+        return items(t, t.descendants, t.subsequent);
     }
     std::span<const int> subsequentOf(const Transition &t) const
     {
-        return items(t.subsequent, t.end);
+        return items(t, t.subsequent, t.end);
     }
+
+    // The values of one attribute's *= selectors (as written, or in ASCII lower case), as
+    // one automaton that finds every one of them in a value in one reading of it.
+    struct Substrings
+    {
+        QHash<quint64, int> next;  // (state, character) -> state; 0 is the start
+        QList<int> fail;           // per state: the state of its longest proper end
+        QList<int> key;            // per state: the key of the value it spells, or -1
+        QList<int> output;         // per state: the nearest along `fail` that spells one, or 0
+        mutable QList<int> seenOn; // per state: the reading it was last found in
+        int step(int state, char16_t c) const;
+    };
+    void prepareSubstrings();
+    // Adds the keys of the values `s` finds in `v` to `e`, each once.
+    void substringKeys(const Substrings &s, QStringView v, Element &e) const;
 
     void pass();
     void enterRun(int depth, int parent);
@@ -266,6 +291,8 @@ private:
     QList<Wait> m_waits;  // per rule node, its descendant children's, from m_waitsAt[node]
     QList<int> m_waitsAt; // to m_waitsAt[node + 1]
     int m_maxLevel = 0;
+    QHash<QString, Substrings> m_substrings[2]; // by attribute name; as written, folded
+    mutable int m_reading = 0;
 
     // Of the tree.
     QList<Position> m_positions;
@@ -298,9 +325,14 @@ private:
     int m_chainCount = 1;
     QList<Transition> m_transitions;
     QList<int> m_transitionItems;
+    // Transitions not kept (their key seen once so far), each while its element is open.
+    QList<Transition> m_scratch;
+    QList<int> m_scratchItems;
     QList<int> m_newFlags; // of a transition being made
     QList<int> m_newDescendants;
     QList<int> m_newSubsequent;
+    QList<int> m_childNodes; // … whose child children wait at its children
+    QList<int> m_nextNodes;  // … whose next children wait at its next sibling
     Memo m_transitionMemo;
     Memo m_subjectMemo;
     QHash<QString, int> m_strings;        // attribute names and values, numbered

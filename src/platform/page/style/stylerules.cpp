@@ -115,11 +115,11 @@ bool sameAsks(const StyleRules::Compound &a, const StyleRules::Compound &b)
 
 } // namespace StyleRulesParts
 
-void StyleRules::reserve(qsizetype count)
+void StyleRules::reserve(qsizetype count, qsizetype selectors)
 {
-    // (A rule makes a node or two, a compound or two and an output; room that is never
-    // used costs no page.)
-    nodes.reserve(nodes.size() + 2 * count);
+    // (A rule makes a node or two, a compound or two and an output; a selector of several
+    // compounds a few nodes; room that is never used costs no page.)
+    nodes.reserve(nodes.size() + std::max(2 * count, 3 * selectors));
     compounds.reserve(compounds.size() + 2 * count);
     outputs.reserve(outputs.size() + count);
     tests.reserve(tests.size() + count);
@@ -178,8 +178,8 @@ std::pair<int, bool> StyleRules::attributeKey(const Test &t)
     case Op::Exists:
         return {nameKey(), true};
     case Op::Substring:
-        readValues.insert(a.name);
-        return {nameKey(), false};
+        op = Substring;
+        break;
     case Op::Equals:
         op = Equals;
         break;
@@ -203,10 +203,12 @@ std::pair<int, bool> StyleRules::attributeKey(const Test &t)
         readValues.insert(a.name);
     keys.folded = keys.folded || folded;
     const QString value = folded ? CssTokens::asciiLower(a.value) : a.value;
-    QList<int> &lengths = keys.lengths[op][folded ? 1 : 0];
-    const auto at = std::lower_bound(lengths.begin(), lengths.end(), int(value.size()));
-    if (at == lengths.end() || *at != value.size())
-        lengths.insert(at, int(value.size()));
+    if (op != Substring) {
+        QList<int> &lengths = keys.lengths[op][folded ? 1 : 0];
+        const auto at = std::lower_bound(lengths.begin(), lengths.end(), int(value.size()));
+        if (at == lengths.end() || *at != value.size())
+            lengths.insert(at, int(value.size()));
+    }
     return {key(keys.values[op][folded ? 1 : 0], value), !t.htmlCaseInsensitive};
 }
 

@@ -111,11 +111,12 @@ public:
     QHash<QString, int> tagKeys;
     QHash<QString, int> classKeys;
     QHash<QString, int> idKeys;
-    enum ValueOp { Equals, Includes, DashMatch, Prefix, Suffix, ValueOps };
+    enum ValueOp { Equals, Includes, DashMatch, Prefix, Suffix, Substring, ValueOps };
     struct AttributeKeys
     {
         int name = -1; // [name]; also what a test of a value no key says is looked up by
-        // The values' keys by operator, as written [0] and in ASCII lower case [1].
+        // The values' keys by operator, as written [0] and in ASCII lower case [1]. (Those
+        // of *= are found in an element's value all at once, as StyleMatch reads them.)
         QHash<QString, int> values[ValueOps][2];
         // The lengths of the values of |=, ^= and $= (sorted, each once): an element's value
         // is looked up only in those lengths.
@@ -153,8 +154,9 @@ public:
              const QList<CssDeclarations::Declaration> &block,
              quint32 firstOrder);
     bool isEmpty() const { return outputs.isEmpty(); }
-    // Room for the rules of a sheet of `count` rules more, made once.
-    void reserve(qsizetype count);
+    // Room for the rules of a sheet of `count` rules (of `selectors` selectors in all) more,
+    // made once.
+    void reserve(qsizetype count, qsizetype selectors);
 
 private:
     int key(QHash<QString, int> &map, QStringView name);
