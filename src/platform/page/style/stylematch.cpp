@@ -162,11 +162,11 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
         const StyleRules::Node &node = rules.nodes.at(n);
         bool leads = false;
         for (int c = 0; c < StyleRules::Combinators; ++c)
-            leads = leads || !node.children[c].isEmpty();
+            leads = leads || rules.hasChildren(n, c);
         m_upperNode[n] = leads || node.flag;
-        m_downOnly[n] = !node.flag && node.children[int(Combinator::Child)].isEmpty()
-                        && node.children[int(Combinator::Next)].isEmpty()
-                        && node.children[kSubsequent].isEmpty();
+        m_downOnly[n] = !node.flag && !rules.hasChildren(n, int(Combinator::Child))
+                        && !rules.hasChildren(n, int(Combinator::Next))
+                        && !rules.hasChildren(n, kSubsequent);
         const StyleRules::Compound &compound = rules.compounds.at(node.compound);
         m_maxLevel = std::max(m_maxLevel, compound.level);
         if (m_upperNode[n]) {
@@ -174,11 +174,14 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
                 m_upperKey[k] = true;
         }
         for (int c = 0; c < StyleRules::Combinators; ++c) {
-            if (node.children[c].size() <= Narrow)
+            int count = 0;
+            rules.forEachChild(n, c, [&](int) { ++count; });
+            if (count <= Narrow)
                 continue;
             m_wideNode[n] |= quint8(1 << c);
-            for (const int child : node.children[c])
+            rules.forEachChild(n, c, [&](int child) {
                 forEachKey(child, [&](int k) { bucketAdd(m_wide[c][pair(n, k)], child); });
+            });
         }
     }
     m_byLevel.resize(m_maxLevel + 1);
@@ -363,16 +366,16 @@ void StyleMatch::push(int node, int combinator, Run *run)
         }
         return;
     }
-    for (const int c : m_rules.nodes.at(node).children[combinator]) {
+    m_rules.forEachChild(node, combinator, [&](int c) {
         const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
-        const bool final = !m_rules.nodes.at(c).outputs.isEmpty();
+        const bool final = m_rules.ends(c);
         for (const int k : cc.lookup) {
             if (m_upperNode.at(c))
                 run->upper[k].append(c);
             if (final)
                 (cc.keyOnly ? run->keyOnly : run->finals)[k].append(c);
         }
-    }
+    });
 }
 
 // Undoes push(node, descendant, nullptr).
@@ -399,7 +402,7 @@ void StyleMatch::prepareWaits()
     m_waitsAt.resize(nodeCount + 1);
     for (int n = 0; n < nodeCount; ++n) {
         m_waitsAt[n] = int(m_waits.size());
-        for (const int c : m_rules.nodes.at(n).children[kDescendant]) {
+        m_rules.forEachChild(n, kDescendant, [&](int c) {
             const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
             for (qsizetype k = 0; k < cc.lookup.size(); ++k) {
                 m_waits.append({c,
@@ -410,7 +413,7 @@ void StyleMatch::prepareWaits()
                                 k == 0,
                                 k == cc.lookup.size() - 1});
             }
-        }
+        });
     }
     m_waitsAt[nodeCount] = int(m_waits.size());
 }
@@ -759,13 +762,13 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 if (const int k = m_flagKey.at(n); k >= 0)
                     gather(k);
             }
-            if (!node.children[int(Combinator::Child)].isEmpty())
+            if (m_rules.hasChildren(n, int(Combinator::Child)))
                 m_childNodes.append(n);
-            if (!node.children[int(Combinator::Next)].isEmpty())
+            if (m_rules.hasChildren(n, int(Combinator::Next)))
                 m_nextNodes.append(n);
-            if (!node.children[kDescendant].isEmpty() && !m_descAlive.at(n))
+            if (m_rules.hasChildren(n, kDescendant) && !m_descAlive.at(n))
                 m_newDescendants.append(n);
-            if (!node.children[kSubsequent].isEmpty() && !run.alive.contains(n))
+            if (m_rules.hasChildren(n, kSubsequent) && !run.alive.contains(n))
                 m_newSubsequent.append(n);
         }
         m_byLevel[level].clear();
@@ -1032,8 +1035,7 @@ void StyleMatch::prepareOffers()
     for (int n = 0; n < nodeCount; ++n) {
         m_offersAt[n] = int(m_offers.size());
         Rank top;
-        for (const int o : m_rules.nodes.at(n).outputs) {
-            const StyleRules::Output &out = m_rules.outputs.at(o);
+        m_rules.forEachOutput(n, [&](const StyleRules::Output &out) {
             for (const StyleRules::Applied &a : out.declarations) {
                 const quint64 high = a.important ? Important | m_layerImportant.at(out.layer)
                                                  : m_layerNormal.at(out.layer);
@@ -1041,7 +1043,7 @@ void StyleMatch::prepareOffers()
                 top = std::max(top, rank);
                 m_offers.append({a.property, rank, &a.value});
             }
-        }
+        });
         m_topRank[n] = top;
         if (m_offersAt[n] == m_offers.size())
             continue;
@@ -1115,7 +1117,7 @@ void StyleMatch::bucketAdd(Bucket &b, int node) const
     const StyleRules::Node &n = m_rules.nodes.at(node);
     if (m_upperNode.at(node))
         b.upper.append(node);
-    if (!n.outputs.isEmpty())
+    if (n.firstOutput >= 0)
         (m_rules.compounds.at(n.compound).keyOnly ? b.keyOnlyNodes : b.finals).append(node);
 }
 
@@ -1168,13 +1170,13 @@ StyleMatch::NodeSet &StyleMatch::set(int id)
         if (m_wideNode.at(n) & (1 << combinator))
             s.wide.append(n);
         else
-            narrow += m_rules.nodes.at(n).children[combinator];
+            m_rules.forEachChild(n, combinator, [&](int c) { narrow.append(c); });
     }
     if (narrow.size() <= SmallSet) {
         for (const int c : std::as_const(narrow)) {
             if (m_upperNode.at(c))
                 s.upper.append(c);
-            if (!m_rules.nodes.at(c).outputs.isEmpty())
+            if (m_rules.ends(c))
                 s.finals.append(c);
         }
         return s;

@@ -443,10 +443,14 @@ int StyleRules::node(int parent, Combinator combinator, int compound)
     n.combinator = combinator;
     n.compound = compound;
     nodes.append(std::move(n));
-    if (parent < 0)
+    if (parent < 0) {
         roots.append(index);
-    else
-        nodes[parent].children[int(combinator)].append(index);
+    } else {
+        Node &p = nodes[parent];
+        const int c = int(combinator);
+        (p.lastChild[c] < 0 ? p.firstChild[c] : nodes[p.lastChild[c]].next) = index;
+        p.lastChild[c] = index;
+    }
     m_nodeIndex.insert(k, index);
     return index;
 }
@@ -482,9 +486,11 @@ void StyleRules::add(const CssSelectors::Complex &selector,
     int index = m_outputIndex.value(k, -1);
     if (index < 0) {
         index = int(outputs.size());
-        outputs.append({selector.specificity, layer, {}});
+        outputs.append({selector.specificity, layer, {}, -1});
         outputs.last().declarations.reserve(block.size());
-        nodes[end].outputs.append(index);
+        Node &n = nodes[end];
+        (n.lastOutput < 0 ? n.firstOutput : outputs[n.lastOutput].next) = index;
+        n.lastOutput = index;
         m_outputIndex.insert(k, index);
     }
     Output &target = outputs[index];

@@ -34,6 +34,7 @@ public:
         quint32 specificity = 0;
         int layer = 0;
         QList<Applied> declarations; // each property once: the one that wins among them
+        int next = -1;               // the next output of its node
     };
 
     struct Test
@@ -89,15 +90,21 @@ public:
         QList<int> lookup;
     };
 
+    // (No list of its own: a sheet of many rules makes many nodes, each written to new
+    // memory. Its children and outputs are chained through the nodes and outputs, in the
+    // order they were added.)
     struct Node
     {
         int parent = -1; // -1: a selector's first compound
         int compound = -1;
+        int next = -1; // the next child of its parent by the same combinator
+        int firstChild[Combinators]{-1, -1, -1, -1}; // by the combinator to them
+        int lastChild[Combinators]{-1, -1, -1, -1};
+        int firstOutput = -1;
+        int lastOutput = -1;
         // How it stands to the element its parent matched (for a child, unused at the top).
         Combinator combinator = Combinator::Descendant;
         bool flag = false; // the end of a selector in a list of :is(), :not(), "of S"
-        QList<int> children[Combinators]; // by the combinator to them
-        QList<int> outputs;
     };
 
     QList<Node> nodes;
@@ -105,6 +112,26 @@ public:
     QList<Test> tests;
     QList<Output> outputs;
     QList<int> roots; // nodes without a parent
+
+    bool hasChildren(int node, int combinator) const
+    {
+        return nodes.at(node).firstChild[combinator] >= 0;
+    }
+    bool ends(int node) const { return nodes.at(node).firstOutput >= 0; }
+    // Calls `f` with each child of `node` by `combinator`, in the order they were added.
+    template<typename F>
+    void forEachChild(int node, int combinator, F f) const
+    {
+        for (int c = nodes.at(node).firstChild[combinator]; c >= 0; c = nodes.at(c).next)
+            f(c);
+    }
+    // Calls `f` with each output of `node`, in the order they were added.
+    template<typename F>
+    void forEachOutput(int node, F f) const
+    {
+        for (int o = nodes.at(node).firstOutput; o >= 0; o = outputs.at(o).next)
+            f(outputs.at(o));
+    }
 
     // Keys: tags (lower case), classes, ids, attribute selectors, the flags that compounds
     // known only by an :is() list are looked up by; one numbering for all.
