@@ -120,6 +120,7 @@ private Q_SLOTS:
     void valuesAreReadAsABrowserReadsThem_data();
     void valuesAreReadAsABrowserReadsThem();
     void styleAttributesAreReadOnce();
+    void treesInTurnMatchAlike();
     void supportsWhatTheViewReads_data();
     void supportsWhatTheViewReads();
 };
@@ -1164,6 +1165,26 @@ void TestPageStyle::styleAttributesAreReadOnce()
     QVERIFY(values[0]);
     QCOMPARE(values[1], values[0]);
     QCOMPARE(values[2], nullptr);
+}
+
+void TestPageStyle::treesInTurnMatchAlike()
+{
+    // One style asked of two trees in turn, as the writer asks of the page's tree and of
+    // the tree of the elements the guard left out: the second tree's *= values are found
+    // in it as in the first, whatever was read of the first before.
+    PageStyle style;
+    style.addSheet(QStringLiteral("[data-x*=ab]{color:red}"));
+    const HtmlTree first = HtmlTree::parse(QStringLiteral("<p data-x=abc>x</p>"));
+    const HtmlTree second = HtmlTree::parse(QStringLiteral("<p data-x=xab>x</p>"));
+    const auto colorOf = [&style](const HtmlTree &tree) {
+        for (int i = 0; i < int(tree.nodes().size()); ++i) {
+            if (tree.nodes()[i].name == u"p")
+                return described(style.computed(tree, i).get(CssProperty::Color));
+        }
+        return QString();
+    };
+    for (const HtmlTree *tree : {&first, &second, &first})
+        QCOMPARE(colorOf(*tree), QStringLiteral("#ff0000"));
 }
 
 void TestPageStyle::supportsWhatTheViewReads_data()

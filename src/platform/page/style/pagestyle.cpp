@@ -361,8 +361,13 @@ const StyleMatch &PageStyle::matching(const HtmlTree &tree) const
     };
     if (!of(m_matching[0])) {
         std::swap(m_matching[0], m_matching[1]);
-        if (!of(m_matching[0]))
-            m_matching[0] = std::make_unique<StyleMatch>(*m_rules, tree);
+        if (!of(m_matching[0])) {
+            // (What is made of the rules alone is made once for both trees.)
+            const std::unique_ptr<StyleMatch> &other
+                = m_matching[1] ? m_matching[1] : m_matching[0];
+            m_matching[0]
+                = std::make_unique<StyleMatch>(*m_rules, tree, other ? other->shared() : nullptr);
+        }
     }
     return *m_matching[0];
 }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <span>
 
 // What the rules of a page's sheets (StyleRules) give each element of one tree, found in one
@@ -45,7 +46,13 @@ public:
         const CssDeclarations::Value *value; // in the rules
     };
 
-    StyleMatch(const StyleRules &rules, const HtmlTree &tree);
+    struct Shared;
+    // With `shared` of a matcher of the same rules where there is one: what is made of the
+    // rules alone is then not made again.
+    StyleMatch(const StyleRules &rules,
+               const HtmlTree &tree,
+               std::shared_ptr<Shared> shared = nullptr);
+    const std::shared_ptr<Shared> &shared() const { return m_shared; }
 
     // The tree's nodes, shared, so that the answers are known to be for them: while they are
     // held, no other tree's nodes can lie where they do. Read only (a write would copy them).
@@ -70,7 +77,7 @@ private:
         StyleRules::Combinator combinator;
         bool indexed = false;
         // Its members' children: where few, tried one by one (those that lead on or flag,
-        // those that end selectors); else by key; those of members with many, in m_wide.
+        // those that end selectors); else by key; those of members with many, in Shared::wide.
         QList<int> upper;
         QList<int> finals;
         QHash<int, Bucket> byKey;
@@ -257,8 +264,8 @@ private:
     void bucketAdd(Bucket &b, int node) const;
     const Bucket *root(int key) const
     {
-        const int at = m_rootOf.at(key + 1);
-        return at < 0 ? nullptr : &m_roots.at(at);
+        const int at = m_shared->rootOf.at(key + 1);
+        return at < 0 ? nullptr : &m_shared->roots.at(at);
     }
     void finishBucket(Bucket &b) const;
     // Counts the root `node` as waiting above (`change` 1) or no longer (-1) in its buckets.
@@ -267,33 +274,46 @@ private:
     int setOf(const QList<int> &nodes, StyleRules::Combinator combinator);
     int chain(int kind, int parent, const QList<int> &added);
 
-    const StyleRules &m_rules;
-    // Of the rules, for this matching.
-    QList<bool> m_upperNode; // it leads on (has children) or flags
-    QList<bool> m_downOnly;  // it flags nothing and leads on only to descendants
-    QList<bool> m_upperKey;  // a compound of an upper node names it
-    QList<int> m_rootOf;     // per key + 1: its bucket in m_roots, or -1
-    QList<Bucket> m_roots;
-    QHash<quint64, Bucket> m_wide[StyleRules::Combinators]; // (wide node, key)
-    QList<quint8> m_wideNode;                               // bit per combinator
-    QHash<int, QList<int>> m_flagTests; // flag node -> the "of S" tests it counts for
-    QList<int> m_flagKey;               // per node: the key it flags by, or -1
-    QList<quint64> m_layerNormal;       // per layer, its rank bits
-    QList<quint64> m_layerImportant;
-    // Per rule node, what it offers where it ends a selector (from m_offersAt[node] to
-    // m_offersAt[node + 1]), in one array, and the highest rank among it.
-    QList<Cascaded> m_offers;
-    QList<int> m_offersAt;
-    QList<Rank> m_topRank;
-    // Per rule node that ends a selector: its kind, one for nodes of one compound that give
-    // the same declarations, which add nothing to each other where they wait together.
-    QList<int> m_finalKind;
-    QList<Wait> m_waits;  // per rule node, its descendant children's, from m_waitsAt[node]
-    QList<int> m_waitsAt; // to m_waitsAt[node + 1]
-    int m_maxLevel = 0;
-    QHash<QString, Substrings> m_substrings[2]; // by attribute name; as written, folded
-    mutable int m_reading = 0;
+public:
+    // What the matcher makes of the rules alone, the same for every tree.
+    struct Shared
+    {
+        QList<bool> upperNode; // it leads on (has children) or flags
+        QList<bool> downOnly;  // it flags nothing and leads on only to descendants
+        QList<bool> upperKey;  // a compound of an upper node names it
+        QList<int> rootOf;     // per key + 1: its bucket in roots, or -1
+        QList<Bucket> roots;
+        QHash<quint64, Bucket> wide[StyleRules::Combinators]; // (wide node, key)
+        QList<quint8> wideNode;                               // bit per combinator
+        QHash<int, QList<int>> flagTests; // flag node -> the "of S" tests it counts for
+        QList<int> flagKey;               // per node: the key it flags by, or -1
+        QList<quint64> layerNormal;       // per layer, its rank bits
+        QList<quint64> layerImportant;
+        // Per rule node, what it offers where it ends a selector (from offersAt[node] to
+        // offersAt[node + 1]), in one array, and the highest rank among it.
+        QList<Cascaded> offers;
+        QList<int> offersAt;
+        QList<Rank> topRank;
+        // Per rule node that ends a selector: its kind, one for nodes of one compound that
+        // give the same declarations, which add nothing to each other where they wait
+        // together.
+        QList<int> finalKind;
+        int kindCount = 0;
+        QList<Wait> waits;  // per rule node, its descendant children's, from waitsAt[node]
+        QList<int> waitsAt; // to waitsAt[node + 1]
+        int maxLevel = 0;
+        QHash<QString, Substrings> substrings[2]; // by attribute name; as written, folded
+        // (One count for the matchers that share it: the readings a state was last found
+        // in are then never those of another's.)
+        int reading = 0;
+    };
 
+private:
+    void prepare();
+
+    const StyleRules &m_rules;
+    // Made by the first matcher of the rules and shared by the others (one at a time).
+    std::shared_ptr<Shared> m_shared;
     // Of the tree.
     QList<Position> m_positions;
     QList<int> m_resultOf; // per node: its cascade in m_results; -1 for text
