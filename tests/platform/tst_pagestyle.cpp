@@ -120,6 +120,7 @@ private Q_SLOTS:
     void valuesAreReadAsABrowserReadsThem_data();
     void valuesAreReadAsABrowserReadsThem();
     void styleAttributesAreReadOnce();
+    void treesInTurnMatchAlike();
     void supportsWhatTheViewReads_data();
     void supportsWhatTheViewReads();
 };
@@ -551,6 +552,19 @@ void TestPageStyle::selectors_data()
            "<p a=ZH-cn b=ADx c=X.PDF d=\"x HIDE\" e=xAdx data-t>x</p>");
     shown("|= in another case, without i",
           "<style>p[a|=zh]{display:none}</style><p a=ZH-cn data-t>x</p>");
+    // *= values are all found in one reading of the element's value.
+    hidden("*= inside a longer value that breaks off",
+           "<style>[data-x*=abcd]{color:red} [data-x*=bc]{display:none}</style>"
+           "<p data-x=abce data-t>x</p>");
+    hidden("*= after a start that repeats",
+           "<style>[data-x*=aab]{display:none}</style><p data-x=aaab data-t>x</p>");
+    shown("*= in another case, without i",
+          "<style>[title*=Ad]{display:none}</style><p title=xaDx data-t>x</p>");
+    hidden("*= on an attribute HTML compares regardless of case",
+           "<style>[type*=EX]{display:none}</style><p type=TEXT data-t>x</p>");
+    shown("*= inside :not(), elements alike but for the value",
+          "<style>p:not([data-x*=ad]){display:none}</style>"
+          "<p data-x=bd>x</p><p data-x=bd>x</p><p data-x=bad data-t>x</p>");
 
     // Rules of one element tested from the highest rank down: a lower one still applies where
     // the higher does not match, or gives a property the higher ones do not.
@@ -1151,6 +1165,26 @@ void TestPageStyle::styleAttributesAreReadOnce()
     QVERIFY(values[0]);
     QCOMPARE(values[1], values[0]);
     QCOMPARE(values[2], nullptr);
+}
+
+void TestPageStyle::treesInTurnMatchAlike()
+{
+    // One style asked of two trees in turn, as the writer asks of the page's tree and of
+    // the tree of the elements the guard left out: the second tree's *= values are found
+    // in it as in the first, whatever was read of the first before.
+    PageStyle style;
+    style.addSheet(QStringLiteral("[data-x*=ab]{color:red}"));
+    const HtmlTree first = HtmlTree::parse(QStringLiteral("<p data-x=abc>x</p>"));
+    const HtmlTree second = HtmlTree::parse(QStringLiteral("<p data-x=xab>x</p>"));
+    const auto colorOf = [&style](const HtmlTree &tree) {
+        for (int i = 0; i < int(tree.nodes().size()); ++i) {
+            if (tree.nodes()[i].name == u"p")
+                return described(style.computed(tree, i).get(CssProperty::Color));
+        }
+        return QString();
+    };
+    for (const HtmlTree *tree : {&first, &second, &first})
+        QCOMPARE(colorOf(*tree), QStringLiteral("#ff0000"));
 }
 
 void TestPageStyle::supportsWhatTheViewReads_data()

@@ -54,9 +54,11 @@ public:
 
     void read()
     {
-        // Room for its rules at once (a rule has a block).
+        // Room for its rules at once (a rule has a block; a selector of a list ends at a
+        // comma or the block).
         const QString &text = m_parts.text();
-        m_rules.reserve(std::count(text.begin(), text.end(), u'{'));
+        const qsizetype blocks = std::count(text.begin(), text.end(), u'{');
+        m_rules.reserve(blocks, blocks + std::count(text.begin(), text.end(), u','));
         while (m_parts.next(m_t))
             readPart();
     }
@@ -283,7 +285,8 @@ PageStyle::PageStyle(const PageStyle &other)
 PageStyle &PageStyle::operator=(const PageStyle &other)
 {
     if (this != &other) {
-        m_matching.reset();
+        for (auto &m : m_matching)
+            m.reset();
         m_rules = other.m_rules ? std::make_unique<StyleRules>(*other.m_rules)
                                 : std::make_unique<StyleRules>();
     }
@@ -309,7 +312,8 @@ void PageStyle::addSheet(const QString &css)
     using namespace PageStyleSheets;
     if (!m_rules)
         m_rules = std::make_unique<StyleRules>();
-    m_matching.reset();
+    for (auto &m : m_matching)
+        m.reset();
     SheetReader(css, *m_rules).read();
 }
 
@@ -325,10 +329,7 @@ PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
     };
     QVarLengthArray<Best, 64> best(CssDeclarations::readProperties().size());
     if (!isEmpty()) {
-        if (!m_matching || m_matching->nodes.constData() != tree.nodes().constData()
-            || m_matching->nodes.size() != tree.nodes().size())
-            m_matching = std::make_unique<StyleMatch>(*m_rules, tree);
-        for (const StyleMatch::Cascaded &c : m_matching->cascade(index))
+        for (const StyleMatch::Cascaded &c : matching(tree).cascade(index))
             best[c.property] = {c.rank, c.value};
     }
     const QString style = n.attribute(QLatin1StringView("style"));
@@ -350,6 +351,25 @@ PageStyle::Computed PageStyle::computed(const HtmlTree &tree, int index) const
             CssDeclarations::assign(out, p, *best[p].value);
     }
     return out;
+}
+
+const StyleMatch &PageStyle::matching(const HtmlTree &tree) const
+{
+    const auto of = [&tree](const std::unique_ptr<StyleMatch> &m) {
+        return m && m->nodes.constData() == tree.nodes().constData()
+               && m->nodes.size() == tree.nodes().size();
+    };
+    if (!of(m_matching[0])) {
+        std::swap(m_matching[0], m_matching[1]);
+        if (!of(m_matching[0])) {
+            // (What is made of the rules alone is made once for both trees.)
+            const std::unique_ptr<StyleMatch> &other
+                = m_matching[1] ? m_matching[1] : m_matching[0];
+            m_matching[0]
+                = std::make_unique<StyleMatch>(*m_rules, tree, other ? other->shared() : nullptr);
+        }
+    }
+    return *m_matching[0];
 }
 
 bool PageStyle::mediaApplies(QStringView queries)

@@ -54,7 +54,11 @@ public:
 
 private:
     std::unique_ptr<StyleRules> m_rules;
-    // What the rules give the elements of the tree asked last.
-    mutable std::unique_ptr<StyleMatch> m_matching;
+    // What the rules give the elements of the two trees asked last, the last first: the
+    // writer asks of the page's tree and, between, of the tree of the elements the guard
+    // left out, and each answer is worked out once.
+    mutable std::unique_ptr<StyleMatch> m_matching[2];
+    // The matcher of `tree`, made where neither is of it.
+    const StyleMatch &matching(const HtmlTree &tree) const;
     mutable StyleAttributes m_attributes; // each distinct style attribute, read once
 };

@@ -114,96 +114,20 @@ bool attributeHolds(const CssSelectors::Attribute &a, QStringView v, bool folded
 
 } // namespace StyleMatchParts
 
-StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
+StyleMatch::StyleMatch(const StyleRules &rules,
+                       const HtmlTree &tree,
+                       std::shared_ptr<Shared> shared)
     : nodes(tree.nodes())
     , m_rules(rules)
+    , m_shared(std::move(shared))
 {
     using namespace StyleMatchParts;
-    // The layers in the order the cascade reads them: each layer's sub-layers before its own
-    // rules, the unlayered rules last. Important declarations read them the other way.
-    const int layerCount = int(rules.layers.size());
-    m_layerNormal.resize(layerCount);
-    m_layerImportant.resize(layerCount);
-    {
-        struct Step
-        {
-            int layer;
-            int child;
-        };
-        QList<Step> stack{{0, 0}};
-        quint64 next = 0;
-        while (!stack.isEmpty()) {
-            Step &s = stack.last();
-            const QList<int> &children = rules.layers.at(s.layer).children;
-            if (s.child < children.size()) {
-                stack.append({children.at(s.child++), 0});
-                continue;
-            }
-            m_layerNormal[s.layer] = next++;
-            stack.removeLast();
-        }
-        for (int l = 0; l < layerCount; ++l) {
-            m_layerImportant[l] = (quint64(layerCount) - 1 - m_layerNormal[l]) << 30;
-            m_layerNormal[l] <<= 30;
-        }
+    if (!m_shared) {
+        m_shared = std::make_shared<Shared>();
+        prepare();
     }
-
-    prepareOffers();
-    const int nodeCount = int(rules.nodes.size());
-    m_upperNode.resize(nodeCount);
-    m_downOnly.resize(nodeCount);
-    m_upperKey.fill(false, rules.keyCount);
-    m_wideNode.fill(0, nodeCount);
-    m_flagKey.fill(-1, nodeCount);
-    for (auto it = rules.flagKeys.cbegin(); it != rules.flagKeys.cend(); ++it)
-        m_flagKey[it.key()] = it.value();
-    for (int n = 0; n < nodeCount; ++n) {
-        const StyleRules::Node &node = rules.nodes.at(n);
-        bool leads = false;
-        for (int c = 0; c < StyleRules::Combinators; ++c)
-            leads = leads || !node.children[c].isEmpty();
-        m_upperNode[n] = leads || node.flag;
-        m_downOnly[n] = !node.flag && node.children[int(Combinator::Child)].isEmpty()
-                        && node.children[int(Combinator::Next)].isEmpty()
-                        && node.children[kSubsequent].isEmpty();
-        const StyleRules::Compound &compound = rules.compounds.at(node.compound);
-        m_maxLevel = std::max(m_maxLevel, compound.level);
-        if (m_upperNode[n]) {
-            for (const int k : compound.keys)
-                m_upperKey[k] = true;
-        }
-        for (int c = 0; c < StyleRules::Combinators; ++c) {
-            if (node.children[c].size() <= Narrow)
-                continue;
-            m_wideNode[n] |= quint8(1 << c);
-            for (const int child : node.children[c])
-                forEachKey(child, [&](int k) { bucketAdd(m_wide[c][pair(n, k)], child); });
-        }
-    }
-    m_byLevel.resize(m_maxLevel + 1);
-    for (auto &wide : m_wide) {
-        for (Bucket &b : wide)
-            finishBucket(b);
-    }
-    m_rootOf.fill(-1, rules.keyCount + 1);
-    for (const int n : rules.roots) {
-        forEachKey(n, [&](int k) {
-            if (m_rootOf.at(k + 1) < 0) {
-                m_rootOf[k + 1] = int(m_roots.size());
-                m_roots.append(Bucket{});
-            }
-            bucketAdd(m_roots[m_rootOf.at(k + 1)], n);
-        });
-    }
-    for (Bucket &b : m_roots)
-        finishBucket(b);
-    for (int t = 0; t < int(rules.tests.size()); ++t) {
-        const Test &test = rules.tests.at(t);
-        if (test.kind == Test::Kind::NthChildOf || test.kind == Test::Kind::NthLastChildOf) {
-            for (const int f : test.flags)
-                m_flagTests[f].append(t);
-        }
-    }
+    m_byLevel.resize(m_shared->maxLevel + 1);
+    m_descFinalKinds.fill(0, m_shared->kindCount);
 
     // Positions among siblings, where selectors read them.
     if (rules.structural) {
@@ -240,6 +164,102 @@ StyleMatch::StyleMatch(const StyleRules &rules, const HtmlTree &tree)
     }
 }
 
+void StyleMatch::prepare()
+{
+    using namespace StyleMatchParts;
+    const StyleRules &rules = m_rules;
+    Shared &shared = *m_shared;
+    // The layers in the order the cascade reads them: each layer's sub-layers before its own
+    // rules, the unlayered rules last. Important declarations read them the other way.
+    const int layerCount = int(rules.layers.size());
+    shared.layerNormal.resize(layerCount);
+    shared.layerImportant.resize(layerCount);
+    {
+        struct Step
+        {
+            int layer;
+            int child;
+        };
+        QList<Step> stack{{0, 0}};
+        quint64 next = 0;
+        while (!stack.isEmpty()) {
+            Step &s = stack.last();
+            const QList<int> &children = rules.layers.at(s.layer).children;
+            if (s.child < children.size()) {
+                stack.append({children.at(s.child++), 0});
+                continue;
+            }
+            shared.layerNormal[s.layer] = next++;
+            stack.removeLast();
+        }
+        for (int l = 0; l < layerCount; ++l) {
+            shared.layerImportant[l] = (quint64(layerCount) - 1 - shared.layerNormal[l]) << 30;
+            shared.layerNormal[l] <<= 30;
+        }
+    }
+
+    prepareOffers();
+    prepareSubstrings();
+    const int nodeCount = int(rules.nodes.size());
+    shared.upperNode.resize(nodeCount);
+    shared.downOnly.resize(nodeCount);
+    shared.upperKey.fill(false, rules.keyCount);
+    shared.wideNode.fill(0, nodeCount);
+    shared.flagKey.fill(-1, nodeCount);
+    for (auto it = rules.flagKeys.cbegin(); it != rules.flagKeys.cend(); ++it)
+        shared.flagKey[it.key()] = it.value();
+    for (int n = 0; n < nodeCount; ++n) {
+        const StyleRules::Node &node = rules.nodes.at(n);
+        bool leads = false;
+        for (int c = 0; c < StyleRules::Combinators; ++c)
+            leads = leads || rules.hasChildren(n, c);
+        shared.upperNode[n] = leads || node.flag;
+        shared.downOnly[n] = !node.flag && !rules.hasChildren(n, int(Combinator::Child))
+                             && !rules.hasChildren(n, int(Combinator::Next))
+                             && !rules.hasChildren(n, kSubsequent);
+        const StyleRules::Compound &compound = rules.compounds.at(node.compound);
+        shared.maxLevel = std::max(shared.maxLevel, compound.level);
+        if (shared.upperNode[n]) {
+            for (const int k : compound.keys)
+                shared.upperKey[k] = true;
+        }
+        for (int c = 0; c < StyleRules::Combinators; ++c) {
+            int count = 0;
+            rules.forEachChild(n, c, [&](int) { ++count; });
+            if (count <= Narrow)
+                continue;
+            shared.wideNode[n] |= quint8(1 << c);
+            rules.forEachChild(n, c, [&](int child) {
+                forEachKey(child, [&](int k) { bucketAdd(shared.wide[c][pair(n, k)], child); });
+            });
+        }
+    }
+    for (auto &wide : shared.wide) {
+        for (Bucket &b : wide)
+            finishBucket(b);
+    }
+    shared.rootOf.fill(-1, rules.keyCount + 1);
+    for (const int n : rules.roots) {
+        forEachKey(n, [&](int k) {
+            if (shared.rootOf.at(k + 1) < 0) {
+                shared.rootOf[k + 1] = int(shared.roots.size());
+                shared.roots.append(Bucket{});
+            }
+            bucketAdd(shared.roots[shared.rootOf.at(k + 1)], n);
+        });
+    }
+    for (Bucket &b : shared.roots)
+        finishBucket(b);
+    for (int t = 0; t < int(rules.tests.size()); ++t) {
+        const Test &test = rules.tests.at(t);
+        if (test.kind == Test::Kind::NthChildOf || test.kind == Test::Kind::NthLastChildOf) {
+            for (const int f : test.flags)
+                shared.flagTests[f].append(t);
+        }
+    }
+    prepareWaits();
+}
+
 const QList<StyleMatch::Cascaded> &StyleMatch::cascade(int index) const
 {
     static const QList<Cascaded> none;
@@ -250,8 +270,6 @@ const QList<StyleMatch::Cascaded> &StyleMatch::cascade(int index) const
 void StyleMatch::pass()
 {
     using namespace StyleMatchParts;
-    if (m_waitsAt.isEmpty())
-        prepareWaits();
     m_stamp.fill(0, m_rules.nodes.size());
     m_tested.fill(0, m_rules.nodes.size());
     m_offered.fill(0, m_rules.nodes.size());
@@ -264,7 +282,7 @@ void StyleMatch::pass()
     m_descKeyOnly = QList<QList<int>>(lists);
     m_descWide.clear();
     m_descAlive.fill(false, m_rules.nodes.size());
-    m_rootsAlive.fill(0, m_roots.size());
+    m_rootsAlive.fill(0, m_shared->roots.size());
     m_descFinalKinds.fill(0);
     m_runs.clear();
     m_previousCounted = std::move(m_counted);
@@ -276,6 +294,8 @@ void StyleMatch::pass()
     // (What gives nothing on, and what applies nothing, are the first of each.)
     m_transitions = {Transition{}};
     m_transitionItems.clear();
+    m_scratch.clear();
+    m_scratchItems.clear();
     m_transitionMemo.clear(16 * nodes.size());
     m_subjectMemo.clear(16 * nodes.size());
     m_results = {QList<Cascaded>{}};
@@ -293,18 +313,18 @@ void StyleMatch::pass()
         enterRun(depth, n.parent);
         Run &run = m_runs[depth];
         const int descendantChain = open.isEmpty() ? 0 : open.last().descendantChain;
-        const int childSet = open.isEmpty() ? 0 : m_transitions.at(open.last().transition).childSet;
+        const int childSet = open.isEmpty() ? 0 : transitionAt(open.last().transition).childSet;
         ++m_serial;
         const Element e = element(i, run);
         const int t = transition(e, descendantChain, childSet, run);
-        const Transition &tr = m_transitions.at(t);
+        const Transition &tr = transitionAt(t);
         m_resultOf[i] = subject(e, descendantChain, childSet, run, flagsOf(tr));
 
         // What it gives its later siblings.
-        if (!m_flagTests.isEmpty()) {
+        if (!m_shared->flagTests.isEmpty()) {
             QVarLengthArray<int, 8> counted;
             for (const int f : flagsOf(tr)) {
-                for (const int test : m_flagTests.value(f)) {
+                for (const int test : m_shared->flagTests.value(f)) {
                     if (!counted.contains(test)) {
                         counted.append(test);
                         ++run.matchedOf[test];
@@ -317,7 +337,7 @@ void StyleMatch::pass()
             run.subsequentChain = tr.subsequentChain;
         for (const int a : subsequentOf(tr)) {
             run.alive.insert(a);
-            if (m_wideNode.at(a) & (1 << kSubsequent))
+            if (m_shared->wideNode.at(a) & (1 << kSubsequent))
                 run.wide.append(a);
             else
                 push(a, kSubsequent, &run);
@@ -326,7 +346,7 @@ void StyleMatch::pass()
         for (const int a : descendantsOf(tr)) {
             m_descAlive[a] = true;
             rootAlive(a, 1);
-            if (m_wideNode.at(a) & (1 << kDescendant))
+            if (m_shared->wideNode.at(a) & (1 << kDescendant))
                 m_descWide.append(a);
             else
                 push(a, kDescendant, nullptr);
@@ -347,8 +367,9 @@ void StyleMatch::push(int node, int combinator, Run *run)
 {
     if (!run) {
         bool first = true;
-        for (int i = m_waitsAt.at(node), end = m_waitsAt.at(node + 1); i < end; ++i) {
-            const Wait &w = m_waits.at(i);
+        for (int i = m_shared->waitsAt.at(node), end = m_shared->waitsAt.at(node + 1); i < end;
+             ++i) {
+            const Wait &w = m_shared->waits.at(i);
             // (One of a kind is enough where the subtree's wait: pop() takes it out with
             // the last.)
             if (w.firstKey && w.kind >= 0)
@@ -360,24 +381,25 @@ void StyleMatch::push(int node, int combinator, Run *run)
         }
         return;
     }
-    for (const int c : m_rules.nodes.at(node).children[combinator]) {
+    m_rules.forEachChild(node, combinator, [&](int c) {
         const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
-        const bool final = !m_rules.nodes.at(c).outputs.isEmpty();
+        const bool final = m_rules.ends(c);
         for (const int k : cc.lookup) {
-            if (m_upperNode.at(c))
+            if (m_shared->upperNode.at(c))
                 run->upper[k].append(c);
             if (final)
                 (cc.keyOnly ? run->keyOnly : run->finals)[k].append(c);
         }
-    }
+    });
 }
 
 // Undoes push(node, descendant, nullptr).
 void StyleMatch::pop(int node)
 {
     bool last = true;
-    for (int i = m_waitsAt.at(node + 1) - 1, begin = m_waitsAt.at(node); i >= begin; --i) {
-        const Wait &w = m_waits.at(i);
+    for (int i = m_shared->waitsAt.at(node + 1) - 1, begin = m_shared->waitsAt.at(node); i >= begin;
+         --i) {
+        const Wait &w = m_shared->waits.at(i);
         if (w.lastKey && w.kind >= 0)
             last = --m_descFinalKinds[w.kind] == 0;
         if (w.upper)
@@ -393,23 +415,23 @@ void StyleMatch::prepareWaits()
 {
     using namespace StyleMatchParts;
     const int nodeCount = int(m_rules.nodes.size());
-    m_waitsAt.resize(nodeCount + 1);
+    m_shared->waitsAt.resize(nodeCount + 1);
     for (int n = 0; n < nodeCount; ++n) {
-        m_waitsAt[n] = int(m_waits.size());
-        for (const int c : m_rules.nodes.at(n).children[kDescendant]) {
+        m_shared->waitsAt[n] = int(m_shared->waits.size());
+        m_rules.forEachChild(n, kDescendant, [&](int c) {
             const StyleRules::Compound &cc = m_rules.compounds.at(m_rules.nodes.at(c).compound);
             for (qsizetype k = 0; k < cc.lookup.size(); ++k) {
-                m_waits.append({c,
-                                cc.lookup.at(k) + 1,
-                                m_finalKind.at(c),
-                                m_upperNode.at(c),
-                                cc.keyOnly,
-                                k == 0,
-                                k == cc.lookup.size() - 1});
+                m_shared->waits.append({c,
+                                        cc.lookup.at(k) + 1,
+                                        m_shared->finalKind.at(c),
+                                        m_shared->upperNode.at(c),
+                                        cc.keyOnly,
+                                        k == 0,
+                                        k == cc.lookup.size() - 1});
             }
-        }
+        });
     }
-    m_waitsAt[nodeCount] = int(m_waits.size());
+    m_shared->waitsAt[nodeCount] = int(m_shared->waits.size());
 }
 
 void StyleMatch::enterRun(int depth, int parent)
@@ -440,15 +462,22 @@ void StyleMatch::enterRun(int depth, int parent)
 void StyleMatch::leave(const Open &open)
 {
     using namespace StyleMatchParts;
-    const std::span<const int> added = descendantsOf(m_transitions.at(open.transition));
+    const Transition &t = transitionAt(open.transition);
+    const std::span<const int> added = descendantsOf(t);
     for (qsizetype i = added.size() - 1; i >= 0; --i) {
         const int a = added[i];
         m_descAlive[a] = false;
         rootAlive(a, -1);
-        if (m_wideNode.at(a) & (1 << kDescendant))
+        if (m_shared->wideNode.at(a) & (1 << kDescendant))
             m_descWide.removeLast();
         else
             pop(a);
+    }
+    if (open.transition < 0) {
+        // (Those of the elements it held are gone already: it is the last.)
+        Q_ASSERT(-1 - open.transition == m_scratch.size() - 1);
+        m_scratchItems.resize(t.flags);
+        m_scratch.removeLast();
     }
 }
 
@@ -534,6 +563,83 @@ void StyleMatch::attributeKeys(const HtmlTree::Attribute &a, Element &e) const
             if (length <= v.size())
                 add(keys.values[StyleRules::Suffix][folded], v.right(length));
         }
+        if (!keys.values[StyleRules::Substring][folded].isEmpty())
+            substringKeys(*m_shared->substrings[folded].constFind(a.name), v, e);
+    }
+}
+
+int StyleMatch::Substrings::step(int state, char16_t c) const
+{
+    for (;;) {
+        if (const auto to = next.constFind(quint64(state) << 16 | c); to != next.cend())
+            return *to;
+        if (state == 0)
+            return 0;
+        state = fail.at(state);
+    }
+}
+
+void StyleMatch::prepareSubstrings()
+{
+    for (auto it = m_rules.attributes.cbegin(); it != m_rules.attributes.cend(); ++it) {
+        for (int folded = 0; folded < 2; ++folded) {
+            const QHash<QString, int> &values = it->values[StyleRules::Substring][folded];
+            if (values.isEmpty())
+                continue;
+            Substrings &s = m_shared->substrings[folded][it.key()];
+            s.fail = {0};
+            s.key = {-1};
+            s.output = {0};
+            QList<QList<std::pair<char16_t, int>>> children(1);
+            for (auto v = values.cbegin(); v != values.cend(); ++v) {
+                int state = 0;
+                for (const QChar c : v.key()) {
+                    const quint64 edge = quint64(state) << 16 | c.unicode();
+                    auto to = s.next.constFind(edge);
+                    if (to == s.next.cend()) {
+                        const int added = int(s.key.size());
+                        s.fail.append(0);
+                        s.key.append(-1);
+                        s.output.append(0);
+                        children.emplaceBack();
+                        children[state].append({c.unicode(), added});
+                        to = s.next.insert(edge, added);
+                    }
+                    state = *to;
+                }
+                s.key[state] = *v;
+            }
+            // (Breadth first: a state's longest proper end is shorter, known already.)
+            QList<int> queue{0};
+            for (qsizetype q = 0; q < queue.size(); ++q) {
+                const int parent = queue.at(q);
+                for (const auto &[c, child] : std::as_const(children.at(parent))) {
+                    queue.append(child);
+                    if (parent == 0)
+                        continue;
+                    const int f = s.step(s.fail.at(parent), c);
+                    s.fail[child] = f;
+                    s.output[child] = s.key.at(f) >= 0 ? f : s.output.at(f);
+                }
+            }
+            s.seenOn.fill(0, s.key.size());
+        }
+    }
+}
+
+void StyleMatch::substringKeys(const Substrings &s, QStringView v, Element &e) const
+{
+    ++m_shared->reading;
+    int state = 0;
+    for (const QChar c : v) {
+        state = s.step(state, c.unicode());
+        // (Where one is found again, so is all that ends it: they were added then.)
+        for (int at = s.key.at(state) >= 0 ? state : s.output.at(state);
+             at > 0 && s.seenOn.at(at) != m_shared->reading;
+             at = s.output.at(at)) {
+            s.seenOn[at] = m_shared->reading;
+            e.keys.append(s.key.at(at));
+        }
     }
 }
 
@@ -570,7 +676,7 @@ void StyleMatch::signature(const Element &e, bool upperOnly, int chain, int chil
     }
     m_key.append(-1);
     for (const int k : e.keys) {
-        if (!upperOnly || m_upperKey.at(k))
+        if (!upperOnly || m_shared->upperKey.at(k))
             m_key.append(k);
     }
     m_keyHash = Memo::hashOf(m_key);
@@ -598,7 +704,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 const int n = list.at(i);
                 // (A node that only leads on to descendants, and waits for them above
                 // already, gives nothing more where it matches again.)
-                if (m_downOnly.at(n) && m_descAlive.at(n))
+                if (m_shared->downOnly.at(n) && m_descAlive.at(n))
                     continue;
                 if (m_tested.at(n) != m_serial) {
                     m_tested[n] = m_serial;
@@ -607,16 +713,16 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 }
             }
         };
-        if (const int at = m_rootOf.at(k + 1); at >= 0) {
+        if (const int at = m_shared->rootOf.at(k + 1); at >= 0) {
             // (Its roots that only lead on to descendants come first: where all of them
             // wait above already, none is looked at.)
-            const Bucket &b = m_roots.at(at);
+            const Bucket &b = m_shared->roots.at(at);
             add(b.upper, m_rootsAlive.at(at) == b.downOnly ? b.downOnly : 0);
         }
         add(m_descUpper.at(k + 1));
         for (const int w : std::as_const(m_descWide)) {
-            if (const auto it = m_wide[kDescendant].constFind(pair(w, k));
-                it != m_wide[kDescendant].cend())
+            if (const auto it = m_shared->wide[kDescendant].constFind(pair(w, k));
+                it != m_shared->wide[kDescendant].cend())
                 add(it->upper);
         }
         for (NodeSet *s : {children, next}) {
@@ -625,7 +731,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
             if (const auto it = s->byKey.constFind(k); it != s->byKey.cend())
                 add(it->upper);
             for (const int w : std::as_const(s->wide)) {
-                const auto &wide = m_wide[int(s->combinator)];
+                const auto &wide = m_shared->wide[int(s->combinator)];
                 if (const auto it = wide.constFind(pair(w, k)); it != wide.cend())
                     add(it->upper);
             }
@@ -633,14 +739,14 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
         if (const auto it = run.upper.constFind(k); it != run.upper.cend())
             add(*it);
         for (const int w : run.wide) {
-            if (const auto it = m_wide[kSubsequent].constFind(pair(w, k));
-                it != m_wide[kSubsequent].cend())
+            if (const auto it = m_shared->wide[kSubsequent].constFind(pair(w, k));
+                it != m_shared->wide[kSubsequent].cend())
                 add(it->upper);
         }
     };
     gather(-1);
     for (const int k : e.keys) {
-        if (m_upperKey.at(k))
+        if (m_shared->upperKey.at(k))
             gather(k);
     }
     for (NodeSet *s : {children, next}) {
@@ -657,9 +763,9 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     m_newFlags.clear();
     m_newDescendants.clear();
     m_newSubsequent.clear();
-    QList<int> childNodes;
-    QList<int> nextNodes;
-    for (int level = 0; level <= m_maxLevel; ++level) {
+    m_childNodes.clear();
+    m_nextNodes.clear();
+    for (int level = 0; level <= m_shared->maxLevel; ++level) {
         // (Flags found here bring what is known only by them, of higher levels.)
         for (qsizetype i = 0; i < m_byLevel.at(level).size(); ++i) {
             const int n = m_byLevel.at(level).at(i);
@@ -669,44 +775,54 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
             if (node.flag) {
                 m_stamp[n] = m_serial;
                 m_newFlags.append(n);
-                if (const int k = m_flagKey.at(n); k >= 0)
+                if (const int k = m_shared->flagKey.at(n); k >= 0)
                     gather(k);
             }
-            if (!node.children[int(Combinator::Child)].isEmpty())
-                childNodes.append(n);
-            if (!node.children[int(Combinator::Next)].isEmpty())
-                nextNodes.append(n);
-            if (!node.children[kDescendant].isEmpty() && !m_descAlive.at(n))
+            if (m_rules.hasChildren(n, int(Combinator::Child)))
+                m_childNodes.append(n);
+            if (m_rules.hasChildren(n, int(Combinator::Next)))
+                m_nextNodes.append(n);
+            if (m_rules.hasChildren(n, kDescendant) && !m_descAlive.at(n))
                 m_newDescendants.append(n);
-            if (!node.children[kSubsequent].isEmpty() && !run.alive.contains(n))
+            if (m_rules.hasChildren(n, kSubsequent) && !run.alive.contains(n))
                 m_newSubsequent.append(n);
         }
         m_byLevel[level].clear();
     }
-    t.childSet = setOf(childNodes, Combinator::Child);
-    t.nextSet = setOf(nextNodes, Combinator::Next);
+    t.childSet = setOf(m_childNodes, Combinator::Child);
+    t.nextSet = setOf(m_nextNodes, Combinator::Next);
     std::sort(m_newDescendants.begin(), m_newDescendants.end());
     std::sort(m_newSubsequent.begin(), m_newSubsequent.end());
     if (!m_newDescendants.isEmpty())
         t.descendantChain = chain(0, descendantChain, m_newDescendants);
     if (!m_newSubsequent.isEmpty())
         t.subsequentChain = chain(1, run.subsequentChain, m_newSubsequent);
-    int index = 0;
     if (m_newFlags.size() + m_newDescendants.size() + m_newSubsequent.size() + t.childSet
             + t.nextSet
-        > 0) {
-        t.flags = int(m_transitionItems.size());
-        m_transitionItems.append(m_newFlags);
-        t.descendants = int(m_transitionItems.size());
-        m_transitionItems.append(m_newDescendants);
-        t.subsequent = int(m_transitionItems.size());
-        m_transitionItems.append(m_newSubsequent);
-        t.end = int(m_transitionItems.size());
-        index = int(m_transitions.size());
-        m_transitions.append(t);
+        == 0) {
+        if (!alone)
+            m_transitionMemo.offer(m_key, m_keyHash, 0, tried);
+        return 0;
     }
-    if (!alone)
-        m_transitionMemo.offer(m_key, m_keyHash, index, tried);
+    // Kept from the second sight of its key: on a deep page most are asked once, and what
+    // is not kept is let go when its element ends.
+    const bool keep = !alone && m_transitionMemo.seenBefore(m_keyHash);
+    QList<int> &items = keep ? m_transitionItems : m_scratchItems;
+    t.scratch = !keep;
+    t.flags = int(items.size());
+    items.append(m_newFlags);
+    t.descendants = int(items.size());
+    items.append(m_newDescendants);
+    t.subsequent = int(items.size());
+    items.append(m_newSubsequent);
+    t.end = int(items.size());
+    if (!keep) {
+        m_scratch.append(t);
+        return -int(m_scratch.size());
+    }
+    const int index = int(m_transitions.size());
+    m_transitions.append(t);
+    m_transitionMemo.insert(m_key, m_keyHash, index);
     return index;
 }
 
@@ -747,7 +863,7 @@ int StyleMatch::subject(
             if (m_offered.at(n) == m_serial)
                 continue;
             // (What is left ranks below what is held of each property it gives.)
-            if (held(b.left.at(i), m_topRank.at(n), best))
+            if (held(b.left.at(i), m_shared->topRank.at(n), best))
                 break;
             tryFinal(n);
         }
@@ -759,8 +875,8 @@ int StyleMatch::subject(
             offer(n, best, touched);
         test(m_descFinals.at(k + 1));
         for (const int w : std::as_const(m_descWide)) {
-            if (const auto it = m_wide[kDescendant].constFind(pair(w, k));
-                it != m_wide[kDescendant].cend())
+            if (const auto it = m_shared->wide[kDescendant].constFind(pair(w, k));
+                it != m_shared->wide[kDescendant].cend())
                 bucket(*it);
         }
         for (NodeSet *s : {children, next}) {
@@ -769,7 +885,7 @@ int StyleMatch::subject(
             if (const auto it = s->byKey.constFind(k); it != s->byKey.cend())
                 bucket(*it);
             for (const int w : std::as_const(s->wide)) {
-                const auto &wide = m_wide[int(s->combinator)];
+                const auto &wide = m_shared->wide[int(s->combinator)];
                 if (const auto it = wide.constFind(pair(w, k)); it != wide.cend())
                     bucket(*it);
             }
@@ -781,8 +897,8 @@ int StyleMatch::subject(
         if (const auto it = run.finals.constFind(k); it != run.finals.cend())
             test(*it);
         for (const int w : run.wide) {
-            if (const auto it = m_wide[kSubsequent].constFind(pair(w, k));
-                it != m_wide[kSubsequent].cend())
+            if (const auto it = m_shared->wide[kSubsequent].constFind(pair(w, k));
+                it != m_shared->wide[kSubsequent].cend())
                 bucket(*it);
         }
     };
@@ -796,7 +912,7 @@ int StyleMatch::subject(
     // What is known only by the element's flags (a node under two of them is offered twice,
     // to the same effect).
     for (const int f : flags) {
-        if (const int k = m_flagKey.at(f); k >= 0)
+        if (const int k = m_shared->flagKey.at(f); k >= 0)
             gather(k);
     }
     int index = 0;
@@ -927,30 +1043,30 @@ bool StyleMatch::holds(int test, const Element &e) const
 void StyleMatch::prepareOffers()
 {
     const int nodeCount = int(m_rules.nodes.size());
-    m_offersAt.resize(nodeCount + 1);
-    m_topRank.resize(nodeCount);
-    m_finalKind.fill(-1, nodeCount);
+    m_shared->offersAt.resize(nodeCount + 1);
+    m_shared->topRank.resize(nodeCount);
+    m_shared->finalKind.fill(-1, nodeCount);
     Memo kinds;
     int kindCount = 0;
     for (int n = 0; n < nodeCount; ++n) {
-        m_offersAt[n] = int(m_offers.size());
+        m_shared->offersAt[n] = int(m_shared->offers.size());
         Rank top;
-        for (const int o : m_rules.nodes.at(n).outputs) {
-            const StyleRules::Output &out = m_rules.outputs.at(o);
+        m_rules.forEachOutput(n, [&](const StyleRules::Output &out) {
             for (const StyleRules::Applied &a : out.declarations) {
-                const quint64 high = a.important ? Important | m_layerImportant.at(out.layer)
-                                                 : m_layerNormal.at(out.layer);
+                const quint64 high = a.important
+                                         ? Important | m_shared->layerImportant.at(out.layer)
+                                         : m_shared->layerNormal.at(out.layer);
                 const Rank rank{high | out.specificity, a.order};
                 top = std::max(top, rank);
-                m_offers.append({a.property, rank, &a.value});
+                m_shared->offers.append({a.property, rank, &a.value});
             }
-        }
-        m_topRank[n] = top;
-        if (m_offersAt[n] == m_offers.size())
+        });
+        m_shared->topRank[n] = top;
+        if (m_shared->offersAt[n] == m_shared->offers.size())
             continue;
         m_list = {m_rules.nodes.at(n).compound};
-        for (qsizetype i = m_offersAt[n]; i < m_offers.size(); ++i) {
-            const Cascaded &c = m_offers.at(i);
+        for (qsizetype i = m_shared->offersAt[n]; i < m_shared->offers.size(); ++i) {
+            const Cascaded &c = m_shared->offers.at(i);
             // (A declaration is known by its property and rank: its order is its own.)
             m_list << c.property << int(c.rank.high >> 32) << int(c.rank.high) << int(c.rank.order);
         }
@@ -960,23 +1076,23 @@ void StyleMatch::prepareOffers()
             kind = kindCount++;
             kinds.insert(m_list, hash, kind);
         }
-        m_finalKind[n] = kind;
+        m_shared->finalKind[n] = kind;
     }
-    m_offersAt[nodeCount] = int(m_offers.size());
-    m_descFinalKinds.fill(0, kindCount);
+    m_shared->offersAt[nodeCount] = int(m_shared->offers.size());
+    m_shared->kindCount = kindCount;
 }
 
 void StyleMatch::offer(int node, Bests &best, Touched &touched) const
 {
-    const Cascaded *c = m_offers.constData();
-    for (int i = m_offersAt.at(node), end = m_offersAt.at(node + 1); i < end; ++i)
+    const Cascaded *c = m_shared->offers.constData();
+    for (int i = m_shared->offersAt.at(node), end = m_shared->offersAt.at(node + 1); i < end; ++i)
         offer(c[i], best, touched);
 }
 
 bool StyleMatch::outranked(int node, const Bests &best) const
 {
-    const Cascaded *c = m_offers.constData();
-    for (int i = m_offersAt.at(node), end = m_offersAt.at(node + 1); i < end; ++i) {
+    const Cascaded *c = m_shared->offers.constData();
+    for (int i = m_shared->offersAt.at(node), end = m_shared->offersAt.at(node + 1); i < end; ++i) {
         const Best &b = best[c[i].property];
         if (!b.value || b.rank < c[i].rank)
             return false;
@@ -1016,34 +1132,35 @@ QList<StyleMatch::Cascaded> StyleMatch::gathered(const Bests &best, const Touche
 void StyleMatch::bucketAdd(Bucket &b, int node) const
 {
     const StyleRules::Node &n = m_rules.nodes.at(node);
-    if (m_upperNode.at(node))
+    if (m_shared->upperNode.at(node))
         b.upper.append(node);
-    if (!n.outputs.isEmpty())
+    if (n.firstOutput >= 0)
         (m_rules.compounds.at(n.compound).keyOnly ? b.keyOnlyNodes : b.finals).append(node);
 }
 
 void StyleMatch::rootAlive(int node, int change)
 {
-    if (m_rules.nodes.at(node).parent < 0 && m_downOnly.at(node)) {
-        forEachKey(node, [&](int k) { m_rootsAlive[m_rootOf.at(k + 1)] += change; });
+    if (m_rules.nodes.at(node).parent < 0 && m_shared->downOnly.at(node)) {
+        forEachKey(node, [&](int k) { m_rootsAlive[m_shared->rootOf.at(k + 1)] += change; });
     }
 }
 
 void StyleMatch::finishBucket(Bucket &b) const
 {
-    b.downOnly = std::stable_partition(
-                     b.upper.begin(), b.upper.end(), [this](int n) { return m_downOnly.at(n); })
+    b.downOnly = std::stable_partition(b.upper.begin(),
+                                       b.upper.end(),
+                                       [this](int n) { return m_shared->downOnly.at(n); })
                  - b.upper.begin();
     // (The highest first: what ranks below all that is held already is not tested.)
     std::stable_sort(b.finals.begin(), b.finals.end(), [this](int x, int y) {
-        return m_topRank.at(y) < m_topRank.at(x);
+        return m_shared->topRank.at(y) < m_shared->topRank.at(x);
     });
     b.left.resize(b.finals.size());
     quint64 left = 0;
     for (qsizetype i = b.finals.size() - 1; i >= 0; --i) {
         const int n = b.finals.at(i);
-        for (int o = m_offersAt.at(n); o < m_offersAt.at(n + 1); ++o)
-            left |= quint64(1) << m_offers.at(o).property;
+        for (int o = m_shared->offersAt.at(n); o < m_shared->offersAt.at(n + 1); ++o)
+            left |= quint64(1) << m_shared->offers.at(o).property;
         b.left[i] = left;
     }
     if (b.keyOnlyNodes.isEmpty())
@@ -1062,22 +1179,22 @@ StyleMatch::NodeSet &StyleMatch::set(int id)
     if (s.indexed)
         return s;
     s.indexed = true;
-    // Members with many children are looked up in their own index (m_wide); the children
+    // Members with many children are looked up in their own index (m_shared->wide); the children
     // of the others, where they are few, are each tried where the set waits, with no index
     // to make; else indexed by key here.
     const int combinator = int(s.combinator);
     QList<int> narrow;
     for (const int n : std::as_const(s.nodes)) {
-        if (m_wideNode.at(n) & (1 << combinator))
+        if (m_shared->wideNode.at(n) & (1 << combinator))
             s.wide.append(n);
         else
-            narrow += m_rules.nodes.at(n).children[combinator];
+            m_rules.forEachChild(n, combinator, [&](int c) { narrow.append(c); });
     }
     if (narrow.size() <= SmallSet) {
         for (const int c : std::as_const(narrow)) {
-            if (m_upperNode.at(c))
+            if (m_shared->upperNode.at(c))
                 s.upper.append(c);
-            if (!m_rules.nodes.at(c).outputs.isEmpty())
+            if (m_rules.ends(c))
                 s.finals.append(c);
         }
         return s;
@@ -1177,16 +1294,18 @@ void StyleMatch::Memo::place(const Slot &slot)
 void StyleMatch::Memo::offer(const QList<int> &key, quint64 hash, int value, int cost)
 {
     // (An answer that took many rules to find is kept at once.)
-    if (cost > 32) {
+    if (cost > 32 || seenBefore(hash))
         insert(key, hash, value);
-        return;
-    }
+}
+
+bool StyleMatch::Memo::seenBefore(quint64 hash)
+{
     const quint64 bit = hash >> 32;
     quint64 &word = seen[qsizetype(bit >> 6) & (seen.size() - 1)];
-    if (word & (quint64(1) << (bit & 63)))
-        insert(key, hash, value);
-    else
-        word |= quint64(1) << (bit & 63);
+    const quint64 mask = quint64(1) << (bit & 63);
+    const bool before = word & mask;
+    word |= mask;
+    return before;
 }
 
 void StyleMatch::Memo::clear(qsizetype seenBits)

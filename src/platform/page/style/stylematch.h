@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <span>
 
 // What the rules of a page's sheets (StyleRules) give each element of one tree, found in one
@@ -45,7 +46,13 @@ public:
         const CssDeclarations::Value *value; // in the rules
     };
 
-    StyleMatch(const StyleRules &rules, const HtmlTree &tree);
+    struct Shared;
+    // With `shared` of a matcher of the same rules where there is one: what is made of the
+    // rules alone is then not made again.
+    StyleMatch(const StyleRules &rules,
+               const HtmlTree &tree,
+               std::shared_ptr<Shared> shared = nullptr);
+    const std::shared_ptr<Shared> &shared() const { return m_shared; }
 
     // The tree's nodes, shared, so that the answers are known to be for them: while they are
     // held, no other tree's nodes can lie where they do. Read only (a write would copy them).
@@ -70,16 +77,17 @@ private:
         StyleRules::Combinator combinator;
         bool indexed = false;
         // Its members' children: where few, tried one by one (those that lead on or flag,
-        // those that end selectors); else by key; those of members with many, in m_wide.
+        // those that end selectors); else by key; those of members with many, in Shared::wide.
         QList<int> upper;
         QList<int> finals;
         QHash<int, Bucket> byKey;
         QList<int> wide;
     };
     // What an element gives on, found from what waits for it and what it is.
-    // Its lists lie end to end in m_transitionItems: the nodes it flags, from `flags`; the
-    // nodes whose descendant children now wait in its subtree, from `descendants`; those
-    // whose subsequent children wait among its later siblings, from `subsequent` to `end`.
+    // Its lists lie end to end in m_transitionItems (in m_scratchItems for one of
+    // m_scratch): the nodes it flags, from `flags`; the nodes whose descendant children now
+    // wait in its subtree, from `descendants`; those whose subsequent children wait among its
+    // later siblings, from `subsequent` to `end`.
     struct Transition
     {
         int flags = 0;
@@ -92,6 +100,7 @@ private:
         // adds nothing.
         int descendantChain = -1;
         int subsequentChain = -1;
+        bool scratch = false;
     };
     // The children of one element, as they are read.
     struct Run
@@ -147,6 +156,8 @@ private:
         // The answer for `key`, or -1.
         int find(const QList<int> &key, quint64 hash) const;
         void insert(const QList<int> &key, quint64 hash, int value);
+        // Whether `hash` was noted before; notes it.
+        bool seenBefore(quint64 hash);
         // Inserts it if it took more than a few rules to find (`cost`) or its hash was seen
         // before; else notes it.
         void offer(const QList<int> &key, quint64 hash, int value, int cost);
@@ -161,22 +172,43 @@ private:
     using Bests = QVarLengthArray<Best, 64>;
     using Touched = QVarLengthArray<int, 64>;
 
-    std::span<const int> items(int from, int to) const
+    // A transition: kept (from 0), or of m_scratch (from -1 down).
+    const Transition &transitionAt(int t) const
     {
-        return {m_transitionItems.constData() + from, size_t(to - from)};
+        return t < 0 ? m_scratch.at(-1 - t) : m_transitions.at(t);
+    }
+    std::span<const int> items(const Transition &t, int from, int to) const
+    {
+        const QList<int> &in = t.scratch ? m_scratchItems : m_transitionItems;
+        return {in.constData() + from, size_t(to - from)};
     }
     std::span<const int> flagsOf(const Transition &t) const
     {
-        return items(t.flags, t.descendants);
+        return items(t, t.flags, t.descendants);
     }
     std::span<const int> descendantsOf(const Transition &t) const
     {
-        return items(t.descendants, t.subsequent);
+        return items(t, t.descendants, t.subsequent);
     }
     std::span<const int> subsequentOf(const Transition &t) const
     {
-        return items(t.subsequent, t.end);
+        return items(t, t.subsequent, t.end);
     }
+
+    // The values of one attribute's *= selectors (as written, or in ASCII lower case), as
+    // one automaton that finds every one of them in a value in one reading of it.
+    struct Substrings
+    {
+        QHash<quint64, int> next;  // (state, character) -> state; 0 is the start
+        QList<int> fail;           // per state: the state of its longest proper end
+        QList<int> key;            // per state: the key of the value it spells, or -1
+        QList<int> output;         // per state: the nearest along `fail` that spells one, or 0
+        mutable QList<int> seenOn; // per state: the reading it was last found in
+        int step(int state, char16_t c) const;
+    };
+    void prepareSubstrings();
+    // Adds the keys of the values `s` finds in `v` to `e`, each once.
+    void substringKeys(const Substrings &s, QStringView v, Element &e) const;
 
     void pass();
     void enterRun(int depth, int parent);
@@ -232,8 +264,8 @@ private:
     void bucketAdd(Bucket &b, int node) const;
     const Bucket *root(int key) const
     {
-        const int at = m_rootOf.at(key + 1);
-        return at < 0 ? nullptr : &m_roots.at(at);
+        const int at = m_shared->rootOf.at(key + 1);
+        return at < 0 ? nullptr : &m_shared->roots.at(at);
     }
     void finishBucket(Bucket &b) const;
     // Counts the root `node` as waiting above (`change` 1) or no longer (-1) in its buckets.
@@ -242,31 +274,46 @@ private:
     int setOf(const QList<int> &nodes, StyleRules::Combinator combinator);
     int chain(int kind, int parent, const QList<int> &added);
 
-    const StyleRules &m_rules;
-    // Of the rules, for this matching.
-    QList<bool> m_upperNode; // it leads on (has children) or flags
-    QList<bool> m_downOnly;  // it flags nothing and leads on only to descendants
-    QList<bool> m_upperKey;  // a compound of an upper node names it
-    QList<int> m_rootOf;     // per key + 1: its bucket in m_roots, or -1
-    QList<Bucket> m_roots;
-    QHash<quint64, Bucket> m_wide[StyleRules::Combinators]; // (wide node, key)
-    QList<quint8> m_wideNode;                               // bit per combinator
-    QHash<int, QList<int>> m_flagTests; // flag node -> the "of S" tests it counts for
-    QList<int> m_flagKey;               // per node: the key it flags by, or -1
-    QList<quint64> m_layerNormal;       // per layer, its rank bits
-    QList<quint64> m_layerImportant;
-    // Per rule node, what it offers where it ends a selector (from m_offersAt[node] to
-    // m_offersAt[node + 1]), in one array, and the highest rank among it.
-    QList<Cascaded> m_offers;
-    QList<int> m_offersAt;
-    QList<Rank> m_topRank;
-    // Per rule node that ends a selector: its kind, one for nodes of one compound that give
-    // the same declarations, which add nothing to each other where they wait together.
-    QList<int> m_finalKind;
-    QList<Wait> m_waits;  // per rule node, its descendant children's, from m_waitsAt[node]
-    QList<int> m_waitsAt; // to m_waitsAt[node + 1]
-    int m_maxLevel = 0;
+public:
+    // What the matcher makes of the rules alone, the same for every tree.
+    struct Shared
+    {
+        QList<bool> upperNode; // it leads on (has children) or flags
+        QList<bool> downOnly;  // it flags nothing and leads on only to descendants
+        QList<bool> upperKey;  // a compound of an upper node names it
+        QList<int> rootOf;     // per key + 1: its bucket in roots, or -1
+        QList<Bucket> roots;
+        QHash<quint64, Bucket> wide[StyleRules::Combinators]; // (wide node, key)
+        QList<quint8> wideNode;                               // bit per combinator
+        QHash<int, QList<int>> flagTests; // flag node -> the "of S" tests it counts for
+        QList<int> flagKey;               // per node: the key it flags by, or -1
+        QList<quint64> layerNormal;       // per layer, its rank bits
+        QList<quint64> layerImportant;
+        // Per rule node, what it offers where it ends a selector (from offersAt[node] to
+        // offersAt[node + 1]), in one array, and the highest rank among it.
+        QList<Cascaded> offers;
+        QList<int> offersAt;
+        QList<Rank> topRank;
+        // Per rule node that ends a selector: its kind, one for nodes of one compound that
+        // give the same declarations, which add nothing to each other where they wait
+        // together.
+        QList<int> finalKind;
+        int kindCount = 0;
+        QList<Wait> waits;  // per rule node, its descendant children's, from waitsAt[node]
+        QList<int> waitsAt; // to waitsAt[node + 1]
+        int maxLevel = 0;
+        QHash<QString, Substrings> substrings[2]; // by attribute name; as written, folded
+        // (One count for the matchers that share it: the readings a state was last found
+        // in are then never those of another's.)
+        int reading = 0;
+    };
 
+private:
+    void prepare();
+
+    const StyleRules &m_rules;
+    // Made by the first matcher of the rules and shared by the others (one at a time).
+    std::shared_ptr<Shared> m_shared;
     // Of the tree.
     QList<Position> m_positions;
     QList<int> m_resultOf; // per node: its cascade in m_results; -1 for text
@@ -298,9 +345,14 @@ private:
     int m_chainCount = 1;
     QList<Transition> m_transitions;
     QList<int> m_transitionItems;
+    // Transitions not kept (their key seen once so far), each while its element is open.
+    QList<Transition> m_scratch;
+    QList<int> m_scratchItems;
     QList<int> m_newFlags; // of a transition being made
     QList<int> m_newDescendants;
     QList<int> m_newSubsequent;
+    QList<int> m_childNodes; // … whose child children wait at its children
+    QList<int> m_nextNodes;  // … whose next children wait at its next sibling
     Memo m_transitionMemo;
     Memo m_subjectMemo;
     QHash<QString, int> m_strings;        // attribute names and values, numbered

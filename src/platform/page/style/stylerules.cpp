@@ -115,11 +115,11 @@ bool sameAsks(const StyleRules::Compound &a, const StyleRules::Compound &b)
 
 } // namespace StyleRulesParts
 
-void StyleRules::reserve(qsizetype count)
+void StyleRules::reserve(qsizetype count, qsizetype selectors)
 {
-    // (A rule makes a node or two, a compound or two and an output; room that is never
-    // used costs no page.)
-    nodes.reserve(nodes.size() + 2 * count);
+    // (A rule makes a node or two, a compound or two and an output; a selector of several
+    // compounds a few nodes; room that is never used costs no page.)
+    nodes.reserve(nodes.size() + std::max(2 * count, 3 * selectors));
     compounds.reserve(compounds.size() + 2 * count);
     outputs.reserve(outputs.size() + count);
     tests.reserve(tests.size() + count);
@@ -178,8 +178,8 @@ std::pair<int, bool> StyleRules::attributeKey(const Test &t)
     case Op::Exists:
         return {nameKey(), true};
     case Op::Substring:
-        readValues.insert(a.name);
-        return {nameKey(), false};
+        op = Substring;
+        break;
     case Op::Equals:
         op = Equals;
         break;
@@ -203,10 +203,12 @@ std::pair<int, bool> StyleRules::attributeKey(const Test &t)
         readValues.insert(a.name);
     keys.folded = keys.folded || folded;
     const QString value = folded ? CssTokens::asciiLower(a.value) : a.value;
-    QList<int> &lengths = keys.lengths[op][folded ? 1 : 0];
-    const auto at = std::lower_bound(lengths.begin(), lengths.end(), int(value.size()));
-    if (at == lengths.end() || *at != value.size())
-        lengths.insert(at, int(value.size()));
+    if (op != Substring) {
+        QList<int> &lengths = keys.lengths[op][folded ? 1 : 0];
+        const auto at = std::lower_bound(lengths.begin(), lengths.end(), int(value.size()));
+        if (at == lengths.end() || *at != value.size())
+            lengths.insert(at, int(value.size()));
+    }
     return {key(keys.values[op][folded ? 1 : 0], value), !t.htmlCaseInsensitive};
 }
 
@@ -441,10 +443,14 @@ int StyleRules::node(int parent, Combinator combinator, int compound)
     n.combinator = combinator;
     n.compound = compound;
     nodes.append(std::move(n));
-    if (parent < 0)
+    if (parent < 0) {
         roots.append(index);
-    else
-        nodes[parent].children[int(combinator)].append(index);
+    } else {
+        Node &p = nodes[parent];
+        const int c = int(combinator);
+        (p.lastChild[c] < 0 ? p.firstChild[c] : nodes[p.lastChild[c]].next) = index;
+        p.lastChild[c] = index;
+    }
     m_nodeIndex.insert(k, index);
     return index;
 }
@@ -480,9 +486,11 @@ void StyleRules::add(const CssSelectors::Complex &selector,
     int index = m_outputIndex.value(k, -1);
     if (index < 0) {
         index = int(outputs.size());
-        outputs.append({selector.specificity, layer, {}});
+        outputs.append({selector.specificity, layer, {}, -1});
         outputs.last().declarations.reserve(block.size());
-        nodes[end].outputs.append(index);
+        Node &n = nodes[end];
+        (n.lastOutput < 0 ? n.firstOutput : outputs[n.lastOutput].next) = index;
+        n.lastOutput = index;
         m_outputIndex.insert(k, index);
     }
     Output &target = outputs[index];

@@ -34,6 +34,7 @@ public:
         quint32 specificity = 0;
         int layer = 0;
         QList<Applied> declarations; // each property once: the one that wins among them
+        int next = -1;               // the next output of its node
     };
 
     struct Test
@@ -89,15 +90,21 @@ public:
         QList<int> lookup;
     };
 
+    // (No list of its own: a sheet of many rules makes many nodes, each written to new
+    // memory. Its children and outputs are chained through the nodes and outputs, in the
+    // order they were added.)
     struct Node
     {
         int parent = -1; // -1: a selector's first compound
         int compound = -1;
+        int next = -1; // the next child of its parent by the same combinator
+        int firstChild[Combinators]{-1, -1, -1, -1}; // by the combinator to them
+        int lastChild[Combinators]{-1, -1, -1, -1};
+        int firstOutput = -1;
+        int lastOutput = -1;
         // How it stands to the element its parent matched (for a child, unused at the top).
         Combinator combinator = Combinator::Descendant;
         bool flag = false; // the end of a selector in a list of :is(), :not(), "of S"
-        QList<int> children[Combinators]; // by the combinator to them
-        QList<int> outputs;
     };
 
     QList<Node> nodes;
@@ -106,16 +113,37 @@ public:
     QList<Output> outputs;
     QList<int> roots; // nodes without a parent
 
+    bool hasChildren(int node, int combinator) const
+    {
+        return nodes.at(node).firstChild[combinator] >= 0;
+    }
+    bool ends(int node) const { return nodes.at(node).firstOutput >= 0; }
+    // Calls `f` with each child of `node` by `combinator`, in the order they were added.
+    template<typename F>
+    void forEachChild(int node, int combinator, F f) const
+    {
+        for (int c = nodes.at(node).firstChild[combinator]; c >= 0; c = nodes.at(c).next)
+            f(c);
+    }
+    // Calls `f` with each output of `node`, in the order they were added.
+    template<typename F>
+    void forEachOutput(int node, F f) const
+    {
+        for (int o = nodes.at(node).firstOutput; o >= 0; o = outputs.at(o).next)
+            f(outputs.at(o));
+    }
+
     // Keys: tags (lower case), classes, ids, attribute selectors, the flags that compounds
     // known only by an :is() list are looked up by; one numbering for all.
     QHash<QString, int> tagKeys;
     QHash<QString, int> classKeys;
     QHash<QString, int> idKeys;
-    enum ValueOp { Equals, Includes, DashMatch, Prefix, Suffix, ValueOps };
+    enum ValueOp { Equals, Includes, DashMatch, Prefix, Suffix, Substring, ValueOps };
     struct AttributeKeys
     {
         int name = -1; // [name]; also what a test of a value no key says is looked up by
-        // The values' keys by operator, as written [0] and in ASCII lower case [1].
+        // The values' keys by operator, as written [0] and in ASCII lower case [1]. (Those
+        // of *= are found in an element's value all at once, as StyleMatch reads them.)
         QHash<QString, int> values[ValueOps][2];
         // The lengths of the values of |=, ^= and $= (sorted, each once): an element's value
         // is looked up only in those lengths.
@@ -153,8 +181,9 @@ public:
              const QList<CssDeclarations::Declaration> &block,
              quint32 firstOrder);
     bool isEmpty() const { return outputs.isEmpty(); }
-    // Room for the rules of a sheet of `count` rules more, made once.
-    void reserve(qsizetype count);
+    // Room for the rules of a sheet of `count` rules (of `selectors` selectors in all) more,
+    // made once.
+    void reserve(qsizetype count, qsizetype selectors);
 
 private:
     int key(QHash<QString, int> &map, QStringView name);
