@@ -51,4 +51,12 @@ inline bool isHeading(quint64 name)
     return (htmlFlags(name) & Heading) != 0;
 }
 
+// Appends the end tag of an element whose start tag was written `written`.
+inline void appendEndTag(QByteArray &out, std::string_view written)
+{
+    out.append("</");
+    out.append(written.data(), qsizetype(written.size()));
+    out.append('>');
+}
+
 } // namespace HtmlGuard

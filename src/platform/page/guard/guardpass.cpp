@@ -39,18 +39,11 @@ void GuardPass::closeBefore()
     // The page ends in what a browser put before a table: the page written goes on after it
     // with what the table held, which the parser must not read inside what is still open
     // here (a raw text, svg, an element that hides).
-    if (!m_rawOpen.empty() && !m_rules.plain()) {
-        m_out.append("</");
-        m_out.append(m_rawOpen.data(), qsizetype(m_rawOpen.size()));
-        m_out.append('>');
-    }
+    if (!m_rawOpen.empty() && !m_rules.plain())
+        appendEndTag(m_out, m_rawOpen);
     for (int k = m_open.size() - 1; k >= 0 && m_open.at(k).place == m_place; --k) {
-        const Open &e = m_open.at(k);
-        if (!e.kept)
-            continue;
-        m_out.append("</");
-        m_out.append(e.written.data(), qsizetype(e.written.size()));
-        m_out.append('>');
+        if (m_open.at(k).kept)
+            appendEndTag(m_out, m_open.at(k).written);
     }
 }
 

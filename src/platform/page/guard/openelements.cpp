@@ -135,11 +135,8 @@ void OpenElements::clearToLeftOutMarker()
             break;
         // Closed by a block, the parser would open it again after the cell: an end tag has it
         // forget it (the last of its name, as these go from the last).
-        if (f.id != 0 && f.kept() && !f.open) {
-            m_forgotten.append("</");
-            m_forgotten.append(f.written.data(), qsizetype(f.written.size()));
-            m_forgotten.append('>');
-        }
+        if (f.id != 0 && f.kept() && !f.open)
+            appendEndTag(m_forgotten, f.written);
     }
 }
 

@@ -657,9 +657,7 @@ void TreeRules::endInSelect(quint64 name)
 // The end tag of `e` among those that stand in for a tag left out.
 void TreeRules::writeEndInPlace(const Open &e)
 {
-    m_inPlace.append("</");
-    m_inPlace.append(e.written.data(), qsizetype(e.written.size()));
-    m_inPlace.append('>');
+    appendEndTag(m_inPlace, e.written);
 }
 
 // Pops the element at `index` and those above it, for the end tag being read. For an

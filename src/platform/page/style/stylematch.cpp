@@ -1134,7 +1134,7 @@ void StyleMatch::bucketAdd(Bucket &b, int node) const
     const StyleRules::Node &n = m_rules.nodes.at(node);
     if (m_shared->upperNode.at(node))
         b.upper.append(node);
-    if (n.firstOutput >= 0)
+    if (m_rules.ends(node))
         (m_rules.compounds.at(n.compound).keyOnly ? b.keyOnlyNodes : b.finals).append(node);
 }
 

@@ -69,7 +69,7 @@ const ElementStyles::Element &ElementStyles::of(int i)
     if (n.isText())
         return e;
     e.style = m_style.computed(m_tree, i);
-    if (Inherited own = inherit(parent, n, e.style); !(own == parent))
+    if (Inherited own = inherit(parent, n, e.style); own != parent)
         e.inherited = &m_inherited.emplace_back(own);
     switch (keywordOf(e.style, CssProperty::Display)) {
     case Keyword::Block:
