@@ -204,6 +204,7 @@ void StyleMatch::prepare()
     shared.upperNode.resize(nodeCount);
     shared.downOnly.resize(nodeCount);
     shared.upperKey.fill(false, rules.keyCount);
+    shared.lookupOf.fill(0, rules.keyCount + 1);
     shared.wideNode.fill(0, nodeCount);
     shared.flagKey.fill(-1, nodeCount);
     for (auto it = rules.flagKeys.cbegin(); it != rules.flagKeys.cend(); ++it)
@@ -223,6 +224,11 @@ void StyleMatch::prepare()
             for (const int k : compound.keys)
                 shared.upperKey[k] = true;
         }
+        const bool root = node.parent < 0;
+        const int what = (shared.upperNode.at(n) ? (root ? RootUpper : ChildUpper) : 0)
+                         | (rules.ends(n) ? (root ? RootFinal : ChildFinal) : 0);
+        for (const int k : compound.lookup)
+            shared.lookupOf[k + 1] |= quint8(what);
         for (int c = 0; c < StyleRules::Combinators; ++c) {
             int count = 0;
             rules.forEachChild(n, c, [&](int) { ++count; });
@@ -342,8 +348,13 @@ void StyleMatch::pass()
             else
                 push(a, kSubsequent, &run);
         }
-        // What it gives its subtree.
-        for (const int a : descendantsOf(tr)) {
+        // What it gives its subtree: nothing where it holds no element (text has no
+        // children, so the first node in it that is no text is an element).
+        int inside = i + 1;
+        while (inside < n.end && nodes.at(inside).isText())
+            ++inside;
+        const bool holdsElements = inside < n.end;
+        for (const int a : holdsElements ? descendantsOf(tr) : std::span<const int>()) {
             m_descAlive[a] = true;
             rootAlive(a, 1);
             if (m_shared->wideNode.at(a) & (1 << kDescendant))
@@ -351,7 +362,10 @@ void StyleMatch::pass()
             else
                 push(a, kDescendant, nullptr);
         }
-        open.append({n.end, t, tr.descendantChain >= 0 ? tr.descendantChain : descendantChain});
+        open.append({n.end,
+                     t,
+                     tr.descendantChain >= 0 ? tr.descendantChain : descendantChain,
+                     holdsElements});
     }
     while (!open.isEmpty()) {
         leave(open.last());
@@ -463,7 +477,8 @@ void StyleMatch::leave(const Open &open)
 {
     using namespace StyleMatchParts;
     const Transition &t = transitionAt(open.transition);
-    const std::span<const int> added = descendantsOf(t);
+    const std::span<const int> added = open.holdsElements ? descendantsOf(t)
+                                                          : std::span<const int>();
     for (qsizetype i = added.size() - 1; i >= 0; --i) {
         const int a = added[i];
         m_descAlive[a] = false;
@@ -713,12 +728,14 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 }
             }
         };
-        if (const int at = m_shared->rootOf.at(k + 1); at >= 0) {
+        if (const int at = lookedUp(k, RootUpper) ? m_shared->rootOf.at(k + 1) : -1; at >= 0) {
             // (Its roots that only lead on to descendants come first: where all of them
             // wait above already, none is looked at.)
             const Bucket &b = m_shared->roots.at(at);
             add(b.upper, m_rootsAlive.at(at) == b.downOnly ? b.downOnly : 0);
         }
+        if (!lookedUp(k, ChildUpper))
+            return;
         add(m_descUpper.at(k + 1));
         for (const int w : std::as_const(m_descWide)) {
             if (const auto it = m_shared->wide[kDescendant].constFind(pair(w, k));
@@ -746,7 +763,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     };
     gather(-1);
     for (const int k : e.keys) {
-        if (m_shared->upperKey.at(k))
+        if (lookedUp(k, Upper))
             gather(k);
     }
     for (NodeSet *s : {children, next}) {
@@ -775,7 +792,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
             if (node.flag) {
                 m_stamp[n] = m_serial;
                 m_newFlags.append(n);
-                if (const int k = m_shared->flagKey.at(n); k >= 0)
+                if (const int k = m_shared->flagKey.at(n); k >= 0 && lookedUp(k, Upper))
                     gather(k);
             }
             if (m_rules.hasChildren(n, int(Combinator::Child)))
@@ -869,8 +886,10 @@ int StyleMatch::subject(
         }
     };
     const auto gather = [&](int k) {
-        if (const Bucket *b = root(k))
+        if (const Bucket *b = lookedUp(k, RootFinal) ? root(k) : nullptr)
             bucket(*b);
+        if (!lookedUp(k, ChildFinal))
+            return;
         for (const int n : m_descKeyOnly.at(k + 1))
             offer(n, best, touched);
         test(m_descFinals.at(k + 1));
@@ -903,8 +922,10 @@ int StyleMatch::subject(
         }
     };
     gather(-1);
-    for (const int k : e.keys)
-        gather(k);
+    for (const int k : e.keys) {
+        if (lookedUp(k, Final))
+            gather(k);
+    }
     for (NodeSet *s : {children, next}) {
         if (s)
             test(s->finals);
@@ -912,7 +933,7 @@ int StyleMatch::subject(
     // What is known only by the element's flags (a node under two of them is offered twice,
     // to the same effect).
     for (const int f : flags) {
-        if (const int k = m_shared->flagKey.at(f); k >= 0)
+        if (const int k = m_shared->flagKey.at(f); k >= 0 && lookedUp(k, Final))
             gather(k);
     }
     int index = 0;

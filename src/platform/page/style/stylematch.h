@@ -120,6 +120,7 @@ private:
         int end;
         int transition;
         int descendantChain;
+        bool holdsElements; // else what it gives its subtree was not made to wait
     };
     struct Position
     {
@@ -247,6 +248,15 @@ private:
         for (const int k : m_rules.compounds.at(m_rules.nodes.at(node).compound).lookup)
             f(k);
     }
+    enum Lookup : quint8 {
+        RootUpper = 1, // a root that leads on or flags
+        RootFinal = 2, // a root that ends a selector
+        ChildUpper = 4,
+        ChildFinal = 8,
+        Upper = RootUpper | ChildUpper,
+        Final = RootFinal | ChildFinal,
+    };
+    bool lookedUp(int key, int what) const { return m_shared->lookupOf.at(key + 1) & what; }
     // A descendant child of a rule node, by one key it is looked up by.
     struct Wait
     {
@@ -281,6 +291,9 @@ public:
         QList<bool> upperNode; // it leads on (has children) or flags
         QList<bool> downOnly;  // it flags nothing and leads on only to descendants
         QList<bool> upperKey;  // a compound of an upper node names it
+        // Per key + 1: what is looked up by it, as bits of Lookup (what waits for a key no
+        // such node is looked up by is not looked at).
+        QList<quint8> lookupOf;
         QList<int> rootOf;     // per key + 1: its bucket in roots, or -1
         QList<Bucket> roots;
         QHash<quint64, Bucket> wide[StyleRules::Combinators]; // (wide node, key)
