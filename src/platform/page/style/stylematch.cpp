@@ -477,8 +477,8 @@ void StyleMatch::leave(const Open &open)
 {
     using namespace StyleMatchParts;
     const Transition &t = transitionAt(open.transition);
-    const std::span<const int> added = open.holdsElements ? descendantsOf(t)
-                                                          : std::span<const int>();
+    const std::span<const int> added
+        = open.holdsElements ? descendantsOf(t) : std::span<const int>();
     for (qsizetype i = added.size() - 1; i >= 0; --i) {
         const int a = added[i];
         m_descAlive[a] = false;
@@ -875,14 +875,16 @@ int StyleMatch::subject(
     const auto bucket = [&](const Bucket &b) {
         for (const Cascaded &c : b.keyOnly)
             offer(c, best, touched);
-        for (qsizetype i = 0; i < b.finals.size(); ++i) {
-            const int n = b.finals.at(i);
-            if (m_offered.at(n) == m_serial)
-                continue;
+        for (const FinalNode &f : b.finals) {
             // (What is left ranks below what is held of each property it gives.)
-            if (held(b.left.at(i), m_shared->topRank.at(n), best))
+            if (held(f.left, f.top, best))
                 break;
-            tryFinal(n);
+            if (m_offered.at(f.node) == m_serial)
+                continue;
+            m_offered[f.node] = m_serial;
+            ++tried;
+            if (!outranked(f.offersFrom, f.offersTo, best) && matches(f.compound, e))
+                offer(f.node, best, touched);
         }
     };
     const auto gather = [&](int k) {
@@ -1112,8 +1114,13 @@ void StyleMatch::offer(int node, Bests &best, Touched &touched) const
 
 bool StyleMatch::outranked(int node, const Bests &best) const
 {
+    return outranked(m_shared->offersAt.at(node), m_shared->offersAt.at(node + 1), best);
+}
+
+bool StyleMatch::outranked(int offersFrom, int offersTo, const Bests &best) const
+{
     const Cascaded *c = m_shared->offers.constData();
-    for (int i = m_shared->offersAt.at(node), end = m_shared->offersAt.at(node + 1); i < end; ++i) {
+    for (int i = offersFrom; i < offersTo; ++i) {
         const Best &b = best[c[i].property];
         if (!b.value || b.rank < c[i].rank)
             return false;
@@ -1155,8 +1162,17 @@ void StyleMatch::bucketAdd(Bucket &b, int node) const
     const StyleRules::Node &n = m_rules.nodes.at(node);
     if (m_shared->upperNode.at(node))
         b.upper.append(node);
-    if (m_rules.ends(node))
-        (m_rules.compounds.at(n.compound).keyOnly ? b.keyOnlyNodes : b.finals).append(node);
+    if (!m_rules.ends(node))
+        return;
+    if (m_rules.compounds.at(n.compound).keyOnly)
+        b.keyOnlyNodes.append(node);
+    else
+        b.finals.append({node,
+                         n.compound,
+                         m_shared->offersAt.at(node),
+                         m_shared->offersAt.at(node + 1),
+                         0,
+                         m_shared->topRank.at(node)});
 }
 
 void StyleMatch::rootAlive(int node, int change)
@@ -1173,16 +1189,15 @@ void StyleMatch::finishBucket(Bucket &b) const
                                        [this](int n) { return m_shared->downOnly.at(n); })
                  - b.upper.begin();
     // (The highest first: what ranks below all that is held already is not tested.)
-    std::stable_sort(b.finals.begin(), b.finals.end(), [this](int x, int y) {
-        return m_shared->topRank.at(y) < m_shared->topRank.at(x);
+    std::stable_sort(b.finals.begin(), b.finals.end(), [](const FinalNode &x, const FinalNode &y) {
+        return y.top < x.top;
     });
-    b.left.resize(b.finals.size());
     quint64 left = 0;
     for (qsizetype i = b.finals.size() - 1; i >= 0; --i) {
-        const int n = b.finals.at(i);
-        for (int o = m_shared->offersAt.at(n); o < m_shared->offersAt.at(n + 1); ++o)
+        FinalNode &f = b.finals[i];
+        for (int o = f.offersFrom; o < f.offersTo; ++o)
             left |= quint64(1) << m_shared->offers.at(o).property;
-        b.left[i] = left;
+        f.left = left;
     }
     if (b.keyOnlyNodes.isEmpty())
         return;

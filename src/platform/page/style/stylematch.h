@@ -62,12 +62,21 @@ public:
     const QList<Cascaded> &cascade(int index) const;
 
 private:
+    // A node that ends selectors, with what testing it reads, in one place.
+    struct FinalNode
+    {
+        int node;
+        int compound;
+        int offersFrom; // its offers, in Shared::offers
+        int offersTo;
+        quint64 left = 0; // the properties it and the finals after it give, a bit each
+        Rank top;         // the highest rank of its offers
+    };
     struct Bucket
     {
-        QList<int> upper;       // nodes that lead on or flag
-        qsizetype downOnly = 0; // the first of them lead on only to descendants
-        QList<int> finals;      // nodes that end selectors, to be tested, the highest ranked first
-        QList<quint64> left;    // per final: the properties it and those after it give, a bit each
+        QList<int> upper;        // nodes that lead on or flag
+        qsizetype downOnly = 0;  // the first of them lead on only to descendants
+        QList<FinalNode> finals; // to be tested, the highest ranked first
         QList<int> keyOnlyNodes;
         QList<Cascaded> keyOnly; // what the nodes that ask only the key give, together
     };
@@ -236,6 +245,7 @@ private:
     void offer(int node, Bests &best, Touched &touched) const;
     // Whether every declaration `node` gives is already held at a higher rank.
     bool outranked(int node, const Bests &best) const;
+    bool outranked(int offersFrom, int offersTo, const Bests &best) const;
     // Whether each of `properties` is held at `rank` or above.
     static bool held(quint64 properties, Rank rank, const Bests &best);
     void prepareOffers();
@@ -294,7 +304,7 @@ public:
         // Per key + 1: what is looked up by it, as bits of Lookup (what waits for a key no
         // such node is looked up by is not looked at).
         QList<quint8> lookupOf;
-        QList<int> rootOf;     // per key + 1: its bucket in roots, or -1
+        QList<int> rootOf; // per key + 1: its bucket in roots, or -1
         QList<Bucket> roots;
         QHash<quint64, Bucket> wide[StyleRules::Combinators]; // (wide node, key)
         QList<quint8> wideNode;                               // bit per combinator
