@@ -708,6 +708,15 @@ void TestPageStyle::selectors_data()
            "<p data-t>");
     hidden("siblings inside a descendant",
            "<style>.box .a ~ p{display:none}</style><div class=box><div><i class=a></i><p data-t>");
+    // An element that holds only text makes nothing wait below it.
+    hidden("a descendant after texts",
+           "<style>.a i{display:none}</style><b class=a>t<!-- -->t<i data-t>x</i></b>");
+    shown("what waits below a text's holder ends with it",
+          "<style>.a i{display:none}</style><p><b class=a>t</b><i data-t>x</i></p>");
+    hidden("a list of complex selectors after a combinator",
+           "<style>.box :is(.a p){display:none}</style><div class=box><b class=a><p data-t>x");
+    hidden("a list of complex selectors after a combinator, leading on",
+           "<style>.box :is(.a p) i{display:none}</style><div class=box><b class=a><p><i data-t>");
 
     // Which groups a browser drops.
     hidden("a:-webkit-any-link, .x: a pseudo-class a browser knows",
