@@ -724,7 +724,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
                 if (m_tested.at(n) != m_serial) {
                     m_tested[n] = m_serial;
                     ++tried;
-                    m_byLevel[m_rules.compounds.at(m_rules.nodes.at(n).compound).level].append(n);
+                    m_byLevel[levelOf(n)].push_back(n);
                 }
             }
         };
@@ -771,7 +771,7 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
             for (const int c : std::as_const(s->upper)) {
                 if (m_tested.at(c) != m_serial) {
                     m_tested[c] = m_serial;
-                    m_byLevel[m_rules.compounds.at(m_rules.nodes.at(c).compound).level].append(c);
+                    m_byLevel[levelOf(c)].push_back(c);
                 }
             }
         }
@@ -784,8 +784,8 @@ int StyleMatch::transition(const Element &e, int descendantChain, int childSet, 
     m_nextNodes.clear();
     for (int level = 0; level <= m_shared->maxLevel; ++level) {
         // (Flags found here bring what is known only by them, of higher levels.)
-        for (qsizetype i = 0; i < m_byLevel.at(level).size(); ++i) {
-            const int n = m_byLevel.at(level).at(i);
+        for (size_t i = 0; i < m_byLevel[level].size(); ++i) {
+            const int n = m_byLevel[level][i];
             const StyleRules::Node &node = m_rules.nodes.at(n);
             if (!matches(node.compound, e))
                 continue;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 // What the rules of a page's sheets (StyleRules) give each element of one tree, found in one
 // pass over the tree in document order, as an automaton reads it: where an element matches
@@ -241,6 +242,10 @@ private:
     bool matchesNow(int compound, const Element &e) const;
     bool holds(int test, const Element &e) const;
     bool stamped(const QList<int> &flags) const;
+    int levelOf(int node) const
+    {
+        return m_rules.compounds.at(m_rules.nodes.at(node).compound).level;
+    }
 
     void offer(int node, Bests &best, Touched &touched) const;
     // Whether every declaration `node` gives is already held at a higher rank.
@@ -349,7 +354,8 @@ private:
     // Per compound: the element it was last matched on, and the answer.
     mutable QList<int> m_matchedOn;
     mutable QList<bool> m_matched;
-    QList<QList<int>> m_byLevel;
+    // What is to be tried at an element, by level (a plain vector: appended to most of all).
+    std::vector<std::vector<int>> m_byLevel;
     QList<int> m_key; // a memo key being made
     quint64 m_keyHash = 0;
     QList<int> m_list; // a set's or chain's key being made
