@@ -806,6 +806,11 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
     // A table in a table's own parts ends the outer one, with what a browser put before it.
     row("a table in a table's parts", "<table><tr><td>A</td></tr><menu><table>B</table>C", "ABC");
     row("a table after a script in a table", "<table><script>A</script><menu><table>B", "AB");
+    // In a template what a table's parts hold stays in it, and a table there is ignored (none
+    // is in its scope).
+    row("a table in a template's table parts",
+        "<table><tr><td><template><tbody><table>A</template>B",
+        "B");
     // Where svg and MathML read HTML again, what is read there stays in them: the table parts
     // after it stay parts of no meaning.
     row("HTML in MathML's annotation",
@@ -822,6 +827,13 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
     // What a start tag closes first, a browser closes among the elements left out too, and
     // it stops where one of them ends the scope.
     row("a list item closes a paragraph left out", "<p><li><span hidden>A</p>B</span>C", "C");
+    // An end tag that closes an applet, marquee or object past one left out clears the
+    // formatting elements once, to the marker of the one left out: what stands before that
+    // marker, a browser opens again.
+    QTest::newRow("an object closed past an applet left out")
+        << QByteArray("<div>").repeated(252) + "<object><div><div><div><b class=c1><applet>"
+               + "</object>A"
+        << QByteArray();
     QTest::newRow("a marquee left out keeps a button open")
         << QByteArray("<div>").repeated(250) + "<button style=\"display:none\">"
                + QByteArray("<div>").repeated(7) + "<marquee><button>A"

@@ -186,10 +186,44 @@ void OpenElements::pop()
     removeAt(int(m_stack.size()) - 1);
 }
 
-void OpenElements::popTo(int index)
+bool OpenElements::holdsMarker(const Open &e)
 {
-    while (int(m_stack.size()) > index)
-        pop();
+    return e.ns == Namespace::Html && (e.flags & Marker);
+}
+
+int OpenElements::markersFrom(int index) const
+{
+    int markers = 0;
+    for (size_t k = size_t(std::max(index, 0)); k < m_stack.size(); ++k)
+        markers += holdsMarker(m_stack[k]) ? 1 : 0;
+    return markers;
+}
+
+void OpenElements::clearOnce(bool kept)
+{
+    if (!kept) {
+        clearToLeftOutMarker();
+        return;
+    }
+    const int parser = lastMarker();
+    int browser = int(m_formatting.size()) - 1;
+    while (browser >= 0 && m_formatting[browser].id != 0)
+        --browser;
+    if (browser <= parser) {
+        clearToMarker();
+        return;
+    }
+    // The last marker is one of an element left out: a browser clears to it alone, and still
+    // holds the marker the parser clears to, with what stands after it. Those left out it
+    // opens again; those kept the parser forgets.
+    const int leftOut = m_formatting[browser].leftOut;
+    m_formatting.resize(size_t(browser));
+    for (int j = int(m_formatting.size()) - 1; j > parser; --j) {
+        if (m_formatting[j].id != 0 && m_formatting[j].kept())
+            m_formatting.erase(m_formatting.begin() + j);
+    }
+    if (parser >= 0)
+        m_formatting[parser].leftOut = leftOut;
 }
 
 void OpenElements::push(quint64 name,

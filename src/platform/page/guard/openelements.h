@@ -150,8 +150,30 @@ public:
     // Takes the element at `index` off the stack, alone.
     void removeAt(int index);
     void pop();
-    // Pops the element at `index` and all above it.
-    void popTo(int index);
+    // Pops the element at `index` and all above it, as one closing: `each` is told of each
+    // before it goes. However many elements that hold a marker close, the list of formatting
+    // elements is cleared once, to its last marker, as the parser clears it.
+    template<typename Each>
+    void popTo(int index, Each each)
+    {
+        const bool once = markersFrom(index) > 1;
+        bool keptMarker = false;
+        while (int(m_stack.size()) > index) {
+            each(m_stack.back());
+            if (!once) {
+                pop();
+                continue;
+            }
+            keptMarker = keptMarker || (m_stack.back().kept && holdsMarker(m_stack.back()));
+            removeAt(int(m_stack.size()) - 1);
+        }
+        if (once)
+            clearOnce(keptMarker);
+    }
+    void popTo(int index)
+    {
+        popTo(index, [](const Open &) {});
+    }
     // Opens again the formatting elements that were closed without their end tag.
     void reconstruct();
     // The end tags that have the parser forget the formatting elements a browser forgot where
@@ -163,6 +185,12 @@ public:
 
 private:
     static bool blocks(const Open &e);
+    static bool holdsMarker(const Open &e);
+    // The elements that hold a marker from `index` up.
+    int markersFrom(int index) const;
+    // Clears the list once for elements that held markers, closed at once (`kept`: one the
+    // parser holds among them).
+    void clearOnce(bool kept);
     void clearToMarker();
     // Clears the list to the marker of a cell (or another marker's element) left out, as a
     // browser does; the parser, which holds no such marker, is told to forget those it holds.
