@@ -834,6 +834,11 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
         << QByteArray("<div>").repeated(252) + "<object><div><div><div><b class=c1><applet>"
                + "</object>A"
         << QByteArray();
+    // An end tag that closes what a browser put before a table, and the table with it: what
+    // was put there closes there, and the end tag follows what the table holds.
+    QTest::newRow("a template closed from before a table")
+        << "<template>" + QByteArray("<div>").repeated(252) + "<table><td>A<tbody><b>B</template>C"
+        << QByteArray("C");
     QTest::newRow("a marquee left out keeps a button open")
         << QByteArray("<div>").repeated(250) + "<button style=\"display:none\">"
                + QByteArray("<div>").repeated(7) + "<marquee><button>A"

@@ -186,11 +186,30 @@ void GuardPass::endTag()
         return;
     }
     const bool leftOut = m_open.blocking() > 0;
+    // What a browser put before a table left out, on top of the stack: the kept elements of it.
+    int putBefore = m_open.size();
+    QByteArray closedBefore;
+    while (m_place >= 0 && putBefore > 0 && m_open.at(putBefore - 1).place == m_place) {
+        --putBefore;
+        if (m_open.at(putBefore).kept)
+            appendEndTag(closedBefore, m_open.at(putBefore).written);
+    }
     const TreeRules::Ending ending = m_rules.end(tag.name);
+    qsizetype inPlaceFrom = 0;
+    if (m_open.size() < putBefore) {
+        // It closes what stands below: what was put before the table closes there, and the
+        // end tag is written where the page goes on, after what the table holds.
+        const bool own = m_rules.inPlace().startsWith(closedBefore);
+        if (ending != TreeRules::Ending::InPlace || own) {
+            inPlaceFrom = ending == TreeRules::Ending::InPlace ? closedBefore.size() : 0;
+            replace(tag.start, tag.start, closedBefore);
+            writeAt(tag.start, m_open.size() > 0 ? m_open.at(m_open.size() - 1).place : -1);
+        }
+    }
     markChange(tag.start, around);
     const QByteArray forgotten = m_open.takeForgotten();
     if (ending == TreeRules::Ending::InPlace) {
-        replace(tag.start, tag.end, QByteArray(m_rules.inPlace() + forgotten));
+        replace(tag.start, tag.end, QByteArray(m_rules.inPlace().sliced(inPlaceFrom) + forgotten));
     } else if (ending == TreeRules::Ending::Ignored && leftOut) {
         // With elements left out the parser might find one that a browser would not.
         replace(tag.start, tag.end, forgotten);
