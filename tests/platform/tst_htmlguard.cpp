@@ -834,6 +834,22 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
         << QByteArray("<div>").repeated(252) + "<object><div><div><div><b class=c1><applet>"
                + "</object>A"
         << QByteArray();
+    // A kept formatting element between the two markers the parser forgets: a browser opens
+    // it again.
+    QTest::newRow("a kept formatting element a browser still holds")
+        << "<table><tr><td>" + QByteArray("<div>").repeated(251) + "<tt class=c1><object></table>A"
+        << QByteArray();
+    // A marker left out stays among as many formatting elements left out after it.
+    QTest::newRow("formatting left out after an applet left out")
+        << "<object>" + QByteArray("<div>").repeated(254)
+               + "<a class=c1><applet><b><i><u><s><em><strong><small><big></object>A"
+        << QByteArray();
+    // Nested past as many elements left out, a table's part is one of the table that holds
+    // it there, and an end tag closes what the element it closes holds.
+    QTest::newRow("a cell past as many left out")
+        << "<table><tr><td>" + QByteArray("<div>").repeated(600)
+               + "<div class=c1><table><td>A</table></div>B"
+        << QByteArray("B");
     // An end tag that closes what a browser put before a table, and the table with it: what
     // was put there closes there, and the end tag follows what the table holds.
     QTest::newRow("a template closed from before a table")

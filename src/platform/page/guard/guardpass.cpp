@@ -14,6 +14,15 @@ GuardPass::GuardPass(QByteArrayView page, const std::unordered_set<qsizetype> &r
 {
     m_out.reserve(page.size());
     m_stretches.push_back({0, -1, -1});
+    // It stands where the tag read now stands.
+    m_open.setRecordLeftOut([this](qsizetype at) {
+        const Tag tag = m_page.tag(at, false);
+        if (!tag.complete)
+            return -1;
+        const int leftOut = m_bounds.record(tag, Namespace::Html);
+        m_bounds.leftOut()[leftOut].at = mark(m_tagAt);
+        return leftOut;
+    });
 }
 
 Guarded GuardPass::run()
@@ -89,6 +98,7 @@ void GuardPass::markup()
 
 void GuardPass::text(qsizetype at, qsizetype end)
 {
+    m_tagAt = at;
     bool shown = end < 0;
     for (qsizetype k = at; k < end && !shown; ++k)
         shown = !isSpace(m_page.at(k));
@@ -105,6 +115,7 @@ void GuardPass::text(qsizetype at, qsizetype end)
 
 void GuardPass::startTag()
 {
+    m_tagAt = m_i;
     const Tag tag = m_page.tag(m_i, false);
     if (!tag.complete) {
         replace(tag.start, m_page.size()); // the parser drops a tag the page ends in
@@ -171,6 +182,7 @@ void GuardPass::startTag()
 
 void GuardPass::endTag()
 {
+    m_tagAt = m_i;
     const Tag tag = m_page.tag(m_i, true);
     if (!tag.complete) {
         replace(tag.start, m_page.size());

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -179,6 +180,13 @@ public:
     // The end tags that have the parser forget the formatting elements a browser forgot where
     // a cell (or another marker's element) left out ended (once).
     QByteArray takeForgotten() { return std::exchange(m_forgotten, {}); }
+    // Records, as an element left out, the formatting element whose start tag stands at `at`
+    // in the page: one the parser forgot where a browser still holds it. Its index among the
+    // elements left out, or -1 when it cannot be.
+    void setRecordLeftOut(std::function<int(qsizetype at)> record)
+    {
+        m_recordLeftOut = std::move(record);
+    }
     // The start tags (where they stand in the page) of the formatting elements past
     // MaxFormatting that the parser opened again more than MaxReopened times.
     const std::vector<qsizetype> &reopenedOften() const { return m_reopenedOften; }
@@ -214,6 +222,7 @@ private:
     std::vector<Formatted> m_formatting;
     std::vector<qsizetype> m_reopenedOften;
     QByteArray m_forgotten;
+    std::function<int(qsizetype)> m_recordLeftOut;
     QList<Around> m_around;
     int m_depth = 0;   // elements kept on the stack
     int m_leftOut = 0; // elements left out, on the stack

@@ -344,6 +344,10 @@ bool TreeRules::startInBody(const Tag &tag)
 
 bool TreeRules::startTablePart(const Tag &tag)
 {
+    // Nested past as many elements left out, in a table's part of its own: one of that table
+    // too (a browser closes none of those on the stack for it).
+    if (m_bounds.tablePartUnplaced())
+        return m_bounds.leaveOut(tag, Namespace::Html);
     // The part of a table left out is left out with it.
     const int own = m_open.tableContext(m_open.size(), true);
     if (own >= 0 && !m_open.at(own).kept) {
