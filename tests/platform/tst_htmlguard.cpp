@@ -850,6 +850,13 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
         << "<table><tr><td>" + QByteArray("<div>").repeated(600)
                + "<div class=c1><table><td>A</table></div>B"
         << QByteArray("B");
+    // There, what a browser puts before a table holds what follows it; a table's part ends
+    // the scope of an end tag meant for what stands around it.
+    QTest::newRow("put before a table past as many left out")
+        << QByteArray("<div>").repeated(510) + "<table><tr><span class=c1>A</span>B"
+        << QByteArray("B");
+    QTest::newRow("an end tag out of scope past as many left out")
+        << QByteArray("<div>").repeated(600) + "<ul class=c1><table></ul></table>A" << QByteArray();
     // An end tag that closes what a browser put before a table, and the table with it: what
     // was put there closes there, and the end tag follows what the table holds.
     QTest::newRow("a template closed from before a table")

@@ -50,10 +50,21 @@ bool Bounds::leaveOut(const Tag &tag, Namespace ns)
         }
         const bool tablePart
             = ns == Namespace::Html && ((htmlFlags(tag.name) & TablePart) || tag.name == kTemplate);
-        m_unplacedTableParts += tablePart ? 1 : 0;
-        const int around = m_open.link(leftOut, coverage());
+        // A table's part (but a table) in one of those closes what stands in that first, as
+        // a browser clears the stack back to the table's parts.
+        if (tablePart && tag.name != kTable && m_unplacedTableParts > 0) {
+            while (!m_unplaced.empty() && !m_unplaced.back().tablePart) {
+                m_unplaced.back().open = false;
+                m_unplaced.pop_back();
+            }
+        }
+        // (The first inside those left out where a browser put it: before a table, maybe.)
+        const int outer = coverage();
+        const int around = m_open.link(leftOut, m_unplaced.empty() ? m_open.takeCover() : outer);
         m_unplacedByName[tag.name].push_back({m_unplaced.size(), ++m_serial});
-        m_unplaced.push_back({around, true, tablePart, m_serial});
+        m_unplaced.push_back(
+            {around, true, tablePart, m_serial, m_unplacedTableParts, m_open.place()});
+        m_unplacedTableParts += tablePart ? 1 : 0;
         return false;
     }
     const bool often = (flagsOf(ns, tag.name) & Formatting) && this->often(tag);
@@ -74,9 +85,11 @@ int Bounds::record(const Tag &tag, Namespace ns)
 bool Bounds::takesEnd(quint64 name)
 {
     forgetClosed();
+    // Inside a table's part of those, an element below them is out of any end tag's scope: a
+    // browser ignores the tag.
     const auto unplaced = m_unplacedByName.find(name);
     if (unplaced == m_unplacedByName.end())
-        return false;
+        return m_unplacedTableParts > 0;
     // (Those closed with one around them are still named.)
     std::vector<Named> &named = unplaced->second;
     while (!named.empty()
@@ -85,7 +98,11 @@ bool Bounds::takesEnd(quint64 name)
                || !m_unplaced[named.back().index].open))
         named.pop_back();
     if (named.empty())
-        return false;
+        return m_unplacedTableParts > 0;
+    // A table's part inside ends the scope of any other: a browser ignores the tag.
+    const Unplaced &own = m_unplaced[named.back().index];
+    if (!own.tablePart && m_unplacedTableParts > own.tablePartsBefore)
+        return true;
     // It closes what it holds too.
     for (size_t k = named.back().index; k < m_unplaced.size(); ++k) {
         if (m_unplaced[k].open) {
@@ -103,6 +120,18 @@ bool Bounds::tablePartUnplaced()
 {
     forgetClosed();
     return m_unplacedTableParts > 0;
+}
+
+void Bounds::closeUnplaced()
+{
+    m_unplaced.clear();
+    m_unplacedTableParts = 0;
+}
+
+int Bounds::unplacedPlace()
+{
+    coverage();
+    return m_unplaced.empty() || m_unplaced.back().tablePart ? -2 : m_unplaced.back().place;
 }
 
 int Bounds::coverage()

@@ -265,6 +265,11 @@ void GuardPass::replace(qsizetype from, qsizetype to, QByteArrayView with)
 void GuardPass::placeFor(qsizetype at, const Tag *tag, bool text)
 {
     m_open.putBefore(-2);
+    // Inside what was left out past as many left out, where that was written.
+    if (const int place = m_bounds.unplacedPlace(); place != -2) {
+        writeAt(at, place);
+        return;
+    }
     if (tag || text) {
         const int table = m_rules.tableBefore(tag);
         if (table >= 0 && m_open.at(table).before >= 0) {

@@ -117,6 +117,9 @@ public:
     void putBefore(int cover) { m_before = cover; }
     // Where what is read now is written (a place of GuardPass), for the elements opened.
     void setPlace(int place) { m_place = place; }
+    int place() const { return m_place; }
+    // The chain that holds the element opened next (see putBefore()), once.
+    int takeCover();
     // The links of the chains of elements left out (HtmlGuard::Around).
     const QList<Around> &around() const { return m_around; }
     // A new link: `leftOut` in the chain `outer`.
@@ -207,8 +210,6 @@ private:
     int keptTo(size_t k) const;
     int leftOutTo(size_t k) const;
     void append(Open e);
-    // The chain that holds the element opened next (see putBefore()), once.
-    int takeCover();
     // Opens again the formatting elements left out from the entry `from` on.
     void reopenLeftOut(int from);
 

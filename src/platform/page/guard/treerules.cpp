@@ -350,6 +350,8 @@ bool TreeRules::startTablePart(const Tag &tag)
         return m_bounds.leaveOut(tag, Namespace::Html);
     // The part of a table left out is left out with it.
     const int own = m_open.tableContext(m_open.size(), true);
+    if (own >= 0 && tag.name != kTable)
+        m_bounds.closeUnplaced();
     if (own >= 0 && !m_open.at(own).kept) {
         const quint64 at = m_open.at(own).name;
         if (tag.name == kTable && at != kTd && at != kTh && at != kCaption && at != kTemplate) {
