@@ -710,7 +710,7 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText_data()
 {
     QTest::addColumn<bool>("tables");
     // The text shown is compared in its order, with what is hidden left out. With tables left
-    // out, a few soups in a hundred still show otherwise (the README lists the shapes): for
+    // out, a few soups in three hundred still show otherwise (the README lists the shapes): for
     // those, the words read must be the same, shown or not.
     QTest::newRow("without tables") << false;
     QTest::newRow("with tables") << true;
