@@ -710,7 +710,7 @@ void TestHtmlGuard::pagesPastTheBoundsKeepTheirText_data()
 {
     QTest::addColumn<bool>("tables");
     // The text shown is compared in its order, with what is hidden left out. With tables left
-    // out, a few soups in a hundred still show otherwise (the README lists the shapes): for
+    // out, a few soups in three hundred still show otherwise (the README lists the shapes): for
     // those, the words read must be the same, shown or not.
     QTest::newRow("without tables") << false;
     QTest::newRow("with tables") << true;
@@ -806,6 +806,11 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
     // A table in a table's own parts ends the outer one, with what a browser put before it.
     row("a table in a table's parts", "<table><tr><td>A</td></tr><menu><table>B</table>C", "ABC");
     row("a table after a script in a table", "<table><script>A</script><menu><table>B", "AB");
+    // In a template what a table's parts hold stays in it, and a table there is ignored (none
+    // is in its scope).
+    row("a table in a template's table parts",
+        "<table><tr><td><template><tbody><table>A</template>B",
+        "B");
     // Where svg and MathML read HTML again, what is read there stays in them: the table parts
     // after it stay parts of no meaning.
     row("HTML in MathML's annotation",
@@ -822,6 +827,41 @@ void TestHtmlGuard::whatABrowserShowsPastTheBounds_data()
     // What a start tag closes first, a browser closes among the elements left out too, and
     // it stops where one of them ends the scope.
     row("a list item closes a paragraph left out", "<p><li><span hidden>A</p>B</span>C", "C");
+    // An end tag that closes an applet, marquee or object past one left out clears the
+    // formatting elements once, to the marker of the one left out: what stands before that
+    // marker, a browser opens again.
+    QTest::newRow("an object closed past an applet left out")
+        << QByteArray("<div>").repeated(252) + "<object><div><div><div><b class=c1><applet>"
+               + "</object>A"
+        << QByteArray();
+    // A kept formatting element between the two markers the parser forgets: a browser opens
+    // it again.
+    QTest::newRow("a kept formatting element a browser still holds")
+        << "<table><tr><td>" + QByteArray("<div>").repeated(251) + "<tt class=c1><object></table>A"
+        << QByteArray();
+    // A marker left out stays among as many formatting elements left out after it.
+    QTest::newRow("formatting left out after an applet left out")
+        << "<object>" + QByteArray("<div>").repeated(254)
+               + "<a class=c1><applet><b><i><u><s><em><strong><small><big></object>A"
+        << QByteArray();
+    // Nested past as many elements left out, a table's part is one of the table that holds
+    // it there, and an end tag closes what the element it closes holds.
+    QTest::newRow("a cell past as many left out")
+        << "<table><tr><td>" + QByteArray("<div>").repeated(600)
+               + "<div class=c1><table><td>A</table></div>B"
+        << QByteArray("B");
+    // There, what a browser puts before a table holds what follows it; a table's part ends
+    // the scope of an end tag meant for what stands around it.
+    QTest::newRow("put before a table past as many left out")
+        << QByteArray("<div>").repeated(510) + "<table><tr><span class=c1>A</span>B"
+        << QByteArray("B");
+    QTest::newRow("an end tag out of scope past as many left out")
+        << QByteArray("<div>").repeated(600) + "<ul class=c1><table></ul></table>A" << QByteArray();
+    // An end tag that closes what a browser put before a table, and the table with it: what
+    // was put there closes there, and the end tag follows what the table holds.
+    QTest::newRow("a template closed from before a table")
+        << "<template>" + QByteArray("<div>").repeated(252) + "<table><td>A<tbody><b>B</template>C"
+        << QByteArray("C");
     QTest::newRow("a marquee left out keeps a button open")
         << QByteArray("<div>").repeated(250) + "<button style=\"display:none\">"
                + QByteArray("<div>").repeated(7) + "<marquee><button>A"

@@ -32,9 +32,20 @@ public:
     bool formattingFull(const Tag &tag) const;
     // Leaves out the element `tag` opens; false, for a start tag's answer.
     bool leaveOut(const Tag &tag, Namespace ns);
+    // Adds `tag` to the elements left out, where it stands yet unknown: its index.
+    int record(const Tag &tag, Namespace ns);
     // Whether the end tag of `name` goes with an element left out past as many left out (no
-    // place is held for those): it is then left out too.
+    // place is held for those), or a browser ignores it there: it is then left out too.
     bool takesEnd(quint64 name);
+    // Whether a table's part or a template is open among the elements left out past as many
+    // left out: a table's part read now is its own, as none on the stack is.
+    bool tablePartUnplaced();
+    // Closes those, none a table's part, for a table's part that a browser clears the stack
+    // back to the table's parts for.
+    void closeUnplaced();
+    // Where what the innermost of those holds is written (a place of GuardPass), when it is
+    // no table's part; else -2.
+    int unplacedPlace();
 
     // The elements left out.
     QList<LeftOut> &leftOut() { return m_leftOut; }
@@ -59,10 +70,21 @@ private:
     {
         int around;
         bool open;
+        bool tablePart;
+        qint64 serial;        // tells it from one later in its place
+        int tablePartsBefore; // table parts open around it
+        int place;
+    };
+    struct Named
+    {
+        size_t index;
+        qint64 serial;
     };
     std::vector<Unplaced> m_unplaced;
-    std::unordered_map<quint64, std::vector<int>> m_unplacedByName;
-    size_t m_unplacedAt = 0; // the size of the stack when they started
+    std::unordered_map<quint64, std::vector<Named>> m_unplacedByName;
+    qint64 m_serial = 0;
+    size_t m_unplacedAt = 0;      // the size of the stack when they started
+    int m_unplacedTableParts = 0; // of them, the table parts and templates open
 };
 
 } // namespace HtmlGuard

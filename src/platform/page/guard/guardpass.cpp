@@ -14,6 +14,15 @@ GuardPass::GuardPass(QByteArrayView page, const std::unordered_set<qsizetype> &r
 {
     m_out.reserve(page.size());
     m_stretches.push_back({0, -1, -1});
+    // It stands where the tag read now stands.
+    m_open.setRecordLeftOut([this](qsizetype at) {
+        const Tag tag = m_page.tag(at, false);
+        if (!tag.complete)
+            return -1;
+        const int leftOut = m_bounds.record(tag, Namespace::Html);
+        m_bounds.leftOut()[leftOut].at = mark(m_tagAt);
+        return leftOut;
+    });
 }
 
 Guarded GuardPass::run()
@@ -89,6 +98,7 @@ void GuardPass::markup()
 
 void GuardPass::text(qsizetype at, qsizetype end)
 {
+    m_tagAt = at;
     bool shown = end < 0;
     for (qsizetype k = at; k < end && !shown; ++k)
         shown = !isSpace(m_page.at(k));
@@ -105,6 +115,7 @@ void GuardPass::text(qsizetype at, qsizetype end)
 
 void GuardPass::startTag()
 {
+    m_tagAt = m_i;
     const Tag tag = m_page.tag(m_i, false);
     if (!tag.complete) {
         replace(tag.start, m_page.size()); // the parser drops a tag the page ends in
@@ -171,6 +182,7 @@ void GuardPass::startTag()
 
 void GuardPass::endTag()
 {
+    m_tagAt = m_i;
     const Tag tag = m_page.tag(m_i, true);
     if (!tag.complete) {
         replace(tag.start, m_page.size());
@@ -186,11 +198,30 @@ void GuardPass::endTag()
         return;
     }
     const bool leftOut = m_open.blocking() > 0;
+    // What a browser put before a table left out, on top of the stack: the kept elements of it.
+    int putBefore = m_open.size();
+    QByteArray closedBefore;
+    while (m_place >= 0 && putBefore > 0 && m_open.at(putBefore - 1).place == m_place) {
+        --putBefore;
+        if (m_open.at(putBefore).kept)
+            appendEndTag(closedBefore, m_open.at(putBefore).written);
+    }
     const TreeRules::Ending ending = m_rules.end(tag.name);
+    qsizetype inPlaceFrom = 0;
+    if (m_open.size() < putBefore) {
+        // It closes what stands below: what was put before the table closes there, and the
+        // end tag is written where the page goes on, after what the table holds.
+        const bool own = m_rules.inPlace().startsWith(closedBefore);
+        if (ending != TreeRules::Ending::InPlace || own) {
+            inPlaceFrom = ending == TreeRules::Ending::InPlace ? closedBefore.size() : 0;
+            replace(tag.start, tag.start, closedBefore);
+            writeAt(tag.start, m_open.size() > 0 ? m_open.at(m_open.size() - 1).place : -1);
+        }
+    }
     markChange(tag.start, around);
     const QByteArray forgotten = m_open.takeForgotten();
     if (ending == TreeRules::Ending::InPlace) {
-        replace(tag.start, tag.end, QByteArray(m_rules.inPlace() + forgotten));
+        replace(tag.start, tag.end, QByteArray(m_rules.inPlace().sliced(inPlaceFrom) + forgotten));
     } else if (ending == TreeRules::Ending::Ignored && leftOut) {
         // With elements left out the parser might find one that a browser would not.
         replace(tag.start, tag.end, forgotten);
@@ -234,6 +265,11 @@ void GuardPass::replace(qsizetype from, qsizetype to, QByteArrayView with)
 void GuardPass::placeFor(qsizetype at, const Tag *tag, bool text)
 {
     m_open.putBefore(-2);
+    // Inside what was left out past as many left out, where that was written.
+    if (const int place = m_bounds.unplacedPlace(); place != -2) {
+        writeAt(at, place);
+        return;
+    }
     if (tag || text) {
         const int table = m_rules.tableBefore(tag);
         if (table >= 0 && m_open.at(table).before >= 0) {

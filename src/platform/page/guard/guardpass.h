@@ -83,6 +83,7 @@ private:
     QByteArray m_out;
     QList<Span> m_spans;
     qsizetype m_lastMark = -1;
+    qsizetype m_tagAt = 0;      // the tag read now
     std::string_view m_rawOpen; // the element whose raw text the page ends in
     static constexpr QByteArrayView kMark = "<!---->";
 };

@@ -186,10 +186,48 @@ void OpenElements::pop()
     removeAt(int(m_stack.size()) - 1);
 }
 
-void OpenElements::popTo(int index)
+bool OpenElements::holdsMarker(const Open &e)
 {
-    while (int(m_stack.size()) > index)
-        pop();
+    return e.ns == Namespace::Html && (e.flags & Marker);
+}
+
+int OpenElements::markersFrom(int index) const
+{
+    int markers = 0;
+    for (size_t k = size_t(std::max(index, 0)); k < m_stack.size(); ++k)
+        markers += holdsMarker(m_stack[k]) ? 1 : 0;
+    return markers;
+}
+
+void OpenElements::clearOnce(bool kept)
+{
+    if (!kept) {
+        clearToLeftOutMarker();
+        return;
+    }
+    const int parser = lastMarker();
+    int browser = int(m_formatting.size()) - 1;
+    while (browser >= 0 && m_formatting[browser].id != 0)
+        --browser;
+    if (browser <= parser) {
+        clearToMarker();
+        return;
+    }
+    // The last marker is one of an element left out: a browser clears to it alone, and still
+    // holds the marker the parser clears to, with what stands after it, and opens those again.
+    // Those kept the parser forgets: for a browser they are as if left out.
+    const int leftOut = m_formatting[browser].leftOut;
+    m_formatting.resize(size_t(browser));
+    for (int j = int(m_formatting.size()) - 1; j > parser; --j) {
+        Formatted &f = m_formatting[j];
+        if (f.id == 0 || !f.kept())
+            continue;
+        f.leftOut = f.at >= 0 && m_recordLeftOut ? m_recordLeftOut(f.at) : -1;
+        if (f.leftOut < 0)
+            m_formatting.erase(m_formatting.begin() + j);
+    }
+    if (parser >= 0)
+        m_formatting[parser].leftOut = leftOut;
 }
 
 void OpenElements::push(quint64 name,
@@ -359,11 +397,10 @@ void OpenElements::pushLeftOut(quint64 name,
     Open e{name, flags, ns, 0, false, false, written, link(leftOut, takeCover())};
     if (ns == Namespace::Html && (flags & Formatting)) {
         // A browser opens it again where the parser would: as many as the parser holds are
-        // followed, the earliest goes.
-        const int from = lastMarker() + 1;
+        // followed after a browser's last marker, the earliest goes (a marker never does).
         int held = 0;
         int earliest = -1;
-        for (int k = int(m_formatting.size()) - 1; k >= from; --k) {
+        for (int k = int(m_formatting.size()) - 1; k >= 0 && m_formatting[k].id != 0; --k) {
             if (!m_formatting[k].kept()) {
                 ++held;
                 earliest = k;

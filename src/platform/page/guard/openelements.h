@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -116,6 +117,9 @@ public:
     void putBefore(int cover) { m_before = cover; }
     // Where what is read now is written (a place of GuardPass), for the elements opened.
     void setPlace(int place) { m_place = place; }
+    int place() const { return m_place; }
+    // The chain that holds the element opened next (see putBefore()), once.
+    int takeCover();
     // The links of the chains of elements left out (HtmlGuard::Around).
     const QList<Around> &around() const { return m_around; }
     // A new link: `leftOut` in the chain `outer`.
@@ -150,19 +154,54 @@ public:
     // Takes the element at `index` off the stack, alone.
     void removeAt(int index);
     void pop();
-    // Pops the element at `index` and all above it.
-    void popTo(int index);
+    // Pops the element at `index` and all above it, as one closing: `each` is told of each
+    // before it goes. However many elements that hold a marker close, the list of formatting
+    // elements is cleared once, to its last marker, as the parser clears it.
+    template<typename Each>
+    void popTo(int index, Each each)
+    {
+        const bool once = markersFrom(index) > 1;
+        bool keptMarker = false;
+        while (int(m_stack.size()) > index) {
+            each(m_stack.back());
+            if (!once) {
+                pop();
+                continue;
+            }
+            keptMarker = keptMarker || (m_stack.back().kept && holdsMarker(m_stack.back()));
+            removeAt(int(m_stack.size()) - 1);
+        }
+        if (once)
+            clearOnce(keptMarker);
+    }
+    void popTo(int index)
+    {
+        popTo(index, [](const Open &) {});
+    }
     // Opens again the formatting elements that were closed without their end tag.
     void reconstruct();
     // The end tags that have the parser forget the formatting elements a browser forgot where
     // a cell (or another marker's element) left out ended (once).
     QByteArray takeForgotten() { return std::exchange(m_forgotten, {}); }
+    // Records, as an element left out, the formatting element whose start tag stands at `at`
+    // in the page: one the parser forgot where a browser still holds it. Its index among the
+    // elements left out, or -1 when it cannot be.
+    void setRecordLeftOut(std::function<int(qsizetype at)> record)
+    {
+        m_recordLeftOut = std::move(record);
+    }
     // The start tags (where they stand in the page) of the formatting elements past
     // MaxFormatting that the parser opened again more than MaxReopened times.
     const std::vector<qsizetype> &reopenedOften() const { return m_reopenedOften; }
 
 private:
     static bool blocks(const Open &e);
+    static bool holdsMarker(const Open &e);
+    // The elements that hold a marker from `index` up.
+    int markersFrom(int index) const;
+    // Clears the list once for elements that held markers, closed at once (`kept`: one the
+    // parser holds among them).
+    void clearOnce(bool kept);
     void clearToMarker();
     // Clears the list to the marker of a cell (or another marker's element) left out, as a
     // browser does; the parser, which holds no such marker, is told to forget those it holds.
@@ -171,8 +210,6 @@ private:
     int keptTo(size_t k) const;
     int leftOutTo(size_t k) const;
     void append(Open e);
-    // The chain that holds the element opened next (see putBefore()), once.
-    int takeCover();
     // Opens again the formatting elements left out from the entry `from` on.
     void reopenLeftOut(int from);
 
@@ -186,6 +223,7 @@ private:
     std::vector<Formatted> m_formatting;
     std::vector<qsizetype> m_reopenedOften;
     QByteArray m_forgotten;
+    std::function<int(qsizetype)> m_recordLeftOut;
     QList<Around> m_around;
     int m_depth = 0;   // elements kept on the stack
     int m_leftOut = 0; // elements left out, on the stack

@@ -26,9 +26,12 @@ int TreeRules::tableBefore(const Tag *tag) const
 {
     if ((tag && tableAlike(tag->name)) || !inLeftOutTable())
         return -1;
-    // (The current node is the table, its body or a row: it is at most two below.)
+    // (The current node is the table, its body or a row: it is at most two below. In a
+    // template, what its parts hold stays in it.)
     for (int k = m_open.size() - 1; k >= 0; --k) {
         const Open &e = m_open.at(k);
+        if (e.ns == Namespace::Html && e.name == kTemplate)
+            return -1;
         if (e.ns == Namespace::Html && e.name == kTable)
             return e.kept ? -1 : k;
     }
@@ -341,14 +344,23 @@ bool TreeRules::startInBody(const Tag &tag)
 
 bool TreeRules::startTablePart(const Tag &tag)
 {
+    // Nested past as many elements left out, in a table's part of its own: one of that table
+    // too (a browser closes none of those on the stack for it).
+    if (m_bounds.tablePartUnplaced())
+        return m_bounds.leaveOut(tag, Namespace::Html);
     // The part of a table left out is left out with it.
     const int own = m_open.tableContext(m_open.size(), true);
+    if (own >= 0 && tag.name != kTable)
+        m_bounds.closeUnplaced();
     if (own >= 0 && !m_open.at(own).kept) {
         const quint64 at = m_open.at(own).name;
         if (tag.name == kTable && at != kTd && at != kTh && at != kCaption && at != kTemplate) {
             // A table in a table's own parts ends that table in a browser, and what stands
             // above it (what a browser put before it too): they close where they were written.
+            // Inside a template no table is in its scope: a browser ignores the tag.
             for (int k = own; k >= 0; --k) {
+                if (m_open.at(k).ns == Namespace::Html && m_open.at(k).name == kTemplate)
+                    return false;
                 if (m_open.at(k).ns == Namespace::Html && m_open.at(k).name == kTable) {
                     closeInPlaceTo(k);
                     m_open.setPlace(k > 0 ? m_open.at(k - 1).place : -1);
@@ -677,8 +689,7 @@ void TreeRules::closeTo(int index)
 
 void TreeRules::closeInPlaceTo(int index)
 {
-    while (m_open.size() > index) {
-        const Open &e = m_open.at(m_open.size() - 1);
+    m_open.popTo(index, [this](const Open &e) {
         if (e.kept) {
             writeEndInPlace(e);
             // The parser takes a formatting element closed by its own end tag out of
@@ -686,8 +697,7 @@ void TreeRules::closeInPlaceTo(int index)
             if (e.formatting)
                 m_open.forgetFormatting(e.formatting);
         }
-        m_open.pop();
-    }
+    });
 }
 
 // An end tag of a formatting element, as the parser's adoption of misnested ones takes it.
