@@ -50,10 +50,18 @@ void GuardPass::closeBefore()
     // here (a raw text, svg, an element that hides).
     if (!m_rawOpen.empty() && !m_rules.plain())
         appendEndTag(m_out, m_rawOpen);
-    for (int k = m_open.size() - 1; k >= 0 && m_open.at(k).place == m_place; --k) {
+    endTagsBefore(m_out);
+}
+
+int GuardPass::endTagsBefore(QByteArray &out) const
+{
+    int k = m_open.size();
+    while (m_place >= 0 && k > 0 && m_open.at(k - 1).place == m_place) {
+        --k;
         if (m_open.at(k).kept)
-            appendEndTag(m_out, m_open.at(k).written);
+            appendEndTag(out, m_open.at(k).written);
     }
+    return k;
 }
 
 void GuardPass::markup()
@@ -103,9 +111,7 @@ void GuardPass::text(qsizetype at, qsizetype end)
     for (qsizetype k = at; k < end && !shown; ++k)
         shown = !isSpace(m_page.at(k));
     if (shown) {
-        const int before = m_bounds.coverage();
-        m_rules.leaveColumnGroup(nullptr);
-        markChange(at, before);
+        leaveColumnGroup(at, nullptr);
         placeFor(at, nullptr, true);
     }
     const int around = m_bounds.coverage();
@@ -123,9 +129,7 @@ void GuardPass::startTag()
         return;
     }
     m_i = tag.end;
-    const int before = m_bounds.coverage();
-    m_rules.leaveColumnGroup(&tag);
-    markChange(tag.start, before);
+    leaveColumnGroup(tag.start, &tag);
     placeFor(tag.start, &tag);
     const int around = m_bounds.coverage();
     const qsizetype leftOut = m_bounds.leftOut().size();
@@ -199,13 +203,8 @@ void GuardPass::endTag()
     }
     const bool leftOut = m_open.blocking() > 0;
     // What a browser put before a table left out, on top of the stack: the kept elements of it.
-    int putBefore = m_open.size();
     QByteArray closedBefore;
-    while (m_place >= 0 && putBefore > 0 && m_open.at(putBefore - 1).place == m_place) {
-        --putBefore;
-        if (m_open.at(putBefore).kept)
-            appendEndTag(closedBefore, m_open.at(putBefore).written);
-    }
+    const int putBefore = endTagsBefore(closedBefore);
     const TreeRules::Ending ending = m_rules.end(tag.name);
     qsizetype inPlaceFrom = 0;
     if (m_open.size() < putBefore) {
@@ -260,6 +259,13 @@ void GuardPass::replace(qsizetype from, qsizetype to, QByteArrayView with)
     m_out.append(m_page.data() + m_copied, from - m_copied);
     m_out.append(with);
     m_copied = to;
+}
+
+void GuardPass::leaveColumnGroup(qsizetype at, const Tag *tag)
+{
+    const int before = m_bounds.coverage();
+    m_rules.leaveColumnGroup(tag);
+    markChange(at, before);
 }
 
 void GuardPass::placeFor(qsizetype at, const Tag *tag, bool text)

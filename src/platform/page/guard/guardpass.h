@@ -51,6 +51,11 @@ private:
     void placeFor(qsizetype at, const Tag *tag, bool text = false);
     // Closes, where the page ends, what is open in the place before a table it ends in.
     void closeBefore();
+    // Appends to `out` the end tags of the kept elements on top of the stack that stand in
+    // what a browser put before a table left out; the index of the lowest of those.
+    int endTagsBefore(QByteArray &out) const;
+    // Closes a column group left out before text (no `tag`) or a start tag at `at`.
+    void leaveColumnGroup(qsizetype at, const Tag *tag);
     // The page written, each place where it stands.
     Guarded assemble();
 

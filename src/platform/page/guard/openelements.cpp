@@ -177,7 +177,7 @@ void OpenElements::removeAt(int index)
 void OpenElements::pop()
 {
     const Open &e = m_stack.back();
-    if (e.ns == Namespace::Html && (e.flags & Marker)) {
+    if (holdsMarker(e)) {
         if (e.kept)
             clearToMarker();
         else

@@ -87,6 +87,16 @@ public:
     void setEndView(bool on) { m_endView = on; }
     bool endView() const { return m_endView; }
     bool seen(const Open &e) const { return e.kept || m_endView; }
+    // What `ask` finds on the stack as a browser holds it: with the elements left out counted
+    // as the others.
+    template<typename Ask>
+    auto asBrowser(Ask ask)
+    {
+        const bool was = std::exchange(m_endView, true);
+        auto answer = ask();
+        m_endView = was;
+        return answer;
+    }
 
     // The current node, or -1.
     int top() const;

@@ -84,9 +84,8 @@ bool TreeRules::startTag(const Tag &tag)
         return false;
     if (m_open.inSelect())
         return startInSelect(tag);
-    m_open.setEndView(true);
-    const int leftOutSelect = m_open.inSelect() ? m_open.inScope(kSelect, Scope::Select) : -1;
-    m_open.setEndView(false);
+    const int leftOutSelect = m_open.asBrowser(
+        [this] { return m_open.inSelect() ? m_open.inScope(kSelect, Scope::Select) : -1; });
     if (leftOutSelect >= 0)
         return startInLeftOutSelect(tag, leftOutSelect);
     const int k = m_open.top();
@@ -315,21 +314,16 @@ bool TreeRules::startInBody(const Tag &tag)
             const int k = m_open.top();
             const bool parser
                 = k >= 0 && m_open.at(k).ns == Namespace::Html && isHeading(m_open.at(k).name);
-            const Open *current = m_open.size() > 0 ? &m_open.at(m_open.size() - 1) : nullptr;
-            const bool browser
-                = current && current->ns == Namespace::Html && isHeading(current->name);
-            parserOnly
-                = closeAsBoth(parser ? k : -1, browser ? m_open.size() - 1 : -1) || parserOnly;
+            const int current = m_open.size() - 1; // as a browser holds the stack
+            const bool browser = current >= 0 && m_open.at(current).ns == Namespace::Html
+                                 && isHeading(m_open.at(current).name);
+            parserOnly = closeAsBoth(parser ? k : -1, browser ? current : -1) || parserOnly;
         }
     } else if (name == kButton) {
-        const int parser = m_open.inScope(kButton);
-        m_open.setEndView(true);
-        const int browser = m_open.inScope(kButton);
-        m_open.setEndView(false);
-        parserOnly = closeAsBoth(parser, browser);
+        parserOnly = closeAsBoth(m_open.inScope(kButton),
+                                 m_open.asBrowser([this] { return m_open.inScope(kButton); }));
     } else if (name == kOption || name == kOptgroup) {
-        const Open *current = m_open.size() > 0 ? &m_open.at(m_open.size() - 1) : nullptr;
-        const bool browser = current && current->ns == Namespace::Html && current->name == kOption;
+        const bool browser = m_open.asBrowser([this] { return m_open.currentIs(kOption); });
         parserOnly = closeAsBoth(m_open.currentIs(kOption) ? m_open.top() : -1,
                                  browser ? m_open.size() - 1 : -1);
     }
@@ -370,9 +364,8 @@ bool TreeRules::startTablePart(const Tag &tag)
         } else {
             // What it closes in a browser (the cell, the row … it ends, and what a browser put
             // before the table, written there) is closed where it was written.
-            m_open.setEndView(true);
-            const std::optional<TablePlan> plan = planTablePart(tag);
-            m_open.setEndView(false);
+            const std::optional<TablePlan> plan
+                = m_open.asBrowser([&] { return planTablePart(tag); });
             if (plan && plan->popTo < m_open.size()) {
                 closeInPlaceTo(plan->popTo);
                 m_open.setPlace(m_open.at(m_open.size() - 1).place);
@@ -812,11 +805,8 @@ bool TreeRules::closeP()
 {
     if (!m_open.holdsP())
         return false;
-    const int parser = m_open.inScope(kP, Scope::Button);
-    m_open.setEndView(true);
-    const int browser = m_open.inScope(kP, Scope::Button);
-    m_open.setEndView(false);
-    return closeAsBoth(parser, browser);
+    return closeAsBoth(m_open.inScope(kP, Scope::Button),
+                       m_open.asBrowser([this] { return m_open.inScope(kP, Scope::Button); }));
 }
 
 bool TreeRules::closeAsBoth(int parser, int browser)
